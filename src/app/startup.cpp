@@ -1,0 +1,78 @@
+#include "app/startup.h"
+
+#include "app/configurations.h"
+#include "common/file_io.h"
+#include "text/language.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace gx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Can_Create_Files_In(const fs::path &dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        return false;
+    const fs::path probe = dir / ".gx114-write-probe";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+} // namespace
+
+fs::path Choose_Work_Dir(const fs::path &exe_dir, const fs::path &per_user_dir) {
+    if (Can_Create_Files_In(exe_dir) || per_user_dir.empty())
+        return exe_dir;
+    std::error_code ec;
+    fs::create_directories(per_user_dir, ec);
+    return per_user_dir;
+}
+
+void Prepare_Workspace(AppState &state, const fs::path &work_dir) {
+    state.Work_Dir = work_dir;
+    state.Master_Dir = work_dir / "MASTER";
+    state.Projects_Dir = work_dir / "PROJECTS";
+    state.Language_Dir = work_dir / "LANGUAGE";
+    for (const fs::path &dir : {state.Master_Dir, state.Projects_Dir, state.Language_Dir}) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec))
+            fs::create_directory(dir, ec);
+    }
+}
+
+void Read_Startup_Settings(AppState &state) {
+    state.Conf_Dir.clear();
+    state.Update_Read_Back = true;
+    state.settings = Read_Settings(state.Settings_Path());
+}
+
+void Restore_Last_Configuration(AppState &state) {
+    state.Conf_Dir.clear();
+    const std::string &name = state.settings.Conf_Name;
+    // A stored name that would reach outside the projects folder opens nothing.
+    if (Is_Safe_Configuration_Name(name)) {
+        const fs::path dir = state.Projects_Dir / Path_From_Utf8(name);
+        std::error_code ec;
+        if (fs::is_directory(dir, ec))
+            state.Conf_Dir = dir;
+    }
+    state.files.Set_Files(state.Conf_Dir);
+}
+
+void Start_Up(AppState &state, TextTable &texts, const fs::path &work_dir) {
+    Prepare_Workspace(state, work_dir);
+    Read_Startup_Settings(state);
+    Load_Language(texts, state.Language_Dir, state.settings.Language);
+    Restore_Last_Configuration(state);
+}
+
+} // namespace gx

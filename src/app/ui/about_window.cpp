@@ -1,0 +1,62 @@
+#include "app/ui/about_window.h"
+
+#include "app/model_profile.h"
+#include "app/ui/platform_set.h"
+#include "app/version_check.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace gx {
+
+namespace {
+QString S(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+} // namespace
+
+TFAbout::TFAbout(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform) {
+    setObjectName("TFAbout");
+    setWindowTitle("About...");
+    setFixedSize(425, 148);
+    struct Text {
+        const char *name;
+        QString text;
+        int left, top, width;
+    };
+    const Text texts[] = {
+        {"Label1", "Software Vesmar ", 90, 8, 320},
+        {"Label2", S(kModelProfile.sw_desc), 90, 28, 330},
+        {"Label6", "Software Code : ", 90, 52, 110},
+        {"Label9", S(kModelProfile.sw_code), 200, 52, 200},
+        {"Label3", "Version :", 90, 70, 110},
+        {"Label10", S(kModelProfile.sw_version), 200, 70, 200},
+        {"Label8", "Document Code :", 90, 88, 110},
+        {"Label12", S(kModelProfile.doc_code), 200, 88, 200},
+    };
+    for (const Text &t : texts) {
+        auto *label = new QLabel(t.text, this);
+        label->setObjectName(t.name);
+        label->setGeometry(t.left, t.top, t.width, 18);
+    }
+    auto open_home = [this] {
+        if (m_platform.url_opener != nullptr)
+            m_platform.url_opener->Open_Url(Home_Page_Url(kModelProfile.sw_code));
+    };
+    auto *link = new QLabel(QString("<a href=\"home\">%1</a>").arg(S(kMakerHost)), this);
+    link->setObjectName("Label4");
+    link->setGeometry(90, 112, 200, 18);
+    connect(link, &QLabel::linkActivated, this, open_home);
+    auto *logo = new QPushButton(this);
+    logo->setObjectName("Image2");
+    logo->setFlat(true);
+    logo->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    logo->setIconSize(QSize(64, 64));
+    logo->setGeometry(8, 8, 72, 72);
+    connect(logo, &QPushButton::clicked, this, open_home);
+    auto *ok = new QPushButton("OK", this);
+    ok->setObjectName("LbButton1");
+    ok->setGeometry(332, 110, 85, 28);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace gx

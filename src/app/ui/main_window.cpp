@@ -1,0 +1,314 @@
+#include "app/ui/main_window.h"
+
+#include "app/configurations.h"
+#include "app/model_profile.h"
+#include "app/startup.h"
+#include "app/ui/new_project_window.h"
+#include "app/ui/open_conf_window.h"
+#include "app/ui/platform_set.h"
+#include "app/ui/soft_options_window.h"
+#include "app/ui/window_registry.h"
+#include "app/version_check.h"
+#include "common/ui/message_box.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/title_area.h"
+#include "text/language.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QStyle>
+#include <QTimer>
+
+namespace gx {
+
+namespace {
+
+constexpr int kStepButtonWidth = 170;
+constexpr int kStepButtonHeight = 36;
+constexpr int kClientWidth = 694;
+constexpr int kCreateBinTop = 244;
+
+} // namespace
+
+TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry,
+                                     Platform &platform, const std::filesystem::path &work_dir,
+                                     QWidget *parent)
+    : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
+      m_version_host(kMakerHost) {
+    setObjectName("TFZozerovFirmWare");
+    // Start-up, in its order: the controls of the build's model, workspace and settings, the
+    // update timer, the model profile, the language, the last configuration, the texts.
+    Build_Controls();
+    Prepare_Workspace(m_state, work_dir);
+    Read_Startup_Settings(m_state);
+    Apply_Update_Timer();
+    setWindowTitle(QUtf8(std::string(kModelProfile.main_caption)));
+    m_l_sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    m_l_sw_desc->setText(QUtf8(std::string(kModelProfile.sw_desc)));
+    Load_Language(Texts(), m_state.Language_Dir, m_state.settings.Language);
+    Restore_Last_Configuration(m_state); // also computes the project document paths
+    Set_Lang();
+    m_registry.Add("TFZozerovFirmWare", this, this);
+}
+
+void TFZozerovFirmWare::Build_Controls() {
+    setFixedSize(kClientWidth, kCreateBinTop + 152);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto title = Make_Title_Area(this);
+    m_l_sw_code = title.sw_code;
+    m_l_sw_desc = title.sw_desc;
+    m_l_sw_code->move(16, 8);
+    m_l_sw_desc->move(16, 42);
+
+    m_l_begin = new QLabel(this);
+    m_l_begin->setObjectName("L_Begin");
+    m_l_begin->setGeometry(16, 84, 60, 16);
+
+    auto *frame = new QFrame(this);
+    frame->setObjectName("P_Status");
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(80, 70, 420, 36);
+    m_l_name_conf = new QLabel(this);
+    m_l_name_conf->setObjectName("L_Name_Conf");
+    m_l_name_conf->setGeometry(87, 75, 406, 14);
+    m_l_name_conf_l2 = new QLabel(this);
+    m_l_name_conf_l2->setObjectName("L_Name_Conf_L2");
+    m_l_name_conf_l2->setGeometry(87, 88, 406, 14);
+    QFont bold = m_l_name_conf_l2->font();
+    bold.setBold(true);
+    m_l_name_conf_l2->setFont(bold);
+
+    struct IconButton {
+        const char *name;
+        QStyle::StandardPixmap icon;
+        int left;
+    };
+    for (const IconButton &b : {IconButton{"Btn_Info", QStyle::SP_MessageBoxInformation, 516},
+                                IconButton{"Btn_Opz", QStyle::SP_FileDialogDetailedView, 574},
+                                IconButton{"Btn_Close", QStyle::SP_DialogCloseButton, 632}}) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(b.name);
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setIconSize(QSize(32, 32));
+        button->setGeometry(b.left, 8, 48, 48);
+        button->setFlat(true);
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        m_buttons[b.name] = button;
+    }
+
+    for (int k = 0; k < 8; ++k) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString("L_Step_%1").arg(k + 1));
+        label->setGeometry(16, 128 + 44 * k, 60, 16);
+        label->setVisible(k < 4);
+        m_step_labels.push_back(label);
+    }
+
+    // Every step button of the family; only the GX114's five are visible.
+    m_steps = {
+        {"Btn_New", 15, 22, "", true, 80, 112},
+        {"Btn_Open", 16, 23, "", true, 258, 112},
+        {"Btn_Prm_Gen", 20, 24, "TFParGen", true, 80, 156},
+        {"Btn_OPC_UA_Server_Access", 21, 25, "TFOPC_UA_Server_Access", true, 80, 200},
+        {"Btn_CreateBin", 17, 26, "", true, 80, kCreateBinTop},
+        {"Btn_Modbus_Set_Access", 27, 28, "TFModbus_TCP_Master_Set_Access", false, 0, 0},
+        {"Btn_BACnet_SetAccess", 63, 64, "TFBACnetAccess", false, 0, 0},
+        {"Btn_BACnet_EDE_File", 65, 66, "", false, 0, 0},
+        {"Btn_CAN_Rec_Frame", 29, 31, "TFReceiveCAN", false, 0, 0},
+        {"Btn_CAN_Send_Frame", 30, 32, "TFTransmitCAN", false, 0, 0},
+        {"Btn_PDO_CANopen", 41, 42, "TFSet_PDO_Access", false, 0, 0},
+        {"Btn_SDO_Client_CANopen", 39, 40, "TFSet_SDO_Client_Access", false, 0, 0},
+        {"Btn_SDO_Server_CANopen", 37, 38, "TFSet_SDO_Server_Access", false, 0, 0},
+        {"Btn_CANopen_EDS", 43, 44, "", false, 0, 0},
+        {"Btn_MQTT_Set_Topic", 53, 54, "TFMQTT_Set_Topic", false, 0, 0},
+        {"Btn_PROFINET_XML", 55, 56, "", false, 0, 0},
+        {"Btn_DNet_Net", 45, 46, "TFDNet", false, 0, 0},
+        {"Btn_DNet_Offset", 47, 48, "TFDefOffset", false, 0, 0},
+        {"Btn_DMX_Default", 49, 50, "TFDMXDefVal", false, 0, 0},
+        {"Btn_KNX_Access", 51, 52, "TFKNXAccess", false, 0, 0},
+        {"Btn_SNMP_Manager_Access", 61, 62, "TFSNMPManagerAccess", false, 0, 0},
+        {"Btn_EtherNetIP_Access", 67, 68, "TFEtherNetIP_Master_Access", false, 0, 0},
+        {"Btn_SNMP_Trap", 57, 58, "TFSNMP_Trap_Access", false, 0, 0},
+        {"Btn_SNMP_MIB", 59, 60, "", false, 0, 0},
+    };
+    for (const Step &step : m_steps)
+        m_buttons[step.name] = Make_Step_Button(step);
+
+    m_l_nolvex = new QLabel(this);
+    m_l_nolvex->setObjectName("L_Nolvex");
+    m_l_nolvex->setText(QString("<a href=\"home\">%1</a>").arg(QUtf8(std::string(kMakerHost))));
+    m_l_nolvex->setGeometry(565, 128 + 44 * 3, 125, 16);
+    connect(m_l_nolvex, &QLabel::linkActivated, this, [this] { L_NolvexClick(); });
+
+    m_ll_update = new QLabel(this);
+    m_ll_update->setObjectName("LL_Update");
+    m_ll_update->setGeometry(300, 128 + 44 * 3, 260, 16);
+    m_ll_update->setVisible(false);
+    connect(m_ll_update, &QLabel::linkActivated, this, [this](const QString &target) {
+        if (m_platform.url_opener != nullptr)
+            m_platform.url_opener->Open_Url(target.toStdString());
+    });
+
+    auto *separator = new QFrame(this);
+    separator->setObjectName("Separator");
+    separator->setFrameShape(QFrame::HLine);
+    separator->setGeometry(10, kCreateBinTop + 51, 674, 1);
+
+    m_timer_update = new QTimer(this);
+    m_timer_update->setObjectName("Timer_Update");
+    m_timer_update->setInterval(kFirstUpdateCheckMs);
+    connect(m_timer_update, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
+}
+
+QPushButton *TFZozerovFirmWare::Make_Step_Button(const Step &step) {
+    auto *button = new QPushButton(this);
+    button->setObjectName(step.name);
+    button->setGeometry(step.left, step.top, kStepButtonWidth, kStepButtonHeight);
+    button->setIcon(style()->standardIcon(step.name == "Btn_New"    ? QStyle::SP_FileIcon
+                                          : step.name == "Btn_Open" ? QStyle::SP_DialogOpenButton
+                                          : step.name == "Btn_CreateBin" ? QStyle::SP_ArrowUp
+                                                                         : QStyle::SP_FileDialogContentsView));
+    button->setVisible(step.visible);
+    connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    return button;
+}
+
+void TFZozerovFirmWare::Set_Lang() {
+    m_l_begin->setText(QText(0));
+    for (int k = 0; k < 8; ++k)
+        m_step_labels[static_cast<std::size_t>(k)]->setText(QText(k + 1));
+    m_buttons["Btn_Info"]->setToolTip(QText(12));
+    m_buttons["Btn_Opz"]->setToolTip(QText(13));
+    m_buttons["Btn_Close"]->setToolTip(QText(14));
+    for (const Step &step : m_steps) {
+        m_buttons[step.name]->setText(QText(step.caption_text));
+        m_buttons[step.name]->setToolTip(QText(step.hint_text));
+    }
+    if (m_ll_update->isVisible())
+        m_ll_update->setText(QString("<a href=\"%1\">%2</a>")
+                                 .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
+    Update_Status_Lines();
+}
+
+void TFZozerovFirmWare::Update_Status_Lines() {
+    if (m_state.Configuration_Open()) {
+        m_l_name_conf->setText(QText(11));
+        m_l_name_conf_l2->setText(QUtf8(m_state.settings.Conf_Name));
+        return;
+    }
+    m_l_name_conf->setText(QText(9));
+    m_l_name_conf_l2->setText(QText(10));
+}
+
+void TFZozerovFirmWare::Set_Command(const QString &button_name, Command command) {
+    m_commands[button_name] = std::move(command);
+}
+
+QPushButton *TFZozerovFirmWare::Button(const QString &name) const {
+    const auto it = m_buttons.find(name);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
+    const QString name = button->objectName();
+    // The five commands that work with or without an open configuration.
+    static const std::map<QString, void (TFZozerovFirmWare::*)()> always = {
+        {"Btn_New", &TFZozerovFirmWare::Create_New_Project},
+        {"Btn_Open", &TFZozerovFirmWare::Open_Project},
+        {"Btn_Close", nullptr},
+        {"Btn_Info", nullptr},
+        {"Btn_Opz", &TFZozerovFirmWare::Show_Options},
+    };
+    if (const auto it = always.find(name); it != always.end()) {
+        if (name == "Btn_Close")
+            close();
+        else if (name == "Btn_Info")
+            Show_Window("TFAbout");
+        else
+            (this->*(it->second))();
+        return;
+    }
+    if (!m_state.Configuration_Open()) {
+        Show_Error(this, QText(18));
+        return;
+    }
+    if (const auto it = m_commands.find(name); it != m_commands.end()) {
+        it->second(this);
+        return;
+    }
+    for (const Step &step : m_steps) {
+        if (step.name == name && !step.window.isEmpty())
+            Show_Window(step.window);
+    }
+}
+
+void TFZozerovFirmWare::Show_Window(const QString &name) {
+    if (QDialog *dialog = m_registry.Dialog(name))
+        dialog->exec();
+}
+
+void TFZozerovFirmWare::Create_New_Project() {
+    auto *window = m_registry.Get<TFNew_Project>("TFNew_Project");
+    if (window != nullptr && window->exec() == QDialog::Accepted)
+        Update_Status_Lines();
+}
+
+void TFZozerovFirmWare::Open_Project() {
+    auto *window = m_registry.Get<TFOpenConf>("TFOpenConf");
+    if (window == nullptr || window->exec() != QDialog::Accepted)
+        return;
+    Open_Configuration(m_state, window->Name_Conf());
+    Update_Status_Lines();
+}
+
+void TFZozerovFirmWare::Show_Options() {
+    auto *window = m_registry.Get<TFSoftOptions>("TFSoftOptions");
+    if (window == nullptr || window->exec() != QDialog::Accepted)
+        return;
+    Save_Setting(m_state.Settings_Path(), m_state.settings);
+    Apply_Update_Timer();
+}
+
+void TFZozerovFirmWare::Apply_Update_Timer() {
+    if (!m_state.Update_Check_Enabled()) {
+        m_timer_update->stop();
+        return;
+    }
+    if (!m_timer_update->isActive()) {
+        m_timer_update->setInterval(kFirstUpdateCheckMs);
+        m_timer_update->start();
+    }
+}
+
+void TFZozerovFirmWare::Timer_UpdateTimer() {
+    m_timer_update->stop();
+    const bool newer = m_platform.http != nullptr &&
+                       Check_Version(*m_platform.http, m_version_host, kModelProfile.sw_code,
+                                     kModelProfile.sw_version);
+    if (newer) {
+        m_ll_update->setText(QString("<a href=\"%1\">%2</a>")
+                                 .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
+        m_ll_update->setVisible(true);
+    } else {
+        m_ll_update->setVisible(false);
+    }
+    m_timer_update->setInterval(kNextUpdateCheckMs);
+    if (m_state.Update_Check_Enabled())
+        m_timer_update->start();
+}
+
+void TFZozerovFirmWare::L_NolvexClick() {
+    if (m_platform.url_opener != nullptr)
+        m_platform.url_opener->Open_Url(Home_Page_Url(kModelProfile.sw_code));
+}
+
+void TFZozerovFirmWare::closeEvent(QCloseEvent *event) {
+    // A settings file that cannot be written must not keep the program from closing.
+    Save_Setting(m_state.Settings_Path(), m_state.settings);
+    event->accept();
+}
+
+} // namespace gx

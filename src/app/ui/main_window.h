@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "common/ui/language_aware.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QLabel;
+class QTimer;
+class QFrame;
+
+namespace gx {
+
+class WindowRegistry;
+struct Platform;
+
+// The main window: four steps (configuration, communication parameters, OPC UA variables,
+// device update), the status of the open configuration, the icon buttons and the maker's
+// link. Its creation runs the program's start-up; closing it saves the settings.
+class TFZozerovFirmWare : public QWidget, public LanguageAware {
+    Q_OBJECT
+public:
+    // `state`, `registry` and `platform` outlive the window (non-owning).
+    TFZozerovFirmWare(AppState &state, WindowRegistry &registry, Platform &platform,
+                      const std::filesystem::path &work_dir, QWidget *parent = nullptr);
+
+    void Set_Lang() override;
+
+    // Commands whose work lives in another subsystem are plugged in by the program entry.
+    using Command = std::function<void(QWidget *parent)>;
+    void Set_Command(const QString &button_name, Command command);
+
+    // The button with this object name (step buttons, icon buttons), or null.
+    QPushButton *Button(const QString &name) const;
+    QTimer *Update_Timer() const { return m_timer_update; }
+    QLabel *Update_Link() const { return m_ll_update; }
+
+    // The version check behind the periodic timer (runs on the UI thread, as it always did).
+    void Timer_UpdateTimer();
+    // Switches the periodic check on (first tick after a minute) or off.
+    void Apply_Update_Timer();
+    // Host (and port) asked by the version check; tests point it at a local server.
+    void Set_Version_Host(const std::string &host_and_port) { m_version_host = host_and_port; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Step {
+        QString name;
+        int caption_text;
+        int hint_text;
+        QString window;   // window shown by the command, if any
+        bool visible;
+        int left;
+        int top;
+    };
+
+    void Build_Controls();
+    QPushButton *Make_Step_Button(const Step &step);
+    void Btn_Click(QPushButton *button);
+    void Show_Window(const QString &name);
+    void Create_New_Project();
+    void Open_Project();
+    void Show_Options();
+    void Update_Status_Lines();
+    void L_NolvexClick();
+
+    AppState &m_state;
+    WindowRegistry &m_registry;   // not owned
+    Platform &m_platform;         // not owned
+    std::string m_version_host;
+
+    std::vector<Step> m_steps;
+    std::map<QString, QPushButton *> m_buttons;
+    std::map<QString, Command> m_commands;
+    std::vector<QLabel *> m_step_labels;
+    QLabel *m_l_sw_code = nullptr;
+    QLabel *m_l_sw_desc = nullptr;
+    QLabel *m_l_begin = nullptr;
+    QLabel *m_l_name_conf = nullptr;
+    QLabel *m_l_name_conf_l2 = nullptr;
+    QLabel *m_ll_update = nullptr;
+    QLabel *m_l_nolvex = nullptr;
+    QTimer *m_timer_update = nullptr;
+};
+
+} // namespace gx

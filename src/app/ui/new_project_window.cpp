@@ -1,0 +1,68 @@
+#include "app/ui/new_project_window.h"
+
+#include "app/configurations.h"
+#include "app/model_profile.h"
+#include "common/ui/message_box.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/title_area.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gx {
+
+TFNew_Project::TFNew_Project(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+    setObjectName("TFNew_Project");
+    setFixedSize(331, 162);
+    auto title = Make_Title_Area(this);
+    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    title.sw_code->move(8, 4);
+    m_l_sw_desc = title.sw_desc;
+    m_l_sw_desc->setGeometry(8, 38, 315, 18);
+
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName("Label1");
+    m_label1->setGeometry(8, 66, 315, 16);
+    m_e_new_proj = new QLineEdit(this);
+    m_e_new_proj->setObjectName("E_New_Proj");
+    m_e_new_proj->setGeometry(8, 86, 315, 24);
+    m_btn_ok = new QPushButton(this);
+    m_btn_ok->setObjectName("Btn_OK");
+    m_btn_ok->setGeometry(144, 124, 85, 28);
+    m_btn_ok->setDefault(true); // Enter in the name field acts as OK
+    m_btn_cancel = new QPushButton(this);
+    m_btn_cancel->setObjectName("Btn_Cancel");
+    m_btn_cancel->setGeometry(238, 124, 85, 28);
+    connect(m_btn_ok, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang() {
+    setWindowTitle(QText(100));
+    m_l_sw_desc->setText(QText(101));
+    m_label1->setText(QText(102));
+    m_btn_ok->setText(QText(103));
+    m_btn_cancel->setText(QText(104));
+    m_e_new_proj->setToolTip(QText(108));
+    m_btn_ok->setToolTip(QText(109));
+    m_btn_cancel->setToolTip(QText(110));
+}
+
+void TFNew_Project::showEvent(QShowEvent *event) {
+    m_e_new_proj->clear();
+    m_e_new_proj->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TFNew_Project::Btn_OKClick() {
+    const auto error = Create_Configuration(m_state, Utf8(m_e_new_proj->text()));
+    if (error != NewConfigurationError::None) {
+        Show_Error(this, QText(static_cast<int>(error)));
+        return;
+    }
+    accept();
+}
+
+} // namespace gx

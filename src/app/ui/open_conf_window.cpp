@@ -1,0 +1,87 @@
+#include "app/ui/open_conf_window.h"
+
+#include "app/configurations.h"
+#include "app/model_profile.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/title_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gx {
+
+TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+    setObjectName("TFOpenConf");
+    resize(377, 351);
+    auto title = Make_Title_Area(this);
+    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    m_l_sw_desc = title.sw_desc;
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName("Label1");
+    m_list = new QListWidget(this);
+    m_list->setObjectName("ListBox1");
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_btn_ok = new QPushButton(this);
+    m_btn_ok->setObjectName("Btn_OK");
+    m_btn_ok->setDefault(true);
+    m_btn_cancel = new QPushButton(this);
+    m_btn_cancel->setObjectName("Btn_Cancel");
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btn_ok);
+    buttons->addWidget(m_btn_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title.sw_code);
+    layout->addWidget(title.sw_desc);
+    layout->addWidget(m_label1);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < static_cast<int>(m_sl.size()))
+            m_name_conf = m_sl[static_cast<std::size_t>(row)];
+    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_btn_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFOpenConf::Set_Lang() {
+    setWindowTitle(QText(200));
+    m_l_sw_desc->setText(QText(201));
+    m_label1->setText(QText(202));
+    m_list->setToolTip(QText(205));
+    m_btn_ok->setText(QText(203));
+    m_btn_ok->setToolTip(QText(206));
+    m_btn_cancel->setText(QText(204));
+    m_btn_cancel->setToolTip(QText(207));
+}
+
+void TFOpenConf::Load_Existing_Configuration() {
+    m_sl = List_Configurations(m_state.Projects_Dir);
+    m_list->clear();
+    for (const std::string &name : m_sl)
+        m_list->addItem(QUtf8(name));
+}
+
+void TFOpenConf::showEvent(QShowEvent *event) {
+    Load_Existing_Configuration();
+    // Pre-select the open configuration, else the first one. With an empty list the choice
+    // is cleared, so that OK cannot reopen a configuration whose folder has gone.
+    const int current = Search_Open_Conf(m_sl, Current_Configuration_Folder(m_state));
+    if (current >= 0)
+        m_list->setCurrentRow(current);
+    else if (!m_sl.empty())
+        m_list->setCurrentRow(0);
+    else
+        m_name_conf.clear();
+    m_list->setFocus();
+    QDialog::showEvent(event);
+}
+
+} // namespace gx

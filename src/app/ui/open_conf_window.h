@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "common/ui/language_aware.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace gx {
+
+// Lists the configurations of PROJECTS and lets the user pick the one to open.
+class TFOpenConf : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    TFOpenConf(AppState &state, QWidget *parent);
+    void Set_Lang() override;
+
+    // The configuration chosen in the list (kept between showings).
+    const std::string &Name_Conf() const { return m_name_conf; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Load_Existing_Configuration();
+
+    AppState &m_state;
+    std::vector<std::string> m_sl;
+    std::string m_name_conf;
+    QLabel *m_l_sw_desc = nullptr;
+    QLabel *m_label1 = nullptr;
+    QListWidget *m_list = nullptr;
+    QPushButton *m_btn_ok = nullptr;
+    QPushButton *m_btn_cancel = nullptr;
+};
+
+} // namespace gx

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/adapters.h"
+
+namespace gx {
+
+// The adapters the windows use; the program entry gives the real ones, tests give fakes.
+// Non-owning pointers.
+struct Platform {
+    UrlOpener *url_opener = nullptr;
+    HttpClient *http = nullptr;
+    ProcessRunner *process = nullptr;
+};
+
+} // namespace gx

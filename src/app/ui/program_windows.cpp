@@ -1,0 +1,35 @@
+#include "app/ui/program_windows.h"
+
+#include "app/ui/about_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/new_project_window.h"
+#include "app/ui/open_conf_window.h"
+#include "app/ui/platform_set.h"
+#include "app/ui/soft_options_window.h"
+#include "app/ui/window_registry.h"
+
+namespace gx {
+
+namespace {
+
+// Registers a window whose texts come from the text table.
+template <typename Window> Window *Add(WindowRegistry &registry, Window *window) {
+    registry.Add(window->objectName(), window, window);
+    return window;
+}
+
+} // namespace
+
+void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
+                            WindowRegistry &registry, Platform &platform) {
+    QWidget *parent = &main_window;
+    // Creation order: the main window is first (it fills the text table the others read).
+    Add(registry, new TFNew_Project(state, parent));
+    Add(registry, new TFOpenConf(state, parent));
+    registry.Add("TFAbout", new TFAbout(platform, parent), nullptr);
+    Add(registry, new TFSoftOptions(state, registry, platform, parent));
+    // Editors of the later steps join here in their order: TFParGen, TFOPC_UA_Server_Access,
+    // TFBoot, TFSetAccess, ... (each: Add(registry, new TFxxx(state, parent));)
+}
+
+} // namespace gx

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "common/ui/language_aware.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace gx {
+
+class WindowRegistry;
+struct Platform;
+
+// The software options: the language pages, the connection options with the update check on
+// demand, and the two table options. The choices reach the settings only on OK.
+class TFSoftOptions : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    static constexpr int kSlotsPerPage = 6;
+
+    TFSoftOptions(AppState &state, WindowRegistry &registry, Platform &platform,
+                  QWidget *parent);
+    void Set_Lang() override;
+
+    // Host (and port) asked by the update check; tests point it at a local server.
+    void Set_Version_Host(const std::string &host_and_port) { m_version_host = host_and_port; }
+    int Show_Page() const { return m_show_page; }
+    const std::string &Language_In_Use() const { return m_language_in_use; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Create_Lang_List();
+    void Update_Lang_Page(int num_page);
+    int Page_Count() const;
+    void Btn_NextClick(bool next);
+    void LangClick(int slot);
+    void Update_CheckBox();
+    void Btn_Check_UpdateClick();
+    void Btn_OKClick();
+    void Update_Selected_Label();
+
+    AppState &m_state;
+    WindowRegistry &m_registry; // not owned
+    Platform &m_platform;       // not owned
+    std::string m_version_host;
+
+    struct LanguageSlot {
+        std::string name;
+        std::string flag_path;
+    };
+    std::vector<LanguageSlot> m_sl_languages;
+    int m_show_page = 1;
+    std::string m_language_in_use;
+
+    QLabel *m_l_sw_desc = nullptr;
+    QTabWidget *m_pc_options = nullptr;
+    QWidget *m_ts_language = nullptr;
+    QWidget *m_ts_con_options = nullptr;
+    QWidget *m_ts_soft_settings = nullptr;
+    QLabel *m_l_sel_lang = nullptr;
+    QLabel *m_l_page_lang = nullptr;
+    std::array<QPushButton *, kSlotsPerPage> m_i_l{};
+    std::array<QPushButton *, kSlotsPerPage> m_l_l{};
+    QPushButton *m_btn_prev = nullptr;
+    QPushButton *m_btn_next = nullptr;
+    QCheckBox *m_cb_en_con = nullptr;
+    QCheckBox *m_cb_update = nullptr;
+    QPushButton *m_btn_check_update = nullptr;
+    QLabel *m_ll_check_update = nullptr;
+    QCheckBox *m_cb_soft_set_jump_table = nullptr;
+    QCheckBox *m_cb_doubleclick_auto_size = nullptr;
+    QPushButton *m_btn_ok = nullptr;
+    QPushButton *m_btn_cancel = nullptr;
+};
+
+} // namespace gx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/ui/language_aware.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace gx {
+
+// Every window of the program, created once at start, found by its class name ("TFParGen").
+// The registry also runs Change_Language: each window's Set_Lang in the program's fixed order.
+class WindowRegistry {
+public:
+    // `window` is owned by the Qt parent it was created with; `texts` may be null for a window
+    // with fixed texts. Non-owning pointers.
+    void Add(const QString &name, QWidget *window, LanguageAware *texts);
+
+    QWidget *Window(const QString &name) const;
+    QDialog *Dialog(const QString &name) const;
+    template <typename T> T *Get(const QString &name) const {
+        return qobject_cast<T *>(Window(name));
+    }
+    // Names in creation order.
+    const std::vector<QString> &Creation_Order() const { return m_order; }
+
+    // Runs Set_Lang of every registered window with texts, in the language order.
+    void Change_Language() const;
+
+private:
+    struct Entry {
+        QWidget *window = nullptr;     // not owned
+        LanguageAware *texts = nullptr; // not owned
+    };
+    std::map<QString, Entry> m_windows;
+    std::vector<QString> m_order;
+};
+
+// The order in which Change_Language reaches the windows (the main window first).
+const std::vector<QString> &Language_Order();
+
+} // namespace gx

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace gx::cli {
+
+// Every command gets its arguments (after the command words) and the two output streams, and
+// returns the process exit code. Exit code 2 is a usage error everywhere.
+struct Io {
+    std::ostream &out;
+    std::ostream &err;
+};
+
+inline constexpr int kExitUsage = 2;
+
+int Lang_Export(const std::vector<std::string> &args, Io io);
+int Lang_Check(const std::vector<std::string> &args, Io io);
+
+int Run(const std::vector<std::string> &args, Io io);
+
+} // namespace gx::cli

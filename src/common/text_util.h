@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gx {
+
+// Removes leading and trailing blanks and control characters (every byte up to 0x20).
+// UTF-8 continuation and lead bytes are above 0x7F, so multi-byte characters are never cut.
+std::string Trim(std::string_view text);
+std::string_view Trim_View(std::string_view text);
+
+// ASCII upper-casing; other bytes are kept as they are.
+std::string To_Upper_Ascii(std::string_view text);
+bool Equals_Ignore_Case_Ascii(std::string_view a, std::string_view b);
+bool Less_Ignore_Case_Ascii(std::string_view a, std::string_view b);
+
+bool Starts_With(std::string_view text, std::string_view prefix);
+std::vector<std::string> Split_Lines(std::string_view text); // CR LF, LF or CR
+
+} // namespace gx

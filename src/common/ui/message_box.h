@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace gx {
+
+// The program's two kinds of message: a failure (error icon, OK) and a question
+// (confirmation icon, Yes and No). Tests answer them through the shown QMessageBox.
+void Show_Error(QWidget *parent, const QString &text);
+void Show_Information(QWidget *parent, const QString &text);
+bool Ask_Yes_No(QWidget *parent, const QString &text);
+
+} // namespace gx

@@ -1,0 +1,185 @@
+#include "common/utf8.h"
+
+namespace gx {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one character at `i`, advancing `i`; malformed input yields U+FFFD for one byte.
+char32_t Decode_One(std::string_view text, std::size_t &i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + extra >= text.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += extra + 1;
+    return cp;
+}
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five undefined positions, kept as C1 controls.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::string Utf16_To_Utf8(std::string_view bytes, bool big_endian) {
+    std::string out;
+    out.reserve(bytes.size());
+    const std::size_t units = bytes.size() / 2;
+    auto unit = [&](std::size_t k) -> char32_t {
+        const auto b0 = static_cast<unsigned char>(bytes[2 * k]);
+        const auto b1 = static_cast<unsigned char>(bytes[2 * k + 1]);
+        return big_endian ? (b0 << 8) | b1 : (b1 << 8) | b0;
+    };
+    for (std::size_t k = 0; k < units; ++k) {
+        char32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
+            const char32_t low = unit(k + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out += Utf8_Encode(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                ++k;
+                continue;
+            }
+        }
+        out += Utf8_Encode((u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<char32_t> Utf8_Decode(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        out.push_back(Decode_One(text, i));
+    return out;
+}
+
+std::string Utf8_Encode(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+std::string Utf8_Encode(const std::vector<char32_t> &code_points) {
+    std::string out;
+    out.reserve(code_points.size());
+    for (char32_t cp : code_points)
+        out += Utf8_Encode(cp);
+    return out;
+}
+
+std::size_t Utf8_Length(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count)
+        Decode_One(text, i);
+    return count;
+}
+
+std::string Utf8_Left(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < count && i < text.size(); ++n)
+        Decode_One(text, i);
+    return std::string(text.substr(0, i));
+}
+
+std::size_t Utf8_Find(std::string_view text, std::string_view needle) {
+    // UTF-8 is self-synchronising: a byte match of a well-formed needle starts on a boundary.
+    return text.find(needle);
+}
+
+std::string Low_Bytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        out += static_cast<char>(Decode_One(text, i) & 0xFF);
+    return out;
+}
+
+std::string Windows1252_To_Utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            out += c;
+        else if (b < 0xA0 && kCp1252High[b - 0x80] != 0)
+            out += Utf8_Encode(kCp1252High[b - 0x80]);
+        else
+            out += Utf8_Encode(b);
+    }
+    return out;
+}
+
+std::string Decode_Text_File(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return Utf8_Encode(Utf8_Decode(bytes.substr(3))); // repairs malformed sequences
+    if (bytes.starts_with("\xFF\xFE"))
+        return Utf16_To_Utf8(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF"))
+        return Utf16_To_Utf8(bytes.substr(2), true);
+    // Without a mark, text that is well-formed UTF-8 is taken as UTF-8 (what today's editors
+    // write, and what the program's own exports write); anything else is the 8-bit code page.
+    if (Is_Valid_Utf8(bytes))
+        return std::string(bytes);
+    return Windows1252_To_Utf8(bytes);
+}
+
+bool Is_Valid_Utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        if (Decode_One(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
+            return false;
+    }
+    return true;
+}
+
+} // namespace gx

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gx {
+
+// Rules that count "characters" count Unicode code points; these helpers do that on UTF-8.
+// Malformed sequences count as one character per byte and decode as U+FFFD.
+
+std::vector<char32_t> Utf8_Decode(std::string_view text);
+std::string Utf8_Encode(char32_t code_point);
+std::string Utf8_Encode(const std::vector<char32_t> &code_points);
+
+std::size_t Utf8_Length(std::string_view text);
+// The first `count` characters of `text`.
+std::string Utf8_Left(std::string_view text, std::size_t count);
+// Byte offset of the first occurrence of `needle` (code-point aligned), or npos.
+std::size_t Utf8_Find(std::string_view text, std::string_view needle);
+
+// A gateway string: one byte per character, the low 8 bits of each code point.
+std::string Low_Bytes(std::string_view text);
+
+// Text-file decoding: a UTF-8 or UTF-16 LE/BE byte-order mark selects that encoding (the mark
+// is dropped); without one, well-formed UTF-8 stays UTF-8 and anything else is read as
+// Windows-1252. The result is always well-formed UTF-8.
+bool Is_Valid_Utf8(std::string_view text);
+std::string Decode_Text_File(std::string_view bytes);
+std::string Windows1252_To_Utf8(std::string_view bytes);
+
+} // namespace gx

@@ -1,0 +1,98 @@
+#include "common/xml_doc.h"
+
+#include "common/file_io.h"
+
+#include <sstream>
+
+namespace gx {
+
+Result<std::unique_ptr<pugi::xml_document>> Load_Xml_Text(std::string_view text) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    // Comments and the declaration are kept as nodes so that the first-node rule sees them.
+    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
+                             pugi::parse_ws_pcdata_single;
+    const auto parsed = doc->load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+    if (!parsed)
+        return Failure{std::string("Malformed XML: ") + parsed.description()};
+    return doc;
+}
+
+Result<std::unique_ptr<pugi::xml_document>> Load_Xml_File(const std::filesystem::path &path) {
+    auto bytes = Read_File_Bytes(path);
+    if (!bytes)
+        return Failure{bytes.error()};
+    return Load_Xml_Text(*bytes);
+}
+
+pugi::xml_node Document_Root(const pugi::xml_document &doc) {
+    const pugi::xml_node first = doc.first_child();
+    return first.type() == pugi::node_element ? first : pugi::xml_node();
+}
+
+pugi::xml_node Child_Element(pugi::xml_node parent, std::string_view name) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && name == child.name())
+            return child;
+    }
+    return {};
+}
+
+std::optional<std::string> Element_Text(pugi::xml_node element) {
+    if (element.type() != pugi::node_element)
+        return std::nullopt;
+    std::string text;
+    int texts = 0;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        switch (child.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            text = child.value();
+            ++texts;
+            break;
+        case pugi::node_comment:
+        case pugi::node_pi:
+            break;
+        default:
+            return std::nullopt; // holds elements: not a single text
+        }
+    }
+    if (texts > 1)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> Child_Text(pugi::xml_node parent, std::string_view name) {
+    return Element_Text(Child_Element(parent, name));
+}
+
+std::optional<std::string> Attribute_Text(pugi::xml_node element, std::string_view name) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        if (name == a.name())
+            return std::string(a.value());
+    }
+    return std::nullopt;
+}
+
+pugi::xml_node Append_Text_Element(pugi::xml_node parent, std::string_view name,
+                                   std::string_view text) {
+    pugi::xml_node element = parent.append_child(std::string(name).c_str());
+    if (!text.empty())
+        element.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    return element;
+}
+
+std::string Xml_To_String(const pugi::xml_document &doc) {
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+void Append_Version_Comment(pugi::xml_document &doc, std::string_view version) {
+    doc.append_child(pugi::node_comment).set_value(("SW_VERSION = " + std::string(version)).c_str());
+}
+
+Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path) {
+    return Write_File_Atomic(path, Xml_To_String(doc));
+}
+
+} // namespace gx

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gx {
+
+// Project and settings documents: XML without declaration and without indentation, values
+// found by exact, case-sensitive name, the first top-level node taken as the root.
+
+// Loads a document. A missing, unreadable, oversized or malformed file is a failure; readers
+// treat a failure as "all defaults".
+Result<std::unique_ptr<pugi::xml_document>> Load_Xml_File(const std::filesystem::path &path);
+Result<std::unique_ptr<pugi::xml_document>> Load_Xml_Text(std::string_view text);
+
+// The document's first top-level node when it is an element. A document that begins with a
+// declaration, a comment or anything else has no usable root: the result is empty, and every
+// lookup under it fails, so each value takes its default.
+pugi::xml_node Document_Root(const pugi::xml_document &doc);
+
+// The first child element named exactly `name`, or an empty node.
+pugi::xml_node Child_Element(pugi::xml_node parent, std::string_view name);
+
+// The text of an element whose content is a single text (or nothing: the empty text). An
+// element holding other elements, or an empty node, has no text.
+std::optional<std::string> Element_Text(pugi::xml_node element);
+// Shorthand: the text of child `name` of `parent`.
+std::optional<std::string> Child_Text(pugi::xml_node parent, std::string_view name);
+
+// An attribute's value, or nothing when the attribute is missing.
+std::optional<std::string> Attribute_Text(pugi::xml_node element, std::string_view name);
+
+// Adds `<name>text</name>` under `parent`.
+pugi::xml_node Append_Text_Element(pugi::xml_node parent, std::string_view name,
+                                   std::string_view text);
+
+// Serialises the document without declaration and without indentation (UTF-8, no mark).
+std::string Xml_To_String(const pugi::xml_document &doc);
+
+// Appends the "SW_VERSION = <version>" comment as the last top-level node, after the root.
+void Append_Version_Comment(pugi::xml_document &doc, std::string_view version);
+
+// Serialises and writes the document whole (temporary file, then rename).
+Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path);
+
+} // namespace gx

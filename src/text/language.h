@@ -1,0 +1,26 @@
+#pragma once
+
+#include "text/text_table.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gx {
+
+// Refills `table`: English defaults, then the language file of `language` from
+// `language_dir`. When that file is missing, `language` becomes "English" and "English.lng"
+// is loaded if it exists; otherwise the built-in English stays.
+void Load_Language(TextTable &table, const std::filesystem::path &language_dir,
+                   std::string &language);
+
+struct LanguageEntry {
+    std::string name;                 // file name without ".lng"
+    std::filesystem::path flag_path;  // empty when there is no picture
+};
+
+// The languages available in `language_dir`: regular, writable "*.lng" files, sorted by name
+// without regard to case, each with its flag picture ("<name>.bmp", else "DefaultFlag.bmp").
+std::vector<LanguageEntry> List_Languages(const std::filesystem::path &language_dir);
+
+} // namespace gx

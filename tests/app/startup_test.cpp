@@ -1,0 +1,121 @@
+#include "app/configurations.h"
+#include "app/startup.h"
+#include "common/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                (std::string("gx_ws_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    void Write_Settings(const std::string &xml) { std::ofstream(m_dir / "Vesmar.xml") << xml; }
+    fs::path m_dir;
+    gx::AppState m_state;
+    gx::TextTable m_texts;
+};
+
+TEST_F(WorkspaceTest, NoSettingsFileStartsWithDefaults) {
+    gx::Start_Up(m_state, m_texts, m_dir);
+    EXPECT_EQ(m_state.settings, gx::Settings{});
+    EXPECT_FALSE(m_state.Configuration_Open());
+    EXPECT_TRUE(m_state.Update_Read_Back);
+    EXPECT_EQ(m_texts.text(0), "Begin");
+    for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(fs::is_directory(m_dir / folder)) << folder;
+    EXPECT_FALSE(fs::exists(m_dir / "Vesmar.xml"));
+}
+
+TEST_F(WorkspaceTest, ExistingFoldersAreLeftUntouched) {
+    fs::create_directories(m_dir / "PROJECTS" / "Plant1");
+    fs::create_directories(m_dir / "MASTER");
+    std::ofstream(m_dir / "MASTER" / "SimGX114.sim") << "fw";
+    gx::Start_Up(m_state, m_texts, m_dir);
+    EXPECT_TRUE(fs::is_directory(m_dir / "PROJECTS" / "Plant1"));
+    EXPECT_EQ(*gx::Read_File_Bytes(m_dir / "MASTER" / "SimGX114.sim"), "fw");
+}
+
+TEST_F(WorkspaceTest, LastConfigurationOpensOnlyWhileItsFolderExists) {
+    Write_Settings("<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    gx::Start_Up(m_state, m_texts, m_dir);
+    EXPECT_FALSE(m_state.Configuration_Open());
+    EXPECT_EQ(m_state.settings.Conf_Name, "Plant1"); // written back unchanged
+    ASSERT_TRUE(gx::Save_Setting(m_state.Settings_Path(), m_state.settings));
+
+    fs::create_directories(m_dir / "PROJECTS" / "Plant1");
+    gx::AppState next;
+    gx::Start_Up(next, m_texts, m_dir);
+    EXPECT_EQ(next.Conf_Dir, m_dir / "PROJECTS" / "Plant1");
+    EXPECT_EQ(next.files.path(gx::ProjectFile::ParGen), m_dir / "PROJECTS" / "Plant1" / "ParGen.xml");
+}
+
+TEST_F(WorkspaceTest, StoredNameOutsideProjectsOpensNothing) {
+    fs::create_directories(m_dir / "outside");
+    Write_Settings("<Conf_Settings><lastproj><projectname>../outside</projectname></lastproj></Conf_Settings>");
+    gx::Start_Up(m_state, m_texts, m_dir);
+    EXPECT_FALSE(m_state.Configuration_Open());
+}
+
+TEST_F(WorkspaceTest, MissingLanguageFileBecomesEnglish) {
+    Write_Settings("<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
+    std::ofstream(m_dir / "LANGUAGE" / "English.lng") << "STR0000 = Start\n";
+    fs::create_directories(m_dir / "LANGUAGE");
+    gx::Start_Up(m_state, m_texts, m_dir);
+    EXPECT_EQ(m_state.settings.Language, "English");
+}
+
+TEST_F(WorkspaceTest, ReadOnlyExecutableFolderUsesPerUserFolder) {
+    EXPECT_EQ(gx::Choose_Work_Dir(m_dir, m_dir / "user"), m_dir);
+    EXPECT_EQ(gx::Choose_Work_Dir(m_dir / "missing", m_dir / "user"), m_dir / "user");
+    EXPECT_TRUE(fs::is_directory(m_dir / "user"));
+}
+
+TEST_F(WorkspaceTest, NewConfigurationRulesAndRefusals) {
+    gx::Prepare_Workspace(m_state, m_dir);
+    EXPECT_EQ(gx::Create_Configuration(m_state, "Plant1"), gx::NewConfigurationError::None);
+    EXPECT_EQ(m_state.Conf_Dir, m_dir / "PROJECTS" / "Plant1");
+    EXPECT_EQ(m_state.settings.Conf_Name, "Plant1");
+    EXPECT_TRUE(fs::is_directory(m_dir / "PROJECTS" / "Plant1" / "bin"));
+    EXPECT_TRUE(fs::is_empty(m_dir / "PROJECTS" / "Plant1" / "bin"));
+
+    const std::pair<std::string, gx::NewConfigurationError> refused[] = {
+        {"", gx::NewConfigurationError::Empty},
+        {"Plant1", gx::NewConfigurationError::Exists},
+        {"PLANT1", gx::NewConfigurationError::Exists},
+        {"a/b", gx::NewConfigurationError::NotValid},
+        {"a\\b", gx::NewConfigurationError::NotValid},
+        {"..", gx::NewConfigurationError::NotValid},
+        {".", gx::NewConfigurationError::NotValid},
+        {std::string("a\0b", 3), gx::NewConfigurationError::NotValid},
+        {"../escape", gx::NewConfigurationError::NotValid},
+    };
+    for (const auto &[name, error] : refused) {
+        EXPECT_EQ(gx::Create_Configuration(m_state, name), error) << name;
+        EXPECT_EQ(m_state.settings.Conf_Name, "Plant1") << name;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "escape"));
+}
+
+TEST_F(WorkspaceTest, ListAndSearchConfigurations) {
+    gx::Prepare_Workspace(m_state, m_dir);
+    for (const char *name : {"beta", "Alpha", "gamma"})
+        fs::create_directories(m_dir / "PROJECTS" / name);
+    std::ofstream(m_dir / "PROJECTS" / "file.txt") << "x";
+    const auto names = gx::List_Configurations(m_state.Projects_Dir);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(gx::Search_Open_Conf(names, "BETA"), 1);
+    EXPECT_EQ(gx::Search_Open_Conf(names, "delta"), -1);
+}
+
+} // namespace

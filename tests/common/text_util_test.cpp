@@ -1,0 +1,43 @@
+#include "common/text_util.h"
+#include "common/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TrimTest, RemovesBlanksAndControlsOnly) {
+    EXPECT_EQ(gx::Trim("  a b \t\r\n"), "a b");
+    EXPECT_EQ(gx::Trim("\x01x\x1f"), "x");
+    EXPECT_EQ(gx::Trim("   "), "");
+    EXPECT_EQ(gx::Trim("\xC2\xB6 "), "\xC2\xB6"); // a multi-byte character is never cut
+}
+
+TEST(SplitLinesTest, AcceptsEveryLineEnd) {
+    const std::vector<std::string> expected = {"a", "b", "c", "", "d"};
+    EXPECT_EQ(gx::Split_Lines("a\r\nb\nc\r\rd"), expected);
+    EXPECT_EQ(gx::Split_Lines("a\n"), std::vector<std::string>{"a"});
+}
+
+TEST(Utf8Test, CountsCodePoints) {
+    EXPECT_EQ(gx::Utf8_Length("abc"), 3u);
+    EXPECT_EQ(gx::Utf8_Length("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), 3u); // ä € 😀
+    EXPECT_EQ(gx::Utf8_Left("\xC3\xA4" "bc", 2), "\xC3\xA4" "b");
+    EXPECT_EQ(gx::Utf8_Length("\xFF\xFE"), 2u); // malformed bytes count one each
+}
+
+TEST(Utf8Test, LowBytesKeepsLowEightBits) {
+    EXPECT_EQ(gx::Low_Bytes("A\xC3\xA4\xE2\x82\xAC"), std::string("A\xE4\xAC"));
+}
+
+TEST(DecodeTextFileTest, ByteOrderMarksAndCodePage) {
+    EXPECT_EQ(gx::Decode_Text_File("\xEF\xBB\xBFST\xC3\xA4"), "ST\xC3\xA4");
+    EXPECT_EQ(gx::Decode_Text_File(std::string("\xFF\xFE" "S\0\xE4\0", 6)), "S\xC3\xA4");
+    EXPECT_EQ(gx::Decode_Text_File(std::string("\xFE\xFF\0S\0\xE4", 6)), "S\xC3\xA4");
+    EXPECT_EQ(gx::Decode_Text_File("S\xE4\x80x\xB6"), "S\xC3\xA4\xE2\x82\xACx\xC2\xB6");
+    EXPECT_EQ(gx::Decode_Text_File("S\xC3\xA4\xC2\xB6"), "S\xC3\xA4\xC2\xB6"); // UTF-8 without mark
+    // surrogate pair in UTF-16 LE, and an odd trailing byte dropped
+    EXPECT_EQ(gx::Decode_Text_File(std::string("\xFF\xFE\x3D\xD8\x00\xDE\x41", 7)),
+              "\xF0\x9F\x98\x80");
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "common/file_io.h"
+#include "common/xml_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(XmlDocTest, FirstTopLevelNodeIsTheRoot) {
+    auto doc = gx::Load_Xml_Text("<a><b>1</b></a>");
+    ASSERT_TRUE(doc);
+    EXPECT_STREQ(gx::Document_Root(**doc).name(), "a");
+    for (const char *text : {"<?xml version=\"1.0\"?><a><b>1</b></a>", "<!--c--><a><b>1</b></a>"}) {
+        auto other = gx::Load_Xml_Text(text);
+        ASSERT_TRUE(other) << text;
+        EXPECT_FALSE(gx::Document_Root(**other)) << text;
+        EXPECT_FALSE(gx::Child_Text(gx::Document_Root(**other), "b")) << text;
+    }
+    EXPECT_FALSE(gx::Load_Xml_Text("<a><b></a>"));
+    EXPECT_FALSE(gx::Load_Xml_Text(""));
+}
+
+TEST(XmlDocTest, ElementTextOnlyForASingleText) {
+    auto doc = gx::Load_Xml_Text("<r><t> 1 </t><e/><n><x/></n><B>b</B><s> </s></r>");
+    ASSERT_TRUE(doc);
+    const auto root = gx::Document_Root(**doc);
+    EXPECT_EQ(gx::Child_Text(root, "t"), " 1 ");
+    EXPECT_EQ(gx::Child_Text(root, "e"), "");
+    EXPECT_EQ(gx::Child_Text(root, "s"), " ");
+    EXPECT_FALSE(gx::Child_Text(root, "n"));
+    EXPECT_FALSE(gx::Child_Text(root, "b")); // names are case-sensitive
+    EXPECT_FALSE(gx::Child_Text(root, "missing"));
+}
+
+TEST(XmlDocTest, AttributesDistinguishMissingFromEmpty) {
+    auto doc = gx::Load_Xml_Text("<row a=\"\" b=\"x\"/>");
+    ASSERT_TRUE(doc);
+    const auto row = gx::Document_Root(**doc);
+    EXPECT_EQ(gx::Attribute_Text(row, "a"), "");
+    EXPECT_EQ(gx::Attribute_Text(row, "b"), "x");
+    EXPECT_FALSE(gx::Attribute_Text(row, "c"));
+}
+
+TEST(XmlDocTest, WritesWithoutDeclarationOrIndentationAndVersionAfterRoot) {
+    pugi::xml_document doc;
+    auto root = doc.append_child("Root");
+    gx::Append_Text_Element(root, "Key", "v & <w>");
+    gx::Append_Text_Element(root, "Empty", "");
+    gx::Append_Version_Comment(doc, "1.001");
+    EXPECT_EQ(gx::Xml_To_String(doc),
+              "<Root><Key>v &amp; &lt;w&gt;</Key><Empty/></Root><!--SW_VERSION = 1.001-->");
+}
+
+TEST(AtomicWriteTest, ReplacesWholeAndLeavesNoTemporary) {
+    const fs::path dir = fs::temp_directory_path() / "gx_atomic_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path target = dir / "doc.xml";
+    ASSERT_TRUE(gx::Write_File_Atomic(target, "old"));
+    ASSERT_TRUE(gx::Write_File_Atomic(target, "new content"));
+    EXPECT_EQ(*gx::Read_File_Bytes(target), "new content");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    // A target in a missing folder fails and reports it.
+    const auto failed = gx::Write_File_Atomic(dir / "missing" / "x.xml", "x");
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.error().find("x.xml"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(ReadFileTest, RefusesMissingAndOversizedFiles) {
+    EXPECT_FALSE(gx::Read_File_Bytes("/nonexistent/file"));
+    const fs::path path = fs::temp_directory_path() / "gx_big_file_test";
+    { std::ofstream(path) << std::string(100, 'x'); }
+    EXPECT_FALSE(gx::Read_File_Bytes(path, 99));
+    EXPECT_TRUE(gx::Read_File_Bytes(path, 100));
+    fs::remove(path);
+}
+
+} // namespace

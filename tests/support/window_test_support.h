@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace gx::test {
+
+// Runs `action` once the next modal dialog or message box is shown (a modal exec() blocks the
+// test otherwise). The action gets the active modal widget.
+void When_Modal_Shown(std::function<void(QWidget *)> action, int timeout_ms = 5000);
+
+// Answers the next message box with `button` and records its text and icon.
+struct MessageBoxSeen {
+    bool shown = false;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen);
+
+} // namespace gx::test
