@@ -1,0 +1,124 @@
+#include "common/text_grid.h"
+
+#include "common/text_util.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace gx {
+
+namespace {
+
+const std::string kNoText;
+
+ColumnSpec Row_Number_Spec() {
+    ColumnSpec spec;
+    spec.read_only = true;
+    return spec;
+}
+
+const ColumnSpec &Default_Spec() {
+    static const ColumnSpec spec;
+    return spec;
+}
+
+} // namespace
+
+SharedListItems Make_Number_Items(int first, int last) {
+    auto items = std::make_shared<ListItems>();
+    if (last >= first) {
+        items->reserve(static_cast<std::size_t>(last - first) + 1);
+        for (int n = first; n <= last; ++n)
+            items->push_back(std::to_string(n));
+    }
+    return items;
+}
+
+SharedListItems Make_List_Items(ListItems items) {
+    return std::make_shared<const ListItems>(std::move(items));
+}
+
+ColumnGrid::ColumnGrid(int data_rows, std::vector<ColumnSpec> data_columns)
+    : m_rows(std::max(data_rows, 0) + 1), m_columns(static_cast<int>(data_columns.size()) + 1) {
+    m_specs.clear();
+    m_specs.reserve(static_cast<std::size_t>(m_columns));
+    m_specs.push_back(Row_Number_Spec());
+    for (ColumnSpec &spec : data_columns)
+        m_specs.push_back(std::move(spec));
+    m_cells.assign(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns),
+                   std::string());
+    for (int row = 1; row < m_rows; ++row)
+        m_cells[Index(row, 0)] = std::to_string(row);
+}
+
+const std::string &ColumnGrid::Cell(int row, int column) const {
+    if (!Contains(row, column))
+        return kNoText;
+    return m_cells[Index(row, column)];
+}
+
+void ColumnGrid::Set_Cell(int row, int column, std::string text) {
+    if (Contains(row, column))
+        m_cells[Index(row, column)] = std::move(text);
+}
+
+bool ColumnGrid::Is_Checked(int row, int column) const {
+    return Trim_View(Cell(row, column)) == "Y";
+}
+
+const ColumnSpec &ColumnGrid::Column(int column) const {
+    if (column < 0 || column >= m_columns)
+        return Default_Spec();
+    return m_specs[static_cast<std::size_t>(column)];
+}
+
+void ColumnGrid::Set_Column(int column, ColumnSpec spec) {
+    if (column >= 1 && column < m_columns)
+        m_specs[static_cast<std::size_t>(column)] = std::move(spec);
+}
+
+void ColumnGrid::Set_Hidden(int column, bool hidden) {
+    if (column >= 1 && column < m_columns)
+        m_specs[static_cast<std::size_t>(column)].hidden = hidden;
+}
+
+void ColumnGrid::Set_Hint(int column, std::string hint) {
+    if (column >= 0 && column < m_columns)
+        m_specs[static_cast<std::size_t>(column)].hint = std::move(hint);
+}
+
+void ColumnGrid::Set_Items(int column, SharedListItems items) {
+    if (column >= 1 && column < m_columns)
+        m_specs[static_cast<std::size_t>(column)].items = std::move(items);
+}
+
+void ColumnGrid::Clear_Data() {
+    for (int row = 1; row < m_rows; ++row)
+        Clear_Row(row);
+}
+
+void ColumnGrid::Clear_Row(int row) {
+    if (row < 1 || row >= m_rows)
+        return;
+    for (int column = 1; column < m_columns; ++column)
+        m_cells[Index(row, column)].clear();
+}
+
+void ColumnGrid::Copy_Row(int from, int to) {
+    if (from < 1 || from >= m_rows || to < 1 || to >= m_rows || from == to)
+        return;
+    for (int column = 1; column < m_columns; ++column)
+        m_cells[Index(to, column)] = m_cells[Index(from, column)];
+}
+
+std::vector<std::string> ColumnGrid::Row_Texts(int row) const {
+    std::vector<std::string> texts;
+    if (row < 0 || row >= m_rows)
+        return texts;
+    texts.reserve(static_cast<std::size_t>(m_columns - 1));
+    for (int column = 1; column < m_columns; ++column)
+        texts.push_back(m_cells[Index(row, column)]);
+    return texts;
+}
+
+} // namespace gx

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gx {
+
+// How the cells of a column are edited.
+enum class ColumnKind {
+    Text,            // free text (with an optional length limit)
+    Check,           // a check box; in a ColumnGrid the cell holds "Y" (ticked) or "N"
+    List,            // one item of a fixed list, chosen from a drop-down list
+    List_Free_Entry, // a drop-down list whose text may also be typed freely
+};
+
+// Items of a drop-down list. Shared, not copied, between columns and grids: a list of
+// positions "0" to "1999" exists once however many cells offer it.
+using ListItems = std::vector<std::string>;
+using SharedListItems = std::shared_ptr<const ListItems>;
+
+// Makes the shared list "first", "first+1", ... "last" (empty when last < first).
+SharedListItems Make_Number_Items(int first, int last);
+SharedListItems Make_List_Items(ListItems items);
+
+// Descriptor of one data column of a grid.
+struct ColumnSpec {
+    ColumnKind kind = ColumnKind::Text;
+    SharedListItems items;  // the drop-down items of the List kinds (may be null: no items)
+    bool hidden = false;    // hidden columns keep their cells and take part in row operations
+    bool read_only = false; // the user cannot edit the column's cells
+    int max_length = 0;     // longest text the user may type, in characters; 0 = no limit
+    int width = 0;          // width in pixels wished by the editor; 0 = the view's default
+    std::string hint;       // shown when the pointer rests on the column's header cell
+};
+
+// The table of a rule-table editor: a fixed number of rows and columns of texts. Row 0 holds
+// the column titles and column 0 the row numbers "1", "2", ...; the data cells are rows 1 to
+// Last_Row() and columns 1 to Last_Column(), hidden columns included.
+// Cell access outside the grid is harmless: reading gives the empty text, writing does nothing.
+class ColumnGrid {
+public:
+    ColumnGrid() = default;
+    // A grid of `data_rows` data rows and one data column per spec (columns 1, 2, ...), all
+    // data cells empty, column 0 numbered.
+    ColumnGrid(int data_rows, std::vector<ColumnSpec> data_columns);
+
+    int Row_Count() const { return m_rows; }       // header row included
+    int Column_Count() const { return m_columns; } // row-number column included
+    int Last_Row() const { return m_rows - 1; }
+    int Last_Column() const { return m_columns - 1; }
+    bool Is_Data_Cell(int row, int column) const {
+        return row >= 1 && row < m_rows && column >= 1 && column < m_columns;
+    }
+
+    const std::string &Cell(int row, int column) const;
+    void Set_Cell(int row, int column, std::string text);
+    // The title of a column (row 0).
+    const std::string &Title(int column) const { return Cell(0, column); }
+    void Set_Title(int column, std::string title) { Set_Cell(0, column, std::move(title)); }
+    // True when a check cell is ticked: its text, trimmed, is "Y". An empty cell is not ticked.
+    bool Is_Checked(int row, int column) const;
+
+    // Column 0 is the row-number column (Text, read-only). Out of range gives a default spec.
+    const ColumnSpec &Column(int column) const;
+    void Set_Column(int column, ColumnSpec spec);
+    void Set_Hidden(int column, bool hidden);
+    void Set_Hint(int column, std::string hint);
+    void Set_Items(int column, SharedListItems items);
+
+    // Empties every data cell (titles and row numbers stay).
+    void Clear_Data();
+    // Empties the data cells of one row.
+    void Clear_Row(int row);
+    // Copies the data cells of row `from` over those of row `to`.
+    void Copy_Row(int from, int to);
+    // The data cells of a row, column 1 first.
+    std::vector<std::string> Row_Texts(int row) const;
+
+private:
+    std::size_t Index(int row, int column) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
+               static_cast<std::size_t>(column);
+    }
+    bool Contains(int row, int column) const {
+        return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
+    }
+
+    int m_rows = 1;
+    int m_columns = 1;
+    std::vector<ColumnSpec> m_specs{ColumnSpec{}}; // one per column, column 0 first
+    std::vector<std::string> m_cells{std::string()};
+};
+
+} // namespace gx
