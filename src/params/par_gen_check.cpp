@@ -1,0 +1,83 @@
+#include "params/par_gen_check.h"
+
+#include "common/lenient_int.h"
+#include "text/text_table.h"
+
+namespace gx {
+
+namespace {
+
+using PS = ParameterSet;
+
+constexpr int kMaxEtherNetIPBytes = 496;
+
+// Four octet steps: keys stem1..stem4, texts first_text..first_text+3.
+void Add_Octets(std::vector<ParamCheckStep> &steps, std::string_view key1, std::string_view key2,
+                std::string_view key3, std::string_view key4, bool PS::*only_when,
+                int first_text) {
+    int text = first_text;
+    for (std::string_view key : {key1, key2, key3, key4})
+        steps.push_back({key, only_when, 0, 255, std::nullopt, text++, std::nullopt});
+}
+
+std::vector<ParamCheckStep> Build_Steps() {
+    std::vector<ParamCheckStep> steps;
+    Add_Octets(steps, "Eth_Conn_Primary_DNS1", "Eth_Conn_Primary_DNS2", "Eth_Conn_Primary_DNS3",
+               "Eth_Conn_Primary_DNS4", &PS::Eth_Conn_Enable_DNS, 1170);
+    Add_Octets(steps, "Eth_Conn_Secondary_DNS1", "Eth_Conn_Secondary_DNS2",
+               "Eth_Conn_Secondary_DNS3", "Eth_Conn_Secondary_DNS4", &PS::Eth_Conn_Enable_DNS,
+               1174);
+    Add_Octets(steps, "OPC_UA_Server_IP1", "OPC_UA_Server_IP2", "OPC_UA_Server_IP3",
+               "OPC_UA_Server_IP4", nullptr, 922);
+    Add_Octets(steps, "OPC_UA_Server_SM1", "OPC_UA_Server_SM2", "OPC_UA_Server_SM3",
+               "OPC_UA_Server_SM4", nullptr, 926);
+    Add_Octets(steps, "OPC_UA_Server_GAT1", "OPC_UA_Server_GAT2", "OPC_UA_Server_GAT3",
+               "OPC_UA_Server_GAT4", &PS::OPC_UA_Server_EN_GAT, 930);
+    steps.push_back({"OPC_UA_Server_Port", nullptr, 0, 65535, 10000, 1136, std::nullopt});
+    Add_Octets(steps, "EtherNetIP_IP1", "EtherNetIP_IP2", "EtherNetIP_IP3", "EtherNetIP_IP4",
+               nullptr, 1029);
+    Add_Octets(steps, "EtherNetIP_SM1", "EtherNetIP_SM2", "EtherNetIP_SM3", "EtherNetIP_SM4",
+               nullptr, 1033);
+    Add_Octets(steps, "EtherNetIP_GAT1", "EtherNetIP_GAT2", "EtherNetIP_GAT3", "EtherNetIP_GAT4",
+               &PS::EtherNetIP_EN_GAT, 1037);
+    steps.push_back({"EtherNetIP_NB_Input", nullptr, 0, kMaxEtherNetIPBytes, std::nullopt, 1042,
+                     kMaxEtherNetIPBytes});
+    steps.push_back({"EtherNetIP_NB_Output", nullptr, 0, kMaxEtherNetIPBytes, std::nullopt, 1043,
+                     kMaxEtherNetIPBytes});
+    steps.push_back({"NTP_Poll_Time", nullptr, 0, 10000000, std::nullopt, 1092, std::nullopt});
+    return steps;
+}
+
+} // namespace
+
+const std::vector<ParamCheckStep> &Param_Check_Steps() {
+    static const std::vector<ParamCheckStep> steps = Build_Steps();
+    return steps;
+}
+
+std::optional<ParamFailure> Controllo_Dati(const ParameterSet &set) {
+    int number = 0;
+    for (const ParamCheckStep &step : Param_Check_Steps()) {
+        ++number;
+        if (step.only_when != nullptr && !(set.*step.only_when))
+            continue;
+        const ParamField *field = Find_Param_Field(step.key);
+        const std::string *text = field != nullptr ? Text_Value(set, *field) : nullptr;
+        // An empty or non-numeric value reads as -1 and so fails every range.
+        const int value = text != nullptr ? Lenient_Int(*text, -1) : -1;
+        const bool passes = value >= step.min && value <= step.max &&
+                            !(step.excluded.has_value() && value == *step.excluded);
+        if (!passes)
+            return ParamFailure{number, step.key, step.text, step.appended};
+    }
+    return std::nullopt;
+}
+
+std::string Failure_Message(const ParamFailure &failure) {
+    std::string message = Text(failure.text);
+    if (failure.appended.has_value())
+        message += std::to_string(*failure.appended);
+    return message;
+}
+
+} // namespace gx

@@ -1,0 +1,124 @@
+#include "params/par_gen_document.h"
+
+#include "app/model_profile.h"
+#include "common/file_io.h"
+#include "common/lenient_int.h"
+#include "common/xml_doc.h"
+
+#include <system_error>
+
+namespace gx {
+
+namespace {
+
+ParGenValues Values_From_Document(const pugi::xml_document &doc) {
+    ParGenValues values;
+    values.source = ParGenSource::Loaded;
+    const pugi::xml_node root = Document_Root(doc);
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        // emplace keeps the first child of each name: later namesakes are ignored.
+        values.elements.emplace(child.name(), Element_Text(child));
+    }
+    return values;
+}
+
+ParGenValues Unreadable(std::string error) {
+    ParGenValues values;
+    values.source = ParGenSource::Unreadable;
+    values.error = std::move(error);
+    return values;
+}
+
+} // namespace
+
+std::optional<std::string> ParGenValues::value(std::string_view key) const {
+    const auto found = elements.find(key);
+    if (found == elements.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool ParGenValues::flag(std::string_view key) const {
+    const auto text = value(key);
+    return text.has_value() && *text == "1";
+}
+
+int ParGenValues::integer(std::string_view key, int fallback) const {
+    const auto text = value(key);
+    return text.has_value() ? Lenient_Int(*text, fallback) : fallback;
+}
+
+ParGenValues Parse_ParGen_Values(std::string_view xml_text) {
+    auto doc = Load_Xml_Text(xml_text);
+    if (!doc)
+        return Unreadable(doc.error());
+    return Values_From_Document(**doc);
+}
+
+ParGenValues Read_ParGen_Values(const std::filesystem::path &path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return ParGenValues{};
+    auto bytes = Read_File_Bytes(path);
+    if (!bytes)
+        return Unreadable(bytes.error());
+    ParGenValues values = Parse_ParGen_Values(*bytes);
+    if (values.source == ParGenSource::Unreadable)
+        values.error = Path_Text(path) + ": " + values.error;
+    return values;
+}
+
+ParameterSet Parameters_From_Values(const ParGenValues &values) {
+    ParameterSet set;
+    for (const ParamField &field : Param_Fields()) {
+        if (field.key == "Eth_Conn_DHCP_WiFi")
+            continue; // the Wi-Fi DHCP box is never loaded
+        const auto text = values.value(field.key);
+        if (!text.has_value())
+            continue; // the default stays
+        if (bool *flag = Flag_Value(set, field))
+            *flag = *text == "1";
+        else if (std::string *held = Text_Value(set, field))
+            *held = *text;
+    }
+    // Older documents kept the DNS on the OPC UA Server side.
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto old = values.value("OPC_UA_Server_DNS" + std::to_string(k + 1));
+        if (old.has_value())
+            set.Eth_Conn_Primary_DNS[k] = *old;
+    }
+    if (const auto old = values.value("OPC_UA_Server_EN_DNS"))
+        set.Eth_Conn_Enable_DNS = *old == "1";
+    return set;
+}
+
+Result<ParameterSet> Read_ParGen(const std::filesystem::path &path) {
+    const ParGenValues values = Read_ParGen_Values(path);
+    if (values.source == ParGenSource::Unreadable)
+        return Failure{values.error};
+    return Parameters_From_Values(values);
+}
+
+ParameterSet Load_ParGen(const std::filesystem::path &path) {
+    auto read = Read_ParGen(path);
+    return read ? *read : ParameterSet{};
+}
+
+std::string ParGen_Xml(const ParameterSet &set) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child(std::string(kParGenRootName).c_str());
+    Append_Version_Comment(doc, kModelProfile.sw_version);
+    for (const ParamField &field : Param_Fields())
+        Append_Text_Element(root, field.key, Document_Text(set, field));
+    return Xml_To_String(doc);
+}
+
+Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path) {
+    if (path.empty())
+        return Failure{"Cannot write the parameter document: no configuration is open"};
+    return Write_File_Atomic(path, ParGen_Xml(set));
+}
+
+} // namespace gx
