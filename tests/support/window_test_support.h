@@ -13,7 +13,8 @@ namespace gx::test {
 // test otherwise). The action gets the active modal widget.
 void When_Modal_Shown(std::function<void(QWidget *)> action, int timeout_ms = 5000);
 
-// Answers the next message box with `button` and records its text and icon.
+// Answers the next message box with `button` and records its text and icon. (`seen` must
+// outlive the answer.)
 struct MessageBoxSeen {
     bool shown = false;
     QString text;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "app/ui/main_window.h"
+#include "app/ui/platform_set.h"
+#include "app/ui/program_windows.h"
+#include "app/ui/window_registry.h"
+#include "support/fake_platform.h"
+#include "support/window_test_support.h"
+#include "text/text_table.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace gx::test {
+
+// A temporary workspace and the program's windows created over it, as the program entry does.
+class AppWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Texts().Fill_Default_Texts();
+        m_work_dir = std::filesystem::path(m_temp.path().toStdString());
+    }
+    void TearDown() override {
+        m_main.reset();
+        Texts().Fill_Default_Texts();
+    }
+
+    // Creates the main window (start-up runs) and every other window.
+    void Start() {
+        m_main = std::make_unique<TFZozerovFirmWare>(m_state, m_registry, m_platform, m_work_dir);
+        Create_Program_Windows(*m_main, m_state, m_registry, m_platform);
+        m_main->show();
+    }
+
+    void Write(const std::filesystem::path &relative, const std::string &bytes) {
+        const auto path = m_work_dir / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    template <typename T> T *Child(QWidget *parent, const char *name) {
+        return parent->findChild<T *>(name);
+    }
+
+    QTemporaryDir m_temp;
+    std::filesystem::path m_work_dir;
+    AppState m_state;
+    WindowRegistry m_registry;
+    FakeUrlOpener m_urls;
+    FakeHttpClient m_http;
+    FakeProcessRunner m_process;
+    Platform m_platform{&m_urls, &m_http, &m_process};
+    std::unique_ptr<TFZozerovFirmWare> m_main;
+};
+
+} // namespace gx::test

@@ -1,0 +1,216 @@
+#include "app_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace gx::test {
+namespace {
+
+QString Label_Text(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
+
+TEST_F(AppWindowTest, StartsWithNoConfigurationAndTheGx114Layout) {
+    Start();
+    EXPECT_EQ(m_main->windowTitle(), "Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
+    EXPECT_EQ(Label_Text(m_main.get(), "L_SW_Code"), "SWGX114");
+    EXPECT_EQ(Label_Text(m_main.get(), "L_SW_Desc"), "OPC UA Server / EtherNet/IP - Converter");
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "None Configuration Opened ");
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf_L2"), "Use Step1 to open or create new configuration");
+    EXPECT_EQ(m_main->size(), QSize(694, 396));
+
+    struct Place {
+        const char *name;
+        QRect geometry;
+    };
+    for (const Place &p : {Place{"Btn_New", {80, 112, 170, 36}}, Place{"Btn_Open", {258, 112, 170, 36}},
+                           Place{"Btn_Prm_Gen", {80, 156, 170, 36}},
+                           Place{"Btn_OPC_UA_Server_Access", {80, 200, 170, 36}},
+                           Place{"Btn_CreateBin", {80, 244, 170, 36}}}) {
+        QPushButton *b = m_main->Button(p.name);
+        ASSERT_NE(b, nullptr) << p.name;
+        EXPECT_EQ(b->geometry(), p.geometry) << p.name;
+        EXPECT_TRUE(b->isVisible()) << p.name;
+    }
+    EXPECT_EQ(m_main->Button("Btn_Prm_Gen")->text(), "Set Communication");
+    EXPECT_EQ(m_main->Button("Btn_CreateBin")->toolTip(),
+              "Update the actual Firmware and/or Configuration in the device");
+    for (const char *hidden : {"Btn_Modbus_Set_Access", "Btn_KNX_Access", "Btn_SNMP_MIB"})
+        EXPECT_FALSE(m_main->Button(hidden)->isVisible()) << hidden;
+    EXPECT_TRUE(m_main->findChild<QLabel *>("L_Step_4")->isVisible());
+    EXPECT_FALSE(m_main->findChild<QLabel *>("L_Step_5")->isVisible());
+    EXPECT_FALSE(m_main->Update_Link()->isVisible());
+    for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(std::filesystem::is_directory(m_work_dir / folder));
+}
+
+TEST_F(AppWindowTest, EditorsAreRefusedWithoutAConfiguration) {
+    Start();
+    for (const char *name : {"Btn_Prm_Gen", "Btn_OPC_UA_Server_Access", "Btn_CreateBin", "Btn_Modbus_Set_Access"}) {
+        MessageBoxSeen seen;
+        Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+        m_main->Button(name)->click();
+        EXPECT_TRUE(seen.shown) << name;
+        EXPECT_EQ(seen.text, "Error! Project not Valid") << name;
+        EXPECT_EQ(seen.icon, QMessageBox::Critical) << name;
+    }
+}
+
+TEST_F(AppWindowTest, AlwaysAvailableCommandsOpenTheirWindows) {
+    Start();
+    const std::pair<const char *, const char *> commands[] = {
+        {"Btn_New", "TFNew_Project"}, {"Btn_Open", "TFOpenConf"},
+        {"Btn_Info", "TFAbout"}, {"Btn_Opz", "TFSoftOptions"}};
+    for (const auto &[button, window] : commands) {
+        QString shown;
+        When_Modal_Shown([&shown](QWidget *modal) {
+            shown = modal->objectName();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        m_main->Button(button)->click();
+        EXPECT_EQ(shown, window) << button;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_work_dir / "Vesmar.xml")); // options cancelled
+}
+
+TEST_F(AppWindowTest, CreatingAConfigurationOpensIt) {
+    Start();
+    When_Modal_Shown([](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>("E_New_Proj");
+        QTest::keyClicks(edit, "Plant1");
+        QTest::keyClick(edit, Qt::Key_Return); // Enter acts as OK
+    });
+    m_main->Button("Btn_New")->click();
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf_L2"), "Plant1");
+    const auto dir = m_work_dir / "PROJECTS" / "Plant1";
+    EXPECT_EQ(m_state.Conf_Dir, dir);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "bin"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "bin"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(AppWindowTest, RefusedNamesShowTheirMessageAndKeepTheWindowOpen) {
+    Write("PROJECTS/Plant1/bin/.keep", "");
+    Start();
+    const std::pair<QString, QString> refused[] = {
+        {"", "Error! Name Project is not valid"},
+        {"Plant1", "Error! Name project is not valid because directory already exists"},
+        {"PLANT1", "Error! Name project is not valid because directory already exists"},
+        {"a/b", "Error! Name project is not valid"},
+        {"..", "Error! Name project is not valid"},
+        {"x\\..\\..\\y", "Error! Name project is not valid"},
+    };
+    std::vector<QString> seen_texts;
+    bool still_open = true;
+    When_Modal_Shown([&](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>("E_New_Proj");
+        auto *ok = modal->findChild<QPushButton *>("Btn_OK");
+        for (const auto &[name, _] : refused) {
+            edit->setText(name);
+            MessageBoxSeen seen;
+            Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            seen_texts.push_back(seen.text);
+            still_open = still_open && modal->isVisible();
+        }
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    m_main->Button("Btn_New")->click();
+    ASSERT_EQ(seen_texts.size(), std::size(refused));
+    for (std::size_t i = 0; i < seen_texts.size(); ++i)
+        EXPECT_EQ(seen_texts[i], refused[i].second) << refused[i].first.toStdString();
+    EXPECT_TRUE(still_open);
+    EXPECT_FALSE(m_state.Configuration_Open());
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "None Configuration Opened ");
+}
+
+TEST_F(AppWindowTest, OpenPreselectsTheCurrentConfigurationIgnoringCase) {
+    for (const char *name : {"Alpha", "Plant1", "zeta"})
+        Write(std::string("PROJECTS/") + name + "/bin/.keep", "");
+    Write("Vesmar.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    Start();
+    m_state.Conf_Dir = m_state.Projects_Dir / "plant1"; // as typed in another letter case
+    QString selected;
+    When_Modal_Shown([&selected](QWidget *modal) {
+        auto *list = modal->findChild<QListWidget *>("ListBox1");
+        selected = list->currentItem() ? list->currentItem()->text() : QString();
+        QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    m_main->Button("Btn_Open")->click();
+    EXPECT_EQ(selected, "Plant1");
+    EXPECT_EQ(m_state.settings.Conf_Name, "Plant1");
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf_L2"), "Plant1");
+}
+
+TEST_F(AppWindowTest, OpenWithoutConfigurationPreselectsTheFirstAndAnEmptyListOpensNothing) {
+    Start();
+    bool had_rows = true;
+    When_Modal_Shown([&had_rows](QWidget *modal) {
+        had_rows = modal->findChild<QListWidget *>("ListBox1")->count() > 0;
+        QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    m_main->Button("Btn_Open")->click();
+    EXPECT_FALSE(had_rows);
+    EXPECT_FALSE(m_state.Configuration_Open());
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "None Configuration Opened ");
+
+    for (const char *name : {"beta", "Alpha"})
+        Write(std::string("PROJECTS/") + name + "/x", "");
+    QString selected;
+    When_Modal_Shown([&selected](QWidget *modal) {
+        selected = modal->findChild<QListWidget *>("ListBox1")->currentItem()->text();
+        QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    m_main->Button("Btn_Open")->click();
+    EXPECT_EQ(selected, "Alpha");
+    EXPECT_EQ(m_state.Conf_Dir, m_state.Projects_Dir / "Alpha");
+}
+
+TEST_F(AppWindowTest, MissingStoredConfigurationIsWrittenBackUnchangedAtClose) {
+    Write("Vesmar.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    Start();
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "None Configuration Opened ");
+    m_main->Button("Btn_Close")->click();
+    const auto saved = Read_Settings(m_work_dir / "Vesmar.xml");
+    EXPECT_EQ(saved.Conf_Name, "Gone");
+}
+
+TEST_F(AppWindowTest, MakerLinkOpensTheHomePageThroughTheAdapter) {
+    Start();
+    auto *link = m_main->findChild<QLabel *>("L_Nolvex");
+    emit link->linkActivated("home");
+    ASSERT_EQ(m_urls.opened.size(), 1u);
+    EXPECT_TRUE(m_urls.opened[0].ends_with("/HOME/default.asp?frompg=SWGX114"));
+}
+
+TEST_F(AppWindowTest, PeriodicCheckRunsOnlyWithBothOptionsAndShowsTheLink) {
+    Write("Vesmar.xml", "<Conf_Settings><lastinternet><enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    Start();
+    EXPECT_FALSE(m_main->Update_Timer()->isActive());
+    m_main.reset();
+
+    Write("Vesmar.xml", "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                        "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    Start();
+    EXPECT_TRUE(m_main->Update_Timer()->isActive());
+    EXPECT_EQ(m_main->Update_Timer()->interval(), 60000);
+    m_http.answer = "VER. 1.002";
+    m_main->Timer_UpdateTimer();
+    EXPECT_TRUE(m_main->Update_Link()->isVisible());
+    EXPECT_TRUE(m_main->Update_Link()->text().contains("New Version Available"));
+    EXPECT_TRUE(m_main->Update_Link()->text().contains("download.asp#HDGX114"));
+    EXPECT_EQ(m_main->Update_Timer()->interval(), 7200000);
+    EXPECT_TRUE(m_main->Update_Timer()->isActive());
+    ASSERT_EQ(m_http.urls.size(), 1u);
+    EXPECT_TRUE(m_http.urls[0].ends_with("/home/download/GetversionSW.asp?nomesw=SWGX114"));
+
+    m_http.answer.reset();
+    m_main->Timer_UpdateTimer();
+    EXPECT_FALSE(m_main->Update_Link()->isVisible());
+}
+
+} // namespace
+} // namespace gx::test
