@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace gx {
+
+struct ColumnSpec;
+
+// Cell editors of the grids, one delegate per column kind. Each is created only while a cell is
+// edited (never a widget per cell). They read the column's descriptor (length limit, list
+// items) from the GridModel of the edited index. Check cells need no editor: the model makes
+// them checkable items and the standard delegate toggles them.
+
+// Plain text: a line edit limited to the column's max_length (when it has one).
+class TextCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+};
+
+// Drop-down list filled from the column's shared items. With free entry the text may also be
+// typed. Picking an item writes it at once (even the item the cell already holds), so the editor
+// window sees the choice through GridModel::Cell_Edited immediately.
+class ListCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    ListCellDelegate(bool free_entry, QObject *parent);
+
+    bool Free_Entry() const { return m_free_entry; }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+
+private:
+    bool m_free_entry;
+};
+
+// The descriptor of the column of `index` when its model is a GridModel, else null.
+const ColumnSpec *Column_Spec_Of(const QModelIndex &index);
+
+} // namespace gx

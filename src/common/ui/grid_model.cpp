@@ -1,0 +1,271 @@
+#include "common/ui/grid_model.h"
+
+#include "common/utf8.h"
+#include "common/ui/qt_text.h"
+
+#include <algorithm>
+
+namespace gx {
+
+// ---- GridModel -----------------------------------------------------------------------------
+
+void GridModel::Rows_Changed(int first_grid_row, int last_grid_row) {
+    int first = std::max(first_grid_row - 1, 0);
+    int last = std::min(last_grid_row - 1, rowCount() - 1);
+    if (first > last || columnCount() == 0)
+        return;
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+void GridModel::All_Changed() { Rows_Changed(1, rowCount()); }
+
+void GridModel::Titles_Changed() {
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return Title_Text(section + 1);
+        if (role == Qt::ToolTipRole) {
+            const std::string &hint = Column_Spec(section + 1).hint;
+            return hint.empty() ? QVariant() : QVariant(QUtf8(hint));
+        }
+        return {};
+    }
+    if (section < 0 || section >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return Row_Number_Text(section + 1);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return {};
+}
+
+std::string GridModel::Limited_Text(int grid_column, const QVariant &value) const {
+    std::string text = Utf8(value.toString());
+    int limit = Column_Spec(grid_column).max_length;
+    if (limit > 0 && Utf8_Length(text) > static_cast<std::size_t>(limit))
+        text = Utf8_Left(text, static_cast<std::size_t>(limit));
+    return text;
+}
+
+void GridModel::Notify_Edited(const QModelIndex &index) {
+    emit dataChanged(index, index);
+    emit Cell_Edited(Grid_Row(index), Grid_Column(index));
+}
+
+namespace {
+
+bool Valid_Cell(const QAbstractItemModel &model, const QModelIndex &index) {
+    return index.isValid() && index.model() == &model && index.row() < model.rowCount() &&
+           index.column() < model.columnCount();
+}
+
+Qt::CheckState Check_State(bool checked) { return checked ? Qt::Checked : Qt::Unchecked; }
+
+bool Is_Checked_Value(const QVariant &value) {
+    return static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
+}
+
+} // namespace
+
+// ---- ColumnGridModel -----------------------------------------------------------------------
+
+ColumnGridModel::ColumnGridModel(ColumnGrid *grid, QObject *parent)
+    : GridModel(parent), m_grid(grid) {}
+
+void ColumnGridModel::Set_Grid(ColumnGrid *grid) {
+    beginResetModel();
+    m_grid = grid;
+    endResetModel();
+}
+
+int ColumnGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_grid->Last_Row();
+}
+
+int ColumnGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_grid->Last_Column();
+}
+
+QVariant ColumnGridModel::data(const QModelIndex &index, int role) const {
+    if (!Valid_Cell(*this, index))
+        return {};
+    const int row = Grid_Row(index);
+    const int column = Grid_Column(index);
+    const bool check = m_grid->Column(column).kind == ColumnKind::Check;
+    switch (role) {
+    case Qt::DisplayRole:
+        return check ? QVariant() : QVariant(QUtf8(m_grid->Cell(row, column)));
+    case Qt::EditRole:
+        return QUtf8(m_grid->Cell(row, column));
+    case Qt::CheckStateRole:
+        return check ? QVariant(Check_State(m_grid->Is_Checked(row, column))) : QVariant();
+    default:
+        return {};
+    }
+}
+
+bool ColumnGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!Valid_Cell(*this, index))
+        return false;
+    const int row = Grid_Row(index);
+    const int column = Grid_Column(index);
+    const ColumnSpec &spec = m_grid->Column(column);
+    if (spec.read_only)
+        return false;
+    if (spec.kind == ColumnKind::Check) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        m_grid->Set_Cell(row, column, Is_Checked_Value(value) ? "Y" : "N");
+    } else {
+        if (role != Qt::EditRole)
+            return false;
+        m_grid->Set_Cell(row, column, Limited_Text(column, value));
+    }
+    Notify_Edited(index);
+    return true;
+}
+
+Qt::ItemFlags ColumnGridModel::flags(const QModelIndex &index) const {
+    if (!Valid_Cell(*this, index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const ColumnSpec &spec = m_grid->Column(Grid_Column(index));
+    if (spec.read_only)
+        return result;
+    return result | (spec.kind == ColumnKind::Check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+void ColumnGridModel::Copy_Row(int row, RowClipboard &clipboard) {
+    Grid_Copy_Row(*m_grid, row, clipboard);
+}
+
+bool ColumnGridModel::Paste_Row(int row, bool copied, RowQuestions &questions,
+                                const RowClipboard &clipboard) {
+    if (!Grid_Paste_Row(*m_grid, row, copied, questions, clipboard))
+        return false;
+    Rows_Changed(row, row);
+    return true;
+}
+
+void ColumnGridModel::Insert_Row(int row, bool enable) {
+    Grid_Insert_Row(row, *m_grid, enable);
+    Rows_Changed(row, m_grid->Last_Row());
+}
+
+void ColumnGridModel::Delete_Row(int row) {
+    Grid_Delete_Row(row, *m_grid);
+    Rows_Changed(row, m_grid->Last_Row());
+}
+
+QString ColumnGridModel::Title_Text(int grid_column) const {
+    return QUtf8(m_grid->Title(grid_column));
+}
+
+QString ColumnGridModel::Row_Number_Text(int grid_row) const {
+    return QUtf8(m_grid->Cell(grid_row, 0));
+}
+
+// ---- CheckGridModel ------------------------------------------------------------------------
+
+CheckGridModel::CheckGridModel(CheckGrid *grid, QObject *parent)
+    : GridModel(parent), m_grid(grid) {}
+
+void CheckGridModel::Set_Grid(CheckGrid *grid) {
+    beginResetModel();
+    m_grid = grid;
+    endResetModel();
+}
+
+int CheckGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_grid->Last_Row();
+}
+
+int CheckGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_grid->Last_Column();
+}
+
+QVariant CheckGridModel::data(const QModelIndex &index, int role) const {
+    if (!Valid_Cell(*this, index))
+        return {};
+    const CheckCell &cell = m_grid->Cell(Grid_Row(index), Grid_Column(index));
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell.is_check ? QVariant() : QVariant(QUtf8(cell.text));
+    case Qt::EditRole:
+        return QUtf8(cell.text);
+    case Qt::CheckStateRole:
+        return cell.is_check ? QVariant(Check_State(cell.checked)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+bool CheckGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!Valid_Cell(*this, index))
+        return false;
+    const int row = Grid_Row(index);
+    const int column = Grid_Column(index);
+    const CheckCell &cell = m_grid->Cell(row, column);
+    if (cell.read_only || m_grid->Column(column).read_only)
+        return false;
+    if (cell.is_check) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        m_grid->Set_Checked(row, column, Is_Checked_Value(value));
+    } else {
+        if (role != Qt::EditRole)
+            return false;
+        m_grid->Set_Text(row, column, Limited_Text(column, value));
+    }
+    Notify_Edited(index);
+    return true;
+}
+
+Qt::ItemFlags CheckGridModel::flags(const QModelIndex &index) const {
+    if (!Valid_Cell(*this, index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const int column = Grid_Column(index);
+    const CheckCell &cell = m_grid->Cell(Grid_Row(index), column);
+    if (cell.read_only || m_grid->Column(column).read_only)
+        return result;
+    return result | (cell.is_check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+void CheckGridModel::Copy_Row(int row, RowClipboard &clipboard) {
+    Check_Grid_Copy_Row(*m_grid, row, clipboard);
+}
+
+bool CheckGridModel::Paste_Row(int row, bool copied, RowQuestions &questions,
+                               const RowClipboard &clipboard) {
+    if (!Check_Grid_Paste_Row(*m_grid, row, copied, questions, clipboard))
+        return false;
+    Rows_Changed(row, row);
+    return true;
+}
+
+void CheckGridModel::Insert_Row(int row, bool enable) {
+    Check_Grid_Insert_Row(*m_grid, row, enable);
+    Rows_Changed(row, m_grid->Last_Row());
+}
+
+void CheckGridModel::Delete_Row(int row, bool enable) {
+    Check_Grid_Delete_Row(*m_grid, row, enable);
+    Rows_Changed(row, m_grid->Last_Row());
+}
+
+QString CheckGridModel::Title_Text(int grid_column) const {
+    return QUtf8(m_grid->Title(grid_column));
+}
+
+QString CheckGridModel::Row_Number_Text(int grid_row) const {
+    return QUtf8(m_grid->Text(grid_row, 0));
+}
+
+} // namespace gx

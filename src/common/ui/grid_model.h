@@ -1,0 +1,144 @@
+#pragma once
+
+#include "common/check_grid.h"
+#include "common/row_operations.h"
+#include "common/text_grid.h"
+
+#include <QAbstractTableModel>
+
+namespace gx {
+
+// A Qt table model over one of the core grids. The grid keeps its own indexing (row 0 the
+// titles, column 0 the row numbers, data from 1); the model shows the data cells only:
+//   model row    = grid row - 1      (rows 1..Last_Row())
+//   model column = grid column - 1   (columns 1..Last_Column(), hidden ones included)
+// Titles and row numbers are the header data (horizontal and vertical), column hints the
+// header tooltips. Check cells are checkable items (Qt::CheckStateRole); read-only columns and
+// cells are not editable.
+//
+// The model does not own its grid: the editor window that owns the grid keeps it alive as long
+// as the model. When the editor changes cells directly (load, reset, a row operation of its
+// own), it tells the model with Rows_Changed / All_Changed / Titles_Changed. The row commands
+// below do that themselves.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Grid coordinates of a model index and back.
+    static int Grid_Row(const QModelIndex &index) { return index.row() + 1; }
+    static int Grid_Column(const QModelIndex &index) { return index.column() + 1; }
+    QModelIndex Index_Of(int grid_row, int grid_column) const {
+        return index(grid_row - 1, grid_column - 1);
+    }
+
+    // The descriptor of a grid column (column 0 = the row numbers).
+    virtual const ColumnSpec &Column_Spec(int grid_column) const = 0;
+    virtual int Grid_Last_Row() const = 0;
+    virtual int Grid_Last_Column() const = 0;
+
+    // Tells the views that cells of grid rows first..last have changed.
+    void Rows_Changed(int first_grid_row, int last_grid_row);
+    // Tells the views that every cell may have changed (after a load or reset).
+    void All_Changed();
+    // Tells the views that titles or hints have changed (after a change of language).
+    void Titles_Changed();
+
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    // A cell was changed by the user through a view (typing, a list choice, a check box);
+    // not emitted for changes made by the row commands or by the editor itself.
+    void Cell_Edited(int grid_row, int grid_column);
+
+protected:
+    virtual QString Title_Text(int grid_column) const = 0;
+    virtual QString Row_Number_Text(int grid_row) const = 0;
+    // The text typed by the user, cut to the column's length limit.
+    std::string Limited_Text(int grid_column, const QVariant &value) const;
+    void Notify_Edited(const QModelIndex &index);
+};
+
+// Model of a rule table (ColumnGrid). Check columns hold "Y"/"N": a ticked box writes "Y",
+// an unticked one "N"; a cell whose text is "Y" (blanks around allowed) shows ticked.
+class ColumnGridModel : public GridModel {
+    Q_OBJECT
+
+public:
+    // `grid` is not owned and must outlive the model.
+    ColumnGridModel(ColumnGrid *grid, QObject *parent);
+
+    ColumnGrid &Grid() { return *m_grid; }
+    const ColumnGrid &Grid() const { return *m_grid; }
+    // Shows another grid (of any shape) in place of the current one; not owned.
+    void Set_Grid(ColumnGrid *grid);
+
+    const ColumnSpec &Column_Spec(int grid_column) const override {
+        return m_grid->Column(grid_column);
+    }
+    int Grid_Last_Row() const override { return m_grid->Last_Row(); }
+    int Grid_Last_Column() const override { return m_grid->Last_Column(); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The row commands on grid row `row`, followed by the view update.
+    void Copy_Row(int row, RowClipboard &clipboard = Row_Clipboard());
+    bool Paste_Row(int row, bool copied, RowQuestions &questions,
+                   const RowClipboard &clipboard = Row_Clipboard());
+    void Insert_Row(int row, bool enable);
+    void Delete_Row(int row);
+
+protected:
+    QString Title_Text(int grid_column) const override;
+    QString Row_Number_Text(int grid_row) const override;
+
+private:
+    ColumnGrid *m_grid; // not owned
+};
+
+// Model of the OPC UA variable table (CheckGrid): each cell is a text or a check box.
+class CheckGridModel : public GridModel {
+    Q_OBJECT
+
+public:
+    // `grid` is not owned and must outlive the model.
+    CheckGridModel(CheckGrid *grid, QObject *parent);
+
+    CheckGrid &Grid() { return *m_grid; }
+    const CheckGrid &Grid() const { return *m_grid; }
+    void Set_Grid(CheckGrid *grid);
+
+    const ColumnSpec &Column_Spec(int grid_column) const override {
+        return m_grid->Column(grid_column);
+    }
+    int Grid_Last_Row() const override { return m_grid->Last_Row(); }
+    int Grid_Last_Column() const override { return m_grid->Last_Column(); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The row commands on grid row `row`, followed by the view update.
+    void Copy_Row(int row, RowClipboard &clipboard = Row_Clipboard());
+    bool Paste_Row(int row, bool copied, RowQuestions &questions,
+                   const RowClipboard &clipboard = Row_Clipboard());
+    void Insert_Row(int row, bool enable);
+    void Delete_Row(int row, bool enable);
+
+protected:
+    QString Title_Text(int grid_column) const override;
+    QString Row_Number_Text(int grid_row) const override;
+
+private:
+    CheckGrid *m_grid; // not owned
+};
+
+} // namespace gx

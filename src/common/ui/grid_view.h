@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QTableView>
+
+namespace gx {
+
+class GridModel;
+class ListCellDelegate;
+class TextCellDelegate;
+
+// The two table conveniences of the software options. The editor copies them from the
+// application settings (Enable_Jump_Field_Tables, Double_Click_Auto_Size) each time it is shown.
+struct GridOptions {
+    bool jump_next_cell = false;   // Enter moves to the next cell (Grid_Jump_Next_Cell)
+    bool auto_size_column = false; // a double-click on a column title fits the column
+};
+
+// The grid every table editor shows: a QTableView over a GridModel with
+// - the column titles as the horizontal header (hints as tooltips) and the row numbers as the
+//   vertical header; a click on a row number selects the whole row;
+// - one cell editor per column kind (text with length limit, list, list with free entry;
+//   check cells toggle in place), created only while a cell is edited;
+// - the hidden columns and wished widths of the column descriptors;
+// - Enter and header double-click handled according to GridOptions.
+// Nothing is sized to its contents when a model is set, so a grid of thousands of rows opens
+// at once.
+class GridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget *parent);
+
+    // Shows `model` (not owned: give it a parent, e.g. the editor window) and applies its
+    // column descriptors.
+    void Set_Grid_Model(GridModel *model);
+    GridModel *Grid_Model() const { return m_model; }
+
+    void Set_Options(const GridOptions &options) { m_options = options; }
+    const GridOptions &Options() const { return m_options; }
+
+    // Applies the column descriptors again (hidden columns, cell editors, widths); call after
+    // changing them in the grid.
+    void Apply_Columns();
+
+    // Grid row (1..) and column (1..) of the current cell; 0 when there is none.
+    int Current_Grid_Row() const;
+    int Current_Grid_Column() const;
+    // Makes a cell (grid coordinates) current and selected, and scrolls it into view.
+    void Set_Current_Cell(int grid_row, int grid_column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void Header_Double_Clicked(int section);
+
+    GridModel *m_model = nullptr; // not owned
+    GridOptions m_options;
+    TextCellDelegate *m_text_delegate = nullptr;       // child of this view
+    ListCellDelegate *m_list_delegate = nullptr;       // child of this view
+    ListCellDelegate *m_free_list_delegate = nullptr;  // child of this view
+};
+
+// The Enter-key move. Does nothing unless `enabled` and `key` is Qt::Key_Return or
+// Qt::Key_Enter. Then the key is consumed (set to 0) and the current cell moves to the next
+// visible column of its row, or from the last visible column to the first visible column of
+// the next row (of the first row from the last row). Returns true when the key was consumed.
+bool Grid_Jump_Next_Cell(QTableView &view, bool enabled, int &key);
+
+// The header double-click: when `enabled` and the double-clicked cell is in the title row
+// (grid row 0), fits the width of grid column `grid_column` to its content; otherwise nothing.
+void Grid_Auto_Size_Column(QTableView &view, bool enabled, int grid_row, int grid_column);
+
+} // namespace gx
