@@ -1,0 +1,287 @@
+#include "device/device_image.h"
+
+#include "app/project_files.h"
+#include "common/file_io.h"
+#include "common/lenient_int.h"
+#include "common/utf8.h"
+#include "text/text_table.h"
+
+#include <array>
+#include <system_error>
+
+namespace gx {
+
+namespace {
+
+constexpr int kTextImageTooLarge = 1238;
+constexpr int kTextImageNotWritten = 1239;
+
+constexpr std::array<std::string_view, 15> kTypeNames = {
+    "Boolean", "Signed Byte", "Byte",   "Int16",  "UInt16", "Int32", "UInt32", "Int64",
+    "UInt64",  "Float",       "Double", "String", "",       "",      "ByteString"};
+
+void Put_U8(std::string &buffer, std::size_t offset, std::uint32_t value) {
+    buffer[offset] = static_cast<char>(value & 0xFF);
+}
+void Put_U16(std::string &buffer, std::size_t offset, std::uint32_t value) {
+    Put_U8(buffer, offset, value);
+    Put_U8(buffer, offset + 1, value >> 8);
+}
+void Put_U32(std::string &buffer, std::size_t offset, std::uint32_t value) {
+    Put_U16(buffer, offset, value);
+    Put_U16(buffer, offset + 2, value >> 16);
+}
+void Append_U16(std::string &out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+void Append_U32(std::string &out, std::uint32_t value) {
+    Append_U16(out, value);
+    Append_U16(out, value >> 16);
+}
+
+// Reads parameter keys the way the compiler always has: the key's text, the lenient integer
+// reading with the key's default, flags compared whole with "1".
+class Keys {
+public:
+    explicit Keys(const ImageSource &source) : m_source(source) {}
+
+    std::optional<std::string> Text_Of(std::string_view key) const {
+        return m_source.param ? m_source.param(key) : std::nullopt;
+    }
+    std::int32_t Int(std::string_view key, std::int32_t fallback) const {
+        const auto text = Text_Of(key);
+        return text ? Lenient_Int(*text, fallback) : fallback;
+    }
+    bool Flag(std::string_view key) const {
+        const auto text = Text_Of(key);
+        return text && *text == "1";
+    }
+    // Four octet keys `prefix`1..4 into buffer[offset..offset+3].
+    void Octets(std::string &buffer, std::size_t offset, std::string_view prefix,
+                std::array<std::int32_t, 4> fallback) const {
+        for (int i = 0; i < 4; ++i) {
+            const std::string key = std::string(prefix) + std::to_string(i + 1);
+            Put_U8(buffer, offset + static_cast<std::size_t>(i),
+                   static_cast<std::uint32_t>(Int(key, fallback[static_cast<std::size_t>(i)])));
+        }
+    }
+
+private:
+    const ImageSource &m_source;
+};
+
+void Put_Address(std::string &buffer, std::size_t offset, std::array<std::uint8_t, 4> octets) {
+    for (std::size_t i = 0; i < 4; ++i)
+        Put_U8(buffer, offset + i, octets[i]);
+}
+
+std::string Starting_Parameter_Block() {
+    std::string block(kParameterBlockSize, '\0');
+    Put_U32(block, 0x000, 250000);
+    Put_U32(block, 0x004, 250000);
+    Put_U32(block, 0x008, 0);
+    Put_U32(block, 0x00C, 9600);
+    Put_Address(block, 0x028, {192, 168, 2, 205});
+    Put_Address(block, 0x02C, {255, 255, 255, 0});
+    Put_Address(block, 0x030, {255, 255, 255, 255});
+    Put_U16(block, 0x034, 10000);
+    Put_U16(block, 0x036, 10001);
+    Put_U16(block, 0x038, 10001);
+    for (std::size_t i = 0; i < 8; ++i)
+        Put_U8(block, 0x1B4 + i, 8);
+    return block;
+}
+
+void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &server) {
+    const std::string name = Low_Bytes(Utf8_Left(keys.Text_Of("Eth_Conn_Device_Name").value_or(""),
+                                                 kDeviceNameField - 1));
+    block.replace(kDeviceNameOffset, name.size(), name);
+
+    std::uint32_t flags = 0;
+    if (keys.Flag("Eth_Conn_DHCP_Cable"))
+        flags |= 1;
+    if (keys.Flag("Eth_Conn_DHCP_WiFi"))
+        flags |= 2;
+    Put_U16(block, 0x4E8, flags);
+
+    if (keys.Flag("Eth_Conn_Enable_DNS")) {
+        keys.Octets(block, 0x58C, "Eth_Conn_Primary_DNS", {8, 8, 8, 8});
+        keys.Octets(block, 0x53C, "Eth_Conn_Secondary_DNS", {8, 8, 4, 4});
+    }
+
+    keys.Octets(block, 0x184, "OPC_UA_Server_IP", {192, 168, 0, 10});
+    keys.Octets(block, 0x188, "OPC_UA_Server_SM", {255, 255, 255, 0});
+    if (keys.Flag("OPC_UA_Server_EN_GAT"))
+        keys.Octets(block, 0x18C, "OPC_UA_Server_GAT", {192, 168, 0, 1});
+    else
+        Put_Address(block, 0x18C, {255, 255, 255, 255});
+
+    server.Port = static_cast<std::uint16_t>(keys.Int("OPC_UA_Server_Port", 4840));
+    server.NTP = keys.Text_Of("NTP_Server_URL").value_or("");
+    server.NTP_Time = static_cast<std::uint32_t>(keys.Int("NTP_Poll_Time", 1000));
+
+    keys.Octets(block, 0x028, "EtherNetIP_IP", {192, 168, 0, 5});
+    keys.Octets(block, 0x02C, "EtherNetIP_SM", {255, 255, 255, 0});
+    if (keys.Flag("EtherNetIP_EN_GAT"))
+        keys.Octets(block, 0x030, "EtherNetIP_GAT", {192, 168, 0, 1});
+    else
+        Put_Address(block, 0x030, {255, 255, 255, 255});
+    const auto port = static_cast<std::uint32_t>(keys.Int("EtherNetIP_PORT", 2000));
+    Put_U16(block, 0x036, port);
+    Put_U16(block, 0x038, port);
+    Put_U32(block, 0x074, static_cast<std::uint32_t>(keys.Int("EtherNetIP_NB_Input", 496)));
+    Put_U32(block, 0x078, static_cast<std::uint32_t>(keys.Int("EtherNetIP_NB_Output", 496)));
+
+    block.replace(kVersionOffset, 5, "1.001");
+}
+
+std::uint16_t Row_Number(const std::optional<std::string> &text, std::int32_t fallback) {
+    if (!text)
+        return 0;
+    return static_cast<std::uint16_t>(Lenient_Int(*text, fallback));
+}
+
+void Read_Variables(const std::vector<VariableRow> &rows, TOPC_UA_Server &server) {
+    for (const VariableRow &row : rows) {
+        if (row.Enable != "Y")
+            continue;
+        TOPC_UA_Var var;
+        var.VarType = Type_Code(row.Type.value_or(""));
+        var.Position = Row_Number(row.Position, 0);
+        var.Length = Row_Number(row.Length, 1);
+        var.Options = row.ReadWrite == "Read/Write" ? 1u : 0u;
+        var.Name = row.Name.value_or("");
+        server.Variables.push_back(std::move(var));
+    }
+}
+
+} // namespace
+
+std::uint32_t Type_Code(std::string_view type_name) {
+    if (type_name.empty())
+        return 0;
+    for (std::size_t code = 0; code < kTypeNames.size(); ++code) {
+        if (kTypeNames[code] == type_name)
+            return static_cast<std::uint32_t>(code);
+    }
+    return 0;
+}
+
+std::string_view Type_Name(std::uint32_t code) {
+    return code < kTypeNames.size() ? kTypeNames[code] : std::string_view();
+}
+
+std::uint32_t Parameter_Block_Checksum(std::string_view block) {
+    std::uint32_t sum = 0;
+    const std::size_t end = std::min(block.size(), kChecksumOffset);
+    for (std::size_t i = 0; i < end; ++i)
+        sum += static_cast<unsigned char>(block[i]);
+    return sum;
+}
+
+Result<DeviceImage> Compile_Image(const ImageSource &source) {
+    if (!source.error.empty())
+        return Failure{source.error};
+    DeviceImage image;
+    image.bank1 = Starting_Parameter_Block();
+    TOPC_UA_Server &server = image.server;
+    const Keys keys(source);
+    if (source.has_params)
+        Read_Parameters(keys, image.bank1, server);
+    Put_U32(image.bank1, 0x620, kVariableAreaAddress);
+    Read_Variables(source.rows, server);
+
+    // The variable area's size before anything is laid out: a table that would overflow the
+    // device's area is refused whole.
+    const std::string ntp = Low_Bytes(server.NTP);
+    std::size_t size = kVariableHeaderSize + kDescriptorSize * server.Variables.size() + 1;
+    if (!ntp.empty())
+        size += ntp.size() + 1;
+    std::vector<std::string> names;
+    names.reserve(server.Variables.size());
+    for (const TOPC_UA_Var &var : server.Variables) {
+        names.push_back(Low_Bytes(var.Name));
+        if (!names.back().empty())
+            size += names.back().size() + 1;
+    }
+    if (size > kVariableAreaCapacity) {
+        return Failure{Text_Format(kTextImageTooLarge,
+                                   {static_cast<long long>(size),
+                                    static_cast<long long>(kVariableAreaCapacity)})};
+    }
+
+    server.Num_Var = static_cast<std::uint16_t>(server.Variables.size());
+    server.Add_Num_Var = kVariableAreaAddress + kVariableHeaderSize;
+    const std::uint32_t empty_string = static_cast<std::uint32_t>(
+        kVariableAreaAddress + kVariableHeaderSize + kDescriptorSize * server.Variables.size());
+    std::uint32_t next = empty_string + 1;
+    server.Add_NTP = empty_string;
+    if (!ntp.empty()) {
+        server.Add_NTP = next;
+        next += static_cast<std::uint32_t>(ntp.size() + 1);
+    }
+    for (std::size_t k = 0; k < server.Variables.size(); ++k) {
+        TOPC_UA_Var &var = server.Variables[k];
+        var.Add_Name = empty_string;
+        if (!names[k].empty()) {
+            var.Add_Name = next;
+            next += static_cast<std::uint32_t>(names[k].size() + 1);
+        }
+    }
+
+    Put_U32(image.bank1, kChecksumOffset, Parameter_Block_Checksum(image.bank1));
+
+    std::string &area = image.bank2;
+    area.reserve(size);
+    Append_U16(area, server.Port);
+    Append_U16(area, server.Num_Var);
+    Append_U32(area, server.Add_Num_Var);
+    Append_U32(area, server.Add_NTP);
+    Append_U32(area, server.NTP_Time);
+    for (const TOPC_UA_Var &var : server.Variables) {
+        Append_U32(area, var.VarType);
+        Append_U16(area, var.Position);
+        Append_U16(area, var.Length);
+        Append_U32(area, var.Options);
+        Append_U32(area, var.Add_Name);
+    }
+    area.push_back('\0');
+    if (!ntp.empty()) {
+        area += ntp;
+        area.push_back('\0');
+    }
+    for (const std::string &name : names) {
+        if (name.empty())
+            continue;
+        area += name;
+        area.push_back('\0');
+    }
+    return image;
+}
+
+Result<DeviceImage> Compile_Device_Image(const std::filesystem::path &conf_dir) {
+    return Compile_Image(Read_Image_Source(conf_dir));
+}
+
+Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path &conf_dir) {
+    const std::filesystem::path bin = conf_dir / kBinFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(bin, ec);
+    if (ec)
+        return Failure{Text(kTextImageNotWritten) + "\n" + Path_Text(bin) + ": " + ec.message()};
+    if (Status written = Write_File_Atomic(bin / kBank1FileName, image.bank1); !written)
+        return Failure{Text(kTextImageNotWritten) + "\n" + written.error()};
+    if (Status written = Write_File_Atomic(bin / kBank2FileName, image.bank2); !written)
+        return Failure{Text(kTextImageNotWritten) + "\n" + written.error()};
+    return Status::Ok();
+}
+
+Status Build_Device_Image(const std::filesystem::path &conf_dir) {
+    Result<DeviceImage> image = Compile_Device_Image(conf_dir);
+    if (!image)
+        return Failure{image.error()};
+    return Write_Device_Image(*image, conf_dir);
+}
+
+} // namespace gx

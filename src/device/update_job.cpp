@@ -1,0 +1,95 @@
+#include "device/update_job.h"
+
+#include "common/file_io.h"
+#include "common/xml_doc.h"
+#include "app/project_files.h"
+
+#include <pugixml.hpp>
+
+namespace gx {
+
+namespace {
+
+enum class JobFile { Firmware, Bank1, Bank2 };
+
+void Append_Operation(pugi::xml_node operations, const UpdateJob &job, JobFile file,
+                      bool go_to_app_after) {
+    pugi::xml_node op = operations.append_child("Operation");
+    const bool firmware = file == JobFile::Firmware;
+    const std::filesystem::path &path = firmware                ? job.firmware_file
+                                        : file == JobFile::Bank1 ? job.bank1_file
+                                                                 : job.bank2_file;
+    const std::string_view start = firmware                ? kFirmwareStartAddress
+                                   : file == JobFile::Bank1 ? kBank1StartAddress
+                                                            : kBank2StartAddress;
+    Append_Text_Element(op, "Ope_Protection_Enabled", "");
+    Append_Text_Element(op, "Ope_GoToBoot_Before", "0");
+    Append_Text_Element(op, "Ope_GoToApp_Before", "0");
+    Append_Text_Element(op, "Ope_IP_Address", "");
+    Append_Text_Element(op, "Ope_Port", "2008");
+    Append_Text_Element(op, "Ope_Port_Sec", "2007");
+    Append_Text_Element(op, "Ope_Erase_Memory", "0");
+    Append_Text_Element(op, "Ope_FileName", Path_Text(path));
+    Append_Text_Element(op, "Ope_Start_Address", start);
+    Append_Text_Element(op, "Ope_Memory_Type", "0");
+    Append_Text_Element(op, "Ope_Bank_Type", firmware ? "1" : "2");
+    Append_Text_Element(op, "Ope_Read_Back", job.read_back ? "1" : "0");
+    Append_Text_Element(op, "Ope_Write_CSS", firmware ? "1" : "0");
+    Append_Text_Element(op, "Ope_Address_CSS", "0x07A00");
+    Append_Text_Element(op, "Ope_Command_CSS", "0x02");
+    Append_Text_Element(op, "Ope_Write_Internal_Data", "0");
+    Append_Text_Element(op, "Ope_WID_Address", "0x07810");
+    Append_Text_Element(op, "Ope_WID_Command", "0x02");
+    Append_Text_Element(op, "Ope_WID_Data", "0x00, 0x00, 0x00, 0x01");
+    Append_Text_Element(op, "Ope_GoToApp_After", go_to_app_after ? "1" : "0");
+}
+
+void Build_Job(pugi::xml_document &doc, const UpdateJob &job) {
+    pugi::xml_node root = doc.append_child("Ethernet_Update");
+    Append_Text_Element(root, "Version", "1000");
+    Append_Text_Element(root, "Title", "Nolvexnet - SWGX114 Ethernet Update");
+    Append_Text_Element(root, "IP_Address_Dev", job.device_address);
+    Append_Text_Element(root, "Application_Port", "10000");
+    Append_Text_Element(root, "Boot_Port", "2008");
+    Append_Text_Element(root, "Boot_Port_Sec", "2007");
+    Append_Text_Element(root, "Address_Protection", "0x07800");
+    Append_Text_Element(root.append_child("Protections"), "Protection", "0x3C5");
+    pugi::xml_node operations = root.append_child("Operations");
+    // An index outside the list writes what the first entry writes.
+    const int option = job.option >= 0 && job.option <= 2 ? job.option : 0;
+    if (option == 0 || option == 1)
+        Append_Operation(operations, job, JobFile::Firmware, option == 1);
+    if (option == 0 || option == 2) {
+        Append_Operation(operations, job, JobFile::Bank1, false);
+        Append_Operation(operations, job, JobFile::Bank2, true);
+    }
+}
+
+} // namespace
+
+UpdateJob Make_Update_Job(const std::filesystem::path &master_dir,
+                          const std::filesystem::path &conf_dir, const std::string &address,
+                          int option, bool read_back) {
+    UpdateJob job;
+    job.device_address = address;
+    job.option = option;
+    job.read_back = read_back;
+    job.firmware_file = master_dir / kFirmwareFileName;
+    job.bank1_file = conf_dir / kBinFolder / kBank1FileName;
+    job.bank2_file = conf_dir / kBinFolder / kBank2FileName;
+    return job;
+}
+
+std::string Job_File_Text(const UpdateJob &job) {
+    pugi::xml_document doc;
+    Build_Job(doc, job);
+    return Xml_To_String(doc);
+}
+
+Status Compile_XML_Parameter_New_Boot(const UpdateJob &job, const std::filesystem::path &path) {
+    pugi::xml_document doc;
+    Build_Job(doc, job);
+    return Save_Xml_File(doc, path);
+}
+
+} // namespace gx

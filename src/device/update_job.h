@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace gx {
+
+// What the update writes: 0 firmware and configuration, 1 firmware, 2 configuration.
+enum class UpdateOption { Firmware_And_Configuration = 0, Firmware = 1, Configuration = 2 };
+
+inline constexpr std::string_view kUpdateJobFileName = "Ethernet_Update.xml";
+inline constexpr std::string_view kFirmwareFileName = "SimGX114.sim";
+#ifdef _WIN32
+inline constexpr std::string_view kUploaderFileName = "Ethernet_Update.exe";
+#else
+inline constexpr std::string_view kUploaderFileName = "Ethernet_Update";
+#endif
+
+// Device addresses the job gives the uploader.
+inline constexpr std::string_view kFirmwareStartAddress = "0x8000";
+inline constexpr std::string_view kBank1StartAddress = "0x07000";
+inline constexpr std::string_view kBank2StartAddress = "0x80000";
+
+struct UpdateJob {
+    std::string device_address; // the four address fields joined with ".", as typed
+    int option = 0;              // UpdateOption as its list index
+    bool read_back = true;
+    std::filesystem::path firmware_file;
+    std::filesystem::path bank1_file;
+    std::filesystem::path bank2_file;
+};
+
+// The job of an update from the firmware folder (MASTER of the workspace) and a configuration
+// folder (bank files in bin).
+UpdateJob Make_Update_Job(const std::filesystem::path &master_dir,
+                          const std::filesystem::path &conf_dir, const std::string &address,
+                          int option, bool read_back);
+
+// The job file's text: root Ethernet_Update, the fixed header values and one Operation per
+// file to write in the order of the option.
+std::string Job_File_Text(const UpdateJob &job);
+
+// Builds the job document from scratch and writes it over `path` (Ethernet_Update.xml in the
+// workspace folder).
+Status Compile_XML_Parameter_New_Boot(const UpdateJob &job, const std::filesystem::path &path);
+
+} // namespace gx
