@@ -17,6 +17,9 @@ inline constexpr int kExitUsage = 2;
 
 int Lang_Export(const std::vector<std::string> &args, Io io);
 int Lang_Check(const std::vector<std::string> &args, Io io);
+// Loads each project document of a configuration folder as its editor does and runs the
+// editor's check: one line per document, exit 1 when any fails.
+int Check(const std::vector<std::string> &args, Io io);
 
 int Run(const std::vector<std::string> &args, Io io);
 

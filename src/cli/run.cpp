@@ -26,6 +26,7 @@ const std::vector<Command> &Commands() {
         {{"--version"}, "gx114 --version", Version},
         {{"lang", "export"}, "gx114 lang export [FILE]", Lang_Export},
         {{"lang", "check"}, "gx114 lang check FILE", Lang_Check},
+        {{"check"}, "gx114 check DIR", Check},
     };
     return commands;
 }

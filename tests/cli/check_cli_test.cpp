@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Output {
+    int exit_code = -1;
+    std::string out;
+};
+
+// Runs the built gx114 tool with `args` and captures standard output.
+Output Run_Tool(const std::string &args) {
+    Output result;
+    FILE *pipe = ::popen((std::string(GX114_TOOL) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Fixture(const std::string &name) {
+    return std::string(GX_TEST_DATA_DIR) + "/check/" + name;
+}
+
+TEST(CheckCommand, PassingConfigurationInDocumentOrder) {
+    const Output r = Run_Tool("check " + Fixture("pass"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "ParGen.xml: OK\n"
+                     "OPC_UA_Server.xml: OK\n"
+                     "ModbusM_SetAccess.xml: OK\n"
+                     "ModbusTCPM_SetAccess.xml: OK\n");
+}
+
+// One failing document per editor: the message exactly as the editor's error dialog shows it.
+TEST(CheckCommand, FailingDocumentsShowTheEditorsMessages) {
+    const Output r = Run_Tool("check " + Fixture("fail"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out,
+              "ParGen.xml: Error OPC UA Server!! Port must be between 0 and 65535, and different "
+              "from 10000\n"
+              "OPC_UA_Server.xml: Error row 2!! Position Must be Between 0 and 2000\n"
+              "ModbusM_SetAccess.xml: Error row 1!! [Modbus Write] NPoint must be between 1 and "
+              "123\n"
+              "ModbusTCPM_SetAccess.xml: Error row 3!! [Modbus Read] Port must be between 0 and "
+              "65535\n");
+}
+
+TEST(CheckCommand, UnreadableAndIncompleteDocumentsFail) {
+    const Output r = Run_Tool("check " + Fixture("incomplete"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find("ModbusM_SetAccess.xml: Malformed XML"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ModbusTCPM_SetAccess.xml: Error!! The document is incomplete: row 1 of "
+                         "Modbus_Write lacks the attribute Port. That row and the rows after it "
+                         "were not loaded.\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(CheckCommand, UsageErrors) {
+    EXPECT_EQ(Run_Tool("check").exit_code, 2);
+    EXPECT_EQ(Run_Tool("check a b").exit_code, 2);
+    EXPECT_EQ(Run_Tool("check " + Fixture("none-such")).exit_code, 2);
+    EXPECT_EQ(Run_Tool("check " + Fixture("pass/ParGen.xml")).exit_code, 2);
+}
+
+TEST(CheckCommand, EmptyFolderPasses) {
+    const Output r = Run_Tool("check " + Fixture(""));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+} // namespace
