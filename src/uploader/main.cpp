@@ -1,0 +1,31 @@
+// Ethernet_Update: performs the update job Ethernet_Update.xml found beside the program (or
+// the job file named as its only argument) and exits 0 only when every operation succeeded.
+#include "common/file_io.h"
+#include "uploader/uploader.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+int main(int argc, char **argv) {
+    namespace fs = std::filesystem;
+    fs::path job_path;
+    if (argc == 2) {
+        job_path = gx::Path_From_Utf8(argv[1]);
+    } else if (argc == 1) {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        job_path = (ec ? fs::absolute(argv[0]).parent_path() : self.parent_path()) /
+                   "Ethernet_Update.xml";
+    } else {
+        std::cerr << "usage: Ethernet_Update [JOB_FILE]\n";
+        return 2;
+    }
+    const auto job = gx::boot::Read_Upload_Job(job_path);
+    if (!job) {
+        std::cout << "Update FAILED: cannot read the job file " << gx::Path_Text(job_path)
+                  << ": " << job.error() << '\n';
+        return 1;
+    }
+    return gx::boot::Run_Upload_Job(*job, std::cout) ? 0 : 1;
+}

@@ -1,0 +1,200 @@
+#include "uploader/protocol.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace gx::boot {
+
+namespace {
+
+std::array<std::uint32_t, 256> Make_Crc_Table() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+} // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+    static const std::array<std::uint32_t, 256> table = Make_Crc_Table();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void Append_U16(std::string &out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+void Append_U32(std::string &out, std::uint32_t value) {
+    Append_U16(out, value);
+    Append_U16(out, value >> 16);
+}
+std::uint32_t Read_U16(std::string_view bytes, std::size_t offset) {
+    return static_cast<unsigned char>(bytes[offset]) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 1])) << 8;
+}
+std::uint32_t Read_U32(std::string_view bytes, std::size_t offset) {
+    return Read_U16(bytes, offset) | Read_U16(bytes, offset + 2) << 16;
+}
+
+std::string Encode(const Packet &packet) {
+    std::string out(kMagic);
+    out.push_back(static_cast<char>(kProtocolVersion));
+    out.push_back(static_cast<char>(packet.command));
+    out.push_back(static_cast<char>(packet.status));
+    out.push_back('\0');
+    Append_U32(out, packet.sequence);
+    Append_U32(out, packet.address);
+    Append_U16(out, static_cast<std::uint32_t>(packet.data.size()));
+    Append_U16(out, 0);
+    out += packet.data;
+    Append_U32(out, Crc32(out));
+    return out;
+}
+
+std::optional<Packet> Decode(std::string_view datagram) {
+    if (datagram.size() < kHeaderSize + kTrailerSize || datagram.substr(0, 4) != kMagic)
+        return std::nullopt;
+    if (static_cast<std::uint8_t>(datagram[4]) != kProtocolVersion)
+        return std::nullopt;
+    const std::size_t length = Read_U16(datagram, 16);
+    if (length > kMaxData || datagram.size() != kHeaderSize + length + kTrailerSize)
+        return std::nullopt;
+    const std::size_t body = kHeaderSize + length;
+    if (Crc32(datagram.substr(0, body)) != Read_U32(datagram, body))
+        return std::nullopt;
+    Packet packet;
+    packet.command = static_cast<std::uint8_t>(datagram[5]);
+    packet.status = static_cast<std::uint8_t>(datagram[6]);
+    packet.sequence = Read_U32(datagram, 8);
+    packet.address = Read_U32(datagram, 12);
+    packet.data = std::string(datagram.substr(kHeaderSize, length));
+    return packet;
+}
+
+const char *Status_Text(std::uint8_t status) {
+    switch (status) {
+    case Ok: return "done";
+    case Bad_Packet: return "the device could not read the request";
+    case Unknown_Command: return "the device does not know this request";
+    case Bad_Address: return "the address lies outside the device's memory areas";
+    case Bad_Length: return "the length does not fit the memory area";
+    case No_Image_Begun: return "no image transfer was begun at this address";
+    case Crc_Mismatch: return "the device received different bytes than were sent";
+    case Bad_Block_Checksum: return "the parameter block's checksum is wrong";
+    case Wrong_Code: return "the protection code was not accepted";
+    case Storage_Failed: return "the device could not store the image";
+    default: return "unknown status";
+    }
+}
+
+const char *Command_Name(std::uint8_t command) {
+    switch (command & ~kReplyFlag) {
+    case Hello: return "hello";
+    case Enter_Boot: return "enter boot";
+    case Unlock: return "unlock";
+    case Erase: return "erase";
+    case Begin: return "begin";
+    case Write: return "write";
+    case End: return "end";
+    case Read: return "read";
+    case Device_Command: return "command";
+    case Start_App: return "start application";
+    default: return "unknown";
+    }
+}
+
+UdpSocket::~UdpSocket() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool UdpSocket::Open(const std::string &address, std::uint16_t port, std::string &error) {
+    const auto peer = Make_Peer(address, port);
+    if (!peer) {
+        error = "not an IPv4 address: \"" + address + "\"";
+        return false;
+    }
+    m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0) {
+        error = std::string("cannot open a UDP socket: ") + std::strerror(errno);
+        return false;
+    }
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = peer->address;
+    local.sin_port = htons(port);
+    if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
+        error = "cannot bind " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    return true;
+}
+
+std::uint16_t UdpSocket::Local_Port() const {
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    if (m_fd < 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &size) != 0)
+        return 0;
+    return ntohs(local.sin_port);
+}
+
+std::optional<UdpSocket::Peer> UdpSocket::Make_Peer(const std::string &address,
+                                                    std::uint16_t port) {
+    in_addr in{};
+    if (::inet_pton(AF_INET, address.c_str(), &in) != 1)
+        return std::nullopt;
+    return Peer{in.s_addr, port};
+}
+
+std::string UdpSocket::Peer_Text(const Peer &peer) {
+    in_addr in{};
+    in.s_addr = peer.address;
+    char buffer[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &in, buffer, sizeof buffer);
+    return std::string(buffer) + ":" + std::to_string(peer.port);
+}
+
+bool UdpSocket::Send_To(const Peer &peer, std::string_view bytes) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = peer.address;
+    to.sin_port = htons(peer.port);
+    return ::sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr *>(&to),
+                    sizeof to) == static_cast<ssize_t>(bytes.size());
+}
+
+std::optional<std::string> UdpSocket::Receive(int timeout_ms, Peer *from) {
+    pollfd p{m_fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeout_ms);
+    if (ready <= 0)
+        return std::nullopt;
+    char buffer[65536];
+    sockaddr_in source{};
+    socklen_t size = sizeof source;
+    const ssize_t got =
+        ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&source), &size);
+    if (got < 0)
+        return std::nullopt;
+    if (from != nullptr)
+        *from = Peer{source.sin_addr.s_addr, ntohs(source.sin_port)};
+    return std::string(buffer, static_cast<std::size_t>(got));
+}
+
+} // namespace gx::boot

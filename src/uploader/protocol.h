@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The boot protocol between the uploader and the gateway (and its simulator): one UDP
+// datagram per request, one per reply, stop-and-wait with sequence numbers. The layout is
+// described in docs/uploader-protocol.md.
+namespace gx::boot {
+
+inline constexpr std::string_view kMagic = "GXUP";
+inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::size_t kHeaderSize = 20;
+inline constexpr std::size_t kTrailerSize = 4;
+inline constexpr std::size_t kMaxData = 1024;
+inline constexpr std::uint8_t kReplyFlag = 0x80;
+
+enum Command : std::uint8_t {
+    Hello = 0x01,          // who are you; the reply carries the device's identity text
+    Enter_Boot = 0x02,     // application: restart into the boot loader
+    Unlock = 0x03,         // data: u32 protection code, at the protection address
+    Erase = 0x04,          // data: u32 length of memory to erase at the address
+    Begin = 0x05,          // data: u32 length of the image that follows at the address
+    Write = 0x06,          // data: bytes for the address
+    End = 0x07,            // data: u32 length, u32 CRC-32 of the whole image
+    Read = 0x08,           // data: u16 number of bytes to read at the address
+    Device_Command = 0x09, // data: command bytes for a control address
+    Start_App = 0x0A,      // leave the boot loader and start the application
+};
+
+enum ReplyStatus : std::uint8_t {
+    Ok = 0,
+    Bad_Packet = 1,
+    Unknown_Command = 2,
+    Bad_Address = 3,
+    Bad_Length = 4,
+    No_Image_Begun = 5,
+    Crc_Mismatch = 6,
+    Bad_Block_Checksum = 7,
+    Wrong_Code = 8,
+    Storage_Failed = 9,
+};
+
+struct Packet {
+    std::uint8_t command = 0; // with kReplyFlag in replies
+    std::uint8_t status = 0;  // replies only
+    std::uint32_t sequence = 0;
+    std::uint32_t address = 0;
+    std::string data;
+};
+
+std::uint32_t Crc32(std::string_view bytes);
+std::string Encode(const Packet &packet);
+// Nothing for a datagram that is not a well-formed packet of this protocol.
+std::optional<Packet> Decode(std::string_view datagram);
+
+const char *Status_Text(std::uint8_t status);
+const char *Command_Name(std::uint8_t command);
+
+void Append_U16(std::string &out, std::uint32_t value);
+void Append_U32(std::string &out, std::uint32_t value);
+std::uint32_t Read_U16(std::string_view bytes, std::size_t offset);
+std::uint32_t Read_U32(std::string_view bytes, std::size_t offset);
+
+// A UDP socket on IPv4 (blocking receive with a time-out).
+class UdpSocket {
+public:
+    UdpSocket() = default;
+    ~UdpSocket();
+    UdpSocket(const UdpSocket &) = delete;
+    UdpSocket &operator=(const UdpSocket &) = delete;
+
+    // Binds to `address`:`port` (port 0: any free port). False with `error` set on failure.
+    bool Open(const std::string &address, std::uint16_t port, std::string &error);
+    std::uint16_t Local_Port() const;
+
+    struct Peer {
+        std::uint32_t address = 0; // network byte order
+        std::uint16_t port = 0;    // host byte order
+        bool operator==(const Peer &) const = default;
+    };
+    // Resolves a dotted IPv4 address; nothing when it is not one.
+    static std::optional<Peer> Make_Peer(const std::string &address, std::uint16_t port);
+    static std::string Peer_Text(const Peer &peer);
+
+    bool Send_To(const Peer &peer, std::string_view bytes);
+    // Waits at most `timeout_ms` for one datagram.
+    std::optional<std::string> Receive(int timeout_ms, Peer *from);
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace gx::boot

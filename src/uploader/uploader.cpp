@@ -1,0 +1,335 @@
+#include "uploader/uploader.h"
+
+#include "common/file_io.h"
+#include "common/lenient_int.h"
+#include "common/text_util.h"
+#include "common/xml_doc.h"
+#include "uploader/protocol.h"
+
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace gx::boot {
+
+namespace {
+
+std::string Text_Of(pugi::xml_node parent, std::string_view name) {
+    return Child_Text(parent, name).value_or("");
+}
+
+std::string Hex(std::uint32_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%05X", static_cast<unsigned>(value));
+    return buffer;
+}
+
+// A number of the job file ("2008", "0x07000"); nothing when the text is not one.
+std::optional<std::uint32_t> Number(const std::string &text) {
+    std::int32_t value = 0;
+    if (!Try_Lenient_Int(text, value) || value < 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::uint16_t> Port(const std::string &text) {
+    const auto value = Number(text);
+    if (!value || *value == 0 || *value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
+}
+
+// Talks to the device: each request is sent until its reply (same sequence number) arrives,
+// at most `attempts` times.
+class DeviceLink {
+public:
+    DeviceLink(UdpSocket &socket, UdpSocket::Peer peer, const LinkTiming &timing)
+        : m_socket(socket), m_peer(peer), m_timing(timing) {}
+
+    // The reply, or a failure saying why there is none (silence or a refusal).
+    Result<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
+        Packet request;
+        request.command = command;
+        request.sequence = ++m_sequence;
+        request.address = address;
+        request.data = std::move(data);
+        const std::string bytes = Encode(request);
+        for (int attempt = 0; attempt < m_timing.attempts; ++attempt) {
+            if (!m_socket.Send_To(m_peer, bytes))
+                return Failure{"cannot send to " + UdpSocket::Peer_Text(m_peer)};
+            if (auto reply = Wait_Reply(request)) {
+                if (reply->status != Ok)
+                    return Failure{std::string("the device refused the ") + Command_Name(command) +
+                                   " request at " + Hex(address) + ": " +
+                                   Status_Text(reply->status)};
+                return *reply;
+            }
+            ++m_repeats;
+        }
+        return Failure{"the device at " + UdpSocket::Peer_Text(m_peer) +
+                       " does not answer (" + Command_Name(command) + " request)"};
+    }
+
+    int Repeats() const { return m_repeats; }
+    const UdpSocket::Peer &Peer() const { return m_peer; }
+
+private:
+    std::optional<Packet> Wait_Reply(const Packet &request) {
+        // Replies to earlier attempts or stray datagrams are dropped; only this request's
+        // sequence number counts.
+        for (int waited = 0; waited < m_timing.reply_timeout_ms;) {
+            const int slice = std::min(50, m_timing.reply_timeout_ms - waited);
+            UdpSocket::Peer from;
+            const auto datagram = m_socket.Receive(slice, &from);
+            waited += slice;
+            if (!datagram || !(from == m_peer))
+                continue;
+            auto reply = Decode(*datagram);
+            if (!reply || reply->sequence != request.sequence ||
+                reply->command != (request.command | kReplyFlag))
+                continue;
+            return reply;
+        }
+        return std::nullopt;
+    }
+
+    UdpSocket &m_socket;
+    UdpSocket::Peer m_peer;
+    LinkTiming m_timing;
+    std::uint32_t m_sequence = 0;
+    int m_repeats = 0;
+};
+
+struct Progress {
+    std::ostream &out;
+    std::size_t total;
+    int shown = -1;
+    void Update(std::size_t done, const char *what) {
+        const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+        if (percent / 10 == shown / 10 && percent != 100)
+            return;
+        if (percent == shown)
+            return;
+        shown = percent;
+        out << "  " << what << ' ' << percent << "%\n" << std::flush;
+    }
+};
+
+Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream &out,
+                     const LinkTiming &timing) {
+    const std::string address = Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev)
+                                                              : Trim(op.IP_Address);
+    const auto port = Port(Trim(op.Port).empty() ? job.Boot_Port : op.Port);
+    const auto port_sec = Port(Trim(op.Port_Sec).empty() ? job.Boot_Port_Sec : op.Port_Sec);
+    const auto start = Number(op.Start_Address);
+    if (!port)
+        return Failure{"the job names no usable boot port"};
+    if (!start)
+        return Failure{"the start address \"" + op.Start_Address + "\" is not a number"};
+    if (!UdpSocket::Make_Peer(address, *port))
+        return Failure{"the device address \"" + address + "\" is not an IPv4 address"};
+
+    const auto file = Read_File_Bytes(Path_From_Utf8(op.FileName));
+    if (!file)
+        return Failure{"cannot read the file: " + file.error()};
+    const std::string &image = *file;
+
+    UdpSocket socket;
+    std::string error;
+    if (!socket.Open("0.0.0.0", 0, error))
+        return Failure{error};
+
+    if (op.GoToBoot_Before == "1") {
+        if (const auto app_port = Port(job.Application_Port)) {
+            out << "  asking the application to restart into the boot loader\n";
+            DeviceLink app(socket, *UdpSocket::Make_Peer(address, *app_port), timing);
+            if (auto reply = app.Request(Enter_Boot, 0); !reply)
+                return Failure{reply.error()};
+        }
+    }
+
+    // The device answers on its boot port, or else on the secondary one.
+    std::optional<DeviceLink> link;
+    std::string silence;
+    for (const auto candidate : {port, port_sec}) {
+        if (!candidate)
+            continue;
+        DeviceLink trial(socket, *UdpSocket::Make_Peer(address, *candidate), timing);
+        auto hello = trial.Request(Hello, 0);
+        if (hello) {
+            out << "  device: " << (hello->data.empty() ? "(no name)" : hello->data) << " at "
+                << UdpSocket::Peer_Text(trial.Peer()) << '\n';
+            link.emplace(trial);
+            break;
+        }
+        silence = hello.error();
+    }
+    if (!link)
+        return Failure{silence};
+
+    if (op.Protection_Enabled == "1") {
+        const auto protect_at = Number(job.Address_Protection);
+        for (const std::string &code_text : job.Protections) {
+            const auto code = Number(code_text);
+            if (!protect_at || !code)
+                return Failure{"the protection address or code of the job is not a number"};
+            std::string data;
+            Append_U32(data, *code);
+            if (auto reply = link->Request(Unlock, *protect_at, data); !reply)
+                return Failure{reply.error()};
+        }
+    }
+    if (op.Erase_Memory == "1") {
+        std::string data;
+        Append_U32(data, static_cast<std::uint32_t>(image.size()));
+        out << "  erasing\n";
+        if (auto reply = link->Request(Erase, *start, data); !reply)
+            return Failure{reply.error()};
+    }
+
+    std::string length;
+    Append_U32(length, static_cast<std::uint32_t>(image.size()));
+    if (auto reply = link->Request(Begin, *start, length); !reply)
+        return Failure{reply.error()};
+    Progress writing{out, image.size()};
+    for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
+        const std::string chunk = image.substr(offset, kMaxData);
+        if (auto reply = link->Request(Write, *start + static_cast<std::uint32_t>(offset), chunk);
+            !reply)
+            return Failure{reply.error()};
+        writing.Update(offset + chunk.size(), "written");
+    }
+    std::string end = length;
+    Append_U32(end, Crc32(image));
+    if (auto reply = link->Request(End, *start, end); !reply)
+        return Failure{reply.error()};
+
+    if (op.Read_Back == "1") {
+        Progress reading{out, image.size()};
+        for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
+            const std::size_t size = std::min(kMaxData, image.size() - offset);
+            std::string count;
+            Append_U16(count, static_cast<std::uint32_t>(size));
+            const std::uint32_t at = *start + static_cast<std::uint32_t>(offset);
+            auto reply = link->Request(Read, at, count);
+            if (!reply)
+                return Failure{reply.error()};
+            if (reply->data != image.substr(offset, size))
+                return Failure{"read back: the device holds different bytes at " + Hex(at)};
+            reading.Update(offset + size, "read back and compared");
+        }
+        out << "  read back: the device holds exactly the file\n";
+    }
+
+    auto command_bytes = [](const std::string &text) {
+        std::string bytes;
+        std::stringstream list(text);
+        std::string item;
+        while (std::getline(list, item, ','))
+            if (const auto value = Number(Trim(item)))
+                bytes.push_back(static_cast<char>(*value & 0xFF));
+        return bytes;
+    };
+    if (op.Write_CSS == "1") {
+        const auto at = Number(op.Address_CSS);
+        if (!at)
+            return Failure{"the checksum command address is not a number"};
+        if (auto reply = link->Request(Device_Command, *at, command_bytes(op.Command_CSS)); !reply)
+            return Failure{reply.error()};
+        out << "  checksum of the firmware stored\n";
+    }
+    if (op.Write_Internal_Data == "1") {
+        const auto at = Number(op.WID_Address);
+        if (!at)
+            return Failure{"the internal data address is not a number"};
+        const std::string bytes = command_bytes(op.WID_Command) + command_bytes(op.WID_Data);
+        if (auto reply = link->Request(Device_Command, *at, bytes); !reply)
+            return Failure{reply.error()};
+        out << "  internal data written\n";
+    }
+    if (op.GoToApp_After == "1") {
+        if (auto reply = link->Request(Start_App, 0); !reply)
+            return Failure{reply.error()};
+        out << "  the device starts its application\n";
+    }
+    if (link->Repeats() > 0)
+        out << "  (" << link->Repeats() << " requests had to be sent again)\n";
+    return Status::Ok();
+}
+
+} // namespace
+
+Result<UploadJob> Read_Upload_Job(const std::filesystem::path &path) {
+    auto doc = Load_Xml_File(path);
+    if (!doc)
+        return Failure{doc.error()};
+    const pugi::xml_node root = Document_Root(**doc);
+    if (!root || std::string_view(root.name()) != "Ethernet_Update")
+        return Failure{"not an update job: the root element is not Ethernet_Update"};
+    UploadJob job;
+    job.Version = Text_Of(root, "Version");
+    job.Title = Text_Of(root, "Title");
+    job.IP_Address_Dev = Text_Of(root, "IP_Address_Dev");
+    job.Application_Port = Text_Of(root, "Application_Port");
+    job.Boot_Port = Text_Of(root, "Boot_Port");
+    job.Boot_Port_Sec = Text_Of(root, "Boot_Port_Sec");
+    job.Address_Protection = Text_Of(root, "Address_Protection");
+    for (pugi::xml_node p : Child_Element(root, "Protections").children("Protection"))
+        job.Protections.push_back(Element_Text(p).value_or(""));
+    for (pugi::xml_node o : Child_Element(root, "Operations").children("Operation")) {
+        JobOperation op;
+        op.Protection_Enabled = Text_Of(o, "Ope_Protection_Enabled");
+        op.GoToBoot_Before = Text_Of(o, "Ope_GoToBoot_Before");
+        op.GoToApp_Before = Text_Of(o, "Ope_GoToApp_Before");
+        op.IP_Address = Text_Of(o, "Ope_IP_Address");
+        op.Port = Text_Of(o, "Ope_Port");
+        op.Port_Sec = Text_Of(o, "Ope_Port_Sec");
+        op.Erase_Memory = Text_Of(o, "Ope_Erase_Memory");
+        op.FileName = Text_Of(o, "Ope_FileName");
+        op.Start_Address = Text_Of(o, "Ope_Start_Address");
+        op.Memory_Type = Text_Of(o, "Ope_Memory_Type");
+        op.Bank_Type = Text_Of(o, "Ope_Bank_Type");
+        op.Read_Back = Text_Of(o, "Ope_Read_Back");
+        op.Write_CSS = Text_Of(o, "Ope_Write_CSS");
+        op.Address_CSS = Text_Of(o, "Ope_Address_CSS");
+        op.Command_CSS = Text_Of(o, "Ope_Command_CSS");
+        op.Write_Internal_Data = Text_Of(o, "Ope_Write_Internal_Data");
+        op.WID_Address = Text_Of(o, "Ope_WID_Address");
+        op.WID_Command = Text_Of(o, "Ope_WID_Command");
+        op.WID_Data = Text_Of(o, "Ope_WID_Data");
+        op.GoToApp_After = Text_Of(o, "Ope_GoToApp_After");
+        job.Operations.push_back(std::move(op));
+    }
+    return job;
+}
+
+bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &timing) {
+    if (!job.Title.empty())
+        out << job.Title << '\n';
+    const std::size_t count = job.Operations.size();
+    out << "Device " << job.IP_Address_Dev << ", " << count
+        << (count == 1 ? " operation\n" : " operations\n");
+    if (count == 0) {
+        out << "Update FAILED: the job holds no operation.\n";
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const JobOperation &op = job.Operations[i];
+        out << "Operation " << i + 1 << " of " << count << ": write " << op.FileName << " at "
+            << op.Start_Address << '\n'
+            << std::flush;
+        if (const Status status = Run_Operation(job, op, out, timing); !status) {
+            out << "Update FAILED in operation " << i + 1 << " of " << count << " ("
+                << op.FileName << "): " << status.error() << ".\n"
+                << "The device may hold a partial update: run the update again.\n";
+            return false;
+        }
+        out << "Operation " << i + 1 << " of " << count << ": done\n";
+    }
+    out << "Update completed: " << (count == 1 ? "the operation" : "all operations")
+        << " succeeded.\n";
+    return true;
+}
+
+} // namespace gx::boot

@@ -1,0 +1,186 @@
+#include "device_sim.h"
+
+#include "common/file_io.h"
+#include "device/device_image.h"
+#include "device/image_decoder.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace gx::sim {
+
+using namespace gx::boot;
+
+namespace {
+
+std::string Hex(std::uint32_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%05X", static_cast<unsigned>(value));
+    return buffer;
+}
+
+} // namespace
+
+const std::vector<MemoryArea> &Memory_Areas() {
+    static const std::vector<MemoryArea> areas = {
+        {"parameter-block-07000.bin", kParameterBlockAddress,
+         static_cast<std::uint32_t>(kParameterBlockSize)},
+        {"firmware-08000.bin", kFirmwareAddress, kVariableAreaAddress - kFirmwareAddress},
+        {"variable-area-80000.bin", kVariableAreaAddress,
+         static_cast<std::uint32_t>(kVariableAreaCapacity)},
+    };
+    return areas;
+}
+
+DeviceSim::DeviceSim(std::filesystem::path memory_dir) : m_dir(std::move(memory_dir)) {}
+
+const MemoryArea *DeviceSim::Area_At(std::uint32_t address) const {
+    for (const MemoryArea &area : Memory_Areas()) {
+        if (address >= area.base && address - area.base < area.capacity)
+            return &area;
+    }
+    return nullptr;
+}
+
+std::filesystem::path DeviceSim::Area_Path(const MemoryArea &area) const {
+    return m_dir / area.name;
+}
+
+std::optional<std::string> DeviceSim::Handle(const UdpSocket::Peer &from,
+                                             std::string_view datagram) {
+    const auto request = Decode(datagram);
+    if (!request || (request->command & kReplyFlag) != 0)
+        return std::nullopt;
+    if (m_last && m_last->peer == from && m_last->sequence == request->sequence &&
+        m_last->command == request->command) {
+        m_log.push_back("repeated " + std::string(Command_Name(request->command)) +
+                        " answered again");
+        return m_last->reply;
+    }
+    Packet reply = Perform(*request);
+    reply.command = static_cast<std::uint8_t>(request->command | kReplyFlag);
+    reply.sequence = request->sequence;
+    reply.address = request->address;
+    std::string bytes = Encode(reply);
+    m_last = LastReply{from, request->sequence, request->command, bytes};
+    return bytes;
+}
+
+Packet DeviceSim::Perform(const Packet &request) {
+    Packet reply;
+    auto refuse = [&](ReplyStatus status) {
+        reply.status = status;
+        m_log.push_back(std::string(Command_Name(request.command)) + " at " +
+                        Hex(request.address) + " refused: " + Status_Text(status));
+        return reply;
+    };
+    const std::string &data = request.data;
+    switch (request.command) {
+    case Hello:
+        reply.data = "GX114 simulator (boot loader)";
+        return reply;
+    case Enter_Boot:
+        m_app_started = false;
+        return reply;
+    case Unlock:
+        if (data.size() != 4)
+            return refuse(Bad_Length);
+        if (request.address != kControlBase || Read_U32(data, 0) != kProtectionCode)
+            return refuse(Wrong_Code);
+        return reply;
+    case Erase: {
+        const MemoryArea *area = Area_At(request.address);
+        if (area == nullptr || request.address != area->base)
+            return refuse(Bad_Address);
+        std::error_code ec;
+        std::filesystem::remove(Area_Path(*area), ec);
+        m_log.push_back("erased " + area->name);
+        return reply;
+    }
+    case Begin: {
+        const MemoryArea *area = Area_At(request.address);
+        if (area == nullptr || request.address != area->base)
+            return refuse(Bad_Address);
+        if (data.size() != 4 || Read_U32(data, 0) > area->capacity)
+            return refuse(Bad_Length);
+        m_staging_area = area;
+        m_staging_address = request.address;
+        m_staging.assign(Read_U32(data, 0), '\xFF');
+        m_log.push_back("receiving " + std::to_string(m_staging.size()) + " bytes for " +
+                        area->name);
+        return reply;
+    }
+    case Write: {
+        if (m_staging_area == nullptr)
+            return refuse(No_Image_Begun);
+        if (request.address < m_staging_address ||
+            request.address - m_staging_address + data.size() > m_staging.size())
+            return refuse(Bad_Address);
+        m_staging.replace(request.address - m_staging_address, data.size(), data);
+        return reply;
+    }
+    case End: {
+        if (m_staging_area == nullptr || request.address != m_staging_address)
+            return refuse(No_Image_Begun);
+        if (data.size() != 8 || Read_U32(data, 0) != m_staging.size())
+            return refuse(Bad_Length);
+        if (Read_U32(data, 4) != Crc32(m_staging))
+            return refuse(Crc_Mismatch);
+        if (m_staging_area->base == kParameterBlockAddress) {
+            if (m_staging.size() != kParameterBlockSize ||
+                Parameter_Block_Checksum(m_staging) != Read_U32(m_staging, kChecksumOffset))
+                return refuse(Bad_Block_Checksum);
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(m_dir, ec);
+        if (!Write_File_Atomic(Area_Path(*m_staging_area), m_staging))
+            return refuse(Storage_Failed);
+        m_log.push_back("stored " + std::to_string(m_staging.size()) + " bytes in " +
+                        m_staging_area->name);
+        m_staging_area = nullptr;
+        m_staging.clear();
+        return reply;
+    }
+    case Read: {
+        const MemoryArea *area = Area_At(request.address);
+        if (area == nullptr)
+            return refuse(Bad_Address);
+        if (data.size() != 2 || Read_U16(data, 0) > kMaxData)
+            return refuse(Bad_Length);
+        const auto stored = Read_File_Bytes(Area_Path(*area));
+        const std::size_t offset = request.address - area->base;
+        const std::size_t count = Read_U16(data, 0);
+        if (!stored || offset + count > stored->size())
+            return refuse(Bad_Address);
+        reply.data = stored->substr(offset, count);
+        return reply;
+    }
+    case Device_Command:
+        if (request.address < kControlBase || request.address >= kControlEnd || data.empty())
+            return refuse(Bad_Address);
+        m_log.push_back("command at " + Hex(request.address) + ", " +
+                        std::to_string(data.size()) + " bytes");
+        return reply;
+    case Start_App:
+        m_app_started = true;
+        m_log.push_back("application started");
+        return reply;
+    default:
+        return refuse(Unknown_Command);
+    }
+}
+
+std::string Describe_Memory(const std::filesystem::path &memory_dir) {
+    const auto &areas = Memory_Areas();
+    const auto bank1 = Read_File_Bytes(memory_dir / areas[0].name);
+    const auto bank2 = Read_File_Bytes(memory_dir / areas[2].name);
+    const auto firmware = Read_File_Bytes(memory_dir / areas[1].name);
+    std::string out;
+    out += firmware ? "Firmware at 0x08000, " + std::to_string(firmware->size()) + " bytes\n"
+                    : "Firmware at 0x08000: none stored\n";
+    out += bank1 ? Describe_Parameter_Block(*bank1) : "Parameter block at 0x07000: none stored\n";
+    out += bank2 ? Describe_Variable_Area(*bank2) : "Variable area at 0x80000: none stored\n";
+    return out;
+}
+
+} // namespace gx::sim

@@ -1,0 +1,112 @@
+// gx114-sim: a simulated gateway boot loader on loopback for the uploader, and a reader of
+// what it keeps.
+//   gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] [--idle-exit SECONDS]
+//             [--drop N] [--verbose]
+//   gx114-sim --decode FOLDER
+#include "common/file_io.h"
+#include "device_sim.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void On_Signal(int) { g_stop = 1; }
+
+int Usage() {
+    std::cerr << "usage: gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE]\n"
+                 "                 [--idle-exit SECONDS] [--drop N] [--verbose]\n"
+                 "       gx114-sim --decode FOLDER\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string bind = "127.0.0.1";
+    long port = 2008;
+    std::string dir = "gx114-sim-memory";
+    std::string port_file;
+    long idle_exit_s = 0;
+    long drop_every = 0;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--decode" && has_value) {
+            std::cout << gx::sim::Describe_Memory(gx::Path_From_Utf8(argv[i + 1]));
+            return 0;
+        }
+        if (arg == "--verbose") {
+            verbose = true;
+            continue;
+        }
+        if (!has_value)
+            return Usage();
+        const std::string value = argv[++i];
+        if (arg == "--bind")
+            bind = value;
+        else if (arg == "--port")
+            port = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--dir")
+            dir = value;
+        else if (arg == "--port-file")
+            port_file = value;
+        else if (arg == "--idle-exit")
+            idle_exit_s = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--drop")
+            drop_every = std::strtol(value.c_str(), nullptr, 10);
+        else
+            return Usage();
+    }
+    if (port < 0 || port > 65535)
+        return Usage();
+
+    gx::boot::UdpSocket socket;
+    std::string error;
+    if (!socket.Open(bind, static_cast<std::uint16_t>(port), error)) {
+        std::cerr << "gx114-sim: " << error << '\n';
+        return 1;
+    }
+    std::signal(SIGINT, On_Signal);
+    std::signal(SIGTERM, On_Signal);
+    const std::uint16_t bound = socket.Local_Port();
+    std::cout << "gx114-sim: listening on " << bind << ':' << bound << ", memory in " << dir
+              << std::endl;
+    if (!port_file.empty() &&
+        !gx::Write_File_Atomic(gx::Path_From_Utf8(port_file), std::to_string(bound))) {
+        std::cerr << "gx114-sim: cannot write " << port_file << '\n';
+        return 1;
+    }
+
+    gx::sim::DeviceSim device(gx::Path_From_Utf8(dir));
+    long idle_ms = 0;
+    long received = 0;
+    std::size_t logged = 0;
+    while (g_stop == 0) {
+        gx::boot::UdpSocket::Peer from;
+        const auto datagram = socket.Receive(100, &from);
+        if (!datagram) {
+            idle_ms += 100;
+            if (idle_exit_s > 0 && idle_ms >= idle_exit_s * 1000)
+                break;
+            continue;
+        }
+        idle_ms = 0;
+        // Losing a request now and then shows that the uploader repeats it.
+        if (drop_every > 0 && ++received % drop_every == 0)
+            continue;
+        if (const auto reply = device.Handle(from, *datagram))
+            socket.Send_To(from, *reply);
+        for (; logged < device.Log().size(); ++logged) {
+            if (verbose || device.Log()[logged].find("stored") != std::string::npos ||
+                device.Log()[logged].find("refused") != std::string::npos ||
+                device.Log()[logged].find("started") != std::string::npos)
+                std::cout << "gx114-sim: " << device.Log()[logged] << std::endl;
+        }
+    }
+    return 0;
+}
