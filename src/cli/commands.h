@@ -20,6 +20,10 @@ int Lang_Check(const std::vector<std::string> &args, Io io);
 // Loads each project document of a configuration folder as its editor does and runs the
 // editor's check: one line per document, exit 1 when any fails.
 int Check(const std::vector<std::string> &args, Io io);
+// Compiles a configuration folder's device image into its bin folder, as the update step does.
+int Compile(const std::vector<std::string> &args, Io io);
+// Prints the compiled device image of a configuration folder for a person to check.
+int Decode(const std::vector<std::string> &args, Io io);
 
 int Run(const std::vector<std::string> &args, Io io);
 

@@ -27,6 +27,8 @@ const std::vector<Command> &Commands() {
         {{"lang", "export"}, "gx114 lang export [FILE]", Lang_Export},
         {{"lang", "check"}, "gx114 lang check FILE", Lang_Check},
         {{"check"}, "gx114 check DIR", Check},
+        {{"compile"}, "gx114 compile DIR", Compile},
+        {{"decode"}, "gx114 decode DIR", Decode},
     };
     return commands;
 }

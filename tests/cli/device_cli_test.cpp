@@ -1,0 +1,114 @@
+#include "text/text_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the built tool with `args` (already shell-quoted), capturing both output streams.
+Output Run_Tool(const std::string &args, const fs::path &scratch) {
+    Output result;
+    const fs::path err = scratch / "stderr.txt";
+    FILE *pipe =
+        ::popen((std::string(GX114_TOOL) + " " + args + " 2>'" + err.string() + "'").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = Slurp(err);
+    return result;
+}
+
+class DeviceCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        m_root = fs::temp_directory_path() / ("gx_cli_device_" + std::to_string(random()));
+        m_conf = m_root / "Plant 1";
+        fs::create_directories(m_conf);
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+    std::string Quoted() const { return "'" + m_conf.string() + "'"; }
+
+    fs::path m_root;
+    fs::path m_conf;
+};
+
+TEST_F(DeviceCliTest, CompileWritesBothBankFilesSilently) {
+    std::ofstream(m_conf / "ParGen.xml") << "<Par_Gen><NTP_Server_URL>10.0.0.1</NTP_Server_URL>"
+                                            "<NTP_Poll_Time>1000</NTP_Poll_Time></Par_Gen>";
+    std::ofstream(m_conf / "OPC_UA_Server.xml")
+        << R"(<OPC_UA_Server><OPC_UA_Server_Variables><row Enable="Y" Type="Int16" Position="10" Length="2" Name="Temp" ReadWrite="Read/Write"/></OPC_UA_Server_Variables></OPC_UA_Server>)";
+    const Output r = Run_Tool("compile " + Quoted(), m_root);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(fs::file_size(m_conf / "bin" / "bank1.bin"), 2048u);
+    EXPECT_EQ(fs::file_size(m_conf / "bin" / "bank2.bin"), 47u);
+
+    const Output d = Run_Tool("decode " + Quoted(), m_root);
+    EXPECT_EQ(d.exit_code, 0);
+    EXPECT_NE(d.out.find("Checksum                  6459 (0x0000193B), correct"), std::string::npos)
+        << d.out;
+    EXPECT_NE(d.out.find("  1    Int16        10        2       Read/Write  \"Temp\" at 0x8002A"),
+              std::string::npos);
+}
+
+TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
+    gx::Texts().Fill_Default_Texts();
+    std::string rows;
+    for (int i = 0; i < 200; ++i)
+        rows += R"(<row Enable="Y" Type="Byte" Name=")" + std::string(700, 'v') + R"("/>)";
+    std::ofstream(m_conf / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables>" << rows
+        << "</OPC_UA_Server_Variables></OPC_UA_Server>";
+    const Output r = Run_Tool("compile " + Quoted(), m_root);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, gx::Text_Format(1238, {16 + 200 * 16 + 1 + 200 * 701, 131072}) + "\n");
+    EXPECT_FALSE(fs::exists(m_conf / "bin" / "bank1.bin"));
+
+    fs::remove(m_conf / "OPC_UA_Server.xml");
+    fs::create_directories(m_conf / "bin" / "bank2.bin"); // cannot be replaced by a file
+    const Output w = Run_Tool("compile " + Quoted(), m_root);
+    EXPECT_EQ(w.exit_code, 1);
+    EXPECT_TRUE(w.err.starts_with(gx::Text(1239))) << w.err;
+
+    // Nothing compiled yet in another folder: decode says what is missing.
+    fs::create_directories(m_root / "empty");
+    EXPECT_EQ(Run_Tool("decode '" + (m_root / "empty").string() + "'", m_root).exit_code, 1);
+}
+
+TEST_F(DeviceCliTest, UsageErrorsExitTwo) {
+    EXPECT_EQ(Run_Tool("compile", m_root).exit_code, 2);
+    EXPECT_EQ(Run_Tool("compile a b", m_root).exit_code, 2);
+    EXPECT_EQ(Run_Tool("compile /nonexistent/folder", m_root).exit_code, 2);
+    EXPECT_EQ(Run_Tool("decode", m_root).exit_code, 2);
+}
+
+} // namespace
