@@ -15,6 +15,7 @@
 #include "text/language.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QStyle>
@@ -298,6 +299,28 @@ void TFZozerovFirmWare::Timer_UpdateTimer() {
     m_timer_update->setInterval(kNextUpdateCheckMs);
     if (m_state.Update_Check_Enabled())
         m_timer_update->start();
+}
+
+QString TFZozerovFirmWare::Choose_Save_File(SaveDialog which) {
+    struct Spec {
+        const char *name;
+        const char *filter;
+        const char *suffix; // default extension, none for SD1
+    };
+    static const Spec specs[] = {
+        {"SD1", "CSV (MS-DOS) (*.csv)", ""},
+        {"SaveEDS", "Electronic Data Sheet (*.eds)", "eds"},
+        {"SaveMIB", "Management Information Base (*.mib)", "mib"},
+    };
+    const Spec &spec = specs[static_cast<int>(which)];
+    QFileDialog dialog(this);
+    dialog.setObjectName(spec.name);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(spec.filter);
+    dialog.setDefaultSuffix(spec.suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void TFZozerovFirmWare::L_NolvexClick() {

@@ -40,6 +40,11 @@ public:
     QTimer *Update_Timer() const { return m_timer_update; }
     QLabel *Update_Link() const { return m_ll_update; }
 
+    // The three save dialogs of the file exports: SD1 (BACnet EDE list), SaveEDS (CANopen data
+    // sheet), SaveMIB (SNMP MIB). Returns the chosen file, empty when cancelled.
+    enum class SaveDialog { SD1, SaveEDS, SaveMIB };
+    QString Choose_Save_File(SaveDialog which);
+
     // The version check behind the periodic timer (runs on the UI thread, as it always did).
     void Timer_UpdateTimer();
     // Switches the periodic check on (first tick after a minute) or off.
