@@ -5,6 +5,7 @@
 #include "common/ui/qt_text.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace gx {
@@ -14,6 +15,15 @@ const ColumnSpec *Column_Spec_Of(const QModelIndex &index) {
     if (model == nullptr || !index.isValid())
         return nullptr;
     return &model->Column_Spec(GridModel::Grid_Column(index));
+}
+
+bool GridCellDelegate::eventFilter(QObject *object, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            emit Enter_Pressed();
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -28,7 +38,7 @@ QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 }
 
 ListCellDelegate::ListCellDelegate(bool free_entry, QObject *parent)
-    : QStyledItemDelegate(parent), m_free_entry(free_entry) {}
+    : GridCellDelegate(parent), m_free_entry(free_entry) {}
 
 QWidget *ListCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                         const QModelIndex &index) const {

@@ -11,12 +11,27 @@ struct ColumnSpec;
 // items) from the GridModel of the edited index. Check cells need no editor: the model makes
 // them checkable items and the standard delegate toggles them.
 
-// Plain text: a line edit limited to the column's max_length (when it has one).
-class TextCellDelegate : public QStyledItemDelegate {
+// Common base of the cell editors: tells the view when Enter ends an edit, so that the view
+// can tell an Enter from other ways of leaving a cell (a click elsewhere also submits).
+class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+signals:
+    void Enter_Pressed();
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+};
+
+// Plain text: a line edit limited to the column's max_length (when it has one).
+class TextCellDelegate : public GridCellDelegate {
+    Q_OBJECT
+
+public:
+    using GridCellDelegate::GridCellDelegate;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -25,7 +40,7 @@ public:
 // Drop-down list filled from the column's shared items. With free entry the text may also be
 // typed. Picking an item writes it at once (even the item the cell already holds), so the editor
 // window sees the choice through GridModel::Cell_Edited immediately.
-class ListCellDelegate : public QStyledItemDelegate {
+class ListCellDelegate : public GridCellDelegate {
     Q_OBJECT
 
 public:

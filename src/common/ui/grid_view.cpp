@@ -42,6 +42,11 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     m_text_delegate = new TextCellDelegate(this);
     m_list_delegate = new ListCellDelegate(false, this);
     m_free_list_delegate = new ListCellDelegate(true, this);
+    for (GridCellDelegate *delegate :
+         {static_cast<GridCellDelegate *>(m_text_delegate),
+          static_cast<GridCellDelegate *>(m_list_delegate),
+          static_cast<GridCellDelegate *>(m_free_list_delegate)})
+        connect(delegate, &GridCellDelegate::Enter_Pressed, this, [this] { m_enter_pending = true; });
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -132,9 +137,12 @@ void GridView::keyPressEvent(QKeyEvent *event) {
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Enter ends an edit with SubmitModelCache; some Qt versions use the same hint when the
+    // current cell moves to another row while editing, which must not jump.
+    const bool enter = m_enter_pending;
+    m_enter_pending = false;
     QTableView::closeEditor(editor, hint);
-    // Enter in a cell editor ends the edit with SubmitModelCache.
-    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+    if (enter && hint == QAbstractItemDelegate::SubmitModelCache) {
         int key = Qt::Key_Return;
         Grid_Jump_Next_Cell(*this, m_options.jump_next_cell, key);
     }

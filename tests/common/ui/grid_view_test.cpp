@@ -121,6 +121,19 @@ TEST_F(GridViewTest, EnterInACellEditorCommitsAndMovesOnce) {
     EXPECT_EQ(view->Current_Grid_Column(), 3);
 }
 
+TEST_F(GridViewTest, LeavingAnEditorForAnotherRowDoesNotJump) {
+    view->Set_Options({true, false});
+    view->Set_Current_Cell(2, 2);
+    QTest::keyClick(view, 'a');
+    auto *editor = view->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Down); // the editor passes it on: the view moves down
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Cell(2, 2), "a");
+    EXPECT_EQ(view->Current_Grid_Row(), 3);
+    EXPECT_EQ(view->Current_Grid_Column(), 2);
+}
+
 TEST_F(GridViewTest, EnterInACellEditorStaysWhenTheOptionIsOff) {
     view->Set_Options({false, false});
     view->Set_Current_Cell(2, 2);
