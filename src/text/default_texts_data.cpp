@@ -894,6 +894,8 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {1175, "Error Secondary DNS!! DNS 2 must be between 0 and 255"},
         {1176, "Error Secondary DNS!! DNS 3 must be between 0 and 255"},
         {1177, "Error Secondary DNS!! DNS 4 must be between 0 and 255"},
+        {1178, "Error!! The communication parameters could not be saved: "},
+        {1179, "Error!! The communication parameters could not be read, the default values are shown: "},
         {1200, "Update Device by Serial"},
         {1201, "Update Device Using the Serial Port"},
         {1202, "Update Device by Ethernet (UDP)"},

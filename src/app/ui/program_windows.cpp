@@ -7,6 +7,7 @@
 #include "app/ui/platform_set.h"
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
+#include "params/ui/par_gen_window.h"
 
 namespace gx {
 
@@ -28,6 +29,7 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
     Add(registry, new TFOpenConf(state, parent));
     registry.Add("TFAbout", new TFAbout(platform, parent), nullptr);
     Add(registry, new TFSoftOptions(state, registry, platform, parent));
+    Add(registry, new TFParGen(state, parent));
     // Editors of the later steps join here in their order: TFParGen, TFOPC_UA_Server_Access,
     // TFBoot, TFSetAccess, ... (each: Add(registry, new TFxxx(state, parent));)
 }

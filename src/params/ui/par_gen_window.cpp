@@ -1,0 +1,449 @@
+#include "params/ui/par_gen_window.h"
+
+#include "app/model_profile.h"
+#include "common/ui/message_box.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/title_area.h"
+#include "params/par_gen_check.h"
+#include "params/par_gen_document.h"
+#include "params/ui/category_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace gx {
+
+namespace {
+
+// Places of the window design.
+constexpr int kGroupTop = 62;
+constexpr int kGroupLeft = 4;
+constexpr int kGroupWidth = 452;
+constexpr int kButtonsArea = 46;
+constexpr int kPanelWidth = 420;
+constexpr int kRowTop = 8;
+constexpr int kRowStep = 28;
+constexpr int kControlHeight = 22;
+constexpr int kLabelLeft = 8;
+constexpr int kLabelWidth = 176;
+constexpr int kFieldLeft = 188;
+constexpr int kFieldWidth = 220;
+constexpr int kOctetWidth = 48;
+constexpr int kOctetStep = 54;
+constexpr int kScrollLine = 20;
+
+bool Is_Octet_Row(const PanelRow &row) {
+    return row.kind == RowKind::Octets || row.kind == RowKind::Check_Octets;
+}
+
+bool Dhcp_Greys(OctetRole role) {
+    return role == OctetRole::Address || role == OctetRole::Mask || role == OctetRole::Gateway;
+}
+
+} // namespace
+
+TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code)
+    : QDialog(parent), m_state(state), m_model_code(model_code) {
+    setObjectName("TFParGen");
+    FormCreate();
+}
+
+void TFParGen::FormCreate() {
+    setFixedWidth(kClientWidth); // only the height can change
+    setMinimumHeight(240);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    resize(kClientWidth, kClientHeight);
+
+    auto title = Make_Title_Area(this);
+    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    title.sw_code->move(8, 4);
+    m_l_sw_desc = title.sw_desc;
+    m_l_sw_desc->move(8, 38);
+
+    m_cpg = new QScrollArea(this);
+    m_cpg->setObjectName("CPG");
+    m_cpg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cpg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_cpg->setWidgetResizable(false);
+    m_cpg_content = new QWidget;
+    m_cpg_content->setObjectName("CPG_Content");
+    m_cpg_content->resize(kPanelWidth, 0);
+    m_cpg->setWidget(m_cpg_content);
+    m_cpg->verticalScrollBar()->setSingleStep(kScrollLine);
+    m_cpg->viewport()->installEventFilter(this);
+
+    m_btn_ok = new QPushButton(this);
+    m_btn_ok->setObjectName("Btn_OK");
+    m_btn_cancel = new QPushButton(this);
+    m_btn_cancel->setObjectName("Btn_Cancel");
+    connect(m_btn_ok, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Every panel of the family exists; all start hidden.
+    m_panels.reserve(kPanelCount);
+    for (const PanelInfo &info : All_Panels()) {
+        PanelWidgets &panel = m_panels.emplace_back(PanelWidgets{info.id, nullptr, {}});
+        Build_Panel(panel);
+        panel.panel->hide();
+    }
+    Place_Client_Area();
+    Order_TAB_Panels();
+    Move_GroupBoxs();
+    Set_Lang();
+}
+
+void TFParGen::Build_Panel(PanelWidgets &panel) {
+    const PanelInfo &info = Panel_Info(panel.id);
+    auto *cp = new CategoryPanel(m_cpg_content);
+    cp->setObjectName(QUtf8(std::string(info.name)));
+    cp->headerButton()->setObjectName(QUtf8(std::string(info.name) + "_Header"));
+    cp->resize(kPanelWidth, cp->headerHeight());
+    connect(cp, &CategoryPanel::collapsedChanged, this, [this] { Restack_Panels(); });
+    panel.panel = cp;
+
+    const PanelDesign *design = Panel_Design(panel.id);
+    if (design == nullptr)
+        return; // controls of this panel are not described yet
+    QWidget *body = cp->body();
+    std::vector<QLineEdit *> chain; // this panel's "." chain, in order
+    int top = kRowTop;
+    for (const PanelRow &row : design->rows) {
+        RowWidgets widgets;
+        widgets.row = &row;
+        if (!row.label.empty()) {
+            widgets.label = new QLabel(body);
+            widgets.label->setObjectName(QUtf8(std::string(row.label)));
+            widgets.label->setGeometry(kLabelLeft, top, kLabelWidth, kControlHeight);
+        }
+        if (!row.check.empty()) {
+            widgets.check = new QCheckBox(body);
+            widgets.check->setObjectName(QUtf8(std::string(row.check)));
+            const int width = row.kind == RowKind::Check ? kPanelWidth - 2 * kLabelLeft
+                                                         : kLabelWidth;
+            widgets.check->setGeometry(kLabelLeft, top, width, kControlHeight);
+            connect(widgets.check, &QCheckBox::clicked, this, [this, &row] { On_Click(row); });
+            if (row.check == "CB_EthConn_En_DHCP_Cable")
+                m_cb_dhcp_cable = widgets.check;
+        }
+        if (row.kind == RowKind::Edit) {
+            widgets.edit = new QLineEdit(body);
+            widgets.edit->setObjectName(QUtf8(std::string(row.edit)));
+            widgets.edit->setGeometry(kFieldLeft, top, kFieldWidth, kControlHeight);
+            if (row.max_length > 0)
+                widgets.edit->setMaxLength(row.max_length);
+            if (!row.fixed_text.empty())
+                widgets.edit->setText(QUtf8(std::string(row.fixed_text)));
+        }
+        if (Is_Octet_Row(row)) {
+            for (int k = 0; k < 4; ++k) {
+                auto *octet = new QLineEdit(body);
+                octet->setObjectName(QUtf8(Octet_Name(row.edit, k + 1)));
+                octet->setGeometry(kFieldLeft + k * kOctetStep, top, kOctetWidth, kControlHeight);
+                octet->installEventFilter(this); // KeyPress: the "." key
+                m_dot_next[octet] = nullptr;
+                widgets.octets[static_cast<std::size_t>(k)] = octet;
+                if (row.dot_jump)
+                    chain.push_back(octet);
+            }
+        }
+        panel.rows.push_back(widgets);
+        top += kRowStep;
+    }
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k)
+        m_dot_next[chain[k]] = chain[k + 1];
+    // Wheel events over any control of the group scroll the group (FormMouseWheel).
+    for (QWidget *child : body->findChildren<QWidget *>())
+        child->installEventFilter(this);
+    body->installEventFilter(this);
+    cp->headerButton()->installEventFilter(this);
+}
+
+void TFParGen::Order_TAB_Panels() {
+    m_shown.clear();
+    QWidget *previous = nullptr;
+    auto chain_focus = [&previous](QWidget *next) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    int top = 0;
+    for (const PanelPlacement &placement : gx::Order_TAB_Panels(m_model_code)) {
+        PanelWidgets *panel = Find_Panel(placement.id);
+        if (panel == nullptr)
+            continue;
+        m_shown.push_back(placement.id);
+        panel->panel->setCaption(QUtf8(placement.header));
+        panel->panel->move(0, top);
+        panel->panel->show();
+        top += panel->panel->height();
+        chain_focus(panel->panel->headerButton());
+        for (const RowWidgets &row : panel->rows) {
+            if (row.check != nullptr)
+                chain_focus(row.check);
+            if (row.edit != nullptr)
+                chain_focus(row.edit);
+            for (QLineEdit *octet : row.octets) {
+                if (octet != nullptr)
+                    chain_focus(octet);
+            }
+        }
+    }
+    chain_focus(m_btn_ok);
+    chain_focus(m_btn_cancel);
+}
+
+void TFParGen::Move_GroupBoxs() {
+    // GX118 and GX120 show no panel: nothing is laid out.
+    for (PanelId id : m_shown) {
+        if (PanelWidgets *panel = Find_Panel(id))
+            RePosition_Object(*panel);
+    }
+    Restack_Panels();
+}
+
+void TFParGen::RePosition_Object(PanelWidgets &panel) {
+    // Panels with rules of their own (which rows show for which choice) apply them here before
+    // the common rules; the panels of the build's model keep the rows of their design.
+    const DhcpEnabling dhcp = Dhcp_Enabling(panel.id, Dhcp_Cable_Ticked());
+    for (RowWidgets &row : panel.rows) {
+        const PanelRow &design = *row.row;
+        if (row.check != nullptr) {
+            bool enabled = !design.always_disabled;
+            if (design.kind == RowKind::Check_Octets && Dhcp_Greys(design.role))
+                enabled = enabled && dhcp.gateway_box;
+            row.check->setEnabled(enabled);
+        }
+        if (row.edit != nullptr)
+            row.edit->setEnabled(!design.always_disabled);
+        for (QLineEdit *octet : row.octets) {
+            if (octet != nullptr)
+                octet->setEnabled(!design.always_disabled &&
+                                  (!Dhcp_Greys(design.role) || dhcp.octets));
+        }
+    }
+    // Height rule: 12 pixels below the lowest visible control.
+    int lowest = 0;
+    for (QWidget *child : panel.panel->body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            lowest = std::max(lowest, child->geometry().y() + child->geometry().height());
+    }
+    panel.panel->setExpandedHeight(Panel_Height(panel.panel->headerHeight(), lowest));
+}
+
+void TFParGen::Restack_Panels() {
+    int top = 0;
+    for (PanelId id : m_shown) {
+        CategoryPanel *panel = Panel(id);
+        panel->move(0, top);
+        top += panel->height();
+    }
+    m_cpg_content->resize(kPanelWidth, top);
+}
+
+void TFParGen::Set_Lang() {
+    setWindowTitle(QText(400));
+    m_l_sw_desc->setText(QText(401));
+    m_btn_ok->setText(QText(402));
+    m_btn_cancel->setText(QText(403));
+    m_btn_ok->setToolTip(QText(404));
+    m_btn_cancel->setToolTip(QText(405));
+    // Captions and hints of every panel; the headers keep the language they were arranged in.
+    for (PanelWidgets &panel : m_panels) {
+        for (RowWidgets &row : panel.rows) {
+            const PanelRow &design = *row.row;
+            if (row.label != nullptr)
+                row.label->setText(QText(design.caption));
+            if (row.check != nullptr) {
+                row.check->setText(QText(design.caption));
+                row.check->setToolTip(QText(design.check_hint));
+            }
+            if (row.edit != nullptr)
+                row.edit->setToolTip(QText(design.edit_hint));
+            for (int k = 0; k < 4; ++k) {
+                if (QLineEdit *octet = row.octets[static_cast<std::size_t>(k)])
+                    octet->setToolTip(QText(design.edit_hint + k));
+            }
+        }
+    }
+}
+
+ParameterSet TFParGen::Parameters() const {
+    ParameterSet set;
+    for (PanelId id : m_shown) {
+        const PanelWidgets *panel = Find_Panel(id);
+        for (const RowWidgets &row : panel->rows) {
+            const PanelRow &design = *row.row;
+            if (row.check != nullptr && !design.check_key.empty()) {
+                if (const ParamField *field = Find_Param_Field(design.check_key))
+                    if (bool *flag = Flag_Value(set, *field))
+                        *flag = row.check->isChecked();
+            }
+            if (design.edit_key.empty())
+                continue;
+            auto store = [&set](const std::string &key, const QLineEdit *edit) {
+                if (const ParamField *field = Find_Param_Field(key))
+                    if (std::string *text = Text_Value(set, *field))
+                        *text = Utf8(edit->text());
+            };
+            if (row.edit != nullptr)
+                store(std::string(design.edit_key), row.edit);
+            for (int k = 0; k < 4; ++k) {
+                if (const QLineEdit *octet = row.octets[static_cast<std::size_t>(k)])
+                    store(Octet_Name(design.edit_key, k + 1), octet);
+            }
+        }
+    }
+    return set;
+}
+
+void TFParGen::Set_Parameters(const ParameterSet &set) {
+    for (PanelId id : m_shown) {
+        PanelWidgets *panel = Find_Panel(id);
+        for (RowWidgets &row : panel->rows) {
+            const PanelRow &design = *row.row;
+            if (row.check != nullptr && !design.check_key.empty()) {
+                if (const ParamField *field = Find_Param_Field(design.check_key))
+                    if (const bool *flag = Flag_Value(set, *field))
+                        row.check->setChecked(*flag);
+            }
+            if (design.edit_key.empty())
+                continue;
+            auto show = [&set](const std::string &key, QLineEdit *edit) {
+                if (const ParamField *field = Find_Param_Field(key))
+                    if (const std::string *text = Text_Value(set, *field))
+                        edit->setText(QUtf8(*text));
+            };
+            if (row.edit != nullptr)
+                show(std::string(design.edit_key), row.edit);
+            for (int k = 0; k < 4; ++k) {
+                if (QLineEdit *octet = row.octets[static_cast<std::size_t>(k)])
+                    show(Octet_Name(design.edit_key, k + 1), octet);
+            }
+        }
+    }
+}
+
+void TFParGen::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFParGen::FormShow() {
+    auto loaded = Read_ParGen(m_state.files.path(ProjectFile::ParGen));
+    Set_Parameters(loaded ? *loaded : ParameterSet{});
+    Move_GroupBoxs();
+    if (!loaded) {
+        // Shown once the window is up, so that the message stands in front of it.
+        const QString message = QText(1179) + QUtf8(loaded.error());
+        QTimer::singleShot(0, this, [this, message] { Show_Error(this, message); });
+    }
+}
+
+bool TFParGen::Controllo_Dati() {
+    const auto failure = gx::Controllo_Dati(Parameters());
+    if (!failure.has_value())
+        return true;
+    Show_Error(this, QUtf8(Failure_Message(*failure)));
+    return false;
+}
+
+void TFParGen::Btn_OKClick() {
+    if (!Controllo_Dati())
+        return;
+    const Status saved = Save_ParGen(Parameters(), m_state.files.path(ProjectFile::ParGen));
+    if (!saved) {
+        // The edits stay in the window so that the user can try again.
+        Show_Error(this, QText(1178) + QUtf8(saved.error()));
+        return;
+    }
+    accept();
+}
+
+void TFParGen::On_Click(const PanelRow &row) {
+    if (row.relayout)
+        Move_GroupBoxs();
+}
+
+bool TFParGen::KeyPress(QLineEdit *edit, QKeyEvent *event) {
+    if (event->text() != QStringLiteral("."))
+        return false; // every other key reaches the field unchanged
+    const auto found = m_dot_next.find(edit);
+    QLineEdit *next = found != m_dot_next.end() ? found->second : nullptr;
+    if (next != nullptr && next->isVisible() && next->isEnabled())
+        next->setFocus(Qt::TabFocusReason);
+    return true; // the "." itself is never inserted
+}
+
+bool TFParGen::FormMouseWheel(QWheelEvent *event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return false; // a sideways wheel does not scroll the group
+    QScrollBar *bar = m_cpg->verticalScrollBar();
+    const int lines = std::max(1, QApplication::wheelScrollLines());
+    for (int k = 0; k < lines; ++k)
+        bar->triggerAction(delta > 0 ? QAbstractSlider::SliderSingleStepSub
+                                     : QAbstractSlider::SliderSingleStepAdd);
+    return true;
+}
+
+bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit != nullptr && m_dot_next.count(edit) != 0)
+            return KeyPress(edit, static_cast<QKeyEvent *>(event));
+    }
+    if (event->type() == QEvent::Wheel)
+        return FormMouseWheel(static_cast<QWheelEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFParGen::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    Place_Client_Area();
+}
+
+void TFParGen::Place_Client_Area() {
+    const int group_height = std::max(40, height() - kGroupTop - kButtonsArea);
+    m_cpg->setGeometry(kGroupLeft, kGroupTop, kGroupWidth, group_height);
+    const int buttons_top = kGroupTop + group_height + 9;
+    m_btn_ok->setGeometry(kClientWidth - 2 * 94, buttons_top, 85, 28);
+    m_btn_cancel->setGeometry(kClientWidth - 94, buttons_top, 85, 28);
+}
+
+bool TFParGen::Dhcp_Cable_Ticked() const {
+    if (m_cb_dhcp_cable == nullptr)
+        return false;
+    return m_cb_dhcp_cable->isChecked();
+}
+
+CategoryPanel *TFParGen::Panel(PanelId id) const {
+    const PanelWidgets *panel = Find_Panel(id);
+    return panel != nullptr ? panel->panel : nullptr;
+}
+
+TFParGen::PanelWidgets *TFParGen::Find_Panel(PanelId id) {
+    for (PanelWidgets &panel : m_panels) {
+        if (panel.id == id)
+            return &panel;
+    }
+    return nullptr;
+}
+
+const TFParGen::PanelWidgets *TFParGen::Find_Panel(PanelId id) const {
+    return const_cast<TFParGen *>(this)->Find_Panel(id);
+}
+
+} // namespace gx

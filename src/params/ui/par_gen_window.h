@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "common/ui/language_aware.h"
+#include "params/panel_design.h"
+#include "params/panels.h"
+#include "params/parameter_set.h"
+
+#include <QDialog>
+
+#include <array>
+#include <map>
+#include <string_view>
+#include <vector>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QWheelEvent;
+
+namespace gx {
+
+class CategoryPanel;
+
+// The "Set Communication" step: the communication parameters of the open configuration in
+// collapsible panels, one per protocol side, chosen and numbered by the model code. Every show
+// loads `ParGen.xml`; OK checks the values, writes the document and closes; Cancel drops the
+// edits. The panels' controls are built from their designs (params/panel_design.h).
+class TFParGen : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 460;
+    static constexpr int kClientHeight = 700;
+
+    // `model_code` selects the panels; the program passes the build's model.
+    TFParGen(AppState &state, QWidget *parent,
+             std::string_view model_code = Build_Model_Code());
+
+    void Set_Lang() override;
+
+    // Lays the shown panels out again: visibility rules, DHCP enabling, height rule, stacking.
+    void Move_GroupBoxs();
+    // Checks the values in the controls; shows the first failure and returns false.
+    bool Controllo_Dati();
+
+    // The parameter set held by the controls, and loading one into them.
+    ParameterSet Parameters() const;
+    void Set_Parameters(const ParameterSet &set);
+
+    CategoryPanel *Panel(PanelId id) const;
+    const std::vector<PanelId> &Shown_Panels() const { return m_shown; }
+    QScrollArea *Panel_Group() const { return m_cpg; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The widgets made for one row of a panel design.
+    struct RowWidgets {
+        const PanelRow *row = nullptr; // design data, static lifetime
+        QLabel *label = nullptr;
+        QCheckBox *check = nullptr;
+        QLineEdit *edit = nullptr;
+        std::array<QLineEdit *, 4> octets{};
+    };
+    struct PanelWidgets {
+        PanelId id;
+        CategoryPanel *panel = nullptr;
+        std::vector<RowWidgets> rows;
+    };
+
+    void FormCreate();
+    void FormShow();
+    void Build_Panel(PanelWidgets &panel);
+    void Order_TAB_Panels();
+    void RePosition_Object(PanelWidgets &panel);
+    void Restack_Panels();
+    void Btn_OKClick();
+    void On_Click(const PanelRow &row);
+    bool KeyPress(QLineEdit *edit, QKeyEvent *event);
+    bool FormMouseWheel(QWheelEvent *event);
+    void Place_Client_Area();
+    bool Dhcp_Cable_Ticked() const;
+    PanelWidgets *Find_Panel(PanelId id);
+    const PanelWidgets *Find_Panel(PanelId id) const;
+
+    AppState &m_state;
+    std::string m_model_code;
+    std::vector<PanelWidgets> m_panels; // every panel of the family
+    std::vector<PanelId> m_shown;       // the model's panels, in order
+    std::map<QLineEdit *, QLineEdit *> m_dot_next; // octet field -> "." successor (or null)
+
+    QLabel *m_l_sw_desc = nullptr;
+    QScrollArea *m_cpg = nullptr;
+    QWidget *m_cpg_content = nullptr;
+    QCheckBox *m_cb_dhcp_cable = nullptr; // inside the Ethernet Connection panel
+    QPushButton *m_btn_ok = nullptr;
+    QPushButton *m_btn_cancel = nullptr;
+};
+
+} // namespace gx

@@ -1,0 +1,378 @@
+#include "params/ui/par_gen_window.h"
+
+#include "common/file_io.h"
+#include "params/par_gen_document.h"
+#include "params/ui/category_panel.h"
+#include "support/window_test_support.h"
+#include "text/text_table.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace gx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const kAddressOctets[] = {
+    "E_OPC_UA_Server_IP1",  "E_OPC_UA_Server_IP2",  "E_OPC_UA_Server_IP3",  "E_OPC_UA_Server_IP4",
+    "E_OPC_UA_Server_SM1",  "E_OPC_UA_Server_SM2",  "E_OPC_UA_Server_SM3",  "E_OPC_UA_Server_SM4",
+    "E_OPC_UA_Server_GAT1", "E_OPC_UA_Server_GAT2", "E_OPC_UA_Server_GAT3", "E_OPC_UA_Server_GAT4",
+    "E_EtherNetIP_IP1",     "E_EtherNetIP_IP2",     "E_EtherNetIP_IP3",     "E_EtherNetIP_IP4",
+    "E_EtherNetIP_SM1",     "E_EtherNetIP_SM2",     "E_EtherNetIP_SM3",     "E_EtherNetIP_SM4",
+    "E_EtherNetIP_GAT1",    "E_EtherNetIP_GAT2",    "E_EtherNetIP_GAT3",    "E_EtherNetIP_GAT4",
+};
+
+class ParGenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Texts().Fill_Default_Texts();
+        m_conf_dir = fs::path(m_temp.path().toStdString()) / "Plant";
+        fs::create_directories(m_conf_dir);
+        m_state.Conf_Dir = m_conf_dir;
+        m_state.files.Set_Files(m_conf_dir);
+        m_window = std::make_unique<TFParGen>(m_state, nullptr);
+    }
+    void TearDown() override {
+        m_window.reset();
+        Texts().Fill_Default_Texts();
+    }
+
+    fs::path Doc() const { return m_state.files.path(ProjectFile::ParGen); }
+    void Write_Doc(const std::string &body) {
+        std::ofstream(Doc(), std::ios::binary) << "<Par_Gen>" << body << "</Par_Gen>";
+    }
+    std::string Read_Doc() const {
+        auto bytes = Read_File_Bytes(Doc());
+        return bytes ? *bytes : std::string("<missing>");
+    }
+
+    // Shows the window as the main window does (a new show loads the document).
+    void Open() {
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void Click(const char *name) {
+        auto *button = m_window->findChild<QAbstractButton *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+    QLineEdit *Edit(const char *name) { return m_window->findChild<QLineEdit *>(name); }
+    QCheckBox *Box(const char *name) { return m_window->findChild<QCheckBox *>(name); }
+    void Type(const char *name, const QString &text) {
+        QLineEdit *edit = Edit(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void Expect_Address_Octets_Enabled(bool enabled) {
+        for (const char *name : kAddressOctets)
+            EXPECT_EQ(Edit(name)->isEnabled(), enabled) << name;
+    }
+
+    QTemporaryDir m_temp;
+    fs::path m_conf_dir;
+    AppState m_state;
+    std::unique_ptr<TFParGen> m_window;
+};
+
+TEST_F(ParGenWindowTest, BuildModelShowsFourNumberedPanelsInTabOrder) {
+    Open();
+    EXPECT_EQ(m_window->objectName(), "TFParGen");
+    EXPECT_EQ(m_window->width(), TFParGen::kClientWidth);
+    EXPECT_EQ(m_window->windowTitle(), "Set Communication");
+    EXPECT_EQ(m_window->findChild<QLabel *>("L_SW_Code")->text(), "SWGX114");
+    const std::vector<std::string> expected = {"1. Ethernet Connection", "2. OPC UA Server",
+                                               "3. EtherNet/IP",
+                                               "4. NTP (Network Time Protocol)"};
+    // The visible panels, top to bottom.
+    std::vector<CategoryPanel *> visible;
+    for (const PanelInfo &info : All_Panels()) {
+        CategoryPanel *panel = m_window->Panel(info.id);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->objectName().toStdString(), info.name);
+        if (!panel->isHidden())
+            visible.push_back(panel);
+    }
+    std::sort(visible.begin(), visible.end(),
+              [](CategoryPanel *a, CategoryPanel *b) { return a->y() < b->y(); });
+    std::vector<std::string> shown;
+    std::vector<QWidget *> headers;
+    for (std::size_t k = 0; k < visible.size(); ++k) {
+        shown.push_back(visible[k]->caption().toStdString());
+        headers.push_back(visible[k]->headerButton());
+        if (k > 0) { // stacked: each directly below the previous one
+            EXPECT_EQ(visible[k]->y(), visible[k - 1]->y() + visible[k - 1]->height());
+        }
+    }
+    EXPECT_EQ(shown, expected);
+    // Tabbing reaches their headers in the same order.
+    std::vector<QWidget *> tab_headers;
+    QWidget *w = headers.front();
+    for (int k = 0; k < 200 && tab_headers.size() < headers.size(); ++k, w = w->nextInFocusChain()) {
+        if (std::find(headers.begin(), headers.end(), w) != headers.end())
+            tab_headers.push_back(w);
+    }
+    EXPECT_EQ(tab_headers, headers);
+
+    // Fixed controls of the build's panels.
+    EXPECT_FALSE(Box("CB_EthConn_En_DHCP_WiFi")->isEnabled());
+    EXPECT_FALSE(Edit("E_EtherNetIP_TunnelPort")->isEnabled());
+    EXPECT_EQ(Edit("E_EtherNetIP_TunnelPort")->text(), "44818");
+    EXPECT_EQ(Edit("E_EthConn_Device_Name")->maxLength(), 31);
+    EXPECT_EQ(Edit("E_OPC_UA_Server_Port")->toolTip(),
+              "Insert the communication port to use for OPC UA, from 0 to 65535 but different "
+              "from 10000 (Default 4840)");
+    EXPECT_EQ(Box("CB_OPC_UA_Server_En_GAT")->text(), "Gateway");
+    EXPECT_EQ(Edit("E_EtherNetIP_IP3")->toolTip(), "Insert Third byte of IP Address");
+}
+
+TEST_F(ParGenWindowTest, HeightRuleEndsEachPanelBelowItsLowestControl) {
+    Open();
+    struct Case {
+        PanelId panel;
+        const char *lowest;
+    };
+    for (const Case c : {Case{PanelId::Ethernet_Connection, "E_EthConn_Sec_DNS_IP4"},
+                         Case{PanelId::OPC_UA_Server, "E_OPC_UA_Server_Port"},
+                         Case{PanelId::EtherNetIP, "E_EtherNetIP_NByte_Out"},
+                         Case{PanelId::NTP, "E_NTP_Poll_Time"}}) {
+        CategoryPanel *panel = m_window->Panel(c.panel);
+        const QWidget *lowest = Edit(c.lowest);
+        EXPECT_EQ(panel->height(), panel->headerHeight() + lowest->geometry().bottom() + 1 + 12)
+            << c.lowest;
+    }
+}
+
+TEST_F(ParGenWindowTest, OtherModelsArrangeTheirPanelsFromTheSameTable) {
+    TFParGen gx117(m_state, nullptr, "GX117");
+    std::vector<QString> headers;
+    for (PanelId id : gx117.Shown_Panels())
+        headers.push_back(gx117.Panel(id)->caption());
+    ASSERT_EQ(headers.size(), 7u);
+    EXPECT_EQ(headers[2], "3. MQTT ");
+    EXPECT_EQ(headers[6], "7. NTP (Network Time Protocol)");
+    EXPECT_TRUE(gx117.Panel(PanelId::EtherNetIP)->isHidden());
+
+    TFParGen gx118(m_state, nullptr, "GX118");
+    EXPECT_TRUE(gx118.Shown_Panels().empty());
+    for (const PanelInfo &info : All_Panels())
+        EXPECT_TRUE(gx118.Panel(info.id)->isHidden()) << info.name;
+}
+
+TEST_F(ParGenWindowTest, DhcpGreysBothPanelsAtOnceAndReloadShowsTheStoredState) {
+    Write_Doc("<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable><NTP_Poll_Time>60</NTP_Poll_Time>");
+    Open();
+    EXPECT_TRUE(Box("CB_EthConn_En_DHCP_Cable")->isChecked());
+    Expect_Address_Octets_Enabled(false);
+    // Gateway boxes, ports and sizes stay enabled.
+    for (const char *name : {"CB_OPC_UA_Server_En_GAT", "CB_EtherNetIP_GAT"})
+        EXPECT_TRUE(Box(name)->isEnabled()) << name;
+    for (const char *name : {"E_OPC_UA_Server_Port", "E_EtherNetIP_NByte_In",
+                             "E_EtherNetIP_NByte_Out", "E_EthConn_Pri_DNS_IP1"})
+        EXPECT_TRUE(Edit(name)->isEnabled()) << name;
+
+    Click("CB_EthConn_En_DHCP_Cable");
+    EXPECT_FALSE(Box("CB_EthConn_En_DHCP_Cable")->isChecked());
+    Expect_Address_Octets_Enabled(true);
+    Click("CB_EthConn_En_DHCP_Cable");
+    Expect_Address_Octets_Enabled(false);
+    Click("CB_EthConn_En_DHCP_Cable");
+    Expect_Address_Octets_Enabled(true);
+
+    // Cancel drops the unticking: the next show has the stored state again.
+    Click("Btn_Cancel");
+    EXPECT_EQ(m_window->result(), QDialog::Rejected);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_NE(Read_Doc().find("<Eth_Conn_DHCP_Cable>1<"), std::string::npos);
+    Open();
+    EXPECT_TRUE(Box("CB_EthConn_En_DHCP_Cable")->isChecked());
+    Expect_Address_Octets_Enabled(false);
+}
+
+TEST_F(ParGenWindowTest, DotMovesAlongTheOctetChainsAndIsNeverInserted) {
+    Open();
+    struct Case {
+        const char *from;
+        const char *to; // the field that has the focus afterwards
+    };
+    for (const Case c : {Case{"E_OPC_UA_Server_IP4", "E_OPC_UA_Server_SM1"},
+                         Case{"E_OPC_UA_Server_SM4", "E_OPC_UA_Server_GAT1"},
+                         Case{"E_OPC_UA_Server_GAT4", "E_OPC_UA_Server_GAT4"},
+                         Case{"E_EtherNetIP_IP1", "E_EtherNetIP_IP2"},
+                         Case{"E_EthConn_Pri_DNS_IP4", "E_EthConn_Sec_DNS_IP1"},
+                         Case{"E_EthConn_Sec_DNS_IP4", "E_EthConn_Sec_DNS_IP4"}}) {
+        QLineEdit *from = Edit(c.from);
+        from->setFocus();
+        from->setText("12");
+        from->end(false);
+        QTest::keyClick(from, '.');
+        EXPECT_EQ(from->text(), "12") << c.from;
+        EXPECT_EQ(QApplication::focusWidget(), Edit(c.to)) << c.from;
+    }
+    // Other keys pass unchanged, letters included.
+    QLineEdit *ip = Edit("E_OPC_UA_Server_IP1");
+    ip->setFocus();
+    ip->clear();
+    QTest::keyClicks(ip, "1a");
+    EXPECT_EQ(ip->text(), "1a");
+    EXPECT_EQ(QApplication::focusWidget(), ip);
+    // A port field takes "." as typed.
+    QLineEdit *port = Edit("E_OPC_UA_Server_Port");
+    port->setFocus();
+    port->clear();
+    QTest::keyClicks(port, "1.5");
+    EXPECT_EQ(port->text(), "1.5");
+
+    // A successor that cannot take the focus: the "." is swallowed and the focus stays.
+    QLineEdit *ip4 = Edit("E_OPC_UA_Server_IP4");
+    Edit("E_OPC_UA_Server_SM1")->setEnabled(false);
+    ip4->setFocus();
+    ip4->setText("7");
+    QTest::keyClick(ip4, '.');
+    EXPECT_EQ(ip4->text(), "7");
+    EXPECT_EQ(QApplication::focusWidget(), ip4);
+}
+
+TEST_F(ParGenWindowTest, OkWithoutPollTimeShowsMessageAndWritesNothing) {
+    Open(); // new configuration: no document
+    Type("E_OPC_UA_Server_Port", "5000");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click("Btn_OK");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "Error NTP!! Poll Time must be between 0 and 10000000 seconds");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_FALSE(fs::exists(Doc()));
+    EXPECT_EQ(Edit("E_OPC_UA_Server_Port")->text(), "5000"); // edits kept
+}
+
+TEST_F(ParGenWindowTest, FirstFailureOnlyAndTheAppendedLimit) {
+    Open();
+    Type("E_NTP_Poll_Time", "60");
+    Type("E_EtherNetIP_NByte_In", "497");
+    Type("E_EtherNetIP_NByte_Out", "x");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click("Btn_OK");
+    EXPECT_EQ(seen.text, "Error EtherNet/IP!! Number Byte Input must be between 0 and 496");
+    EXPECT_FALSE(fs::exists(Doc()));
+}
+
+TEST_F(ParGenWindowTest, OkWritesTheDocumentAsTypedAndCloses) {
+    Write_Doc("<NTP_Poll_Time>60</NTP_Poll_Time><Unknown>1</Unknown>");
+    Open();
+    EXPECT_EQ(Edit("E_NTP_Poll_Time")->text(), "60");
+    EXPECT_EQ(Edit("E_OPC_UA_Server_IP4")->text(), "10"); // default of a missing key
+    Type("E_OPC_UA_Server_IP4", "010");
+    Type("E_NTP_Server_URL", "pool.ntp.org");
+    Type("E_EthConn_Device_Name", QString(40, 'h'));
+    Click("CB_EtherNetIP_GAT");
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_FALSE(m_window->isVisible());
+
+    const ParameterSet saved = Load_ParGen(Doc());
+    EXPECT_EQ(saved.OPC_UA_Server_IP[3], "010");
+    EXPECT_EQ(saved.NTP_Server_URL, "pool.ntp.org");
+    EXPECT_EQ(saved.Eth_Conn_Device_Name, std::string(31, 'h'));
+    EXPECT_TRUE(saved.EtherNetIP_EN_GAT);
+    EXPECT_FALSE(saved.Eth_Conn_DHCP_WiFi);
+    const std::string text = Read_Doc();
+    EXPECT_EQ(text.find("Unknown"), std::string::npos);
+    EXPECT_EQ(text.find("44818"), std::string::npos);
+    EXPECT_NE(text.find("<!--SW_VERSION = 1.001-->"), std::string::npos);
+}
+
+TEST_F(ParGenWindowTest, FailedWriteIsReportedAndTheWindowKeepsTheEdits) {
+    // The configuration folder has gone: the document cannot be written.
+    m_state.files.Set_Files(m_conf_dir / "gone");
+    Open();
+    Type("E_NTP_Poll_Time", "60");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click("Btn_OK");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(Text(1178)))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains("gone")) << seen.text.toStdString();
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Edit("E_NTP_Poll_Time")->text(), "60");
+}
+
+TEST_F(ParGenWindowTest, MalformedDocumentIsReportedAndDefaultsShown) {
+    std::ofstream(Doc(), std::ios::binary) << "<Par_Gen><NTP_Poll_Time>5</NTP_Poll_Time>";
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Open();
+    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 3000);
+    EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(Text(1179))));
+    EXPECT_EQ(Edit("E_NTP_Poll_Time")->text(), "");
+    EXPECT_EQ(Edit("E_OPC_UA_Server_Port")->text(), "4840");
+}
+
+TEST_F(ParGenWindowTest, WheelOverThePanelGroupScrollsByLines) {
+    m_window->resize(TFParGen::kClientWidth, 300); // shorter than the panels
+    Open();
+    QScrollBar *bar = m_window->Panel_Group()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    QLineEdit *target = Edit("E_EthConn_Device_Name");
+    const QPoint local(4, 4);
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    const int step = bar->singleStep() * QApplication::wheelScrollLines();
+    wheel(-120);
+    EXPECT_EQ(bar->value(), std::min(step, bar->maximum()));
+    wheel(120);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(m_window->width(), TFParGen::kClientWidth);
+}
+
+TEST_F(ParGenWindowTest, CollapsingAPanelRestacksTheOthers) {
+    Open();
+    CategoryPanel *eth = m_window->Panel(PanelId::Ethernet_Connection);
+    CategoryPanel *opc = m_window->Panel(PanelId::OPC_UA_Server);
+    const int expanded_top = opc->y();
+    QTest::mouseClick(eth->headerButton(), Qt::LeftButton);
+    EXPECT_TRUE(eth->isCollapsed());
+    EXPECT_EQ(opc->y(), eth->headerHeight());
+    QTest::mouseClick(eth->headerButton(), Qt::LeftButton);
+    EXPECT_EQ(opc->y(), expanded_top);
+}
+
+TEST_F(ParGenWindowTest, LanguageChangeKeepsTheHeaders) {
+    Texts().set(407, "Indirizzo IP");
+    Texts().set(406, "Server OPC UA");
+    Texts().set(400, "Imposta Comunicazione");
+    m_window->Set_Lang();
+    EXPECT_EQ(m_window->findChild<QLabel *>("L_OPC_UA_Server_IP")->text(), "Indirizzo IP");
+    EXPECT_EQ(m_window->windowTitle(), "Imposta Comunicazione");
+    EXPECT_EQ(m_window->Panel(PanelId::OPC_UA_Server)->caption(), "2. OPC UA Server");
+}
+
+} // namespace
+} // namespace gx::test
