@@ -68,6 +68,8 @@ bool Is_Status_Type(int table, const std::string &type) {
 static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
     RuleTableSchema table;
     table.section = "Modbus_Read";
+    table.tab_object = "TS_Modbus_Read";
+    table.grid_object = "ACG_Modbus_Read";
     table.tab_text = tab;
     table.enable_column = 1;
     table.enable_rule = EnableRule::Trimmed_Y;
@@ -113,6 +115,8 @@ static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, i
 static RuleTableSchema Write_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
     RuleTableSchema table;
     table.section = "Modbus_Write";
+    table.tab_object = "TS_Modbus_Write";
+    table.grid_object = "ACG_Modbus_Write";
     table.tab_text = tab;
     table.enable_column = 1;
     table.enable_rule = EnableRule::Trimmed_Y;

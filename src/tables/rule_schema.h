@@ -40,6 +40,8 @@ struct RuleTableSchema {
     std::string section;   // element under the root holding the rows; empty: rows under the root
     std::string row_element = "row";
     int tab_text = -1;     // caption of the table's tab (two-table editors)
+    std::string tab_object;  // object names of the tab page and of the grid in the window
+    std::string grid_object;
     int row_count = 512;   // rule rows, numbered 1..row_count
     int key_column = -1;   // -1: every row is a rule (no key)
     bool key_trimmed = true; // the key cell is trimmed before the empty test

@@ -254,11 +254,14 @@ void RuleTables::Set_Copied(int table) {
         m_copied[t] = static_cast<int>(t) == table;
 }
 
-void RuleTables::Insert_Row(int table, int row) {
+bool RuleTables::New_Row_Enabled(int table) const {
     const RuleTableSchema &schema = table_schema(table);
-    const bool enable = schema.enable_column == 1 && schema.columns.size() > 1 &&
-                        schema.columns[1].new_row_value == "Y";
-    Grid_Insert_Row(row, grid(table), enable);
+    return schema.enable_column == 1 && schema.columns.size() > 1 &&
+           schema.columns[1].new_row_value == "Y";
+}
+
+void RuleTables::Insert_Row(int table, int row) {
+    Grid_Insert_Row(row, grid(table), New_Row_Enabled(table));
 }
 
 void RuleTables::Delete_Row(int table, int row) { Grid_Delete_Row(row, grid(table)); }

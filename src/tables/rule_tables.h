@@ -89,6 +89,8 @@ public:
     bool Copied(int table) const;
     void Set_Copied(int table);
 
+    // Insert Row gives the new row Enable "Y" (when the table's new rows are enabled).
+    bool New_Row_Enabled(int table) const;
     // Row commands on row `row` of a table (the editor asks before a delete).
     void Insert_Row(int table, int row);
     void Delete_Row(int table, int row);

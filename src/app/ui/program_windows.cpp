@@ -8,6 +8,7 @@
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
 #include "params/ui/par_gen_window.h"
+#include "tables/ui/modbus_windows.h"
 
 namespace gx {
 
@@ -32,6 +33,8 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
     Add(registry, new TFParGen(state, parent));
     // Editors of the later steps join here in their order: TFParGen, TFOPC_UA_Server_Access,
     // TFBoot, TFSetAccess, ... (each: Add(registry, new TFxxx(state, parent));)
+    Add(registry, new TFSetAccess(state, parent));
+    Add(registry, new TFModbus_TCP_Master_Set_Access(state, parent));
 }
 
 } // namespace gx
