@@ -6,6 +6,7 @@
 #include "app/ui/platform_set.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
+#include "platform/echo_client.h"
 #include "platform/qt/qt_adapters.h"
 
 #include <QApplication>
@@ -24,7 +25,8 @@ int main(int argc, char **argv) {
     gx::QtUrlOpener url_opener;
     gx::QtHttpClient http;
     gx::QtProcessRunner process;
-    gx::Platform platform{&url_opener, &http, &process};
+    const std::unique_ptr<gx::EchoClient> echo = gx::Make_System_Echo_Client();
+    gx::Platform platform{&url_opener, &http, &process, echo.get()};
     gx::WindowRegistry registry;
 
     gx::TFZozerovFirmWare main_window(gx::App(), registry, platform, work_dir);

@@ -937,6 +937,7 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {1238, "Error! The OPC UA variables do not fit the device: the variable area needs %d bytes, at most %d are possible. Shorten the variable names or use fewer variables."},
         {1239, "Error! The device image could not be written; the device is not updated."},
         {1240, "Error! A configuration document cannot be read; the device image is not built."},
+        {1241, "Error! The update job file could not be written; the update is not started."},
         {1300, "Row Already used. Do you want to overwrite the values?"},
         {1301, "Error in the Copy values!!! Copy a valid row before Paste it"},
         {1302, "Error!!! Copy a valid row before Paste it"},

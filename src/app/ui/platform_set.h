@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/adapters.h"
+#include "platform/echo_client.h"
 
 namespace gx {
 
@@ -10,6 +11,7 @@ struct Platform {
     UrlOpener *url_opener = nullptr;
     HttpClient *http = nullptr;
     ProcessRunner *process = nullptr;
+    EchoClient *echo = nullptr;
 };
 
 } // namespace gx

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "common/ui/language_aware.h"
+#include "device/reachability.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace gx {
+
+struct Platform;
+
+// Waits while keeping the interface responsive (events are processed during the wait).
+class UiPingClock : public PingClock {
+public:
+    std::int64_t Now_Ms() override;
+    void Pause(int ms) override;
+};
+
+// The device update window in its Ethernet form: the device's IPv4 address, what to write and
+// whether to read it back; the update checks by ICMP echo that the device answers, writes the
+// uploader's job file and starts the uploader.
+class TFBoot : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    // `state` and `platform` outlive the window (non-owning).
+    TFBoot(AppState &state, Platform &platform, QWidget *parent);
+
+    void Set_Lang() override;
+
+    // The form of the window; 1 is the Ethernet form (the only one this model shows).
+    int Form_Type = 1;
+
+    // Tests replace the clock of the reachability check.
+    void Set_Ping_Clock(std::unique_ptr<PingClock> clock) { m_clock = std::move(clock); }
+    // The outcome of the last reachability check.
+    const PingOutcome &Last_Ping() const { return m_last_ping; }
+
+    bool Send_Ping(const std::string &address);
+    void Btn_UpdateClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    std::string Joined_Address() const;
+
+    AppState &m_state;
+    Platform &m_platform; // not owned
+    std::unique_ptr<PingClock> m_clock;
+    PingOutcome m_last_ping;
+    bool m_checking = false;
+
+    QLabel *m_l_sw_desc = nullptr;
+    QWidget *m_p_ip = nullptr;
+    QWidget *m_p_options = nullptr;
+    QLabel *m_l_ip_address = nullptr;
+    std::array<QLineEdit *, 4> m_e_ip{};
+    QLabel *m_l_update_option = nullptr;
+    QComboBox *m_cb_update_options = nullptr;
+    QCheckBox *m_cb_read_back = nullptr;
+    QPushButton *m_btn_update = nullptr;
+    QPushButton *m_btn_cancel = nullptr;
+};
+
+} // namespace gx
+
+namespace gx {
+
+// The main window's "Update Device" step: compiles the device image of the open configuration
+// into its bin folder, then shows the update window in its Ethernet form. A refused image or a
+// bank file that cannot be written is reported, and the update window is not shown (it would
+// send an old image).
+void Update_Device(AppState &state, TFBoot &boot, QWidget *parent);
+
+} // namespace gx
