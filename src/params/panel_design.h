@@ -23,20 +23,20 @@ enum class OctetRole { None, Address, Mask, Gateway, Dns };
 
 struct PanelRow {
     RowKind kind = RowKind::Edit;
-    std::string_view label{};       // label control name (Edit, Octets)
-    int caption = 0;              // text of the label or of the check box
-    std::string_view check{};       // check box name (Check, Check_Octets)
+    std::string_view label{}; // label control name (Edit, Octets)
+    int caption = 0;          // text of the label or of the check box
+    std::string_view check{}; // check box name (Check, Check_Octets)
     int check_hint = 0;
-    std::string_view check_key{};   // parameter key of the check box; empty: not stored
-    std::string_view edit{};        // edit name, or the stem of the four octet names
+    std::string_view check_key{}; // parameter key of the check box; empty: not stored
+    std::string_view edit{};      // edit name, or the stem of the four octet names
     int edit_hint = 0;            // edit hint, or the hint of octet 1 (then 2, 3, 4)
-    std::string_view edit_key{};    // parameter key, or the stem of the four octet keys
+    std::string_view edit_key{};  // parameter key, or the stem of the four octet keys
     OctetRole role = OctetRole::None;
-    bool dot_jump = false;        // "." moves on along the panel's chain of such rows
-    int max_length = 0;           // edit: most characters accepted; 0: no limit
-    bool always_disabled = false; // the row's check box or edit never takes input
-    std::string_view fixed_text{};  // shown in a field that is never stored
-    bool relayout = false;        // clicking the check box runs the layout again
+    bool dot_jump = false;         // "." moves on along the panel's chain of such rows
+    int max_length = 0;            // edit: most characters accepted; 0: no limit
+    bool always_disabled = false;  // the row's check box or edit never takes input
+    std::string_view fixed_text{}; // shown in a field that is never stored
+    bool relayout = false;         // clicking the check box runs the layout again
 };
 
 struct PanelDesign {

@@ -91,9 +91,13 @@ const std::vector<ModelPanels> &Model_Table() {
 
 } // namespace
 
-const std::array<PanelInfo, kPanelCount> &All_Panels() { return kPanels; }
+const std::array<PanelInfo, kPanelCount> &All_Panels() {
+    return kPanels;
+}
 
-const PanelInfo &Panel_Info(PanelId id) { return kPanels[static_cast<std::size_t>(id)]; }
+const PanelInfo &Panel_Info(PanelId id) {
+    return kPanels[static_cast<std::size_t>(id)];
+}
 
 const std::vector<std::string_view> &Model_Codes() {
     static const std::vector<std::string_view> codes = [] {

@@ -13,8 +13,7 @@ constexpr int kMaxEtherNetIPBytes = 496;
 
 // Four octet steps: keys stem1..stem4, texts first_text..first_text+3.
 void Add_Octets(std::vector<ParamCheckStep> &steps, std::string_view key1, std::string_view key2,
-                std::string_view key3, std::string_view key4, bool PS::*only_when,
-                int first_text) {
+                std::string_view key3, std::string_view key4, bool PS::*only_when, int first_text) {
     int text = first_text;
     for (std::string_view key : {key1, key2, key3, key4})
         steps.push_back({key, only_when, 0, 255, std::nullopt, text++, std::nullopt});

@@ -12,10 +12,10 @@ namespace gx {
 // The first failure of the parameter check: the text-table entry of its message and, for the
 // two size checks, the number appended to that message.
 struct ParamFailure {
-    int step = 0;                 // 1-based position in the fixed check order
-    std::string_view key;         // the document key whose value failed
-    int text = 0;                 // text-table entry of the message
-    std::optional<int> appended;  // number written right after the text ("... and 496")
+    int step = 0;                // 1-based position in the fixed check order
+    std::string_view key;        // the document key whose value failed
+    int text = 0;                // text-table entry of the message
+    std::optional<int> appended; // number written right after the text ("... and 496")
 
     bool operator==(const ParamFailure &) const = default;
 };

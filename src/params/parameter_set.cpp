@@ -11,8 +11,7 @@ constexpr ParamField Text_Field(std::string_view key, std::string_view control, 
     return ParamField{key, control, form, def, member, nullptr, 0, nullptr};
 }
 
-constexpr ParamField Flag_Field(std::string_view key, std::string_view control,
-                                bool PS::*member) {
+constexpr ParamField Flag_Field(std::string_view key, std::string_view control, bool PS::*member) {
     return ParamField{key, control, ParamForm::Flag, "0", nullptr, nullptr, 0, member};
 }
 
@@ -22,10 +21,10 @@ constexpr ParamField Octet_Field(std::string_view key, std::string_view control,
 }
 
 // Expands to the four fields of one address: keys and controls are a stem plus 1..4.
-#define GX_OCTETS(key, control, member, d1, d2, d3, d4)                                          \
-    Octet_Field(key "1", control "1", d1, &PS::member, 0),                                        \
-        Octet_Field(key "2", control "2", d2, &PS::member, 1),                                    \
-        Octet_Field(key "3", control "3", d3, &PS::member, 2),                                    \
+#define GX_OCTETS(key, control, member, d1, d2, d3, d4)                                            \
+    Octet_Field(key "1", control "1", d1, &PS::member, 0),                                         \
+        Octet_Field(key "2", control "2", d2, &PS::member, 1),                                     \
+        Octet_Field(key "3", control "3", d3, &PS::member, 2),                                     \
         Octet_Field(key "4", control "4", d4, &PS::member, 3)
 
 constexpr std::array<ParamField, kParamCount> kFields = {
@@ -39,8 +38,7 @@ constexpr std::array<ParamField, kParamCount> kFields = {
     GX_OCTETS("Eth_Conn_Secondary_DNS", "E_EthConn_Sec_DNS_IP", Eth_Conn_Secondary_DNS, "8", "8",
               "8", "8"),
     GX_OCTETS("OPC_UA_Server_IP", "E_OPC_UA_Server_IP", OPC_UA_Server_IP, "192", "168", "0", "10"),
-    GX_OCTETS("OPC_UA_Server_SM", "E_OPC_UA_Server_SM", OPC_UA_Server_SM, "255", "255", "255",
-              "0"),
+    GX_OCTETS("OPC_UA_Server_SM", "E_OPC_UA_Server_SM", OPC_UA_Server_SM, "255", "255", "255", "0"),
     GX_OCTETS("OPC_UA_Server_GAT", "E_OPC_UA_Server_GAT", OPC_UA_Server_GAT, "192", "168", "0",
               "1"),
     Flag_Field("OPC_UA_Server_EN_GAT", "CB_OPC_UA_Server_En_GAT", &PS::OPC_UA_Server_EN_GAT),
@@ -62,7 +60,9 @@ constexpr std::array<ParamField, kParamCount> kFields = {
 
 } // namespace
 
-const std::array<ParamField, kParamCount> &Param_Fields() { return kFields; }
+const std::array<ParamField, kParamCount> &Param_Fields() {
+    return kFields;
+}
 
 const ParamField *Find_Param_Field(std::string_view key) {
     for (const ParamField &field : kFields) {

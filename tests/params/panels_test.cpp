@@ -33,36 +33,45 @@ protected:
 
 TEST_F(PanelSelectionTest, BuildModelShowsItsFourNumberedPanels) {
     EXPECT_EQ(gx::Build_Model_Code(), "GX114");
-    EXPECT_EQ(gx::Model_Panels("GX114"), (std::vector<PanelId>{PanelId::Ethernet_Connection,
-                                                                PanelId::OPC_UA_Server,
-                                                                PanelId::EtherNetIP, PanelId::NTP}));
+    EXPECT_EQ(gx::Model_Panels("GX114"),
+              (std::vector<PanelId>{PanelId::Ethernet_Connection, PanelId::OPC_UA_Server,
+                                    PanelId::EtherNetIP, PanelId::NTP}));
     EXPECT_EQ(Headers("GX114"),
               (std::vector<std::string>{"1. Ethernet Connection", "2. OPC UA Server",
                                         "3. EtherNet/IP", "4. NTP (Network Time Protocol)"}));
 }
 
 TEST_F(PanelSelectionTest, OtherModelsFromTheSameTable) {
-    EXPECT_EQ(Headers("GX117"),
-              (std::vector<std::string>{"1. Ethernet Connection", "2. OPC UA Server", "3. MQTT ",
-                                        "4. Ethernet", "5. Wi-Fi",
-                                        "6. TLS (Transport Layer Security)",
-                                        "7. NTP (Network Time Protocol)"}));
+    EXPECT_EQ(Headers("GX117"), (std::vector<std::string>{
+                                    "1. Ethernet Connection", "2. OPC UA Server", "3. MQTT ",
+                                    "4. Ethernet", "5. Wi-Fi", "6. TLS (Transport Layer Security)",
+                                    "7. NTP (Network Time Protocol)"}));
     EXPECT_TRUE(gx::Model_Panels("GX118").empty());
     EXPECT_TRUE(gx::Model_Panels("GX120").empty());
     EXPECT_TRUE(gx::Model_Panels("GX999").empty());
     EXPECT_TRUE(gx::Model_Panels("gx114").empty());
 
     const std::map<std::string_view, PanelId> single = {
-        {"GX101", PanelId::Serial},           {"GX102", PanelId::Modbus_Master},
-        {"GX103", PanelId::Modbus_Slave},     {"GX104", PanelId::Modbus_TCP_Master},
-        {"GX105", PanelId::Modbus_TCP_Slave}, {"GX106", PanelId::BACnet_Master},
-        {"GX107", PanelId::BACnet_Slave},     {"GX108", PanelId::CAN},
-        {"GX109", PanelId::CANopen},          {"GX110", PanelId::DeviceNet_Master},
-        {"GX111", PanelId::DeviceNet_Slave},  {"GX112", PanelId::DMX},
-        {"GX113", PanelId::EtherNetIP_Master}, {"GX114", PanelId::EtherNetIP},
-        {"GX115", PanelId::J1939},            {"GX116", PanelId::KNX},
-        {"GX119", PanelId::NMEA2000},         {"GX121", PanelId::PROFINET},
-        {"GX122", PanelId::SNMP_Manager},     {"GX123", PanelId::SNMP_Agent},
+        {"GX101", PanelId::Serial},
+        {"GX102", PanelId::Modbus_Master},
+        {"GX103", PanelId::Modbus_Slave},
+        {"GX104", PanelId::Modbus_TCP_Master},
+        {"GX105", PanelId::Modbus_TCP_Slave},
+        {"GX106", PanelId::BACnet_Master},
+        {"GX107", PanelId::BACnet_Slave},
+        {"GX108", PanelId::CAN},
+        {"GX109", PanelId::CANopen},
+        {"GX110", PanelId::DeviceNet_Master},
+        {"GX111", PanelId::DeviceNet_Slave},
+        {"GX112", PanelId::DMX},
+        {"GX113", PanelId::EtherNetIP_Master},
+        {"GX114", PanelId::EtherNetIP},
+        {"GX115", PanelId::J1939},
+        {"GX116", PanelId::KNX},
+        {"GX119", PanelId::NMEA2000},
+        {"GX121", PanelId::PROFINET},
+        {"GX122", PanelId::SNMP_Manager},
+        {"GX123", PanelId::SNMP_Agent},
     };
     ASSERT_EQ(gx::Model_Codes().size(), 23u);
     std::set<PanelId> shown;

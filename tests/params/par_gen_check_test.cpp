@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,15 +20,33 @@ ParameterSet Valid() {
     return p;
 }
 
+// A case sets some values (by document key) and ticks some flags on a valid set, then expects
+// the step, text and appended number of the first failure (step 0: the set passes).
 struct CheckCase {
     const char *name;
-    std::function<void(ParameterSet &)> edit;
-    int step; // 0: passes
+    std::vector<std::pair<std::string_view, std::string>> values;
+    std::vector<std::string_view> flags;
+    int step;
     int text;
     std::optional<int> appended;
 };
 
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CheckCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+ParameterSet Apply(const CheckCase &c) {
+    ParameterSet p = Valid();
+    for (const auto &[key, value] : c.values) {
+        const gx::ParamField *field = gx::Find_Param_Field(key);
+        EXPECT_NE(field, nullptr) << key;
+        if (field != nullptr)
+            *gx::Text_Value(p, *field) = value;
+    }
+    for (std::string_view key : c.flags)
+        *gx::Flag_Value(p, *gx::Find_Param_Field(key)) = true;
+    return p;
+}
 
 class ControlloDatiTest : public ::testing::TestWithParam<CheckCase> {
 protected:
@@ -35,9 +55,7 @@ protected:
 
 TEST_P(ControlloDatiTest, FirstFailureInTheFixedOrder) {
     const CheckCase &c = GetParam();
-    ParameterSet p = Valid();
-    c.edit(p);
-    const auto failure = gx::Controllo_Dati(p);
+    const auto failure = gx::Controllo_Dati(Apply(c));
     if (c.step == 0) {
         EXPECT_FALSE(failure.has_value()) << failure->text;
         return;
@@ -48,63 +66,59 @@ TEST_P(ControlloDatiTest, FirstFailureInTheFixedOrder) {
     EXPECT_EQ(failure->appended, c.appended);
 }
 
+constexpr std::string_view kDns = "Eth_Conn_Enable_DNS";
+constexpr std::string_view kOpcGat = "OPC_UA_Server_EN_GAT";
+constexpr std::string_view kEipGat = "EtherNetIP_EN_GAT";
+
+// clang-format off
 const CheckCase kCases[] = {
-    {"Valid", [](ParameterSet &) {}, 0, 0, {}},
-    {"DnsOffLetsAnythingThrough",
-     [](ParameterSet &p) {
-         p.Eth_Conn_Primary_DNS = {"999", "", "x", "-1"};
-         p.Eth_Conn_Secondary_DNS = {"256", "", "x", "-1"};
-     },
-     0, 0, {}},
-    {"PrimaryDns1", [](ParameterSet &p) { p.Eth_Conn_Enable_DNS = true; p.Eth_Conn_Primary_DNS[0] = "256"; }, 1, 1170, {}},
-    {"PrimaryDns4", [](ParameterSet &p) { p.Eth_Conn_Enable_DNS = true; p.Eth_Conn_Primary_DNS[3] = "-1"; }, 4, 1173, {}},
-    {"SecondaryDns1", [](ParameterSet &p) { p.Eth_Conn_Enable_DNS = true; p.Eth_Conn_Secondary_DNS[0] = ""; }, 5, 1174, {}},
-    {"SecondaryDns4", [](ParameterSet &p) { p.Eth_Conn_Enable_DNS = true; p.Eth_Conn_Secondary_DNS[3] = "x"; }, 8, 1177, {}},
-    {"OpcIp1", [](ParameterSet &p) { p.OPC_UA_Server_IP[0] = "300"; }, 9, 922, {}},
-    {"OpcIp4Empty", [](ParameterSet &p) { p.OPC_UA_Server_IP[3] = ""; }, 12, 925, {}},
-    {"OpcSm1", [](ParameterSet &p) { p.OPC_UA_Server_SM[0] = "256"; }, 13, 926, {}},
-    {"OpcSm4", [](ParameterSet &p) { p.OPC_UA_Server_SM[3] = "a"; }, 16, 929, {}},
-    {"OpcGatewayOffPasses", [](ParameterSet &p) { p.OPC_UA_Server_GAT[0] = "300"; }, 0, 0, {}},
-    {"OpcGat1", [](ParameterSet &p) { p.OPC_UA_Server_EN_GAT = true; p.OPC_UA_Server_GAT[0] = "300"; }, 17, 930, {}},
-    {"OpcGat4", [](ParameterSet &p) { p.OPC_UA_Server_EN_GAT = true; p.OPC_UA_Server_GAT[3] = "1.5"; }, 20, 933, {}},
-    {"OpcPort10000", [](ParameterSet &p) { p.OPC_UA_Server_Port = "10000"; }, 21, 1136, {}},
-    {"OpcPort65536", [](ParameterSet &p) { p.OPC_UA_Server_Port = "65536"; }, 21, 1136, {}},
-    {"OpcPortEmpty", [](ParameterSet &p) { p.OPC_UA_Server_Port = ""; }, 21, 1136, {}},
-    {"OpcPortLimitsPass", [](ParameterSet &p) { p.OPC_UA_Server_Port = "65535"; p.EtherNetIP_IP[0] = " 0"; }, 0, 0, {}},
-    {"OpcPortZeroPasses", [](ParameterSet &p) { p.OPC_UA_Server_Port = "0"; }, 0, 0, {}},
-    {"OpcPortHexPasses", [](ParameterSet &p) { p.OPC_UA_Server_Port = "0x12E8"; }, 0, 0, {}},
-    {"EipIp1", [](ParameterSet &p) { p.EtherNetIP_IP[0] = "256"; }, 22, 1029, {}},
-    {"EipIp4", [](ParameterSet &p) { p.EtherNetIP_IP[3] = "-1"; }, 25, 1032, {}},
-    {"EipSm1", [](ParameterSet &p) { p.EtherNetIP_SM[0] = "256"; }, 26, 1033, {}},
-    {"EipSm4", [](ParameterSet &p) { p.EtherNetIP_SM[3] = "+"; }, 29, 1036, {}},
-    {"EipGatewayOffPasses", [](ParameterSet &p) { p.EtherNetIP_GAT[3] = "999"; }, 0, 0, {}},
-    {"EipGat1", [](ParameterSet &p) { p.EtherNetIP_EN_GAT = true; p.EtherNetIP_GAT[0] = "256"; }, 30, 1037, {}},
-    {"EipGat4", [](ParameterSet &p) { p.EtherNetIP_EN_GAT = true; p.EtherNetIP_GAT[3] = "256"; }, 33, 1040, {}},
-    {"EipInput497", [](ParameterSet &p) { p.EtherNetIP_NB_Input = "497"; }, 34, 1042, 496},
-    {"EipInputLimitsPass", [](ParameterSet &p) { p.EtherNetIP_NB_Input = "496"; p.EtherNetIP_NB_Output = "0"; }, 0, 0, {}},
-    {"EipOutputNegative", [](ParameterSet &p) { p.EtherNetIP_NB_Output = "-1"; }, 35, 1043, 496},
-    {"PollTimeMaxPasses", [](ParameterSet &p) { p.NTP_Poll_Time = "10000000"; }, 0, 0, {}},
-    {"PollTimeZeroPasses", [](ParameterSet &p) { p.NTP_Poll_Time = "0"; }, 0, 0, {}},
-    {"PollTimeOver", [](ParameterSet &p) { p.NTP_Poll_Time = "10000001"; }, 36, 1092, {}},
-    {"PollTimeEmpty", [](ParameterSet &p) { p.NTP_Poll_Time = ""; }, 36, 1092, {}},
-    {"PollTimeBeyond32Bits", [](ParameterSet &p) { p.NTP_Poll_Time = "4294967296"; }, 36, 1092, {}},
-    {"TwoFailuresReportTheFirst",
-     [](ParameterSet &p) { p.OPC_UA_Server_IP[0] = "300"; p.NTP_Poll_Time = ""; }, 9, 922, {}},
-    {"DnsBeforeEverythingElse",
-     [](ParameterSet &p) {
-         p.Eth_Conn_Enable_DNS = true;
-         p.Eth_Conn_Secondary_DNS[1] = "256";
-         p.OPC_UA_Server_IP[0] = "300";
-     },
-     6, 1175, {}},
-    {"HostNameAndUrlAreNotChecked",
-     [](ParameterSet &p) {
-         p.Eth_Conn_Device_Name = std::string(80, 'x');
-         p.NTP_Server_URL = "not a url";
-         p.Eth_Conn_DHCP_Cable = true;
-     },
-     0, 0, {}},
+    {"Valid", {}, {}, 0, 0, {}},
+    {"DnsOffLetsAnythingThrough", {{"Eth_Conn_Primary_DNS1", "999"}, {"Eth_Conn_Primary_DNS2", ""},
+        {"Eth_Conn_Secondary_DNS3", "x"}, {"Eth_Conn_Secondary_DNS4", "-1"}}, {}, 0, 0, {}},
+    {"PrimaryDns1", {{"Eth_Conn_Primary_DNS1", "256"}}, {kDns}, 1, 1170, {}},
+    {"PrimaryDns4", {{"Eth_Conn_Primary_DNS4", "-1"}}, {kDns}, 4, 1173, {}},
+    {"SecondaryDns1", {{"Eth_Conn_Secondary_DNS1", ""}}, {kDns}, 5, 1174, {}},
+    {"SecondaryDns4", {{"Eth_Conn_Secondary_DNS4", "x"}}, {kDns}, 8, 1177, {}},
+    {"DnsOnPassesValidOctets", {{"Eth_Conn_Primary_DNS1", "0"}, {"Eth_Conn_Secondary_DNS4", "255"}},
+        {kDns}, 0, 0, {}},
+    {"OpcIp1", {{"OPC_UA_Server_IP1", "300"}}, {}, 9, 922, {}},
+    {"OpcIp4Empty", {{"OPC_UA_Server_IP4", ""}}, {}, 12, 925, {}},
+    {"OpcSm1", {{"OPC_UA_Server_SM1", "256"}}, {}, 13, 926, {}},
+    {"OpcSm4", {{"OPC_UA_Server_SM4", "a"}}, {}, 16, 929, {}},
+    {"OpcGatewayOffPasses", {{"OPC_UA_Server_GAT1", "300"}}, {}, 0, 0, {}},
+    {"OpcGat1", {{"OPC_UA_Server_GAT1", "300"}}, {kOpcGat}, 17, 930, {}},
+    {"OpcGat4", {{"OPC_UA_Server_GAT4", "1.5"}}, {kOpcGat}, 20, 933, {}},
+    {"OpcPort10000", {{"OPC_UA_Server_Port", "10000"}}, {}, 21, 1136, {}},
+    {"OpcPort65536", {{"OPC_UA_Server_Port", "65536"}}, {}, 21, 1136, {}},
+    {"OpcPortEmpty", {{"OPC_UA_Server_Port", ""}}, {}, 21, 1136, {}},
+    {"OpcPort65535Passes", {{"OPC_UA_Server_Port", "65535"}}, {}, 0, 0, {}},
+    {"OpcPortZeroPasses", {{"OPC_UA_Server_Port", "0"}}, {}, 0, 0, {}},
+    {"LenientFormsPass", {{"OPC_UA_Server_Port", "0x12E8"}, {"EtherNetIP_IP1", " 010"},
+        {"EtherNetIP_SM1", "+255"}, {"EtherNetIP_IP2", "$FF"}}, {}, 0, 0, {}},
+    {"EipIp1", {{"EtherNetIP_IP1", "256"}}, {}, 22, 1029, {}},
+    {"EipIp4", {{"EtherNetIP_IP4", "-1"}}, {}, 25, 1032, {}},
+    {"EipSm1", {{"EtherNetIP_SM1", "256"}}, {}, 26, 1033, {}},
+    {"EipSm4", {{"EtherNetIP_SM4", "+"}}, {}, 29, 1036, {}},
+    {"EipGatewayOffPasses", {{"EtherNetIP_GAT4", "999"}}, {}, 0, 0, {}},
+    {"EipGat1", {{"EtherNetIP_GAT1", "256"}}, {kEipGat}, 30, 1037, {}},
+    {"EipGat4", {{"EtherNetIP_GAT4", "256"}}, {kEipGat}, 33, 1040, {}},
+    {"EipInput497", {{"EtherNetIP_NB_Input", "497"}}, {}, 34, 1042, 496},
+    {"EipSizeLimitsPass", {{"EtherNetIP_NB_Input", "496"}, {"EtherNetIP_NB_Output", "0"}}, {}, 0,
+        0, {}},
+    {"EipOutputNegative", {{"EtherNetIP_NB_Output", "-1"}}, {}, 35, 1043, 496},
+    {"PollTimeMaxPasses", {{"NTP_Poll_Time", "10000000"}}, {}, 0, 0, {}},
+    {"PollTimeZeroPasses", {{"NTP_Poll_Time", "0"}}, {}, 0, 0, {}},
+    {"PollTimeOver", {{"NTP_Poll_Time", "10000001"}}, {}, 36, 1092, {}},
+    {"PollTimeEmpty", {{"NTP_Poll_Time", ""}}, {}, 36, 1092, {}},
+    {"PollTimeBeyond32Bits", {{"NTP_Poll_Time", "4294967296"}}, {}, 36, 1092, {}},
+    {"TwoFailuresReportTheFirst", {{"OPC_UA_Server_IP1", "300"}, {"NTP_Poll_Time", ""}}, {}, 9,
+        922, {}},
+    {"DnsBeforeEverythingElse", {{"Eth_Conn_Secondary_DNS2", "256"}, {"OPC_UA_Server_IP1", "300"}},
+        {kDns}, 6, 1175, {}},
+    {"HostNameUrlAndDhcpAreNotChecked", {{"Eth_Conn_Device_Name", std::string(80, 'x')},
+        {"NTP_Server_URL", "not a url"}}, {"Eth_Conn_DHCP_Cable"}, 0, 0, {}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Steps, ControlloDatiTest, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });

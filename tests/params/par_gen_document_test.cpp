@@ -133,12 +133,12 @@ TEST_F(ParGenDocumentTest, FlagsAreSetOnlyByExactlyOne) {
         const char *text;
         bool ticked;
     };
-    for (const Case c : {Case{"1", true}, Case{"true", false}, Case{" 1", false},
-                         Case{"01", false}, Case{"", false}, Case{"0", false}}) {
+    for (const Case c : {Case{"1", true}, Case{"true", false}, Case{" 1", false}, Case{"01", false},
+                         Case{"", false}, Case{"0", false}}) {
         const std::string t = c.text;
-        const ParameterSet p = Load_Body("<Eth_Conn_DHCP_Cable>" + t +
-                                         "</Eth_Conn_DHCP_Cable><EtherNetIP_EN_GAT>" + t +
-                                         "</EtherNetIP_EN_GAT>");
+        const ParameterSet p =
+            Load_Body("<Eth_Conn_DHCP_Cable>" + t + "</Eth_Conn_DHCP_Cable><EtherNetIP_EN_GAT>" +
+                      t + "</EtherNetIP_EN_GAT>");
         EXPECT_EQ(p.Eth_Conn_DHCP_Cable, c.ticked) << "'" << t << "'";
         EXPECT_EQ(p.EtherNetIP_EN_GAT, c.ticked) << "'" << t << "'";
     }
@@ -172,24 +172,25 @@ TEST_F(ParGenDocumentTest, OlderDnsKeysReplaceTheDnsValues) {
 }
 
 TEST_F(ParGenDocumentTest, ValuesAreKeptAsTyped) {
-    const ParameterSet p = Load_Body("<OPC_UA_Server_IP4/>"
-                                     "<OPC_UA_Server_IP1>010</OPC_UA_Server_IP1>"
-                                     "<OPC_UA_Server_Port> 0x12E8 </OPC_UA_Server_Port>"
-                                     "<EtherNetIP_NB_Input>abc</EtherNetIP_NB_Input>"
-                                     "<Eth_Conn_Device_Name>Hall \xC3\xA8 &lt;2&gt;</Eth_Conn_Device_Name>"
-                                     "<EtherNetIP_IP2><x>1</x></EtherNetIP_IP2>"
-                                     "<EtherNetIP_IP3>7</EtherNetIP_IP3>"
-                                     "<EtherNetIP_IP3>8</EtherNetIP_IP3>"
-                                     "<opc_ua_server_sm1>1</opc_ua_server_sm1>"
-                                     "<EtherNetIP_PORT>44818</EtherNetIP_PORT>");
-    EXPECT_EQ(p.OPC_UA_Server_IP[3], "");     // empty element: empty, not the default 10
-    EXPECT_EQ(p.OPC_UA_Server_IP[0], "010");  // no normalisation
+    const ParameterSet p =
+        Load_Body("<OPC_UA_Server_IP4/>"
+                  "<OPC_UA_Server_IP1>010</OPC_UA_Server_IP1>"
+                  "<OPC_UA_Server_Port> 0x12E8 </OPC_UA_Server_Port>"
+                  "<EtherNetIP_NB_Input>abc</EtherNetIP_NB_Input>"
+                  "<Eth_Conn_Device_Name>Hall \xC3\xA8 &lt;2&gt;</Eth_Conn_Device_Name>"
+                  "<EtherNetIP_IP2><x>1</x></EtherNetIP_IP2>"
+                  "<EtherNetIP_IP3>7</EtherNetIP_IP3>"
+                  "<EtherNetIP_IP3>8</EtherNetIP_IP3>"
+                  "<opc_ua_server_sm1>1</opc_ua_server_sm1>"
+                  "<EtherNetIP_PORT>44818</EtherNetIP_PORT>");
+    EXPECT_EQ(p.OPC_UA_Server_IP[3], "");    // empty element: empty, not the default 10
+    EXPECT_EQ(p.OPC_UA_Server_IP[0], "010"); // no normalisation
     EXPECT_EQ(p.OPC_UA_Server_Port, " 0x12E8 ");
     EXPECT_EQ(p.EtherNetIP_NB_Input, "abc");
     EXPECT_EQ(p.Eth_Conn_Device_Name, "Hall \xC3\xA8 <2>");
-    EXPECT_EQ(p.EtherNetIP_IP[1], "168");     // not a single text: missing, default
-    EXPECT_EQ(p.EtherNetIP_IP[2], "7");       // the first element of a name counts
-    EXPECT_EQ(p.OPC_UA_Server_SM[0], "255");  // names are case-sensitive
+    EXPECT_EQ(p.EtherNetIP_IP[1], "168");    // not a single text: missing, default
+    EXPECT_EQ(p.EtherNetIP_IP[2], "7");      // the first element of a name counts
+    EXPECT_EQ(p.OPC_UA_Server_SM[0], "255"); // names are case-sensitive
 
     ASSERT_TRUE(gx::Save_ParGen(p, m_path));
     const std::string saved = Read();

@@ -25,11 +25,17 @@ CategoryPanel::CategoryPanel(QWidget *parent) : QWidget(parent) {
     Apply_Height();
 }
 
-QString CategoryPanel::caption() const { return m_header->text(); }
+QString CategoryPanel::caption() const {
+    return m_header->text();
+}
 
-void CategoryPanel::setCaption(const QString &caption) { m_header->setText(caption); }
+void CategoryPanel::setCaption(const QString &caption) {
+    m_header->setText(caption);
+}
 
-int CategoryPanel::headerHeight() const { return kHeaderHeight; }
+int CategoryPanel::headerHeight() const {
+    return kHeaderHeight;
+}
 
 void CategoryPanel::setExpandedHeight(int height) {
     m_expanded_height = std::max(height, kHeaderHeight);

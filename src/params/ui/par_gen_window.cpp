@@ -130,8 +130,8 @@ void TFParGen::Build_Panel(PanelWidgets &panel) {
         if (!row.check.empty()) {
             widgets.check = new QCheckBox(body);
             widgets.check->setObjectName(QUtf8(std::string(row.check)));
-            const int width = row.kind == RowKind::Check ? kPanelWidth - 2 * kLabelLeft
-                                                         : kLabelWidth;
+            const int width =
+                row.kind == RowKind::Check ? kPanelWidth - 2 * kLabelLeft : kLabelWidth;
             widgets.check->setGeometry(kLabelLeft, top, width, kControlHeight);
             connect(widgets.check, &QCheckBox::clicked, this, [this, &row] { On_Click(row); });
             if (row.check == "CB_EthConn_En_DHCP_Cable")
@@ -235,7 +235,8 @@ void TFParGen::RePosition_Object(PanelWidgets &panel) {
     }
     // Height rule: 12 pixels below the lowest visible control.
     int lowest = 0;
-    for (QWidget *child : panel.panel->body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *child :
+         panel.panel->body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!child->isHidden())
             lowest = std::max(lowest, child->geometry().y() + child->geometry().height());
     }

@@ -36,8 +36,7 @@ public:
     static constexpr int kClientHeight = 700;
 
     // `model_code` selects the panels; the program passes the build's model.
-    TFParGen(AppState &state, QWidget *parent,
-             std::string_view model_code = Build_Model_Code());
+    TFParGen(AppState &state, QWidget *parent, std::string_view model_code = Build_Model_Code());
 
     void Set_Lang() override;
 
@@ -91,8 +90,8 @@ private:
 
     AppState &m_state;
     std::string m_model_code;
-    std::vector<PanelWidgets> m_panels; // every panel of the family
-    std::vector<PanelId> m_shown;       // the model's panels, in order
+    std::vector<PanelWidgets> m_panels;            // every panel of the family
+    std::vector<PanelId> m_shown;                  // the model's panels, in order
     std::map<QLineEdit *, QLineEdit *> m_dot_next; // octet field -> "." successor (or null)
 
     QLabel *m_l_sw_desc = nullptr;

@@ -100,8 +100,7 @@ TEST_F(ParGenWindowTest, BuildModelShowsFourNumberedPanelsInTabOrder) {
     EXPECT_EQ(m_window->windowTitle(), "Set Communication");
     EXPECT_EQ(m_window->findChild<QLabel *>("L_SW_Code")->text(), "SWGX114");
     const std::vector<std::string> expected = {"1. Ethernet Connection", "2. OPC UA Server",
-                                               "3. EtherNet/IP",
-                                               "4. NTP (Network Time Protocol)"};
+                                               "3. EtherNet/IP", "4. NTP (Network Time Protocol)"};
     // The visible panels, top to bottom.
     std::vector<CategoryPanel *> visible;
     for (const PanelInfo &info : All_Panels()) {
@@ -126,7 +125,8 @@ TEST_F(ParGenWindowTest, BuildModelShowsFourNumberedPanelsInTabOrder) {
     // Tabbing reaches their headers in the same order.
     std::vector<QWidget *> tab_headers;
     QWidget *w = headers.front();
-    for (int k = 0; k < 200 && tab_headers.size() < headers.size(); ++k, w = w->nextInFocusChain()) {
+    for (int k = 0; k < 200 && tab_headers.size() < headers.size();
+         ++k, w = w->nextInFocusChain()) {
         if (std::find(headers.begin(), headers.end(), w) != headers.end())
             tab_headers.push_back(w);
     }
@@ -311,7 +311,8 @@ TEST_F(ParGenWindowTest, FailedWriteIsReportedAndTheWindowKeepsTheEdits) {
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Click("Btn_OK");
     EXPECT_TRUE(seen.shown);
-    EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(Text(1178)))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(Text(1178))))
+        << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains("gone")) << seen.text.toStdString();
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_TRUE(m_window->isVisible());
@@ -339,8 +340,7 @@ TEST_F(ParGenWindowTest, WheelOverThePanelGroupScrollsByLines) {
     const QPoint local(4, 4);
     auto wheel = [&](int delta) {
         QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
-                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
         return event.isAccepted();
     };
