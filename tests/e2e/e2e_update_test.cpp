@@ -1,0 +1,207 @@
+#include "app/app_state.h"
+#include "app/configurations.h"
+#include "app/startup.h"
+#include "common/file_io.h"
+#include "common/xml_doc.h"
+#include "device/device_image.h"
+#include "device/reachability.h"
+#include "device/update_job.h"
+#include "opcua/variable_document.h"
+#include "params/par_gen_document.h"
+#include "platform/echo_client.h"
+#include "text/text_table.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts a program with arguments, its output into `log`; the process id, or -1.
+pid_t Spawn(const std::vector<std::string> &args, const fs::path &log) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int Wait_Exit(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Bytes_Of(const fs::path &path) {
+    const auto bytes = gx::Read_File_Bytes(path);
+    return bytes.ok() ? *bytes : std::string("<missing " + path.string() + ">");
+}
+
+class UpdateRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gx::Texts().Fill_Default_Texts();
+        std::random_device random;
+        m_work = fs::temp_directory_path() / ("gx_e2e_" + std::to_string(random()));
+        fs::create_directories(m_work);
+        gx::Prepare_Workspace(m_state, m_work);
+        ASSERT_EQ(gx::Create_Configuration(m_state, "Line 3"), gx::NewConfigurationError::None);
+
+        // The uploader runs from the workspace, where it finds its job file.
+        fs::copy_file(GX_UPLOADER, m_work / gx::kUploaderFileName);
+
+        // The device: the simulator on a free loopback port.
+        const fs::path port_file = m_work / "sim.port";
+        m_sim = Spawn({GX_SIMULATOR, "--port", "0", "--port-file", port_file.string(), "--dir",
+                       (m_work / "device").string(), "--idle-exit", "60", "--drop", "9"},
+                      m_work / "sim.log");
+        ASSERT_GT(m_sim, 0);
+        for (int i = 0; i < 500 && !fs::exists(port_file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m_port = Bytes_Of(port_file);
+        ASSERT_FALSE(m_port.empty());
+    }
+    void TearDown() override {
+        if (m_sim > 0) {
+            ::kill(m_sim, SIGTERM);
+            Wait_Exit(m_sim);
+        }
+        fs::remove_all(m_work);
+    }
+
+    // The configuration a user makes: parameters and a few variables, saved by the editors'
+    // own writers.
+    void Write_Configuration() {
+        gx::ParameterSet set;
+        set.Eth_Conn_Device_Name = "Halle-3 Gateway \xC3\xA4";
+        set.Eth_Conn_Enable_DNS = true;
+        set.OPC_UA_Server_IP = {"10", "0", "3", "20"};
+        set.OPC_UA_Server_EN_GAT = true;
+        set.OPC_UA_Server_GAT = {"10", "0", "3", "1"};
+        set.EtherNetIP_NB_Input = "64";
+        set.NTP_Server_URL = "pool.ntp.org";
+        set.NTP_Poll_Time = "600";
+        ASSERT_TRUE(gx::Save_ParGen(set, m_state.files.path(gx::ProjectFile::ParGen)).ok());
+
+        gx::OpcUaVariableTable table;
+        gx::Reset(table);
+        const char *rows[][5] = {{"Int16", "0", "2", "Temperature", "Read Only"},
+                                 {"Float", "2", "4", "Setpoint", "Read/Write"},
+                                 {"String", "6", "32", "Label \xC3\xA9", "Read/Write"},
+                                 {"Boolean", "38", "1", "", "Read Only"}};
+        for (int i = 0; i < 4; ++i) {
+            gx::OpcUaVariable &row = table.row(i + 1);
+            row.Type = rows[i][0];
+            gx::VarSetLength(row, row.Type);
+            row.Position = rows[i][1];
+            row.Length = rows[i][2];
+            row.Name = rows[i][3];
+            row.ReadWrite = rows[i][4];
+        }
+        table.row(2).Enable = false;
+        ASSERT_TRUE(gx::Save_OPC_UA_Variables(table, m_state.files.path(gx::ProjectFile::OPC_UA_Server))
+                        .ok());
+    }
+
+    // The job as the update window writes it, pointed at the simulator's port.
+    void Write_Job(int option, bool read_back) {
+        const gx::UpdateJob job = gx::Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir,
+                                                      "127.0.0.1", option, read_back);
+        const fs::path path = m_work / gx::kUpdateJobFileName;
+        ASSERT_TRUE(gx::Compile_XML_Parameter_New_Boot(job, path).ok());
+        auto doc = gx::Load_Xml_File(path);
+        ASSERT_TRUE(doc.ok());
+        pugi::xml_node root = gx::Document_Root(**doc);
+        root.child("Boot_Port").text().set(m_port.c_str());
+        root.child("Boot_Port_Sec").text().set(m_port.c_str());
+        for (pugi::xml_node op : root.child("Operations").children("Operation")) {
+            op.child("Ope_Port").text().set(m_port.c_str());
+            op.child("Ope_Port_Sec").text().set(m_port.c_str());
+        }
+        ASSERT_TRUE(gx::Save_Xml_File(**doc, path).ok());
+    }
+
+    int Run_Uploader() {
+        const pid_t pid = Spawn({(m_work / gx::kUploaderFileName).string()}, m_work / "upload.log");
+        return pid > 0 ? Wait_Exit(pid) : -1;
+    }
+
+    fs::path m_work;
+    gx::AppState m_state;
+    pid_t m_sim = -1;
+    std::string m_port;
+};
+
+TEST_F(UpdateRoadTest, ConfigurationReachesTheDeviceByteForByte) {
+    Write_Configuration();
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    const fs::path bin = m_state.Conf_Dir / "bin";
+    EXPECT_EQ(fs::file_size(bin / "bank1.bin"), 2048u);
+
+    auto echo = gx::Make_System_Echo_Client();
+    gx::SteadyPingClock clock;
+    const gx::PingOutcome ping = gx::Send_Ping(*echo, clock, "127.0.0.1");
+    if (ping.failed)
+        GTEST_SKIP() << "no ICMP socket here: " << ping.error;
+    ASSERT_TRUE(ping.reachable);
+
+    Write_Job(2, true);
+    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log") << Bytes_Of(m_work / "sim.log");
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"), Bytes_Of(bin / "bank1.bin"));
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
+    EXPECT_FALSE(fs::exists(m_work / "device" / "firmware-08000.bin"));
+    const std::string log = Bytes_Of(m_work / "upload.log");
+    EXPECT_NE(log.find("Update completed"), std::string::npos) << log;
+    EXPECT_NE(log.find("read back: the device holds exactly the file"), std::string::npos);
+
+    // Firmware and configuration, with a small firmware file.
+    std::string firmware;
+    for (int i = 0; i < 3000; ++i)
+        firmware.push_back(static_cast<char>(i * 7 % 251));
+    ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, firmware).ok());
+    Write_Job(0, false);
+    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "firmware-08000.bin"), firmware);
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"), Bytes_Of(bin / "bank1.bin"));
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
+}
+
+TEST_F(UpdateRoadTest, AMissingFileOrASilentDeviceFailsTheUpload) {
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    // Option 1 without a firmware file in MASTER.
+    Write_Job(1, true);
+    EXPECT_EQ(Run_Uploader(), 1);
+    EXPECT_NE(Bytes_Of(m_work / "upload.log").find("Update FAILED in operation 1 of 1"),
+              std::string::npos);
+
+    // Nobody listens: the simulator is stopped.
+    ::kill(m_sim, SIGTERM);
+    Wait_Exit(m_sim);
+    m_sim = -1;
+    Write_Job(2, false);
+    EXPECT_EQ(Run_Uploader(), 1);
+    EXPECT_NE(Bytes_Of(m_work / "upload.log").find("does not answer"), std::string::npos);
+}
+
+} // namespace
