@@ -31,7 +31,9 @@ std::vector<std::string_view> Split_All(std::string_view text, char separator) {
 }
 
 // The part trimmed and read leniently, -1 when it is not a number.
-std::int32_t Part_Value(std::string_view part) { return Lenient_Int(Trim_View(part), -1); }
+std::int32_t Part_Value(std::string_view part) {
+    return Lenient_Int(Trim_View(part), -1);
+}
 
 bool In_Range(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value >= low && value <= high;
@@ -107,7 +109,9 @@ int Check_KNX_Address(std::string_view text, bool group, bool allow_zero) {
     return group ? Check_Group_Address(text) : Check_Individual_Address(text, allow_zero);
 }
 
-bool Has_No_Dot(std::string_view text) { return text.find('.') == std::string_view::npos; }
+bool Has_No_Dot(std::string_view text) {
+    return text.find('.') == std::string_view::npos;
+}
 
 IpParts Split_IP_Address(std::string_view text) {
     IpParts result;

@@ -54,12 +54,12 @@ IpPort Parse_IP_Port(std::string_view text);
 // Result codes of Check_OID; the SNMP manager editor shows one message per code.
 enum OidCheck : int {
     kOidValid = 0,
-    kOidTooLong = 1,          // more than 128 characters
-    kOidBadCharacter = 2,     // a character other than a digit or "." (also the empty text)
-    kOidLeadingDot = 3,       // starts with "."
-    kOidTrailingDot = 4,      // ends with "."
-    kOidDoubleDot = 5,        // two "." in a row
-    kOidComponentTooBig = 6,  // a component above 4294967295
+    kOidTooLong = 1,         // more than 128 characters
+    kOidBadCharacter = 2,    // a character other than a digit or "." (also the empty text)
+    kOidLeadingDot = 3,      // starts with "."
+    kOidTrailingDot = 4,     // ends with "."
+    kOidDoubleDot = 5,       // two "." in a row
+    kOidComponentTooBig = 6, // a component above 4294967295
 };
 
 // Checks the syntax of an SNMP object identifier such as "1.3.6.1.4.1" and returns the code of

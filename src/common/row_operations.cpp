@@ -46,7 +46,8 @@ bool Grid_Paste_Row(ColumnGrid &grid, int row, bool copied, RowQuestions &questi
         return false;
     bool used = false;
     for (int column = 1; column <= grid.Last_Column() && !used; ++column) {
-        if (grid.Column(column).kind != ColumnKind::Check && !Trim_View(grid.Cell(row, column)).empty())
+        if (grid.Column(column).kind != ColumnKind::Check &&
+            !Trim_View(grid.Cell(row, column)).empty())
             used = true;
     }
     if (used && !questions.confirm(kTextRowAlreadyUsed))

@@ -52,8 +52,7 @@ void Grid_Delete_Row(int row, ColumnGrid &grid);
 
 // Replaces the clipboard with row `row`: one text and one flag per data column; a check-box
 // cell gives flag true and "Y" or "N", any other cell flag false and its text.
-void Check_Grid_Copy_Row(const CheckGrid &grid, int row,
-                         RowClipboard &clipboard = Row_Clipboard());
+void Check_Grid_Copy_Row(const CheckGrid &grid, int row, RowClipboard &clipboard = Row_Clipboard());
 
 // Pastes the clipboard into row `row`. Refusals as Grid_Paste_Row (1302, then 1301). When a
 // cell of the row that is not a check box holds a non-empty text (not trimmed), asks 1300

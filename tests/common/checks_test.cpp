@@ -24,29 +24,29 @@ TEST_P(KnxAddressTest, GivesExpectedCode) {
         << '"' << c.text << "\" group=" << c.group << " allow_zero=" << c.allow_zero;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KnxAddressTest,
-    ::testing::Values(
-        // group addresses
-        KnxCase{"1/2/3", true, true, 0}, KnxCase{"0/0/0", true, true, 1},
-        KnxCase{"31/7/255", true, true, 0}, KnxCase{"32/0/1", true, true, 1},
-        KnxCase{"1/8/1", true, true, 1}, KnxCase{"1/1/256", true, true, 1},
-        KnxCase{"0/0/1", true, true, 0}, KnxCase{"1/2047", true, true, 0},
-        KnxCase{"1/2048", true, true, 1}, KnxCase{"0/0", true, true, 1},
-        KnxCase{"0/1", true, true, 0}, KnxCase{" 1 / 2 / 3 ", true, true, 0},
-        KnxCase{"1/2/3/4", true, true, 1}, KnxCase{"1//3", true, true, 1},
-        KnxCase{"1.2.3", true, true, 1}, KnxCase{"65535", true, true, 0},
-        KnxCase{"0", true, true, 1}, KnxCase{"65536", true, true, 1},
-        KnxCase{"", true, true, 1}, KnxCase{"a/b/c", true, true, 1},
-        // individual addresses
-        KnxCase{"15.15.255", false, true, 0}, KnxCase{"16.1.1", false, true, 1},
-        KnxCase{"1.16.1", false, true, 1}, KnxCase{"1.1.256", false, true, 1},
-        KnxCase{"0.0.0", false, true, 0}, KnxCase{"0.0.0", false, false, 1},
-        KnxCase{"0.0.1", false, false, 0}, KnxCase{"1.2", false, true, 0},
-        KnxCase{"230.240", false, false, 0}, KnxCase{"1.2.3.4", false, true, 1},
-        KnxCase{"1/2", false, true, 1}, KnxCase{"65535", false, true, 0},
-        KnxCase{"0", false, true, 1}, KnxCase{"65536", false, true, 1},
-        KnxCase{"", false, true, 1}, KnxCase{"1.x.1", false, true, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, KnxAddressTest,
+                         ::testing::Values(
+                             // group addresses
+                             KnxCase{"1/2/3", true, true, 0}, KnxCase{"0/0/0", true, true, 1},
+                             KnxCase{"31/7/255", true, true, 0}, KnxCase{"32/0/1", true, true, 1},
+                             KnxCase{"1/8/1", true, true, 1}, KnxCase{"1/1/256", true, true, 1},
+                             KnxCase{"0/0/1", true, true, 0}, KnxCase{"1/2047", true, true, 0},
+                             KnxCase{"1/2048", true, true, 1}, KnxCase{"0/0", true, true, 1},
+                             KnxCase{"0/1", true, true, 0}, KnxCase{" 1 / 2 / 3 ", true, true, 0},
+                             KnxCase{"1/2/3/4", true, true, 1}, KnxCase{"1//3", true, true, 1},
+                             KnxCase{"1.2.3", true, true, 1}, KnxCase{"65535", true, true, 0},
+                             KnxCase{"0", true, true, 1}, KnxCase{"65536", true, true, 1},
+                             KnxCase{"", true, true, 1}, KnxCase{"a/b/c", true, true, 1},
+                             // individual addresses
+                             KnxCase{"15.15.255", false, true, 0},
+                             KnxCase{"16.1.1", false, true, 1}, KnxCase{"1.16.1", false, true, 1},
+                             KnxCase{"1.1.256", false, true, 1}, KnxCase{"0.0.0", false, true, 0},
+                             KnxCase{"0.0.0", false, false, 1}, KnxCase{"0.0.1", false, false, 0},
+                             KnxCase{"1.2", false, true, 0}, KnxCase{"230.240", false, false, 0},
+                             KnxCase{"1.2.3.4", false, true, 1}, KnxCase{"1/2", false, true, 1},
+                             KnxCase{"65535", false, true, 0}, KnxCase{"0", false, true, 1},
+                             KnxCase{"65536", false, true, 1}, KnxCase{"", false, true, 1},
+                             KnxCase{"1.x.1", false, true, 1}));
 
 TEST(HasNoDotTest, TellsWhetherTheTextHoldsADot) {
     EXPECT_TRUE(Has_No_Dot("1/2/3"));
@@ -73,18 +73,18 @@ TEST_P(SplitIpTest, GivesValidityAndTrimmedParts) {
         EXPECT_EQ(result.parts[i], c.parts[i]) << c.text << " part " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitIpTest,
-    ::testing::Values(SplitCase{"192.168.0.1", true, {"192", "168", "0", "1"}},
-                      SplitCase{" 10.0.0.1 ", true, {"10", "0", "0", "1"}},
-                      SplitCase{"1 . 2 . 3 . 4", true, {"1", "2", "3", "4"}},
-                      SplitCase{"192.168.0.256", false, {"192", "168", "0", "256"}},
-                      SplitCase{"1.2.3", false, {"1", "2", "", ""}},
-                      SplitCase{"1.2.3.4.5", false, {"1", "2", "3", "4.5"}},
-                      SplitCase{"1.2.3.", false, {"1", "2", "3", ""}},
-                      SplitCase{"a.b.c.d", false, {"a", "b", "c", "d"}},
-                      SplitCase{"-1.0.0.0", false, {"-1", "0", "0", "0"}},
-                      SplitCase{"", false, {"", "", "", ""}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitIpTest,
+                         ::testing::Values(SplitCase{"192.168.0.1", true, {"192", "168", "0", "1"}},
+                                           SplitCase{" 10.0.0.1 ", true, {"10", "0", "0", "1"}},
+                                           SplitCase{"1 . 2 . 3 . 4", true, {"1", "2", "3", "4"}},
+                                           SplitCase{
+                                               "192.168.0.256", false, {"192", "168", "0", "256"}},
+                                           SplitCase{"1.2.3", false, {"1", "2", "", ""}},
+                                           SplitCase{"1.2.3.4.5", false, {"1", "2", "3", "4.5"}},
+                                           SplitCase{"1.2.3.", false, {"1", "2", "3", ""}},
+                                           SplitCase{"a.b.c.d", false, {"a", "b", "c", "d"}},
+                                           SplitCase{"-1.0.0.0", false, {"-1", "0", "0", "0"}},
+                                           SplitCase{"", false, {"", "", "", ""}}));
 
 TEST(IpToBytesTest, BadPartGivesZeroAndTheErrorFlagWhileTheOthersAreRead) {
     std::array<std::uint8_t, 4> bytes{9, 9, 9, 9};
@@ -162,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OidCase{"1..3", kOidDoubleDot}, OidCase{"1.3.a", kOidBadCharacter},
                       OidCase{".a", kOidBadCharacter}, OidCase{"1 .3", kOidBadCharacter},
                       OidCase{"1.4294967296", kOidComponentTooBig},
-                      OidCase{"1.4294967295", kOidValid},
-                      OidCase{"1.0004294967295", kOidValid},
+                      OidCase{"1.4294967295", kOidValid}, OidCase{"1.0004294967295", kOidValid},
                       OidCase{"1.99999999999999999999999", kOidComponentTooBig},
                       OidCase{std::string(128, '1'), kOidComponentTooBig},
                       OidCase{"1." + std::string(126, '0'), kOidValid},

@@ -388,16 +388,14 @@ const std::vector<bool> kAllShown{false, false, false, false};
 const std::vector<bool> kThirdHidden{false, false, false, true};
 const std::vector<bool> kFirstHidden{false, true, false, false};
 
-INSTANTIATE_TEST_SUITE_P(Cases, NextJumpCellTest,
-                         ::testing::Values(JumpCase{{1, 1}, kAllShown, {1, 2}},
-                                           JumpCase{{1, 3}, kAllShown, {2, 1}},
-                                           JumpCase{{512, 3}, kAllShown, {1, 1}},
-                                           JumpCase{{5, 2}, kThirdHidden, {6, 1}},
-                                           JumpCase{{512, 2}, kThirdHidden, {1, 1}},
-                                           JumpCase{{7, 3}, kFirstHidden, {8, 2}},
-                                           JumpCase{{0, 2}, kAllShown, {0, 2}},
-                                           JumpCase{{4, 0}, kAllShown, {4, 0}},
-                                           JumpCase{{513, 1}, kAllShown, {513, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextJumpCellTest,
+    ::testing::Values(JumpCase{{1, 1}, kAllShown, {1, 2}}, JumpCase{{1, 3}, kAllShown, {2, 1}},
+                      JumpCase{{512, 3}, kAllShown, {1, 1}}, JumpCase{{5, 2}, kThirdHidden, {6, 1}},
+                      JumpCase{{512, 2}, kThirdHidden, {1, 1}},
+                      JumpCase{{7, 3}, kFirstHidden, {8, 2}}, JumpCase{{0, 2}, kAllShown, {0, 2}},
+                      JumpCase{{4, 0}, kAllShown, {4, 0}},
+                      JumpCase{{513, 1}, kAllShown, {513, 1}}));
 
 } // namespace
 } // namespace gx

@@ -1,7 +1,7 @@
 #include "common/ui/grid_model.h"
 
-#include "common/utf8.h"
 #include "common/ui/qt_text.h"
+#include "common/utf8.h"
 
 #include <algorithm>
 
@@ -17,7 +17,9 @@ void GridModel::Rows_Changed(int first_grid_row, int last_grid_row) {
     emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
 
-void GridModel::All_Changed() { Rows_Changed(1, rowCount()); }
+void GridModel::All_Changed() {
+    Rows_Changed(1, rowCount());
+}
 
 void GridModel::Titles_Changed() {
     if (columnCount() > 0)
@@ -65,7 +67,9 @@ bool Valid_Cell(const QAbstractItemModel &model, const QModelIndex &index) {
            index.column() < model.columnCount();
 }
 
-Qt::CheckState Check_State(bool checked) { return checked ? Qt::Checked : Qt::Unchecked; }
+Qt::CheckState Check_State(bool checked) {
+    return checked ? Qt::Checked : Qt::Unchecked;
+}
 
 bool Is_Checked_Value(const QVariant &value) {
     return static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;

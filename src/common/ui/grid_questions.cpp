@@ -5,7 +5,9 @@
 
 namespace gx {
 
-void MessageBoxRowQuestions::error(int text_number) { Show_Error(m_parent, QText(text_number)); }
+void MessageBoxRowQuestions::error(int text_number) {
+    Show_Error(m_parent, QText(text_number));
+}
 
 bool MessageBoxRowQuestions::confirm(int text_number) {
     return Ask_Yes_No(m_parent, QText(text_number));

@@ -22,8 +22,8 @@ bool Grid_Jump_Next_Cell(QTableView &view, bool enabled, int &key) {
     std::vector<bool> hidden(static_cast<std::size_t>(model->columnCount()) + 1, false);
     for (int column = 0; column < model->columnCount(); ++column)
         hidden[static_cast<std::size_t>(column) + 1] = view.isColumnHidden(column);
-    GridCell next = Next_Jump_Cell({current.row() + 1, current.column() + 1}, model->rowCount(),
-                                   hidden);
+    GridCell next =
+        Next_Jump_Cell({current.row() + 1, current.column() + 1}, model->rowCount(), hidden);
     const QModelIndex target = model->index(next.row - 1, next.column - 1);
     if (target.isValid() && target != current) {
         view.setCurrentIndex(target);
@@ -42,11 +42,11 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     m_text_delegate = new TextCellDelegate(this);
     m_list_delegate = new ListCellDelegate(false, this);
     m_free_list_delegate = new ListCellDelegate(true, this);
-    for (GridCellDelegate *delegate :
-         {static_cast<GridCellDelegate *>(m_text_delegate),
-          static_cast<GridCellDelegate *>(m_list_delegate),
-          static_cast<GridCellDelegate *>(m_free_list_delegate)})
-        connect(delegate, &GridCellDelegate::Enter_Pressed, this, [this] { m_enter_pending = true; });
+    for (GridCellDelegate *delegate : {static_cast<GridCellDelegate *>(m_text_delegate),
+                                       static_cast<GridCellDelegate *>(m_list_delegate),
+                                       static_cast<GridCellDelegate *>(m_free_list_delegate)})
+        connect(delegate, &GridCellDelegate::Enter_Pressed, this,
+                [this] { m_enter_pending = true; });
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -58,9 +58,9 @@ private:
     GridModel *m_model = nullptr; // not owned
     GridOptions m_options;
     bool m_enter_pending = false; // Enter was pressed in the cell editor being closed
-    TextCellDelegate *m_text_delegate = nullptr;       // child of this view
-    ListCellDelegate *m_list_delegate = nullptr;       // child of this view
-    ListCellDelegate *m_free_list_delegate = nullptr;  // child of this view
+    TextCellDelegate *m_text_delegate = nullptr;      // child of this view
+    ListCellDelegate *m_list_delegate = nullptr;      // child of this view
+    ListCellDelegate *m_free_list_delegate = nullptr; // child of this view
 };
 
 // The Enter-key move. Does nothing unless `enabled` and `key` is Qt::Key_Return or

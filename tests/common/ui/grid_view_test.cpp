@@ -22,13 +22,13 @@ namespace {
 
 std::vector<ColumnSpec> Columns() {
     std::vector<ColumnSpec> columns(5);
-    columns[0].kind = ColumnKind::Check;   // 1 Enable
-    columns[1].max_length = 4;             // 2 Name
-    columns[2].kind = ColumnKind::List;    // 3 Position
+    columns[0].kind = ColumnKind::Check; // 1 Enable
+    columns[1].max_length = 4;           // 2 Name
+    columns[2].kind = ColumnKind::List;  // 3 Position
     columns[2].items = Make_Number_Items(0, 1999);
     columns[3].kind = ColumnKind::List_Free_Entry; // 4 Topic
     columns[3].items = Make_List_Items({"alpha", "beta"});
-    columns[4].hidden = true;              // 5 hidden
+    columns[4].hidden = true; // 5 hidden
     return columns;
 }
 
@@ -73,7 +73,8 @@ TEST_F(GridViewTest, ShowsTitlesRowNumbersAndHidesHiddenColumns) {
 TEST_F(GridViewTest, ClickOnARowNumberSelectsTheWholeRow) {
     QHeaderView *rows = view->verticalHeader();
     const int section = 6; // grid row 7
-    QPoint at(rows->width() / 2, rows->sectionViewportPosition(section) + rows->sectionSize(section) / 2);
+    QPoint at(rows->width() / 2,
+              rows->sectionViewportPosition(section) + rows->sectionSize(section) / 2);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(view->Current_Grid_Row(), 7);
     EXPECT_TRUE(view->selectionModel()->isRowSelected(section, QModelIndex()));
