@@ -17,7 +17,7 @@ constexpr int kTextImageTooLarge = 1238;
 constexpr int kTextImageNotWritten = 1239;
 
 constexpr std::array<std::string_view, 15> kTypeNames = {
-    "Boolean", "Signed Byte", "Byte",   "Int16",  "UInt16", "Int32", "UInt32", "Int64",
+    "Boolean", "Signed Byte", "Byte",   "Int16",  "UInt16", "Int32", "UInt32",    "Int64",
     "UInt64",  "Float",       "Double", "String", "",       "",      "ByteString"};
 
 void Put_U8(std::string &buffer, std::size_t offset, std::uint32_t value) {
@@ -94,8 +94,8 @@ std::string Starting_Parameter_Block() {
 }
 
 void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &server) {
-    const std::string name = Low_Bytes(Utf8_Left(keys.Text_Of("Eth_Conn_Device_Name").value_or(""),
-                                                 kDeviceNameField - 1));
+    const std::string name = Low_Bytes(
+        Utf8_Left(keys.Text_Of("Eth_Conn_Device_Name").value_or(""), kDeviceNameField - 1));
     block.replace(kDeviceNameOffset, name.size(), name);
 
     std::uint32_t flags = 0;
@@ -206,9 +206,9 @@ Result<DeviceImage> Compile_Image(const ImageSource &source) {
             size += names.back().size() + 1;
     }
     if (size > kVariableAreaCapacity) {
-        return Failure{Text_Format(kTextImageTooLarge,
-                                   {static_cast<long long>(size),
-                                    static_cast<long long>(kVariableAreaCapacity)})};
+        return Failure{
+            Text_Format(kTextImageTooLarge, {static_cast<long long>(size),
+                                             static_cast<long long>(kVariableAreaCapacity)})};
     }
 
     server.Num_Var = static_cast<std::uint16_t>(server.Variables.size());

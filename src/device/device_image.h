@@ -34,7 +34,7 @@ struct TOPC_UA_Var {
     std::uint16_t Length = 0;
     std::uint32_t Options = 0; // bit 0: writable
     std::uint32_t Add_Name = 0;
-    std::string Name;          // UTF-8; written one byte per character
+    std::string Name; // UTF-8; written one byte per character
 };
 
 // The OPC UA server record the variable area is built from.

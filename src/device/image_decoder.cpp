@@ -75,22 +75,23 @@ std::string Describe_Parameter_Block(std::string_view block) {
     std::string out = "Parameter block (bank1.bin at " + Hex(kParameterBlockAddress) + "), " +
                       std::to_string(block.size()) + " bytes\n";
     if (block.size() != kParameterBlockSize) {
-        out += "  damaged: a parameter block has " + std::to_string(kParameterBlockSize) +
-               " bytes\n";
+        out +=
+            "  damaged: a parameter block has " + std::to_string(kParameterBlockSize) + " bytes\n";
         return out;
     }
     Line(out, "EtherNet/IP address", Address(block, 0x028));
     Line(out, "EtherNet/IP subnet mask", Address(block, 0x02C));
-    Line(out, "EtherNet/IP gateway", Address(block, 0x030) +
-                                         (Get(block, 0x030, 4) == 0xFFFFFFFF ? " (off)" : ""));
-    Line(out, "EtherNet/IP port", std::to_string(Get(block, 0x036, 2)) + " (copy " +
-                                      std::to_string(Get(block, 0x038, 2)) + ")");
+    Line(out, "EtherNet/IP gateway",
+         Address(block, 0x030) + (Get(block, 0x030, 4) == 0xFFFFFFFF ? " (off)" : ""));
+    Line(out, "EtherNet/IP port",
+         std::to_string(Get(block, 0x036, 2)) + " (copy " + std::to_string(Get(block, 0x038, 2)) +
+             ")");
     Line(out, "EtherNet/IP input bytes", std::to_string(Get(block, 0x074, 4)));
     Line(out, "EtherNet/IP output bytes", std::to_string(Get(block, 0x078, 4)));
     Line(out, "OPC UA server address", Address(block, 0x184));
     Line(out, "OPC UA server subnet mask", Address(block, 0x188));
-    Line(out, "OPC UA server gateway", Address(block, 0x18C) +
-                                           (Get(block, 0x18C, 4) == 0xFFFFFFFF ? " (off)" : ""));
+    Line(out, "OPC UA server gateway",
+         Address(block, 0x18C) + (Get(block, 0x18C, 4) == 0xFFFFFFFF ? " (off)" : ""));
     const std::uint32_t flags = Get(block, 0x4E8, 2);
     Line(out, "DHCP (cable)", flags & 1 ? "on" : "off");
     Line(out, "DHCP (WiFi)", flags & 2 ? "on" : "off");
@@ -108,10 +109,10 @@ std::string Describe_Parameter_Block(std::string_view block) {
     Line(out, "Fixed values", fixed_ok ? "as expected" : "DIFFERENT from the expected ones");
     const std::uint32_t stored = Get(block, kChecksumOffset, 4);
     const std::uint32_t computed = Parameter_Block_Checksum(block);
-    Line(out, "Checksum", std::to_string(stored) + " (" + Hex(stored, 8) + "), " +
-                              (stored == computed ? "correct"
-                                                  : "WRONG: the bytes add up to " +
-                                                        std::to_string(computed)));
+    Line(out, "Checksum",
+         std::to_string(stored) + " (" + Hex(stored, 8) + "), " +
+             (stored == computed ? "correct"
+                                 : "WRONG: the bytes add up to " + std::to_string(computed)));
     return out;
 }
 
@@ -134,7 +135,8 @@ std::string Describe_Variable_Area(std::string_view area) {
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint64_t at =
             static_cast<std::uint64_t>(first) + std::uint64_t{kDescriptorSize} * k;
-        if (at < kVariableAreaAddress || at - kVariableAreaAddress + kDescriptorSize > area.size()) {
+        if (at < kVariableAreaAddress ||
+            at - kVariableAreaAddress + kDescriptorSize > area.size()) {
             out += "  damaged: descriptor " + std::to_string(k + 1) +
                    " lies outside the variable area\n";
             break;

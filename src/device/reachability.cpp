@@ -11,7 +11,9 @@ std::int64_t SteadyPingClock::Now_Ms() {
         .count();
 }
 
-void SteadyPingClock::Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SteadyPingClock::Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 PingOutcome Send_Ping(EchoClient &echo, PingClock &clock, const std::string &address) {
     PingOutcome outcome;
@@ -36,8 +38,8 @@ PingOutcome Send_Ping(EchoClient &echo, PingClock &clock, const std::string &add
             reply = echo.Take_Reply();
         }
         // A reply without data counts as no answer, like a time-out.
-        outcome.state = reply && *reply > 0 ? PingReplyState::Answered
-                                            : PingReplyState::Not_Answered;
+        outcome.state =
+            reply && *reply > 0 ? PingReplyState::Answered : PingReplyState::Not_Answered;
         if (outcome.state == PingReplyState::Answered && ++answered >= kPingAnswersNeeded) {
             outcome.reachable = true;
             break;

@@ -1,8 +1,8 @@
 #include "device/update_job.h"
 
+#include "app/project_files.h"
 #include "common/file_io.h"
 #include "common/xml_doc.h"
-#include "app/project_files.h"
 
 #include <pugixml.hpp>
 
@@ -16,10 +16,10 @@ void Append_Operation(pugi::xml_node operations, const UpdateJob &job, JobFile f
                       bool go_to_app_after) {
     pugi::xml_node op = operations.append_child("Operation");
     const bool firmware = file == JobFile::Firmware;
-    const std::filesystem::path &path = firmware                ? job.firmware_file
+    const std::filesystem::path &path = firmware                 ? job.firmware_file
                                         : file == JobFile::Bank1 ? job.bank1_file
                                                                  : job.bank2_file;
-    const std::string_view start = firmware                ? kFirmwareStartAddress
+    const std::string_view start = firmware                 ? kFirmwareStartAddress
                                    : file == JobFile::Bank1 ? kBank1StartAddress
                                                             : kBank2StartAddress;
     Append_Text_Element(op, "Ope_Protection_Enabled", "");

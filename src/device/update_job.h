@@ -26,7 +26,7 @@ inline constexpr std::string_view kBank2StartAddress = "0x80000";
 
 struct UpdateJob {
     std::string device_address; // the four address fields joined with ".", as typed
-    int option = 0;              // UpdateOption as its list index
+    int option = 0;             // UpdateOption as its list index
     bool read_back = true;
     std::filesystem::path firmware_file;
     std::filesystem::path bank1_file;

@@ -15,16 +15,16 @@ int main(int argc, char **argv) {
     } else if (argc == 1) {
         std::error_code ec;
         const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-        job_path = (ec ? fs::absolute(argv[0]).parent_path() : self.parent_path()) /
-                   "Ethernet_Update.xml";
+        job_path =
+            (ec ? fs::absolute(argv[0]).parent_path() : self.parent_path()) / "Ethernet_Update.xml";
     } else {
         std::cerr << "usage: Ethernet_Update [JOB_FILE]\n";
         return 2;
     }
     const auto job = gx::boot::Read_Upload_Job(job_path);
     if (!job) {
-        std::cout << "Update FAILED: cannot read the job file " << gx::Path_Text(job_path)
-                  << ": " << job.error() << '\n';
+        std::cout << "Update FAILED: cannot read the job file " << gx::Path_Text(job_path) << ": "
+                  << job.error() << '\n';
         return 1;
     }
     return gx::boot::Run_Upload_Job(*job, std::cout) ? 0 : 1;

@@ -88,33 +88,55 @@ std::optional<Packet> Decode(std::string_view datagram) {
 
 const char *Status_Text(std::uint8_t status) {
     switch (status) {
-    case Ok: return "done";
-    case Bad_Packet: return "the device could not read the request";
-    case Unknown_Command: return "the device does not know this request";
-    case Bad_Address: return "the address lies outside the device's memory areas";
-    case Bad_Length: return "the length does not fit the memory area";
-    case No_Image_Begun: return "no image transfer was begun at this address";
-    case Crc_Mismatch: return "the device received different bytes than were sent";
-    case Bad_Block_Checksum: return "the parameter block's checksum is wrong";
-    case Wrong_Code: return "the protection code was not accepted";
-    case Storage_Failed: return "the device could not store the image";
-    default: return "unknown status";
+    case Ok:
+        return "done";
+    case Bad_Packet:
+        return "the device could not read the request";
+    case Unknown_Command:
+        return "the device does not know this request";
+    case Bad_Address:
+        return "the address lies outside the device's memory areas";
+    case Bad_Length:
+        return "the length does not fit the memory area";
+    case No_Image_Begun:
+        return "no image transfer was begun at this address";
+    case Crc_Mismatch:
+        return "the device received different bytes than were sent";
+    case Bad_Block_Checksum:
+        return "the parameter block's checksum is wrong";
+    case Wrong_Code:
+        return "the protection code was not accepted";
+    case Storage_Failed:
+        return "the device could not store the image";
+    default:
+        return "unknown status";
     }
 }
 
 const char *Command_Name(std::uint8_t command) {
     switch (command & ~kReplyFlag) {
-    case Hello: return "hello";
-    case Enter_Boot: return "enter boot";
-    case Unlock: return "unlock";
-    case Erase: return "erase";
-    case Begin: return "begin";
-    case Write: return "write";
-    case End: return "end";
-    case Read: return "read";
-    case Device_Command: return "command";
-    case Start_App: return "start application";
-    default: return "unknown";
+    case Hello:
+        return "hello";
+    case Enter_Boot:
+        return "enter boot";
+    case Unlock:
+        return "unlock";
+    case Erase:
+        return "erase";
+    case Begin:
+        return "begin";
+    case Write:
+        return "write";
+    case End:
+        return "end";
+    case Read:
+        return "read";
+    case Device_Command:
+        return "command";
+    case Start_App:
+        return "start application";
+    default:
+        return "unknown";
     }
 }
 

@@ -67,8 +67,8 @@ public:
             }
             ++m_repeats;
         }
-        return Failure{"the device at " + UdpSocket::Peer_Text(m_peer) +
-                       " does not answer (" + Command_Name(command) + " request)"};
+        return Failure{"the device at " + UdpSocket::Peer_Text(m_peer) + " does not answer (" +
+                       Command_Name(command) + " request)"};
     }
 
     int Repeats() const { return m_repeats; }
@@ -118,8 +118,8 @@ struct Progress {
 
 Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream &out,
                      const LinkTiming &timing) {
-    const std::string address = Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev)
-                                                              : Trim(op.IP_Address);
+    const std::string address =
+        Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev) : Trim(op.IP_Address);
     const auto port = Port(Trim(op.Port).empty() ? job.Boot_Port : op.Port);
     const auto port_sec = Port(Trim(op.Port_Sec).empty() ? job.Boot_Port_Sec : op.Port_Sec);
     const auto start = Number(op.Start_Address);
@@ -320,8 +320,8 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
             << op.Start_Address << '\n'
             << std::flush;
         if (const Status status = Run_Operation(job, op, out, timing); !status) {
-            out << "Update FAILED in operation " << i + 1 << " of " << count << " ("
-                << op.FileName << "): " << status.error() << ".\n"
+            out << "Update FAILED in operation " << i + 1 << " of " << count << " (" << op.FileName
+                << "): " << status.error() << ".\n"
                 << "The device may hold a partial update: run the update again.\n";
             return false;
         }

@@ -22,8 +22,8 @@ std::uint32_t U32(const std::string &bytes, std::size_t offset) {
     return value;
 }
 std::uint32_t U16(const std::string &bytes, std::size_t offset) {
-    return static_cast<unsigned char>(bytes[offset]) |
-           static_cast<unsigned char>(bytes[offset + 1]) << 8;
+    return static_cast<unsigned char>(bytes[offset]) | static_cast<unsigned char>(bytes[offset + 1])
+                                                           << 8;
 }
 std::string Ip(const std::string &bytes, std::size_t offset) {
     return std::to_string(static_cast<unsigned char>(bytes[offset])) + "." +
@@ -111,14 +111,17 @@ TEST_F(DeviceImageTest, EmptyParameterDocumentGivesTheCompilerDefaults) {
 }
 
 TEST_F(DeviceImageTest, EveryParameterKeyReachesItsPlace) {
-    Params("<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable><Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>"
-           "<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS><Eth_Conn_Primary_DNS1>1</Eth_Conn_Primary_DNS1>"
-           "<Eth_Conn_Secondary_DNS4>x</Eth_Conn_Secondary_DNS4>"
-           "<OPC_UA_Server_IP1>10</OPC_UA_Server_IP1><OPC_UA_Server_IP4>010</OPC_UA_Server_IP4>"
-           "<OPC_UA_Server_EN_GAT>1</OPC_UA_Server_EN_GAT><OPC_UA_Server_GAT3>0x7</OPC_UA_Server_GAT3>"
-           "<EtherNetIP_EN_GAT>1</EtherNetIP_EN_GAT><EtherNetIP_PORT>44818</EtherNetIP_PORT>"
-           "<EtherNetIP_NB_Input>12</EtherNetIP_NB_Input><EtherNetIP_NB_Output>$10</EtherNetIP_NB_Output>"
-           "<EtherNetIP_IP4>300</EtherNetIP_IP4>");
+    Params(
+        "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable><Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>"
+        "<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS><Eth_Conn_Primary_DNS1>1</"
+        "Eth_Conn_Primary_DNS1>"
+        "<Eth_Conn_Secondary_DNS4>x</Eth_Conn_Secondary_DNS4>"
+        "<OPC_UA_Server_IP1>10</OPC_UA_Server_IP1><OPC_UA_Server_IP4>010</OPC_UA_Server_IP4>"
+        "<OPC_UA_Server_EN_GAT>1</OPC_UA_Server_EN_GAT><OPC_UA_Server_GAT3>0x7</OPC_UA_Server_GAT3>"
+        "<EtherNetIP_EN_GAT>1</EtherNetIP_EN_GAT><EtherNetIP_PORT>44818</EtherNetIP_PORT>"
+        "<EtherNetIP_NB_Input>12</EtherNetIP_NB_Input><EtherNetIP_NB_Output>$10</"
+        "EtherNetIP_NB_Output>"
+        "<EtherNetIP_IP4>300</EtherNetIP_IP4>");
     const gx::DeviceImage image = Compile();
     EXPECT_EQ(U16(image.bank1, 0x4E8), 3u);
     EXPECT_EQ(Ip(image.bank1, 0x58C), "1.8.8.8");
@@ -136,7 +139,8 @@ TEST_F(DeviceImageTest, EveryParameterKeyReachesItsPlace) {
 }
 
 TEST_F(DeviceImageTest, FlagsAreSetOnlyByTheExactText) {
-    Params("<Eth_Conn_DHCP_Cable> 1</Eth_Conn_DHCP_Cable><Eth_Conn_Enable_DNS>true</Eth_Conn_Enable_DNS>"
+    Params("<Eth_Conn_DHCP_Cable> "
+           "1</Eth_Conn_DHCP_Cable><Eth_Conn_Enable_DNS>true</Eth_Conn_Enable_DNS>"
            "<OPC_UA_Server_EN_GAT>01</OPC_UA_Server_EN_GAT>");
     const gx::DeviceImage image = Compile();
     EXPECT_EQ(U16(image.bank1, 0x4E8), 0u);
@@ -145,8 +149,8 @@ TEST_F(DeviceImageTest, FlagsAreSetOnlyByTheExactText) {
 }
 
 struct NameCase {
-    const char *name;        // UTF-8 as typed
-    std::string stored;      // the 32-byte field
+    const char *name;   // UTF-8 as typed
+    std::string stored; // the 32-byte field
 };
 
 class DeviceNameTest : public DeviceImageTest, public ::testing::WithParamInterface<NameCase> {};
@@ -166,8 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn",
                  std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde") + '\0'},
         // Latin-1 letters are one byte each on the device.
-        NameCase{"Stra\xC3\x9F" "e-\xC3\xA9t\xC3\xA9",
-                 std::string("Stra\xDF" "e-\xE9t\xE9") + std::string(22, '\0')},
+        NameCase{"Stra\xC3\x9F"
+                 "e-\xC3\xA9t\xC3\xA9",
+                 std::string("Stra\xDF"
+                             "e-\xE9t\xE9") +
+                     std::string(22, '\0')},
         // 31 two-byte characters plus more: 31 device bytes, the field still ends with zero.
         NameCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
@@ -175,16 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xC3\xA9\xC3\xA9\xC3\xA9",
                  std::string(31, '\xE9') + '\0'},
         // Beyond Latin-1 only the low 8 bits remain (U+20AC euro sign gives 0xAC).
-        NameCase{"\xE2\x82\xAC" "1", std::string("\xAC" "1") + std::string(30, '\0')}));
+        NameCase{"\xE2\x82\xAC"
+                 "1",
+                 std::string("\xAC"
+                             "1") +
+                     std::string(30, '\0')}));
 
 TEST_F(DeviceImageTest, OneEnabledRowGivesTheFortySevenBytes) {
     Params("<OPC_UA_Server_Port>4840</OPC_UA_Server_Port><NTP_Server_URL>10.0.0.1</NTP_Server_URL>"
            "<NTP_Poll_Time>1000</NTP_Poll_Time>");
-    Variables(R"(<row Enable="Y" Type="Int16" Position="10" Length="2" Name="Temp" ReadWrite="Read/Write" Mnemonic="m"/>)");
+    Variables(
+        R"(<row Enable="Y" Type="Int16" Position="10" Length="2" Name="Temp" ReadWrite="Read/Write" Mnemonic="m"/>)");
     const gx::DeviceImage image = Compile();
     const std::string expected =
-        Bytes({0xE8, 0x12, 1, 0, 0x10, 0, 8, 0, 0x21, 0, 8, 0, 0xE8, 3, 0, 0,
-               3, 0, 0, 0, 0x0A, 0, 2, 0, 1, 0, 0, 0, 0x2A, 0, 8, 0, 0}) +
+        Bytes({0xE8, 0x12, 1, 0,    0x10, 0, 8, 0, 0x21, 0, 8, 0,    0xE8, 3, 0, 0, 3,
+               0,    0,    0, 0x0A, 0,    2, 0, 1, 0,    0, 0, 0x2A, 0,    8, 0, 0}) +
         std::string("10.0.0.1\0Temp\0", 14);
     EXPECT_EQ(image.bank2.size(), 47u);
     EXPECT_EQ(image.bank2, expected);
@@ -192,12 +204,13 @@ TEST_F(DeviceImageTest, OneEnabledRowGivesTheFortySevenBytes) {
 
 TEST_F(DeviceImageTest, DescriptorsFollowTheEnabledRowsOnly) {
     Params("");
-    Variables(R"(<row Enable="N" Type="Int32" Position="1" Length="4" Name="Off" ReadWrite="Read/Write"/>)"
-              R"(<row Enable="Y" Type="Double" Position="8" Length="8" Name="" ReadWrite="Read Only"/>)"
-              R"(<row Enable="y" Type="Byte" Position="2" Length="1" Name="Lower" ReadWrite="Read/Write"/>)"
-              R"(<row Enable="Y" Type="ByteString" Position="x" Length="abc" Name="Blob" ReadWrite=""/>)"
-              R"(<row Enable="Y" Type="Float" Name="NoNumbers" ReadWrite="read/write"/>)"
-              R"(<row Enable="Y" Type="Decimal" Position="70000" Length="-1"/>)");
+    Variables(
+        R"(<row Enable="N" Type="Int32" Position="1" Length="4" Name="Off" ReadWrite="Read/Write"/>)"
+        R"(<row Enable="Y" Type="Double" Position="8" Length="8" Name="" ReadWrite="Read Only"/>)"
+        R"(<row Enable="y" Type="Byte" Position="2" Length="1" Name="Lower" ReadWrite="Read/Write"/>)"
+        R"(<row Enable="Y" Type="ByteString" Position="x" Length="abc" Name="Blob" ReadWrite=""/>)"
+        R"(<row Enable="Y" Type="Float" Name="NoNumbers" ReadWrite="read/write"/>)"
+        R"(<row Enable="Y" Type="Decimal" Position="70000" Length="-1"/>)");
     const gx::DeviceImage image = Compile();
     const std::string &a = image.bank2;
     ASSERT_GE(a.size(), 16u + 4 * 16u);
@@ -344,7 +357,8 @@ TEST(ImageDecoderTest, DamagedImagesAreDescribedNotTrusted) {
     EXPECT_NE(gx::Describe_Parameter_Block("abc").find("damaged"), std::string::npos);
     EXPECT_NE(gx::Describe_Variable_Area("abc").find("damaged"), std::string::npos);
     // Many variables announced, none present; a name address far away.
-    std::string area = Bytes({0xE8, 0x12, 0xFF, 0xFF, 0x10, 0, 8, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    std::string area =
+        Bytes({0xE8, 0x12, 0xFF, 0xFF, 0x10, 0, 8, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
     const std::string text = gx::Describe_Variable_Area(area);
     EXPECT_NE(text.find("outside the variable area"), std::string::npos);
     EXPECT_NE(text.find("descriptor 1 lies outside"), std::string::npos);

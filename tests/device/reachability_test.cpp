@@ -11,7 +11,10 @@ namespace {
 class FakeClock : public gx::PingClock {
 public:
     std::int64_t Now_Ms() override { return m_now; }
-    void Pause(int ms) override { m_now += ms; ++pauses; }
+    void Pause(int ms) override {
+        m_now += ms;
+        ++pauses;
+    }
     std::int64_t m_now = 1000;
     int pauses = 0;
 };

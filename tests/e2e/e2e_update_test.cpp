@@ -120,8 +120,9 @@ protected:
             row.ReadWrite = rows[i][4];
         }
         table.row(2).Enable = false;
-        ASSERT_TRUE(gx::Save_OPC_UA_Variables(table, m_state.files.path(gx::ProjectFile::OPC_UA_Server))
-                        .ok());
+        ASSERT_TRUE(
+            gx::Save_OPC_UA_Variables(table, m_state.files.path(gx::ProjectFile::OPC_UA_Server))
+                .ok());
     }
 
     // The job as the update window writes it, pointed at the simulator's port.
@@ -168,7 +169,8 @@ TEST_F(UpdateRoadTest, ConfigurationReachesTheDeviceByteForByte) {
 
     Write_Job(2, true);
     EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log") << Bytes_Of(m_work / "sim.log");
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"), Bytes_Of(bin / "bank1.bin"));
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"),
+              Bytes_Of(bin / "bank1.bin"));
     EXPECT_EQ(Bytes_Of(m_work / "device" / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
     EXPECT_FALSE(fs::exists(m_work / "device" / "firmware-08000.bin"));
     const std::string log = Bytes_Of(m_work / "upload.log");
@@ -183,7 +185,8 @@ TEST_F(UpdateRoadTest, ConfigurationReachesTheDeviceByteForByte) {
     Write_Job(0, false);
     EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
     EXPECT_EQ(Bytes_Of(m_work / "device" / "firmware-08000.bin"), firmware);
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"), Bytes_Of(bin / "bank1.bin"));
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"),
+              Bytes_Of(bin / "bank1.bin"));
     EXPECT_EQ(Bytes_Of(m_work / "device" / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
 }
 

@@ -70,8 +70,8 @@ Packet DeviceSim::Perform(const Packet &request) {
     Packet reply;
     auto refuse = [&](ReplyStatus status) {
         reply.status = status;
-        m_log.push_back(std::string(Command_Name(request.command)) + " at " +
-                        Hex(request.address) + " refused: " + Status_Text(status));
+        m_log.push_back(std::string(Command_Name(request.command)) + " at " + Hex(request.address) +
+                        " refused: " + Status_Text(status));
         return reply;
     };
     const std::string &data = request.data;
@@ -158,8 +158,8 @@ Packet DeviceSim::Perform(const Packet &request) {
     case Device_Command:
         if (request.address < kControlBase || request.address >= kControlEnd || data.empty())
             return refuse(Bad_Address);
-        m_log.push_back("command at " + Hex(request.address) + ", " +
-                        std::to_string(data.size()) + " bytes");
+        m_log.push_back("command at " + Hex(request.address) + ", " + std::to_string(data.size()) +
+                        " bytes");
         return reply;
     case Start_App:
         m_app_started = true;

@@ -12,7 +12,7 @@ namespace gx::sim {
 
 // One memory area of the simulated gateway, kept as a file in the memory folder.
 struct MemoryArea {
-    std::string name;      // file name in the memory folder
+    std::string name; // file name in the memory folder
     std::uint32_t base = 0;
     std::uint32_t capacity = 0;
 };

@@ -14,7 +14,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void On_Signal(int) { g_stop = 1; }
+void On_Signal(int) {
+    g_stop = 1;
+}
 
 int Usage() {
     std::cerr << "usage: gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE]\n"

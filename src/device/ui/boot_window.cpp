@@ -224,9 +224,8 @@ void TFBoot::Btn_UpdateClick() {
     m_state.Update_Option_Index = m_cb_update_options->currentIndex();
     m_state.Update_Read_Back = m_cb_read_back->isChecked();
 
-    const UpdateJob job =
-        Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
-                        m_state.Update_Option_Index, m_state.Update_Read_Back);
+    const UpdateJob job = Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
+                                          m_state.Update_Option_Index, m_state.Update_Read_Back);
     const Status written =
         Compile_XML_Parameter_New_Boot(job, m_state.Work_Dir / kUpdateJobFileName);
     if (!written) {

@@ -90,9 +90,13 @@ protected:
         m_window.reset();
         fs::remove_all(m_work);
     }
-    QLineEdit *Ip(int n) { return m_window->findChild<QLineEdit *>(QStringLiteral("E_IP%1").arg(n)); }
+    QLineEdit *Ip(int n) {
+        return m_window->findChild<QLineEdit *>(QStringLiteral("E_IP%1").arg(n));
+    }
     QComboBox *Options() { return m_window->findChild<QComboBox *>("CB_Update_Options"); }
-    QCheckBox *Read_Back() { return m_window->findChild<QCheckBox *>("CB_Update_Option_Read_Back"); }
+    QCheckBox *Read_Back() {
+        return m_window->findChild<QCheckBox *>("CB_Update_Option_Read_Back");
+    }
     void Click_Update() {
         QTest::mouseClick(m_window->findChild<QPushButton *>("Btn_Update"), Qt::LeftButton);
     }
