@@ -32,7 +32,7 @@ constexpr int kGroupTop = 62;
 constexpr int kGroupLeft = 4;
 constexpr int kGroupWidth = 452;
 constexpr int kButtonsArea = 46;
-constexpr int kPanelWidth = 420;
+constexpr int kPanelWidth = 432;
 constexpr int kRowTop = 8;
 constexpr int kRowStep = 28;
 constexpr int kControlHeight = 22;
@@ -131,7 +131,7 @@ void TFParGen::Build_Panel(PanelWidgets &panel) {
             widgets.check = new QCheckBox(body);
             widgets.check->setObjectName(QUtf8(std::string(row.check)));
             const int width =
-                row.kind == RowKind::Check ? kPanelWidth - 2 * kLabelLeft : kLabelWidth;
+                row.kind == RowKind::Check ? kPanelWidth - kLabelLeft - 2 : kLabelWidth;
             widgets.check->setGeometry(kLabelLeft, top, width, kControlHeight);
             connect(widgets.check, &QCheckBox::clicked, this, [this, &row] { On_Click(row); });
             if (row.check == "CB_EthConn_En_DHCP_Cable")
