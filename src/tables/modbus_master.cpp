@@ -106,7 +106,8 @@ static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, i
     x = next();
     table.columns.push_back(Optional(Check_Column("SwapWord", x.header, x.hint), "N"));
     x = next();
-    table.columns.push_back(Hidden(Optional(List_Column("Index_Topic", x.header, x.hint, nullptr))));
+    table.columns.push_back(
+        Hidden(Optional(List_Column("Index_Topic", x.header, x.hint, nullptr))));
     x = next();
     table.columns.push_back(Text_Column("Mnemonic", x.header, x.hint));
     return table;
@@ -283,8 +284,7 @@ RuleDocumentSchema Modbus_RTU_Master_Schema() {
     return schema;
 }
 
-ModbusMasterTables::ModbusMasterTables(RuleDocumentSchema schema, CheckTexts read,
-                                       CheckTexts write)
+ModbusMasterTables::ModbusMasterTables(RuleDocumentSchema schema, CheckTexts read, CheckTexts write)
     : RuleTables(std::move(schema)), m_read_texts(read), m_write_texts(write) {}
 
 void ModbusMasterTables::On_Reset() {
@@ -318,8 +318,7 @@ std::optional<CheckFailure> ModbusMasterTables::Check_Table(int table,
 
     return Check_Enabled_Rules(*this, table, [&](RowCheck &row) {
         if (ip >= 0)
-            row.Fail_If(Check_IP_Address(row.Cell(ip)), texts.ip)
-                .Range(port, 0, 65535, texts.port);
+            row.Fail_If(Check_IP_Address(row.Cell(ip)), texts.ip).Range(port, 0, 65535, texts.port);
         row.Range(slave_id, 1, 247, texts.slave_id)
             .Not_Empty(type, texts.type)
             .Range(address, 0, 65535, texts.address);
@@ -335,8 +334,8 @@ std::optional<CheckFailure> ModbusMasterTables::Check_Table(int table,
             // The last byte the rule occupies in the data array.
             const long long start = row.Number(position);
             const long long points = row.Number(npoint);
-            const long long end = status ? start + (points + row.Number(bit, 0) - 1) / 8
-                                         : start + 2 * points - 1;
+            const long long end =
+                status ? start + (points + row.Number(bit, 0) - 1) / 8 : start + 2 * points - 1;
             row.Fail_If(end >= nbyte, texts.data_end);
         }
         if (topic >= 0 && row.Shown(topic))
@@ -400,10 +399,9 @@ std::string ModbusRTUMasterTables::Save_Cell(int table, int row, int column,
     if (table == kRead && column == Topic_Column()) {
         if (!Column_Shown(table, column))
             return {};
-        const int remembered =
-            row >= 1 && row <= static_cast<int>(ComboItem_Topic.size())
-                ? ComboItem_Topic[static_cast<std::size_t>(row - 1)]
-                : -1;
+        const int remembered = row >= 1 && row <= static_cast<int>(ComboItem_Topic.size())
+                                   ? ComboItem_Topic[static_cast<std::size_t>(row - 1)]
+                                   : -1;
         return std::to_string(List_Publish_Topic.Get_Index_From_Topic(cell, remembered));
     }
     return RuleTables::Save_Cell(table, row, column, cell);

@@ -16,14 +16,14 @@ namespace gx {
 // One column of a table. Column 0 of every table is the row-number column: it has no
 // attribute, is never edited and never stored.
 struct RuleColumn {
-    std::string attribute;          // document attribute; empty: the column is not stored
-    int header_text = -1;           // text-table number of the header caption
-    int hint_text = -1;             // text-table number of the header hint; -1: none
+    std::string attribute;              // document attribute; empty: the column is not stored
+    int header_text = -1;               // text-table number of the header caption
+    int hint_text = -1;                 // text-table number of the header hint; -1: none
     ColumnKind kind = ColumnKind::Text; // editor of the cell (numbers are Text cells)
-    SharedListItems items;          // list items (list kinds)
-    bool hidden = false;            // hidden when the window is shown
-    int width = 0;                  // wished width in pixels; 0: the view's default
-    std::string new_row_value;      // value after a reset and in an inserted row
+    SharedListItems items;              // list items (list kinds)
+    bool hidden = false;                // hidden when the window is shown
+    int width = 0;                      // wished width in pixels; 0: the view's default
+    std::string new_row_value;          // value after a reset and in an inserted row
     // Value used when the attribute is missing from a document row; nullopt: the attribute is
     // required and a row without it stops the load.
     std::optional<std::string> missing_value;
@@ -31,19 +31,19 @@ struct RuleColumn {
 
 // How a rule is told to be enabled.
 enum class EnableRule {
-    None,          // no Enable column: every rule is validated
-    Trimmed_Y,     // the Enable cell, trimmed, is exactly "Y"
-    Upper_Case_Y,  // the Enable cell, upper-cased, is "Y"
+    None,         // no Enable column: every rule is validated
+    Trimmed_Y,    // the Enable cell, trimmed, is exactly "Y"
+    Upper_Case_Y, // the Enable cell, upper-cased, is "Y"
 };
 
 struct RuleTableSchema {
-    std::string section;   // element under the root holding the rows; empty: rows under the root
+    std::string section; // element under the root holding the rows; empty: rows under the root
     std::string row_element = "row";
-    int tab_text = -1;     // caption of the table's tab (two-table editors)
-    std::string tab_object;  // object names of the tab page and of the grid in the window
+    int tab_text = -1;      // caption of the table's tab (two-table editors)
+    std::string tab_object; // object names of the tab page and of the grid in the window
     std::string grid_object;
-    int row_count = 512;   // rule rows, numbered 1..row_count
-    int key_column = -1;   // -1: every row is a rule (no key)
+    int row_count = 512;     // rule rows, numbered 1..row_count
+    int key_column = -1;     // -1: every row is a rule (no key)
     bool key_trimmed = true; // the key cell is trimmed before the empty test
     int enable_column = -1;
     EnableRule enable_rule = EnableRule::None;
@@ -68,8 +68,8 @@ struct RuleWindowTexts {
 };
 
 struct RuleDocumentSchema {
-    std::string root;     // root element written on save (not tested on load)
-    std::string version;  // "SW_VERSION = <version>" comment after the root; empty: none
+    std::string root;        // root element written on save (not tested on load)
+    std::string version;     // "SW_VERSION = <version>" comment after the root; empty: none
     int error_row_text = -1; // "Error row " of the check messages
     RuleWindowTexts window;
     std::vector<RuleTableSchema> tables;

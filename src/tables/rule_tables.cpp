@@ -42,7 +42,9 @@ const RuleTableSchema &RuleTables::table_schema(int table) const {
     return m_schema.tables.at(static_cast<std::size_t>(table));
 }
 
-int RuleTables::Row_Count(int table) const { return grid(table).Last_Row(); }
+int RuleTables::Row_Count(int table) const {
+    return grid(table).Last_Row();
+}
 
 void RuleTables::Set_Row_Count(int table, int rows) {
     ColumnGrid &old = grid(table);
@@ -69,8 +71,7 @@ void RuleTables::Set_Cell(int table, int row, int column, std::string text) {
 }
 
 bool RuleTables::Column_Shown(int table, int column) const {
-    if (table < 0 || table >= Table_Count() || column < 0 ||
-        column >= grid(table).Column_Count())
+    if (table < 0 || table >= Table_Count() || column < 0 || column >= grid(table).Column_Count())
         return false;
     return !grid(table).Column(column).hidden;
 }
@@ -147,8 +148,8 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
                 }
                 std::optional<std::string> value = Attribute_Text(element, column.attribute);
                 if (!value && !column.missing_value) {
-                    const std::string &place = schema.section.empty() ? m_schema.root
-                                                                      : schema.section;
+                    const std::string &place =
+                        schema.section.empty() ? m_schema.root : schema.section;
                     return Failure{Text_Format(kTextMissingAttributeRow, {row}) + place +
                                    Text(kTextMissingAttributeName) + column.attribute +
                                    Text(kTextMissingAttributeEnd)};
@@ -264,7 +265,9 @@ void RuleTables::Insert_Row(int table, int row) {
     Grid_Insert_Row(row, grid(table), New_Row_Enabled(table));
 }
 
-void RuleTables::Delete_Row(int table, int row) { Grid_Delete_Row(row, grid(table)); }
+void RuleTables::Delete_Row(int table, int row) {
+    Grid_Delete_Row(row, grid(table));
+}
 
 void RuleTables::Copy_Row(int table, int row) {
     if (row < 1 || row > Row_Count(table))
@@ -279,9 +282,13 @@ bool RuleTables::Paste_Row(int table, int row, RowQuestions &questions) {
 
 void RuleTables::On_Cell_Edited(int, int, int) {}
 
-std::string RuleTables::Load_Cell(int, int, int, const std::string &value) { return value; }
+std::string RuleTables::Load_Cell(int, int, int, const std::string &value) {
+    return value;
+}
 
-std::string RuleTables::Save_Cell(int, int, int, const std::string &cell) const { return cell; }
+std::string RuleTables::Save_Cell(int, int, int, const std::string &cell) const {
+    return cell;
+}
 
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
                                                 const std::function<void(RowCheck &)> &check_row) {
@@ -304,9 +311,13 @@ const std::string &RowCheck::Cell(int column) const {
     return m_tables.Cell(m_table, m_row, column);
 }
 
-int RowCheck::Number(int column, int fallback) const { return Lenient_Int(Cell(column), fallback); }
+int RowCheck::Number(int column, int fallback) const {
+    return Lenient_Int(Cell(column), fallback);
+}
 
-bool RowCheck::Shown(int column) const { return m_tables.Column_Shown(m_table, column); }
+bool RowCheck::Shown(int column) const {
+    return m_tables.Column_Shown(m_table, column);
+}
 
 RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limit) {
     if (m_failure || !failed)

@@ -28,10 +28,10 @@ void Put(RuleTables &tables, int table, int row, const Row &cells) {
 }
 
 Row Valid_Read(bool tcp) {
-    Row row = {{"Enable", "Y"},      {"Slave_ID", "1"}, {"Type", "Holding Register"},
-               {"Address", "0"},     {"NPoint", "10"},  {"PollTime", "1000"},
-               {"MaxError", "0"},    {"Position", "0"}, {"Bit", ""},
-               {"Swap", "N"},        {"SwapWord", "N"}, {"Mnemonic", ""}};
+    Row row = {{"Enable", "Y"},   {"Slave_ID", "1"}, {"Type", "Holding Register"},
+               {"Address", "0"},  {"NPoint", "10"},  {"PollTime", "1000"},
+               {"MaxError", "0"}, {"Position", "0"}, {"Bit", ""},
+               {"Swap", "N"},     {"SwapWord", "N"}, {"Mnemonic", ""}};
     if (tcp) {
         row["IP_Address"] = "192.168.1.125";
         row["Port"] = "502";
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckIpAddressTest,
 
 struct CheckCase {
     const char *name;
-    int table;  // table whose row 1 is changed
-    Row change; // cells changed in a valid rule
+    int table;           // table whose row 1 is changed
+    Row change;          // cells changed in a valid rule
     const char *message; // "" when the check passes
 };
 
@@ -95,66 +95,113 @@ TEST_P(ModbusTcpCheckTest, FirstFailureMessage) {
 
 const CheckCase kTcpCases[] = {
     {"valid", R, {}, ""},
-    {"ReadBadIp", R, {{"IP_Address", "256.1.1.1"}},
+    {"ReadBadIp",
+     R,
+     {{"IP_Address", "256.1.1.1"}},
      "Error row 1!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. "
      "192.168.1.125)"},
-    {"ReadPort70000", R, {{"Port", "70000"}},
+    {"ReadPort70000",
+     R,
+     {{"Port", "70000"}},
      "Error row 1!! [Modbus Read] Port must be between 0 and 65535"},
-    {"IpCheckedBeforePort", R, {{"IP_Address", "1.2.3"}, {"Port", "x"}},
+    {"IpCheckedBeforePort",
+     R,
+     {{"IP_Address", "1.2.3"}, {"Port", "x"}},
      "Error row 1!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. "
      "192.168.1.125)"},
-    {"ReadSlaveId0", R, {{"Slave_ID", "0"}},
+    {"ReadSlaveId0",
+     R,
+     {{"Slave_ID", "0"}},
      "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"},
-    {"ReadTypeEmpty", R, {{"Type", " "}},
+    {"ReadTypeEmpty",
+     R,
+     {{"Type", " "}},
      "Error row 1!! [Modbus Read] Type must be Coil Status or Input Status or Holding "
      "Register or Input Register"},
     {"ReadInputStatus2000", R, {{"Type", "Input Status"}, {"NPoint", "2000"}, {"Bit", "0"}}, ""},
-    {"ReadInputStatus2001", R, {{"Type", "Input Status"}, {"NPoint", "2001"}, {"Bit", "0"}},
+    {"ReadInputStatus2001",
+     R,
+     {{"Type", "Input Status"}, {"NPoint", "2001"}, {"Bit", "0"}},
      "Error row 1!! [Modbus Read] NPoint must be between 1 and 2000"},
-    {"ReadInputRegister126", R, {{"Type", "Input Register"}, {"NPoint", "126"}},
+    {"ReadInputRegister126",
+     R,
+     {{"Type", "Input Register"}, {"NPoint", "126"}},
      "Error row 1!! [Modbus Read] NPoint must be between 1 and 125"},
-    {"ReadStatusTypeCaseAndBlanks", R, {{"Type", " coil status "}, {"NPoint", "2000"},
-     {"Bit", "0"}}, ""},
-    {"ReadPollTime0", R, {{"PollTime", "0"}},
+    {"ReadStatusTypeCaseAndBlanks",
+     R,
+     {{"Type", " coil status "}, {"NPoint", "2000"}, {"Bit", "0"}},
+     ""},
+    {"ReadPollTime0",
+     R,
+     {{"PollTime", "0"}},
      "Error row 1!! [Modbus Read] Poll Time must be between 1 and 100000000"},
-    {"ReadMaxError", R, {{"MaxError", "100000001"}},
+    {"ReadMaxError",
+     R,
+     {{"MaxError", "100000001"}},
      "Error row 1!! [Modbus Read] Max Error must be between 0 and 100000000"},
-    {"ReadPosition1500", R, {{"Position", "1500"}},
+    {"ReadPosition1500",
+     R,
+     {{"Position", "1500"}},
      "Error row 1!! [Modbus Read] Position must be between 0 and 1499"},
-    {"ReadStatusWithoutBit", R, {{"Type", "Coil Status"}, {"Bit", ""}},
+    {"ReadStatusWithoutBit",
+     R,
+     {{"Type", "Coil Status"}, {"Bit", ""}},
      "Error row 1!! [Modbus Read] Bit must be between 0 and 7"},
-    {"ReadStatusEndsAtLastByte", R,
-     {{"Type", "Input Status"}, {"Position", "1499"}, {"NPoint", "1"}, {"Bit", "0"}}, ""},
-    {"ReadStatusBitsCrossTheEnd", R,
+    {"ReadStatusEndsAtLastByte",
+     R,
+     {{"Type", "Input Status"}, {"Position", "1499"}, {"NPoint", "1"}, {"Bit", "0"}},
+     ""},
+    {"ReadStatusBitsCrossTheEnd",
+     R,
      {{"Type", "Input Status"}, {"Position", "1499"}, {"NPoint", "2"}, {"Bit", "7"}},
      "Error row 1!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
-    {"ReadRegisterPastTheEnd", R, {{"Position", "1499"}, {"NPoint", "1"}},
+    {"ReadRegisterPastTheEnd",
+     R,
+     {{"Position", "1499"}, {"NPoint", "1"}},
      "Error row 1!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
     {"ReadRegisterEndsAtLastByte", R, {{"Position", "1498"}, {"NPoint", "1"}}, ""},
     {"ReadHiddenTopicNotChecked", R, {{"Index_Topic", ""}}, ""},
-    {"ReadEnableWithBlanks", R, {{"Enable", " Y "}, {"Port", "70000"}},
+    {"ReadEnableWithBlanks",
+     R,
+     {{"Enable", " Y "}, {"Port", "70000"}},
      "Error row 1!! [Modbus Read] Port must be between 0 and 65535"},
     {"ReadDisabledNotChecked", R, {{"Enable", "N"}, {"Port", "70000"}}, ""},
     {"ReadEmptyEnableNotChecked", R, {{"Enable", ""}, {"Port", "70000"}}, ""},
     {"ReadLowerCaseEnableNotChecked", R, {{"Enable", "y"}, {"Port", "70000"}}, ""},
     {"WriteCoil1968", W, {{"Type", "Coil Status"}, {"NPoint", "1968"}, {"Bit", "0"}}, ""},
-    {"WriteCoil1969", W, {{"Type", "Coil Status"}, {"NPoint", "1969"}, {"Bit", "0"}},
+    {"WriteCoil1969",
+     W,
+     {{"Type", "Coil Status"}, {"NPoint", "1969"}, {"Bit", "0"}},
      "Error row 1!! [Modbus Write] NPoint must be between 1 and 1968"},
-    {"WriteHolding124", W, {{"NPoint", "124"}},
+    {"WriteHolding124",
+     W,
+     {{"NPoint", "124"}},
      "Error row 1!! [Modbus Write] NPoint must be between 1 and 123"},
-    {"WriteInputStatusIsARegisterType", W, {{"Type", "Input Status"}, {"NPoint", "124"}},
+    {"WriteInputStatusIsARegisterType",
+     W,
+     {{"Type", "Input Status"}, {"NPoint", "124"}},
      "Error row 1!! [Modbus Write] NPoint must be between 1 and 123"},
     {"WritePollTime0", W, {{"PollTime", "0"}}, ""},
-    {"WritePollTimeNegative", W, {{"PollTime", "-1"}},
+    {"WritePollTimeNegative",
+     W,
+     {{"PollTime", "-1"}},
      "Error row 1!! [Modbus Write] Poll Time must be between 0 and 100000000"},
-    {"WriteBadIp", W, {{"IP_Address", "a.b.c.d"}},
+    {"WriteBadIp",
+     W,
+     {{"IP_Address", "a.b.c.d"}},
      "Error row 1!! [Modbus Write] Slave IP Address must be a valid TCP IP Address (Ex. "
      "192.168.1.125)"},
-    {"WriteCoilWithoutBit", W, {{"Type", "Coil Status"}, {"Bit", " "}},
+    {"WriteCoilWithoutBit",
+     W,
+     {{"Type", "Coil Status"}, {"Bit", " "}},
      "Error row 1!! [Modbus Write] Bit must be between 0 and 7"},
-    {"WriteRegisterPastTheEnd", W, {{"Position", "1495"}, {"NPoint", "3"}},
+    {"WriteRegisterPastTheEnd",
+     W,
+     {{"Position", "1495"}, {"NPoint", "3"}},
      "Error row 1!! [Modbus Write] Too many bytes to read starting from the Position indicate"},
-    {"WriteNumberWithTrailingBlank", W, {{"Address", "12 "}},
+    {"WriteNumberWithTrailingBlank",
+     W,
+     {{"Address", "12 "}},
      "Error row 1!! [Modbus Write] Address must be between 0 and 65535"},
     {"WriteHexNumber", W, {{"Address", "0xFFFF"}}, ""},
 };
@@ -227,22 +274,38 @@ TEST_P(ModbusRtuCheckTest, FirstFailureMessage) {
 
 const CheckCase kRtuCases[] = {
     {"valid", R, {}, ""},
-    {"ReadSlaveIdIsKeyAndChecked", R, {{"Slave_ID", "248"}},
+    {"ReadSlaveIdIsKeyAndChecked",
+     R,
+     {{"Slave_ID", "248"}},
      "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"},
-    {"ReadRegister126", R, {{"NPoint", "126"}},
+    {"ReadRegister126",
+     R,
+     {{"NPoint", "126"}},
      "Error row 1!! [Modbus Read] NPoint must be between 1 and 125"},
-    {"ReadPollTime0", R, {{"PollTime", "0"}},
+    {"ReadPollTime0",
+     R,
+     {{"PollTime", "0"}},
      "Error row 1!! [Modbus Read] Poll Time must be between 1 and 100000000"},
-    {"ReadPosition", R, {{"Position", "-1"}},
+    {"ReadPosition",
+     R,
+     {{"Position", "-1"}},
      "Error row 1!! [Modbus Read] Position must be between 0 and 1499"},
-    {"ReadDataEnd", R, {{"Position", "1400"}, {"NPoint", "60"}},
+    {"ReadDataEnd",
+     R,
+     {{"Position", "1400"}, {"NPoint", "60"}},
      "Error row 1!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
-    {"WriteType", W, {{"Type", ""}},
+    {"WriteType",
+     W,
+     {{"Type", ""}},
      "Error row 1!! [Modbus Write] Type must be Coil Status or Holding Register"},
-    {"WriteMaxError", W, {{"MaxError", "abc"}},
+    {"WriteMaxError",
+     W,
+     {{"MaxError", "abc"}},
      "Error row 1!! [Modbus Write] Max Error must be between 0 and 100000000"},
     {"WritePollTime0", W, {{"PollTime", "0"}}, ""},
-    {"WriteBit", W, {{"Type", "Coil Status"}, {"Bit", ""}},
+    {"WriteBit",
+     W,
+     {{"Type", "Coil Status"}, {"Bit", ""}},
      "Error row 1!! [Modbus Write] Bit must be between 0 and 7"},
 };
 
@@ -255,10 +318,12 @@ TEST(ModbusRtuCheck, EnableIsPerTable) {
     Put(tables, W, 1, Valid_Write(false));
     Put(tables, R, 1, {{"Enable", "N"}});
     Put(tables, W, 1, {{"NPoint", "0"}});
-    EXPECT_EQ(Check_Message(tables), "Error row 1!! [Modbus Write] NPoint must be between 1 and 123");
+    EXPECT_EQ(Check_Message(tables),
+              "Error row 1!! [Modbus Write] NPoint must be between 1 and 123");
     Put(tables, R, 1, {{"Enable", "Y"}, {"NPoint", "0"}});
     Put(tables, W, 1, {{"Enable", "N"}});
-    EXPECT_EQ(Check_Message(tables), "Error row 1!! [Modbus Read] NPoint must be between 1 and 125");
+    EXPECT_EQ(Check_Message(tables),
+              "Error row 1!! [Modbus Read] NPoint must be between 1 and 125");
     Put(tables, R, 1, {{"NPoint", "1"}});
     EXPECT_EQ(Check_Message(tables), "");
 }
@@ -269,9 +334,8 @@ class ModbusDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("gx_tables_" + std::string(::testing::UnitTest::GetInstance()
-                                              ->current_test_info()
-                                              ->name()));
+              ("gx_tables_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -327,16 +391,17 @@ TEST_F(ModbusDocumentTest, RtuSavesAnEmptyTopicIndexAndTheVersionComment) {
 }
 
 TEST_F(ModbusDocumentTest, LoadFillsMissingOptionalValuesAndRoundTrips) {
-    const auto path = Write("ModbusTCPM_SetAccess.xml",
-                            "<Anything><Modbus_Read>"
-                            "<row IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" "
-                            "Type=\"Coil Status\" Address=\"0\" NPoint=\"8\" PollTime=\"100\" "
-                            "MaxError=\"0\" Position=\"3\" Bit=\"2\" Mnemonic=\"m\" Index_Topic=\"5\"/>"
-                            "</Modbus_Read><Modbus_Write>"
-                            "<row Enable=\"N\" IP_Address=\"10.0.0.2\" Port=\"502\" Slave_ID=\"2\" "
-                            "Type=\"Holding Register\" Address=\"1\" NPoint=\"2\" PollTime=\"0\" "
-                            "OnChange=\"Y\" MaxError=\"0\" Position=\"4\" Bit=\"\" Mnemonic=\"\"/>"
-                            "</Modbus_Write></Anything>");
+    const auto path =
+        Write("ModbusTCPM_SetAccess.xml",
+              "<Anything><Modbus_Read>"
+              "<row IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" "
+              "Type=\"Coil Status\" Address=\"0\" NPoint=\"8\" PollTime=\"100\" "
+              "MaxError=\"0\" Position=\"3\" Bit=\"2\" Mnemonic=\"m\" Index_Topic=\"5\"/>"
+              "</Modbus_Read><Modbus_Write>"
+              "<row Enable=\"N\" IP_Address=\"10.0.0.2\" Port=\"502\" Slave_ID=\"2\" "
+              "Type=\"Holding Register\" Address=\"1\" NPoint=\"2\" PollTime=\"0\" "
+              "OnChange=\"Y\" MaxError=\"0\" Position=\"4\" Bit=\"\" Mnemonic=\"\"/>"
+              "</Modbus_Write></Anything>");
     ModbusTCPMasterTables tables;
     ASSERT_TRUE(tables.Load(path).ok());
     const auto cell = [&](int t, int row, const char *attribute) {
@@ -368,13 +433,13 @@ TEST_F(ModbusDocumentTest, RequiredAttributeMissingStopsTheLoad) {
     const std::string good = "<row IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" "
                              "Type=\"Coil Status\" Address=\"0\" NPoint=\"8\" PollTime=\"100\" "
                              "MaxError=\"0\" Position=\"3\" Bit=\"2\" Mnemonic=\"m\"/>";
-    const auto path = Write("ModbusTCPM_SetAccess.xml",
-                            "<R><Modbus_Read>" + good +
-                                "<row IP_Address=\"10.0.0.9\" Slave_ID=\"1\" Type=\"Coil Status\" "
-                                "Address=\"0\" NPoint=\"8\" PollTime=\"100\" MaxError=\"0\" "
-                                "Position=\"3\" Bit=\"2\" Mnemonic=\"m\"/>" +
-                                good + "</Modbus_Read><Modbus_Write>" + good +
-                                "</Modbus_Write></R>");
+    const auto path =
+        Write("ModbusTCPM_SetAccess.xml",
+              "<R><Modbus_Read>" + good +
+                  "<row IP_Address=\"10.0.0.9\" Slave_ID=\"1\" Type=\"Coil Status\" "
+                  "Address=\"0\" NPoint=\"8\" PollTime=\"100\" MaxError=\"0\" "
+                  "Position=\"3\" Bit=\"2\" Mnemonic=\"m\"/>" +
+                  good + "</Modbus_Read><Modbus_Write>" + good + "</Modbus_Write></R>");
     ModbusTCPMasterTables tables;
     const Status status = tables.Load(path);
     ASSERT_FALSE(status.ok());

@@ -21,7 +21,9 @@ namespace gx {
 namespace {
 
 // Text-table number as a caption; -1 gives the empty text.
-QString Caption(int text) { return text >= 0 ? QText(text) : QString(); }
+QString Caption(int text) {
+    return text >= 0 ? QText(text) : QString();
+}
 
 QPushButton *Make_Button(QWidget *parent, const char *name) {
     auto *button = new QPushButton(parent);
@@ -133,7 +135,9 @@ int RuleTableWindow::Visible_Table() const {
     return m_page_control != nullptr ? m_page_control->currentIndex() : 0;
 }
 
-std::filesystem::path RuleTableWindow::Document_Path() const { return m_state.files.path(m_file); }
+std::filesystem::path RuleTableWindow::Document_Path() const {
+    return m_state.files.path(m_file);
+}
 
 void RuleTableWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);

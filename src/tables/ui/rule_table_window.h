@@ -35,9 +35,7 @@ public:
 
     RuleTables &Tables() { return *m_tables; }
     GridView *View(int table) const { return m_views.at(static_cast<std::size_t>(table)); }
-    ColumnGridModel *Model(int table) const {
-        return m_models.at(static_cast<std::size_t>(table));
-    }
+    ColumnGridModel *Model(int table) const { return m_models.at(static_cast<std::size_t>(table)); }
     // The table of the visible tab.
     int Visible_Table() const;
 
