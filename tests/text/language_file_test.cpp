@@ -128,9 +128,9 @@ TEST_F(LanguageFolderTest, MissingLanguageFallsBackToEnglishFileThenBuiltIn) {
 }
 
 TEST_F(LanguageFolderTest, EncodingsAndBadFilesNeverBreakTheTable) {
-    Write("Utf16.lng", std::string("\xFF\xFE" "S\0T\0R\0" "1\0 \0=\0\xE4\0", 18));
+    Write("Utf16.lng", std::string("\xFF\xFE" "S\0T\0R\0" "1\0 \0=\0\xE4\0", 16));
     Write("Ansi.lng", "STR0001 = \xE4\x80\n");
-    Write("Binary.lng", std::string("\0\xFF\x01STR\0\0=\n\x80", 12));
+    Write("Binary.lng", std::string("\0\xFF\x01STR\0\0=\n\x80", 11));
     gx::TextTable table;
     for (const auto &[language, text] : {std::pair<std::string, std::string>{"Utf16", "\xC3\xA4"},
                                          {"Ansi", "\xC3\xA4\xE2\x82\xAC"},
