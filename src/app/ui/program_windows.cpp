@@ -8,6 +8,7 @@
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
 #include "device/ui/boot_window.h"
+#include "opcua/ui/opcua_server_access_window.h"
 #include "params/ui/par_gen_window.h"
 #include "tables/ui/modbus_windows.h"
 
@@ -32,12 +33,10 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
     registry.Add("TFAbout", new TFAbout(platform, parent), nullptr);
     Add(registry, new TFSoftOptions(state, registry, platform, parent));
     Add(registry, new TFParGen(state, parent));
-    // Editors of the later steps join here in their order: TFParGen, TFOPC_UA_Server_Access,
-    // TFBoot, TFSetAccess, ... (each: Add(registry, new TFxxx(state, parent));)
+    Add(registry, new TFOPC_UA_Server_Access(state, parent));
     TFBoot *boot = Add(registry, new TFBoot(state, platform, parent));
-    main_window.Set_Command("Btn_CreateBin", [&state, boot](QWidget *parent) {
-        Update_Device(state, *boot, parent);
-    });
+    main_window.Set_Command(
+        "Btn_CreateBin", [&state, boot](QWidget *parent) { Update_Device(state, *boot, parent); });
     Add(registry, new TFSetAccess(state, parent));
     Add(registry, new TFModbus_TCP_Master_Set_Access(state, parent));
 }

@@ -10,25 +10,30 @@
 namespace gx::test {
 namespace {
 
-QString Label_Text(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
+QString Label_Text(QWidget *w, const char *name) {
+    return w->findChild<QLabel *>(name)->text();
+}
 
 TEST_F(AppWindowTest, StartsWithNoConfigurationAndTheGx114Layout) {
     Start();
-    EXPECT_EQ(m_main->windowTitle(), "Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
+    EXPECT_EQ(m_main->windowTitle(),
+              "Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
     EXPECT_EQ(Label_Text(m_main.get(), "L_SW_Code"), "SWGX114");
     EXPECT_EQ(Label_Text(m_main.get(), "L_SW_Desc"), "OPC UA Server / EtherNet/IP - Converter");
     EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "None Configuration Opened ");
-    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf_L2"), "Use Step1 to open or create new configuration");
+    EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf_L2"),
+              "Use Step1 to open or create new configuration");
     EXPECT_EQ(m_main->size(), QSize(694, 396));
 
     struct Place {
         const char *name;
         QRect geometry;
     };
-    for (const Place &p : {Place{"Btn_New", {80, 112, 170, 36}}, Place{"Btn_Open", {258, 112, 170, 36}},
-                           Place{"Btn_Prm_Gen", {80, 156, 170, 36}},
-                           Place{"Btn_OPC_UA_Server_Access", {80, 200, 170, 36}},
-                           Place{"Btn_CreateBin", {80, 244, 170, 36}}}) {
+    for (const Place &p :
+         {Place{"Btn_New", {80, 112, 170, 36}}, Place{"Btn_Open", {258, 112, 170, 36}},
+          Place{"Btn_Prm_Gen", {80, 156, 170, 36}},
+          Place{"Btn_OPC_UA_Server_Access", {80, 200, 170, 36}},
+          Place{"Btn_CreateBin", {80, 244, 170, 36}}}) {
         QPushButton *b = m_main->Button(p.name);
         ASSERT_NE(b, nullptr) << p.name;
         EXPECT_EQ(b->geometry(), p.geometry) << p.name;
@@ -48,7 +53,8 @@ TEST_F(AppWindowTest, StartsWithNoConfigurationAndTheGx114Layout) {
 
 TEST_F(AppWindowTest, EditorsAreRefusedWithoutAConfiguration) {
     Start();
-    for (const char *name : {"Btn_Prm_Gen", "Btn_OPC_UA_Server_Access", "Btn_CreateBin", "Btn_Modbus_Set_Access"}) {
+    for (const char *name :
+         {"Btn_Prm_Gen", "Btn_OPC_UA_Server_Access", "Btn_CreateBin", "Btn_Modbus_Set_Access"}) {
         MessageBoxSeen seen;
         Answer_Next_Message_Box(QMessageBox::Ok, &seen);
         m_main->Button(name)->click();
@@ -60,9 +66,10 @@ TEST_F(AppWindowTest, EditorsAreRefusedWithoutAConfiguration) {
 
 TEST_F(AppWindowTest, AlwaysAvailableCommandsOpenTheirWindows) {
     Start();
-    const std::pair<const char *, const char *> commands[] = {
-        {"Btn_New", "TFNew_Project"}, {"Btn_Open", "TFOpenConf"},
-        {"Btn_Info", "TFAbout"}, {"Btn_Opz", "TFSoftOptions"}};
+    const std::pair<const char *, const char *> commands[] = {{"Btn_New", "TFNew_Project"},
+                                                              {"Btn_Open", "TFOpenConf"},
+                                                              {"Btn_Info", "TFAbout"},
+                                                              {"Btn_Opz", "TFSoftOptions"}};
     for (const auto &[button, window] : commands) {
         QString shown;
         When_Modal_Shown([&shown](QWidget *modal) {
@@ -90,6 +97,34 @@ TEST_F(AppWindowTest, CreatingAConfigurationOpensIt) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "bin"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "bin"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
+    Start();
+    const std::vector<QString> order(m_registry.Creation_Order().begin() + 1,
+                                     m_registry.Creation_Order().end());
+    const std::vector<QString> expected = {
+        "TFNew_Project", "TFOpenConf",  "TFAbout",
+        "TFSoftOptions", "TFParGen",    "TFOPC_UA_Server_Access",
+        "TFBoot",        "TFSetAccess", "TFModbus_TCP_Master_Set_Access"};
+    EXPECT_EQ(order, expected);
+
+    When_Modal_Shown([](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
+        QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
+    });
+    m_main->Button("Btn_New")->click();
+    for (const auto &[button, window] :
+         {std::pair{"Btn_Prm_Gen", "TFParGen"},
+          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"}}) {
+        QString shown;
+        When_Modal_Shown([&shown](QWidget *modal) {
+            shown = modal->objectName();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        m_main->Button(button)->click();
+        EXPECT_EQ(shown, window) << button;
+    }
 }
 
 TEST_F(AppWindowTest, RefusedNamesShowTheirMessageAndKeepTheWindowOpen) {
@@ -130,7 +165,8 @@ TEST_F(AppWindowTest, RefusedNamesShowTheirMessageAndKeepTheWindowOpen) {
 TEST_F(AppWindowTest, OpenPreselectsTheCurrentConfigurationIgnoringCase) {
     for (const char *name : {"Alpha", "Plant1", "zeta"})
         Write(std::string("PROJECTS/") + name + "/bin/.keep", "");
-    Write("Vesmar.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    Write("Vesmar.xml",
+          "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     Start();
     m_state.Conf_Dir = m_state.Projects_Dir / "plant1"; // as typed in another letter case
     QString selected;
@@ -170,7 +206,8 @@ TEST_F(AppWindowTest, OpenWithoutConfigurationPreselectsTheFirstAndAnEmptyListOp
 }
 
 TEST_F(AppWindowTest, MissingStoredConfigurationIsWrittenBackUnchangedAtClose) {
-    Write("Vesmar.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    Write("Vesmar.xml",
+          "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     Start();
     EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "None Configuration Opened ");
     m_main->Button("Btn_Close")->click();
@@ -187,7 +224,8 @@ TEST_F(AppWindowTest, MakerLinkOpensTheHomePageThroughTheAdapter) {
 }
 
 TEST_F(AppWindowTest, PeriodicCheckRunsOnlyWithBothOptionsAndShowsTheLink) {
-    Write("Vesmar.xml", "<Conf_Settings><lastinternet><enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    Write("Vesmar.xml", "<Conf_Settings><lastinternet><enable_update>1</enable_update></"
+                        "lastinternet></Conf_Settings>");
     Start();
     EXPECT_FALSE(m_main->Update_Timer()->isActive());
     m_main.reset();

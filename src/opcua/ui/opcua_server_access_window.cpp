@@ -1,0 +1,220 @@
+#include "opcua/ui/opcua_server_access_window.h"
+
+#include "app/model_profile.h"
+#include "common/ui/grid_model.h"
+#include "common/ui/grid_questions.h"
+#include "common/ui/grid_view.h"
+#include "common/ui/message_box.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/title_area.h"
+#include "opcua/variable_grid.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <array>
+
+namespace gx {
+
+namespace {
+
+constexpr int kTextCaption = 1400;
+constexpr int kTextDescription = 1401;
+constexpr int kTextDeleteQuestion = 1428;
+constexpr int kTextUnsavedRows = 1306;
+constexpr int kTextSurplusLoaded = 1431;
+constexpr int kTextKeepSurplus = 1432;
+constexpr int kTextUnreadable = 1433;
+constexpr int kTextNotWritten = 1434;
+
+// Column widths in pixels, columns 1 to 7.
+constexpr std::array<int, 7> kColumnWidths = {60, 110, 80, 70, 300, 100, 380};
+
+} // namespace
+
+TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
+    : QDialog(parent), m_state(state), m_grid(Make_OPC_UA_Grid()) {
+    setObjectName("TFOPC_UA_Server_Access");
+    setFixedSize(1200, 337);
+
+    auto title = Make_Title_Area(this);
+    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    title.sw_code->move(8, 4);
+    m_l_sw_desc = title.sw_desc;
+    m_l_sw_desc->move(8, 38);
+
+    for (int column = kOpcUaColEnable; column <= kOpcUaColMnemonic; ++column) {
+        ColumnSpec spec = m_grid.Column(column);
+        spec.width = kColumnWidths[static_cast<std::size_t>(column - 1)];
+        m_grid.Set_Column(column, std::move(spec));
+    }
+    m_model = new CheckGridModel(&m_grid, this);
+    m_asg = new GridView(this);
+    m_asg->setObjectName("ASG");
+    m_asg->setGeometry(8, 60, 1184, 232);
+    m_asg->Set_Grid_Model(m_model);
+    connect(m_model, &GridModel::Cell_Edited, this,
+            [this](int row, int column) { ASGCellEdited(row, column); });
+
+    auto make_button = [this](const char *name, int left, int width) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setGeometry(left, 300, width, 28);
+        // Enter belongs to the table (cell editors, the jump to the next cell): no button may
+        // take it as the dialog's default, or Enter in a cell would delete a row.
+        button->setAutoDefault(false);
+        return button;
+    };
+    m_btn_del_row = make_button("Btn_DelRow", 8, 110);
+    m_btn_ins_row = make_button("Btn_InsRow", 126, 110);
+    m_btn_copy_row = make_button("Btn_CopyRow", 244, 110);
+    m_btn_paste_row = make_button("Btn_PasteRow", 362, 110);
+    m_btn_ok = make_button("Btn_OK", 984, 100);
+    m_btn_cancel = make_button("Btn_Cancel", 1092, 100);
+    connect(m_btn_del_row, &QPushButton::clicked, this, [this] { Btn_DelRowClick(); });
+    connect(m_btn_ins_row, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
+    connect(m_btn_copy_row, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
+    connect(m_btn_paste_row, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
+    connect(m_btn_ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+TFOPC_UA_Server_Access::~TFOPC_UA_Server_Access() {
+    // The view and model read m_grid, which goes before the children the widget base deletes:
+    // remove them first (a visible view still asks its model while hiding).
+    delete m_asg;
+    delete m_model;
+}
+
+void TFOPC_UA_Server_Access::Set_Lang() {
+    setWindowTitle(QText(kTextCaption));
+    m_l_sw_desc->setText(QText(kTextDescription));
+    m_btn_ok->setText(QText(1402));
+    m_btn_cancel->setText(QText(1403));
+    m_btn_del_row->setText(QText(1404));
+    m_btn_ins_row->setText(QText(1405));
+    m_btn_copy_row->setText(QText(1406));
+    m_btn_paste_row->setText(QText(1407));
+    m_btn_ok->setToolTip(QText(1408));
+    m_btn_cancel->setToolTip(QText(1409));
+    m_btn_del_row->setToolTip(QText(1410));
+    m_btn_ins_row->setToolTip(QText(1411));
+    m_btn_copy_row->setToolTip(QText(1412));
+    m_btn_paste_row->setToolTip(QText(1413));
+    Set_OPC_UA_Grid_Texts(m_grid);
+    m_model->Titles_Changed();
+}
+
+void TFOPC_UA_Server_Access::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFOPC_UA_Server_Access::FormShow() {
+    m_do_copy = false;
+    m_asg->Set_Options(
+        {m_state.settings.Enable_Jump_Field_Tables, m_state.settings.Double_Click_Auto_Size});
+    OpcUaLoadResult loaded = Load_OPC_UA_Variables(m_state.files.path(ProjectFile::OPC_UA_Server));
+    Put_OPC_UA_Table(m_grid, loaded.table);
+    m_surplus = std::move(loaded.surplus);
+    m_model->All_Changed();
+    m_asg->Set_Current_Cell(1, kOpcUaColEnable);
+    if (loaded.unreadable || !m_surplus.empty()) {
+        // After the window is up, so that the message stands in front of the table it explains.
+        const int document_rows = kOpcUaVariableRows + static_cast<int>(m_surplus.size());
+        const bool unreadable = loaded.unreadable;
+        QTimer::singleShot(
+            0, this, [this, unreadable, document_rows] { Report_Load(unreadable, document_rows); });
+    }
+}
+
+void TFOPC_UA_Server_Access::Report_Load(bool unreadable, int document_rows) {
+    if (unreadable) {
+        Show_Error(this, QText(kTextUnreadable));
+        return;
+    }
+    Show_Information(this, QText_Format(kTextSurplusLoaded,
+                                        {document_rows, kOpcUaVariableRows, kOpcUaVariableRows}));
+}
+
+bool TFOPC_UA_Server_Access::Controllo_dati(const OpcUaVariableTable &table) {
+    int error_row = 0;
+    const Status status = gx::Controllo_dati(table, &error_row);
+    if (status.ok())
+        return true;
+    m_asg->Set_Current_Cell(error_row, kOpcUaColPosition);
+    Show_Error(this, QUtf8(status.error()));
+    return false;
+}
+
+void TFOPC_UA_Server_Access::Btn_OKClick() {
+    const OpcUaVariableTable table = Get_OPC_UA_Table(m_grid);
+    if (!Controllo_dati(table))
+        return;
+    // The document holds the rows up to the first empty one: anything typed below that row
+    // would be dropped without a word, so the user decides.
+    const RowGap gap = Find_Unsaved_Rows(table);
+    if (gap.Data_After_Gap() &&
+        !Ask_Yes_No(this, QText_Format(kTextUnsavedRows, {gap.first_empty_row}))) {
+        m_asg->Set_Current_Cell(gap.first_lost_data_row, kOpcUaColType);
+        return;
+    }
+    // Rows beyond the table were loaded but never shown: keeping or dropping them is the
+    // user's choice, never a side effect of the save.
+    bool keep_surplus = false;
+    if (!m_surplus.empty()) {
+        keep_surplus = Ask_Yes_No(
+            this, QText_Format(kTextKeepSurplus,
+                               {static_cast<long long>(m_surplus.size()), kOpcUaVariableRows}));
+    }
+    static const std::vector<OpcUaDocumentRow> kNone;
+    const Status saved = Save_OPC_UA_Variables(
+        table, m_state.files.path(ProjectFile::OPC_UA_Server), keep_surplus ? m_surplus : kNone);
+    if (!saved.ok()) {
+        Show_Error(this, QText(kTextNotWritten));
+        return;
+    }
+    accept();
+}
+
+int TFOPC_UA_Server_Access::Selected_Row() const {
+    const int row = m_asg->Current_Grid_Row();
+    return row >= 1 ? row : 1;
+}
+
+void TFOPC_UA_Server_Access::Btn_DelRowClick() {
+    const int row = Selected_Row();
+    if (!Ask_Yes_No(this, QText_Format(kTextDeleteQuestion, {row})))
+        return;
+    m_model->Delete_Row(row, true);
+}
+
+void TFOPC_UA_Server_Access::Btn_InsRowClick() {
+    m_model->Insert_Row(Selected_Row(), true);
+}
+
+void TFOPC_UA_Server_Access::Btn_CopyRowClick() {
+    m_model->Copy_Row(Selected_Row());
+    m_do_copy = true;
+}
+
+void TFOPC_UA_Server_Access::Btn_PasteRowClick() {
+    const int row = Selected_Row();
+    MessageBoxRowQuestions questions(this);
+    if (Paste_OPC_UA_Row(m_grid, row, m_do_copy, questions))
+        m_model->Rows_Changed(row, row);
+}
+
+void TFOPC_UA_Server_Access::ASGCellEdited(int row, int column) {
+    if (column != kOpcUaColType)
+        return;
+    VarSetLength(m_grid, row, m_grid.Text(row, kOpcUaColType));
+    m_model->Rows_Changed(row, row);
+}
+
+} // namespace gx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "common/check_grid.h"
+#include "common/ui/language_aware.h"
+#include "opcua/variable_document.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace gx {
+
+class CheckGridModel;
+class GridView;
+
+// The OPC UA Server variables editor: the 250-row variable table of the open configuration.
+// Each showing resets the table and loads OPC_UA_Server.xml; OK checks the table and writes
+// the document; Cancel drops the edits.
+class TFOPC_UA_Server_Access : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    TFOPC_UA_Server_Access(AppState &state, QWidget *parent);
+    ~TFOPC_UA_Server_Access() override;
+    void Set_Lang() override;
+
+    // The grid shown (for the tests and the check).
+    const CheckGrid &Grid() const { return m_grid; }
+    GridView *Grid_View() const { return m_asg; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void Report_Load(bool unreadable, int document_rows);
+    bool Controllo_dati(const OpcUaVariableTable &table);
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    void ASGCellEdited(int row, int column);
+    int Selected_Row() const;
+
+    AppState &m_state;
+    CheckGrid m_grid;
+    // Rows of the document after the table's last row, kept as stored until the next save.
+    std::vector<OpcUaDocumentRow> m_surplus;
+    bool m_do_copy = false; // a row was copied during this showing (Paste Row needs it)
+
+    QLabel *m_l_sw_desc = nullptr;
+    CheckGridModel *m_model = nullptr; // child of this window
+    GridView *m_asg = nullptr;
+    QPushButton *m_btn_ok = nullptr;
+    QPushButton *m_btn_cancel = nullptr;
+    QPushButton *m_btn_del_row = nullptr;
+    QPushButton *m_btn_ins_row = nullptr;
+    QPushButton *m_btn_copy_row = nullptr;
+    QPushButton *m_btn_paste_row = nullptr;
+};
+
+} // namespace gx

@@ -1,0 +1,376 @@
+#include "opcua/ui/opcua_server_access_window.h"
+
+#include "common/file_io.h"
+#include "common/row_clipboard.h"
+#include "common/ui/grid_view.h"
+#include "opcua/variable_grid.h"
+#include "support/window_test_support.h"
+#include "text/text_table.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace gx::test {
+namespace {
+
+constexpr const char *kHead = "<OPC_UA_Server><OPC_UA_Server_Variables>";
+constexpr const char *kTail = "</OPC_UA_Server_Variables></OPC_UA_Server><!--SW_VERSION = 1.001-->";
+
+std::string Row(const std::string &type, const std::string &position, const std::string &length,
+                const std::string &name) {
+    return "<row Enable=\"Y\" Type=\"" + type + "\" Position=\"" + position + "\" Length=\"" +
+           length + "\" Name=\"" + name + "\" ReadWrite=\"Read/Write\" Mnemonic=\"\"/>";
+}
+
+class OpcUaWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Texts().Fill_Default_Texts();
+        Row_Clipboard().Clear();
+        m_state.Conf_Dir = std::filesystem::path(m_temp.path().toStdString());
+        m_state.files.Set_Files(m_state.Conf_Dir);
+        m_window = std::make_unique<TFOPC_UA_Server_Access>(m_state, nullptr);
+    }
+    void TearDown() override { m_window.reset(); }
+
+    std::filesystem::path Document_Path() const {
+        return m_state.files.path(ProjectFile::OPC_UA_Server);
+    }
+    void Write_Document(const std::string &rows) {
+        ASSERT_TRUE(Write_File_Atomic(Document_Path(), kHead + rows + kTail).ok());
+    }
+    std::string Document_Text() const {
+        auto bytes = Read_File_Bytes(Document_Path());
+        return bytes.ok() ? *bytes : std::string("<missing>");
+    }
+
+    void Show() {
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    GridView *View() const { return m_window->Grid_View(); }
+    const CheckGrid &Grid() const { return m_window->Grid(); }
+    QPushButton *Button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
+    QPoint Cell_Center(int row, int column) const {
+        const QModelIndex index = View()->model()->index(row - 1, column - 1);
+        View()->scrollTo(index);
+        return View()->visualRect(index).center();
+    }
+    // The offscreen platform does not give the focus back to the window after a drop-down
+    // list closes, as a desktop does.
+    void Activate() {
+        if (QApplication::activeWindow() != m_window.get()) {
+            m_window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        }
+    }
+    void Click_Cell(int row, int column) {
+        Activate();
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, Cell_Center(row, column));
+    }
+    void Double_Click_Cell(int row, int column) {
+        Activate();
+        const QPoint at = Cell_Center(row, column);
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // The editor open on a cell, if any.
+    QWidget *Editor_Of(int row, int column) const {
+        return View()->indexWidget(View()->model()->index(row - 1, column - 1));
+    }
+
+    // Opens the drop-down list of a cell and clicks one of its items, as the user does.
+    void Pick(int row, int column, const QString &item) {
+        Double_Click_Cell(row, column);
+        auto *combo = qobject_cast<QComboBox *>(Editor_Of(row, column));
+        ASSERT_NE(combo, nullptr) << "no drop-down list opened "
+                                  << (QApplication::focusWidget()
+                                          ? QApplication::focusWidget()->metaObject()->className()
+                                          : "none")
+                                  << " cur " << View()->currentIndex().row() << ","
+                                  << View()->currentIndex().column();
+        EXPECT_FALSE(combo->isEditable()); // a list, not free text
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        const int found = combo->findText(item);
+        ASSERT_GE(found, 0) << item.toStdString();
+        const QModelIndex entry = list->model()->index(found, 0);
+        list->scrollTo(entry);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        // Escape in the list's editor closes it; the choice is already in the cell.
+        QTest::keyClick(combo, Qt::Key_Escape);
+    }
+
+    // Types into a cell: F2 opens its editor, the text replaces the cell's, Enter confirms (the
+    // editor hands its text to the table on the next pass of the event loop). A cell that
+    // cannot be edited opens no editor and the keys reach the table only.
+    void Type_Into(int row, int column, const QString &text) {
+        Click_Cell(row, column);
+        QTest::keyClick(View(), Qt::Key_F2);
+        QWidget *editor = Editor_Of(row, column);
+        if (editor == nullptr) {
+            QTest::keyClicks(View(), text);
+            QTest::keyClick(View(), Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    static bool Wait_For(const std::function<bool()> &condition) {
+        for (int i = 0; i < 300 && !condition(); ++i)
+            QTest::qWait(10);
+        return condition();
+    }
+
+    QTemporaryDir m_temp;
+    AppState m_state;
+    std::unique_ptr<TFOPC_UA_Server_Access> m_window;
+};
+
+TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
+    Show();
+    EXPECT_EQ(m_window->objectName(), "TFOPC_UA_Server_Access");
+    EXPECT_EQ(m_window->windowTitle(), "Definition of OPC UA Server Variables");
+    EXPECT_EQ(m_window->size(), QSize(1200, 337));
+    EXPECT_EQ(View()->model()->rowCount(), 250);
+    EXPECT_EQ(View()->model()->headerData(5, Qt::Horizontal).toString(), "R/W");
+    EXPECT_EQ(Button("Btn_PasteRow")->text(), "Paste Row");
+    EXPECT_EQ(Button("Btn_OK")->toolTip(), "Confirm and save the SNMP Trap List");
+    for (int row = 1; row <= 250; ++row) {
+        EXPECT_TRUE(Grid().Is_Checked(row, kOpcUaColEnable)) << row;
+        EXPECT_TRUE(Grid().Text(row, kOpcUaColType).empty()) << row;
+    }
+    Button("Btn_OK")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(Document_Text(),
+              "<OPC_UA_Server><OPC_UA_Server_Variables/></OPC_UA_Server><!--SW_VERSION = 1.001-->");
+}
+
+TEST_F(OpcUaWindowTest, Int64SetsLength8AndLengthCannotBeEdited) {
+    Show();
+    Pick(3, kOpcUaColType, "Int64");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColType), "Int64");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColLength), "8");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColReadWrite), "Read/Write");
+    const QModelIndex length = View()->model()->index(2, kOpcUaColLength - 1);
+    EXPECT_FALSE(View()->model()->flags(length) & Qt::ItemIsEditable);
+    Type_Into(3, kOpcUaColLength, "99");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColLength), "8");
+}
+
+TEST_F(OpcUaWindowTest, ChoosingStringAgainResetsATypedLengthTo10) {
+    Show();
+    Pick(1, kOpcUaColType, "String");
+    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "10");
+    Type_Into(1, kOpcUaColLength, "32");
+    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "32");
+    Pick(1, kOpcUaColType, "String");
+    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "10");
+    EXPECT_FALSE(Grid().Is_Read_Only(1, kOpcUaColLength));
+    // The access list offers the two names only.
+    Pick(1, kOpcUaColReadWrite, "Read Only");
+    EXPECT_EQ(Grid().Text(1, kOpcUaColReadWrite), "Read Only");
+}
+
+TEST_F(OpcUaWindowTest, LoadedStringKeepsItsStoredLength) {
+    Write_Document(Row("String", "0", "32", "s") + Row("Int16", "4", "2", "t"));
+    Show();
+    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "32");
+    EXPECT_FALSE(Grid().Is_Read_Only(1, kOpcUaColLength));
+    EXPECT_TRUE(Grid().Is_Read_Only(2, kOpcUaColLength));
+}
+
+TEST_F(OpcUaWindowTest, DeleteAsksWithTheRowNumber) {
+    Write_Document(Row("Byte", "1", "1", "r1") + Row("Byte", "2", "1", "r2") +
+                   Row("Byte", "3", "1", "r3"));
+    Show();
+    Click_Cell(2, kOpcUaColName);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Button("Btn_DelRow")->click();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "Are you sure to delete the Row number 2");
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "r2");
+
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Button("Btn_DelRow")->click();
+    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "r3");
+    EXPECT_TRUE(Grid().Text(3, kOpcUaColType).empty());
+    EXPECT_TRUE(Grid().Is_Checked(250, kOpcUaColEnable));
+}
+
+TEST_F(OpcUaWindowTest, InsertOpensAnEmptyEnabledRow) {
+    Write_Document(Row("Byte", "1", "1", "r1") + Row("Int32", "2", "4", "r2"));
+    Show();
+    Click_Cell(1, kOpcUaColName);
+    Button("Btn_InsRow")->click();
+    EXPECT_TRUE(Grid().Text(1, kOpcUaColType).empty());
+    EXPECT_TRUE(Grid().Is_Checked(1, kOpcUaColEnable));
+    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "r1");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColName), "r2");
+    EXPECT_TRUE(Grid().Is_Read_Only(3, kOpcUaColLength)); // moved with its row
+}
+
+TEST_F(OpcUaWindowTest, PasteIntoAUsedRowAsksAndNoChangesNothing) {
+    Write_Document(Row("String", "1", "32", "src") + Row("Int16", "2", "2", "used"));
+    Show();
+
+    // Nothing copied in this showing yet: refused.
+    Click_Cell(2, kOpcUaColName);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Button("Btn_PasteRow")->click();
+    EXPECT_EQ(seen.text, "Error!!! Copy a valid row before Paste it");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+
+    Click_Cell(1, kOpcUaColName);
+    Button("Btn_CopyRow")->click();
+    Click_Cell(2, kOpcUaColName);
+    const OpcUaVariable before = Get_OPC_UA_Row(Grid(), 2);
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Button("Btn_PasteRow")->click();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "Row Already used. Do you want to overwrite the values?");
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    const OpcUaVariable after = Get_OPC_UA_Row(Grid(), 2);
+    EXPECT_EQ(std::tie(after.Type, after.Length, after.Name, after.Length_Read_Only),
+              std::tie(before.Type, before.Length, before.Name, before.Length_Read_Only));
+
+    // Yes takes the row over, with the pasted Length and the String type's editable Length.
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Button("Btn_PasteRow")->click();
+    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "src");
+    EXPECT_EQ(Grid().Text(2, kOpcUaColLength), "32");
+    EXPECT_FALSE(Grid().Is_Read_Only(2, kOpcUaColLength));
+}
+
+TEST_F(OpcUaWindowTest, PositionErrorKeepsTheWindowOpenAndWritesNothing) {
+    Write_Document(Row("Byte", "1", "1", "a"));
+    const std::string original = Document_Text();
+    Show();
+    Pick(7, kOpcUaColType, "Byte");
+    Type_Into(7, kOpcUaColPosition, "2000");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(seen.text, "Error row 7!! Position Must be Between 0 and 2000");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Document_Text(), original);
+    EXPECT_EQ(View()->Current_Grid_Row(), 7);
+
+    Button("Btn_Cancel")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Rejected);
+    EXPECT_EQ(Document_Text(), original);
+}
+
+TEST_F(OpcUaWindowTest, DataAfterTheFirstEmptyRowIsNotDroppedWithoutAsking) {
+    Write_Document(Row("Byte", "1", "1", "a") + Row("Byte", "2", "1", "b"));
+    const std::string original = Document_Text();
+    Show();
+    Pick(4, kOpcUaColType, "Int16");
+    Type_Into(4, kOpcUaColPosition, "8");
+
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Button("Btn_OK")->click();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text,
+              "Rows after the first empty row (3) hold data that will not be saved. Save anyway?");
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Document_Text(), original);
+    EXPECT_EQ(Grid().Text(4, kOpcUaColType), "Int16"); // the edits are still there
+
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(Document_Text(), original); // rows 1 and 2, as the user agreed
+}
+
+TEST_F(OpcUaWindowTest, RowsBeyondTheTableAreAnnouncedAndKeptOnlyByChoice) {
+    std::string rows;
+    for (int i = 1; i <= 252; ++i)
+        rows += Row("Byte", std::to_string(i), "1", "v" + std::to_string(i));
+    Write_Document(rows);
+    const std::string original = Document_Text();
+
+    MessageBoxSeen loaded;
+    Answer_Next_Message_Box(QMessageBox::Ok, &loaded);
+    Show();
+    ASSERT_TRUE(Wait_For([&] { return loaded.shown; }));
+    EXPECT_EQ(loaded.text, "The document holds 252 variable rows, but the table shows only the "
+                           "first 250. The rows after row 250 cannot be edited here.");
+    EXPECT_EQ(loaded.icon, QMessageBox::Information);
+    EXPECT_EQ(Grid().Text(250, kOpcUaColName), "v250");
+
+    MessageBoxSeen keep;
+    Answer_Next_Message_Box(QMessageBox::Yes, &keep);
+    Button("Btn_OK")->click();
+    ASSERT_TRUE(keep.shown);
+    EXPECT_EQ(keep.text, "The document holds 2 rows after row 250 that the table cannot show. "
+                         "Keep them at the end of the document? (No removes them)");
+    EXPECT_EQ(Document_Text(), original);
+
+    // Shown again: announced again; this time the user drops them.
+    Answer_Next_Message_Box(QMessageBox::Ok, &loaded);
+    loaded.shown = false;
+    Show();
+    ASSERT_TRUE(Wait_For([&] { return loaded.shown; }));
+    Answer_Next_Message_Box(QMessageBox::No, &keep);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(Document_Text().find("v251"), std::string::npos);
+    EXPECT_NE(Document_Text().find("v250"), std::string::npos);
+}
+
+TEST_F(OpcUaWindowTest, UnreadableDocumentIsReported) {
+    ASSERT_TRUE(Write_File_Atomic(Document_Path(), "<OPC_UA_Server><row").ok());
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Show();
+    ASSERT_TRUE(Wait_For([&] { return seen.shown; }));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, "Error! The variable document cannot be read: the table is shown empty, "
+                         "and OK replaces the document.");
+    EXPECT_TRUE(Grid().Text(1, kOpcUaColType).empty());
+}
+
+TEST_F(OpcUaWindowTest, ShowingAgainDropsUnsavedEditsAndTheCopyFlag) {
+    Write_Document(Row("Byte", "1", "1", "a"));
+    Show();
+    Click_Cell(1, kOpcUaColName);
+    Button("Btn_CopyRow")->click();
+    Pick(2, kOpcUaColType, "Float");
+    Button("Btn_Cancel")->click();
+
+    Show();
+    EXPECT_TRUE(Grid().Text(2, kOpcUaColType).empty());
+    Click_Cell(3, kOpcUaColName);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Button("Btn_PasteRow")->click();
+    EXPECT_EQ(seen.text, "Error!!! Copy a valid row before Paste it");
+}
+
+} // namespace
+} // namespace gx::test
