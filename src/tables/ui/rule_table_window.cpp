@@ -104,7 +104,14 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     // Set_Lang is called by the named window once its object name is set.
 }
 
-RuleTableWindow::~RuleTableWindow() = default;
+RuleTableWindow::~RuleTableWindow() {
+    // The views and models read the grids, which are members and go before the children the
+    // widget base deletes: remove them first (a visible view still asks its model while hiding).
+    for (GridView *view : m_views)
+        delete view;
+    for (ColumnGridModel *model : m_models)
+        delete model;
+}
 
 void RuleTableWindow::Set_Lang() {
     const RuleWindowTexts &texts = m_tables->schema().window;
