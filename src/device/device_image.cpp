@@ -3,6 +3,7 @@
 #include "app/project_files.h"
 #include "common/file_io.h"
 #include "common/lenient_int.h"
+#include "common/little_endian.h"
 #include "common/utf8.h"
 #include "text/text_table.h"
 
@@ -19,26 +20,6 @@ constexpr int kTextImageNotWritten = 1239;
 constexpr std::array<std::string_view, 15> kTypeNames = {
     "Boolean", "Signed Byte", "Byte",   "Int16",  "UInt16", "Int32", "UInt32",    "Int64",
     "UInt64",  "Float",       "Double", "String", "",       "",      "ByteString"};
-
-void Put_U8(std::string &buffer, std::size_t offset, std::uint32_t value) {
-    buffer[offset] = static_cast<char>(value & 0xFF);
-}
-void Put_U16(std::string &buffer, std::size_t offset, std::uint32_t value) {
-    Put_U8(buffer, offset, value);
-    Put_U8(buffer, offset + 1, value >> 8);
-}
-void Put_U32(std::string &buffer, std::size_t offset, std::uint32_t value) {
-    Put_U16(buffer, offset, value);
-    Put_U16(buffer, offset + 2, value >> 16);
-}
-void Append_U16(std::string &out, std::uint32_t value) {
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-void Append_U32(std::string &out, std::uint32_t value) {
-    Append_U16(out, value);
-    Append_U16(out, value >> 16);
-}
 
 // Reads parameter keys the way the compiler always has: the key's text, the lenient integer
 // reading with the key's default, flags compared whole with "1".

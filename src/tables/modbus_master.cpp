@@ -65,16 +65,10 @@ bool Is_Status_Type(int table, const std::string &type) {
 
 // The columns of both editors in their order; `tcp` adds the slave's IP address (the key)
 // and port before the Slave ID, which is the key without them.
-static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
-    RuleTableSchema table;
-    table.section = "Modbus_Read";
-    table.tab_object = "TS_Modbus_Read";
-    table.grid_object = "ACG_Modbus_Read";
-    table.tab_text = tab;
+template <typename NextTexts>
+static void Add_Slave_Columns(RuleTableSchema &table, bool tcp, NextTexts &next) {
     table.enable_column = 1;
     table.enable_rule = EnableRule::Trimmed_Y;
-    std::size_t i = 0;
-    auto next = [&] { return t.at(i++); };
     table.columns.push_back(Row_Number_Column(next().header));
     ColumnTexts x = next();
     table.columns.push_back(Enable_Column(x.header, x.hint));
@@ -87,7 +81,18 @@ static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, i
     x = next();
     table.columns.push_back(Number_Column("Slave_ID", x.header, x.hint));
     table.key_column = 2;
-    x = next();
+}
+
+static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
+    RuleTableSchema table;
+    table.section = "Modbus_Read";
+    table.tab_object = "TS_Modbus_Read";
+    table.grid_object = "ACG_Modbus_Read";
+    table.tab_text = tab;
+    std::size_t i = 0;
+    auto next = [&] { return t.at(i++); };
+    Add_Slave_Columns(table, tcp, next);
+    ColumnTexts x = next();
     table.columns.push_back(List_Column("Type", x.header, x.hint, Read_Types()));
     x = next();
     table.columns.push_back(Number_Column("Address", x.header, x.hint));
@@ -119,23 +124,10 @@ static RuleTableSchema Write_Table(bool tcp, const std::vector<ColumnTexts> &t, 
     table.tab_object = "TS_Modbus_Write";
     table.grid_object = "ACG_Modbus_Write";
     table.tab_text = tab;
-    table.enable_column = 1;
-    table.enable_rule = EnableRule::Trimmed_Y;
     std::size_t i = 0;
     auto next = [&] { return t.at(i++); };
-    table.columns.push_back(Row_Number_Column(next().header));
+    Add_Slave_Columns(table, tcp, next);
     ColumnTexts x = next();
-    table.columns.push_back(Enable_Column(x.header, x.hint));
-    if (tcp) {
-        x = next();
-        table.columns.push_back(Text_Column("IP_Address", x.header, x.hint));
-        x = next();
-        table.columns.push_back(Number_Column("Port", x.header, x.hint));
-    }
-    x = next();
-    table.columns.push_back(Number_Column("Slave_ID", x.header, x.hint));
-    table.key_column = 2;
-    x = next();
     table.columns.push_back(List_Column("Type", x.header, x.hint, Write_Types()));
     x = next();
     table.columns.push_back(Number_Column("Address", x.header, x.hint));

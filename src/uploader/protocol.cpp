@@ -35,22 +35,6 @@ std::uint32_t Crc32(std::string_view bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-void Append_U16(std::string &out, std::uint32_t value) {
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-void Append_U32(std::string &out, std::uint32_t value) {
-    Append_U16(out, value);
-    Append_U16(out, value >> 16);
-}
-std::uint32_t Read_U16(std::string_view bytes, std::size_t offset) {
-    return static_cast<unsigned char>(bytes[offset]) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 1])) << 8;
-}
-std::uint32_t Read_U32(std::string_view bytes, std::size_t offset) {
-    return Read_U16(bytes, offset) | Read_U16(bytes, offset + 2) << 16;
-}
-
 std::string Encode(const Packet &packet) {
     std::string out(kMagic);
     out.push_back(static_cast<char>(kProtocolVersion));

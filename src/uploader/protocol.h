@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/little_endian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -59,11 +61,6 @@ std::optional<Packet> Decode(std::string_view datagram);
 
 const char *Status_Text(std::uint8_t status);
 const char *Command_Name(std::uint8_t command);
-
-void Append_U16(std::string &out, std::uint32_t value);
-void Append_U32(std::string &out, std::uint32_t value);
-std::uint32_t Read_U16(std::string_view bytes, std::size_t offset);
-std::uint32_t Read_U32(std::string_view bytes, std::size_t offset);
 
 // A UDP socket on IPv4 (blocking receive with a time-out).
 class UdpSocket {

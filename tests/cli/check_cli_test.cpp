@@ -1,3 +1,4 @@
+#include "run_tool.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,32 +7,15 @@
 
 namespace {
 
-struct Output {
-    int exit_code = -1;
-    std::string out;
-};
-
-// Runs the built gx114 tool with `args` and captures standard output.
-Output Run_Tool(const std::string &args) {
-    Output result;
-    FILE *pipe = ::popen((std::string(GX114_TOOL) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using gx::test::Run_Tool;
+using gx::test::ToolOutput;
 
 std::string Fixture(const std::string &name) {
     return std::string(GX_TEST_DATA_DIR) + "/check/" + name;
 }
 
 TEST(CheckCommand, PassingConfigurationInDocumentOrder) {
-    const Output r = Run_Tool("check " + Fixture("pass"));
+    const ToolOutput r = Run_Tool("check " + Fixture("pass"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "ParGen.xml: OK\n"
                      "OPC_UA_Server.xml: OK\n"
@@ -41,7 +25,7 @@ TEST(CheckCommand, PassingConfigurationInDocumentOrder) {
 
 // One failing document per editor: the message exactly as the editor's error dialog shows it.
 TEST(CheckCommand, FailingDocumentsShowTheEditorsMessages) {
-    const Output r = Run_Tool("check " + Fixture("fail"));
+    const ToolOutput r = Run_Tool("check " + Fixture("fail"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out,
               "ParGen.xml: Error OPC UA Server!! Port must be between 0 and 65535, and different "
@@ -54,7 +38,7 @@ TEST(CheckCommand, FailingDocumentsShowTheEditorsMessages) {
 }
 
 TEST(CheckCommand, UnreadableAndIncompleteDocumentsFail) {
-    const Output r = Run_Tool("check " + Fixture("incomplete"));
+    const ToolOutput r = Run_Tool("check " + Fixture("incomplete"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.out.find("ModbusM_SetAccess.xml: Malformed XML"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ModbusTCPM_SetAccess.xml: Error!! The document is incomplete: row 1 of "
@@ -72,7 +56,7 @@ TEST(CheckCommand, UsageErrors) {
 }
 
 TEST(CheckCommand, EmptyFolderPasses) {
-    const Output r = Run_Tool("check " + Fixture(""));
+    const ToolOutput r = Run_Tool("check " + Fixture(""));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
 }

@@ -1,3 +1,4 @@
+#include "run_tool.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -11,38 +12,10 @@
 
 namespace {
 
+using gx::test::Run_Tool;
+using gx::test::ToolOutput;
+
 namespace fs = std::filesystem;
-
-struct Output {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the built tool with `args` (already shell-quoted), capturing both output streams.
-Output Run_Tool(const std::string &args, const fs::path &scratch) {
-    Output result;
-    const fs::path err = scratch / "stderr.txt";
-    FILE *pipe =
-        ::popen((std::string(GX114_TOOL) + " " + args + " 2>'" + err.string() + "'").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = Slurp(err);
-    return result;
-}
 
 class DeviceCliTest : public ::testing::Test {
 protected:
@@ -64,14 +37,14 @@ TEST_F(DeviceCliTest, CompileWritesBothBankFilesSilently) {
                                             "<NTP_Poll_Time>1000</NTP_Poll_Time></Par_Gen>";
     std::ofstream(m_conf / "OPC_UA_Server.xml")
         << R"(<OPC_UA_Server><OPC_UA_Server_Variables><row Enable="Y" Type="Int16" Position="10" Length="2" Name="Temp" ReadWrite="Read/Write"/></OPC_UA_Server_Variables></OPC_UA_Server>)";
-    const Output r = Run_Tool("compile " + Quoted(), m_root);
+    const ToolOutput r = Run_Tool("compile " + Quoted());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(fs::file_size(m_conf / "bin" / "bank1.bin"), 2048u);
     EXPECT_EQ(fs::file_size(m_conf / "bin" / "bank2.bin"), 47u);
 
-    const Output d = Run_Tool("decode " + Quoted(), m_root);
+    const ToolOutput d = Run_Tool("decode " + Quoted());
     EXPECT_EQ(d.exit_code, 0);
     EXPECT_NE(d.out.find("Checksum                  6459 (0x0000193B), correct"), std::string::npos)
         << d.out;
@@ -87,7 +60,7 @@ TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
     std::ofstream(m_conf / "OPC_UA_Server.xml")
         << "<OPC_UA_Server><OPC_UA_Server_Variables>" << rows
         << "</OPC_UA_Server_Variables></OPC_UA_Server>";
-    const Output r = Run_Tool("compile " + Quoted(), m_root);
+    const ToolOutput r = Run_Tool("compile " + Quoted());
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, gx::Text_Format(1238, {16 + 200 * 16 + 1 + 200 * 701, 131072}) + "\n");
@@ -95,20 +68,20 @@ TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
 
     fs::remove(m_conf / "OPC_UA_Server.xml");
     fs::create_directories(m_conf / "bin" / "bank2.bin"); // cannot be replaced by a file
-    const Output w = Run_Tool("compile " + Quoted(), m_root);
+    const ToolOutput w = Run_Tool("compile " + Quoted());
     EXPECT_EQ(w.exit_code, 1);
     EXPECT_TRUE(w.err.starts_with(gx::Text(1239))) << w.err;
 
     // Nothing compiled yet in another folder: decode says what is missing.
     fs::create_directories(m_root / "empty");
-    EXPECT_EQ(Run_Tool("decode '" + (m_root / "empty").string() + "'", m_root).exit_code, 1);
+    EXPECT_EQ(Run_Tool("decode '" + (m_root / "empty").string() + "'").exit_code, 1);
 }
 
 TEST_F(DeviceCliTest, UsageErrorsExitTwo) {
-    EXPECT_EQ(Run_Tool("compile", m_root).exit_code, 2);
-    EXPECT_EQ(Run_Tool("compile a b", m_root).exit_code, 2);
-    EXPECT_EQ(Run_Tool("compile /nonexistent/folder", m_root).exit_code, 2);
-    EXPECT_EQ(Run_Tool("decode", m_root).exit_code, 2);
+    EXPECT_EQ(Run_Tool("compile").exit_code, 2);
+    EXPECT_EQ(Run_Tool("compile a b").exit_code, 2);
+    EXPECT_EQ(Run_Tool("compile /nonexistent/folder").exit_code, 2);
+    EXPECT_EQ(Run_Tool("decode").exit_code, 2);
 }
 
 } // namespace

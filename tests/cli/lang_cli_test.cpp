@@ -1,3 +1,4 @@
+#include "run_tool.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +10,10 @@
 
 namespace {
 
+using gx::test::Run_Tool;
+using gx::test::ToolOutput;
+
 namespace fs = std::filesystem;
-
-struct Output {
-    int exit_code = -1;
-    std::string out;
-};
-
-// Runs the built gx114 tool with `args` (already shell-quoted) and captures standard output.
-Output Run_Tool(const std::string &args) {
-    Output result;
-    FILE *pipe = ::popen((std::string(GX114_TOOL) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 fs::path Temp_File(const std::string &name, const std::string &bytes) {
     const fs::path path = fs::temp_directory_path() / ("gx_cli_" + name);
@@ -38,7 +22,7 @@ fs::path Temp_File(const std::string &name, const std::string &bytes) {
 }
 
 TEST(CliTest, VersionLine) {
-    const Output r = Run_Tool("--version");
+    const ToolOutput r = Run_Tool("--version");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "SWGX114 1.001\n");
 }
@@ -52,10 +36,12 @@ TEST(CliTest, UsageErrorsExitTwo) {
 }
 
 TEST(CliTest, ExportIsTheWholeTableAndLoadsBackTheSame) {
-    const fs::path lng = Temp_File("export.lng", "STR0000 = \xC2\xB6 Anfang \xC2\xB6\nSTR0005 = \xC2\xB6\xC2\xB6\n");
-    const Output r = Run_Tool("lang export " + lng.string());
+    const fs::path lng =
+        Temp_File("export.lng", "STR0000 = \xC2\xB6 Anfang \xC2\xB6\nSTR0005 = \xC2\xB6\xC2\xB6\n");
+    const ToolOutput r = Run_Tool("lang export " + lng.string());
     ASSERT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(r.out.starts_with("STR0000 = \xC2\xB6 Anfang \xC2\xB6\nSTR0001 = \xC2\xB6Step 1\xC2\xB6\n"));
+    EXPECT_TRUE(r.out.starts_with(
+        "STR0000 = \xC2\xB6 Anfang \xC2\xB6\nSTR0001 = \xC2\xB6Step 1\xC2\xB6\n"));
     EXPECT_NE(r.out.find("\nSTR0005 = \xC2\xB6\xC2\xB6\n"), std::string::npos);
     EXPECT_TRUE(r.out.ends_with("STR4199 = \xC2\xB6 \xC2\xB6\n"));
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4200);
@@ -76,13 +62,14 @@ TEST(CliTest, ExportIsTheWholeTableAndLoadsBackTheSame) {
 
 TEST(CliTest, CheckReportsIgnoredDuplicateAndMissing) {
     const fs::path clean = Temp_File("clean.lng", "\nSTR0000 = Anfang\n");
-    const Output ok = Run_Tool("lang check " + clean.string());
+    const ToolOutput ok = Run_Tool("lang check " + clean.string());
     EXPECT_EQ(ok.exit_code, 0);
     EXPECT_NE(ok.out.find("1 entries set"), std::string::npos);
     EXPECT_NE(ok.out.find("missing"), std::string::npos);
 
-    const fs::path bad = Temp_File("bad.lng", "STR0000 = a\nSTR4200 = x\nSTR0000 = b\nSTR0001 =\nhello\n");
-    const Output r = Run_Tool("lang check " + bad.string());
+    const fs::path bad =
+        Temp_File("bad.lng", "STR0000 = a\nSTR4200 = x\nSTR0000 = b\nSTR0001 =\nhello\n");
+    const ToolOutput r = Run_Tool("lang check " + bad.string());
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.out.find("line 2: ignored: the index is outside 0 to 4199"), std::string::npos);
     EXPECT_NE(r.out.find("line 4: ignored: the text is empty"), std::string::npos);

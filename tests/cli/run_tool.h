@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace gx::test {
+
+struct ToolOutput {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built gx114 tool with `args` (already shell-quoted), as a script would, and
+// captures its exit code and both output streams.
+inline ToolOutput Run_Tool(const std::string &args) {
+    ToolOutput result;
+    std::string err_path =
+        (std::filesystem::temp_directory_path() / "gx_cli_stderr_XXXXXX").string();
+    const int err_fd = ::mkstemp(err_path.data());
+    if (err_fd < 0)
+        return result;
+    ::close(err_fd);
+    FILE *pipe =
+        ::popen((std::string(GX114_TOOL) + " " + args + " 2>'" + err_path + "'").c_str(), "r");
+    if (pipe != nullptr) {
+        char buffer[65536];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            result.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::ifstream err(err_path, std::ios::binary);
+    std::stringstream text;
+    text << err.rdbuf();
+    result.err = text.str();
+    std::filesystem::remove(err_path);
+    return result;
+}
+
+} // namespace gx::test
