@@ -77,12 +77,12 @@ constexpr std::optional<Reply> kSilent = std::nullopt;
 TEST(SendPingTest, TwoAnsweredEchoesAreEnough) {
     FakeClock clock;
     FakeEcho echo(clock, {Reply{1024, 0}, Reply{1024, 30}, Reply{1024, 0}});
-    const gx::PingOutcome outcome = gx::Send_Ping(echo, clock, "192.168.0.5");
+    const gx::PingOutcome outcome = gx::Send_Ping(echo, clock, "127.0.0.5");
     EXPECT_TRUE(outcome.reachable);
     EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(outcome.state, gx::PingReplyState::Answered);
     EXPECT_EQ(echo.requests, 2);
-    EXPECT_EQ(echo.opened, "192.168.0.5");
+    EXPECT_EQ(echo.opened, "127.0.0.5");
     EXPECT_EQ(echo.payload_size, 1024u);
     EXPECT_TRUE(echo.closed);
     EXPECT_EQ(clock.m_now - 1000, 30); // waited in 10 ms steps for the delayed reply
@@ -91,7 +91,7 @@ TEST(SendPingTest, TwoAnsweredEchoesAreEnough) {
 TEST(SendPingTest, ASilentDeviceIsGivenUpAfterFiveSeconds) {
     FakeClock clock;
     FakeEcho echo(clock, {});
-    const gx::PingOutcome outcome = gx::Send_Ping(echo, clock, "10.1.1.1");
+    const gx::PingOutcome outcome = gx::Send_Ping(echo, clock, "127.1.1.1");
     EXPECT_FALSE(outcome.reachable);
     EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(outcome.state, gx::PingReplyState::Not_Answered);
@@ -146,7 +146,7 @@ TEST(SendPingTest, FailuresEndTheCheckWithTheStateAsItWas) {
     FakeClock clock;
     FakeEcho no_socket(clock, {});
     no_socket.fail_open = true;
-    const gx::PingOutcome opened = gx::Send_Ping(no_socket, clock, "1.2.3.4");
+    const gx::PingOutcome opened = gx::Send_Ping(no_socket, clock, "127.0.0.9");
     EXPECT_FALSE(opened.reachable);
     EXPECT_TRUE(opened.failed);
     EXPECT_EQ(opened.state, gx::PingReplyState::None);
@@ -155,7 +155,7 @@ TEST(SendPingTest, FailuresEndTheCheckWithTheStateAsItWas) {
 
     FakeEcho send_fails(clock, {Reply{1024, 0}});
     send_fails.fail_send_at = 2;
-    const gx::PingOutcome sent = gx::Send_Ping(send_fails, clock, "1.2.3.4");
+    const gx::PingOutcome sent = gx::Send_Ping(send_fails, clock, "127.0.0.9");
     EXPECT_FALSE(sent.reachable);
     EXPECT_TRUE(sent.failed);
     EXPECT_EQ(sent.state, gx::PingReplyState::Answered);
