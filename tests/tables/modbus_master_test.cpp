@@ -81,6 +81,8 @@ struct CheckCase {
     Row change;          // cells changed in a valid rule
     const char *message; // "" when the check passes
 };
+// The case's name is its test name already; printing the bytes would only clutter the lists.
+void PrintTo(const CheckCase &c, std::ostream *out) { *out << c.name; }
 
 class ModbusTcpCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
