@@ -82,7 +82,9 @@ struct CheckCase {
     const char *message; // "" when the check passes
 };
 // The case's name is its test name already; printing the bytes would only clutter the lists.
-void PrintTo(const CheckCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const CheckCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class ModbusTcpCheckTest : public ::testing::TestWithParam<CheckCase> {};
 

@@ -9,6 +9,7 @@
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
+#include <QDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ protected:
         const auto path = m_work_dir / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // Clicks a main window button and returns the name of the modal window it showed (closed
+    // again with Cancel), or an empty name.
+    QString Window_Shown_By(const char *button) {
+        QString shown;
+        When_Modal_Shown([&shown](QWidget *modal) {
+            shown = modal->objectName();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        m_main->Button(button)->click();
+        return shown;
     }
 
     template <typename T> T *Child(QWidget *parent, const char *name) {

@@ -70,15 +70,8 @@ TEST_F(AppWindowTest, AlwaysAvailableCommandsOpenTheirWindows) {
                                                               {"Btn_Open", "TFOpenConf"},
                                                               {"Btn_Info", "TFAbout"},
                                                               {"Btn_Opz", "TFSoftOptions"}};
-    for (const auto &[button, window] : commands) {
-        QString shown;
-        When_Modal_Shown([&shown](QWidget *modal) {
-            shown = modal->objectName();
-            qobject_cast<QDialog *>(modal)->reject();
-        });
-        m_main->Button(button)->click();
-        EXPECT_EQ(shown, window) << button;
-    }
+    for (const auto &[button, window] : commands)
+        EXPECT_EQ(Window_Shown_By(button), window) << button;
     EXPECT_FALSE(std::filesystem::exists(m_work_dir / "Vesmar.xml")); // options cancelled
 }
 
@@ -116,15 +109,8 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     m_main->Button("Btn_New")->click();
     for (const auto &[button, window] :
          {std::pair{"Btn_Prm_Gen", "TFParGen"},
-          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"}}) {
-        QString shown;
-        When_Modal_Shown([&shown](QWidget *modal) {
-            shown = modal->objectName();
-            qobject_cast<QDialog *>(modal)->reject();
-        });
-        m_main->Button(button)->click();
-        EXPECT_EQ(shown, window) << button;
-    }
+          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"}})
+        EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 
 TEST_F(AppWindowTest, RefusedNamesShowTheirMessageAndKeepTheWindowOpen) {
