@@ -65,8 +65,26 @@ bool Is_Status_Type(int table, const std::string &type) {
 
 // The columns of both editors in their order; `tcp` adds the slave's IP address (the key)
 // and port before the Slave ID, which is the key without them.
-template <typename NextTexts>
-static void Add_Slave_Columns(RuleTableSchema &table, bool tcp, NextTexts &next) {
+// The column texts of a table, handed out one column after the other.
+class ColumnTextCursor {
+public:
+    explicit ColumnTextCursor(const std::vector<ColumnTexts> &texts) : m_texts(texts) {}
+    ColumnTexts operator()() { return m_texts.at(m_next++); }
+
+private:
+    const std::vector<ColumnTexts> &m_texts;
+    std::size_t m_next = 0;
+};
+
+// The start of a Modbus table: its section (the tab and grid take their names from it), the
+// row number, Enable, the slave's IP address and port over TCP, and the Slave ID.
+static RuleTableSchema Slave_Table(const std::string &section, int tab, bool tcp,
+                                   ColumnTextCursor &next) {
+    RuleTableSchema table;
+    table.section = section;
+    table.tab_object = "TS_" + section;
+    table.grid_object = "ACG_" + section;
+    table.tab_text = tab;
     table.enable_column = 1;
     table.enable_rule = EnableRule::Trimmed_Y;
     table.columns.push_back(Row_Number_Column(next().header));
@@ -81,17 +99,12 @@ static void Add_Slave_Columns(RuleTableSchema &table, bool tcp, NextTexts &next)
     x = next();
     table.columns.push_back(Number_Column("Slave_ID", x.header, x.hint));
     table.key_column = 2;
+    return table;
 }
 
 static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
-    RuleTableSchema table;
-    table.section = "Modbus_Read";
-    table.tab_object = "TS_Modbus_Read";
-    table.grid_object = "ACG_Modbus_Read";
-    table.tab_text = tab;
-    std::size_t i = 0;
-    auto next = [&] { return t.at(i++); };
-    Add_Slave_Columns(table, tcp, next);
+    ColumnTextCursor next(t);
+    RuleTableSchema table = Slave_Table("Modbus_Read", tab, tcp, next);
     ColumnTexts x = next();
     table.columns.push_back(List_Column("Type", x.header, x.hint, Read_Types()));
     x = next();
@@ -119,14 +132,8 @@ static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, i
 }
 
 static RuleTableSchema Write_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
-    RuleTableSchema table;
-    table.section = "Modbus_Write";
-    table.tab_object = "TS_Modbus_Write";
-    table.grid_object = "ACG_Modbus_Write";
-    table.tab_text = tab;
-    std::size_t i = 0;
-    auto next = [&] { return t.at(i++); };
-    Add_Slave_Columns(table, tcp, next);
+    ColumnTextCursor next(t);
+    RuleTableSchema table = Slave_Table("Modbus_Write", tab, tcp, next);
     ColumnTexts x = next();
     table.columns.push_back(List_Column("Type", x.header, x.hint, Write_Types()));
     x = next();

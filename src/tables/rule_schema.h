@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/row_command_texts.h"
 #include "common/text_grid.h"
 
 #include <optional>
@@ -55,12 +56,10 @@ struct RuleTableSchema {
 };
 
 // The texts of the window that are not per table.
-struct RuleWindowTexts {
+// The window's texts; the buttons' captions and hints come from the base.
+struct RuleWindowTexts : RowCommandTexts {
     int caption = -1;
     int description = -1;
-    int ok = -1, cancel = -1, del_row = -1, ins_row = -1, copy_row = -1, paste_row = -1;
-    int ok_hint = -1, cancel_hint = -1, del_row_hint = -1, ins_row_hint = -1;
-    int copy_row_hint = -1, paste_row_hint = -1;
     int delete_question = -1; // "Are you sure to delete the Row number "
     int width = 1150;         // client size
     int height = 337;

@@ -29,6 +29,19 @@ constexpr int kTextKeepSurplus = 1432;
 constexpr int kTextUnreadable = 1433;
 constexpr int kTextNotWritten = 1434;
 
+const RowCommandTexts kButtonTexts = {.ok = 1402,
+                                      .cancel = 1403,
+                                      .del_row = 1404,
+                                      .ins_row = 1405,
+                                      .copy_row = 1406,
+                                      .paste_row = 1407,
+                                      .ok_hint = 1408,
+                                      .cancel_hint = 1409,
+                                      .del_row_hint = 1410,
+                                      .ins_row_hint = 1411,
+                                      .copy_row_hint = 1412,
+                                      .paste_row_hint = 1413};
+
 // Column widths in pixels, columns 1 to 7.
 constexpr std::array<int, 7> kColumnWidths = {60, 110, 80, 70, 300, 100, 380};
 
@@ -58,27 +71,19 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     connect(m_model, &GridModel::Cell_Edited, this,
             [this](int row, int column) { ASGCellEdited(row, column); });
 
-    auto make_button = [this](const char *name, int left, int width) {
-        auto *button = new QPushButton(this);
-        button->setObjectName(name);
-        button->setGeometry(left, 300, width, 28);
-        // Enter belongs to the table (cell editors, the jump to the next cell): no button may
-        // take it as the dialog's default, or Enter in a cell would delete a row.
-        button->setAutoDefault(false);
-        return button;
-    };
-    m_btn_del_row = make_button("Btn_DelRow", 8, 110);
-    m_btn_ins_row = make_button("Btn_InsRow", 126, 110);
-    m_btn_copy_row = make_button("Btn_CopyRow", 244, 110);
-    m_btn_paste_row = make_button("Btn_PasteRow", 362, 110);
-    m_btn_ok = make_button("Btn_OK", 984, 100);
-    m_btn_cancel = make_button("Btn_Cancel", 1092, 100);
-    connect(m_btn_del_row, &QPushButton::clicked, this, [this] { Btn_DelRowClick(); });
-    connect(m_btn_ins_row, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
-    connect(m_btn_copy_row, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
-    connect(m_btn_paste_row, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
-    connect(m_btn_ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_buttons = Make_Row_Command_Buttons(this);
+    m_buttons.del_row->setGeometry(8, 300, 110, 28);
+    m_buttons.ins_row->setGeometry(126, 300, 110, 28);
+    m_buttons.copy_row->setGeometry(244, 300, 110, 28);
+    m_buttons.paste_row->setGeometry(362, 300, 110, 28);
+    m_buttons.ok->setGeometry(984, 300, 100, 28);
+    m_buttons.cancel->setGeometry(1092, 300, 100, 28);
+    connect(m_buttons.del_row, &QPushButton::clicked, this, [this] { Btn_DelRowClick(); });
+    connect(m_buttons.ins_row, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
+    connect(m_buttons.copy_row, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
+    connect(m_buttons.paste_row, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
+    connect(m_buttons.ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+    connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Set_Lang();
 }
@@ -93,18 +98,7 @@ TFOPC_UA_Server_Access::~TFOPC_UA_Server_Access() {
 void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     m_l_sw_desc->setText(QText(kTextDescription));
-    m_btn_ok->setText(QText(1402));
-    m_btn_cancel->setText(QText(1403));
-    m_btn_del_row->setText(QText(1404));
-    m_btn_ins_row->setText(QText(1405));
-    m_btn_copy_row->setText(QText(1406));
-    m_btn_paste_row->setText(QText(1407));
-    m_btn_ok->setToolTip(QText(1408));
-    m_btn_cancel->setToolTip(QText(1409));
-    m_btn_del_row->setToolTip(QText(1410));
-    m_btn_ins_row->setToolTip(QText(1411));
-    m_btn_copy_row->setToolTip(QText(1412));
-    m_btn_paste_row->setToolTip(QText(1413));
+    m_buttons.Set_Texts(kButtonTexts);
     Set_OPC_UA_Grid_Texts(m_grid);
     m_model->Titles_Changed();
 }

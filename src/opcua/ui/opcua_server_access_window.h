@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "common/check_grid.h"
 #include "common/ui/language_aware.h"
+#include "common/ui/row_command_buttons.h"
 #include "opcua/variable_document.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class QLabel;
-class QPushButton;
 
 namespace gx {
 
@@ -55,12 +55,7 @@ private:
     QLabel *m_l_sw_desc = nullptr;
     CheckGridModel *m_model = nullptr; // child of this window
     GridView *m_asg = nullptr;
-    QPushButton *m_btn_ok = nullptr;
-    QPushButton *m_btn_cancel = nullptr;
-    QPushButton *m_btn_del_row = nullptr;
-    QPushButton *m_btn_ins_row = nullptr;
-    QPushButton *m_btn_copy_row = nullptr;
-    QPushButton *m_btn_paste_row = nullptr;
+    RowCommandButtons m_buttons;
 };
 
 } // namespace gx

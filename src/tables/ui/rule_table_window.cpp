@@ -25,13 +25,6 @@ QString Caption(int text) {
     return text >= 0 ? QText(text) : QString();
 }
 
-QPushButton *Make_Button(QWidget *parent, const char *name) {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
@@ -80,27 +73,24 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     }
 
     auto *buttons = new QHBoxLayout;
-    m_btn_ins_row = Make_Button(this, "Btn_InsRow");
-    m_btn_del_row = Make_Button(this, "Btn_DelRow");
-    m_btn_copy_row = Make_Button(this, "Btn_CopyRow");
-    m_btn_paste_row = Make_Button(this, "Btn_PasteRow");
-    m_btn_ok = Make_Button(this, "Btn_OK");
-    m_btn_cancel = Make_Button(this, "Btn_Cancel");
-    for (QPushButton *button : {m_btn_ins_row, m_btn_del_row, m_btn_copy_row, m_btn_paste_row}) {
+    m_buttons = Make_Row_Command_Buttons(this);
+    QWidget::setTabOrder(m_buttons.ins_row, m_buttons.del_row); // Insert comes first here
+    for (QPushButton *button :
+         {m_buttons.ins_row, m_buttons.del_row, m_buttons.copy_row, m_buttons.paste_row}) {
         buttons->addWidget(button);
         button->setVisible(schema.window.row_commands);
     }
     buttons->addStretch(1);
-    buttons->addWidget(m_btn_ok);
-    buttons->addWidget(m_btn_cancel);
+    buttons->addWidget(m_buttons.ok);
+    buttons->addWidget(m_buttons.cancel);
     layout->addLayout(buttons);
 
-    connect(m_btn_ok, &QPushButton::clicked, this, &RuleTableWindow::Btn_OKClick);
-    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_btn_ins_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_InsRowClick);
-    connect(m_btn_del_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_DelRowClick);
-    connect(m_btn_copy_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_CopyRowClick);
-    connect(m_btn_paste_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_PasteRowClick);
+    connect(m_buttons.ok, &QPushButton::clicked, this, &RuleTableWindow::Btn_OKClick);
+    connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttons.ins_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_InsRowClick);
+    connect(m_buttons.del_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_DelRowClick);
+    connect(m_buttons.copy_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_CopyRowClick);
+    connect(m_buttons.paste_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_PasteRowClick);
     // Set_Lang is called by the named window once its object name is set.
 }
 
@@ -117,18 +107,7 @@ void RuleTableWindow::Set_Lang() {
     const RuleWindowTexts &texts = m_tables->schema().window;
     setWindowTitle(Caption(texts.caption));
     m_l_sw_desc->setText(Caption(texts.description));
-    m_btn_ok->setText(Caption(texts.ok));
-    m_btn_cancel->setText(Caption(texts.cancel));
-    m_btn_del_row->setText(Caption(texts.del_row));
-    m_btn_ins_row->setText(Caption(texts.ins_row));
-    m_btn_copy_row->setText(Caption(texts.copy_row));
-    m_btn_paste_row->setText(Caption(texts.paste_row));
-    m_btn_ok->setToolTip(Caption(texts.ok_hint));
-    m_btn_cancel->setToolTip(Caption(texts.cancel_hint));
-    m_btn_del_row->setToolTip(Caption(texts.del_row_hint));
-    m_btn_ins_row->setToolTip(Caption(texts.ins_row_hint));
-    m_btn_copy_row->setToolTip(Caption(texts.copy_row_hint));
-    m_btn_paste_row->setToolTip(Caption(texts.paste_row_hint));
+    m_buttons.Set_Texts(texts);
     if (m_page_control != nullptr) {
         for (int t = 0; t < m_tables->Table_Count(); ++t)
             m_page_control->setTabText(t, Caption(m_tables->table_schema(t).tab_text));

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "common/ui/language_aware.h"
+#include "common/ui/row_command_buttons.h"
 #include "tables/rule_tables.h"
 
 #include <QDialog>
@@ -62,12 +63,7 @@ private:
     std::vector<QWidget *> m_tabs;
     std::vector<GridView *> m_views;
     std::vector<ColumnGridModel *> m_models;
-    QPushButton *m_btn_ok = nullptr;
-    QPushButton *m_btn_cancel = nullptr;
-    QPushButton *m_btn_del_row = nullptr;
-    QPushButton *m_btn_ins_row = nullptr;
-    QPushButton *m_btn_copy_row = nullptr;
-    QPushButton *m_btn_paste_row = nullptr;
+    RowCommandButtons m_buttons;
 };
 
 } // namespace gx
