@@ -1,9 +1,9 @@
 // The configurator: creates every window once, the main window first, then runs until the
 // main window closes.
-#include "app/app_state.h"
+#include "project/app_state.h"
 #include "app/startup.h"
 #include "app/ui/main_window.h"
-#include "app/ui/platform_set.h"
+#include "platform/platform_set.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
 #include "platform/echo_client.h"

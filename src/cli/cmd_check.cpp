@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "app/project_files.h"
+#include "project/project_files.h"
 #include "common/file_io.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_table.h"

@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "app/project_files.h"
+#include "project/project_files.h"
 #include "common/file_io.h"
 #include "device/device_image.h"
 #include "device/image_decoder.h"

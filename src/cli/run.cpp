@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 
 #include <functional>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "device/device_image.h"
 
-#include "app/project_files.h"
+#include "project/project_files.h"
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/little_endian.h"

@@ -2,7 +2,7 @@
 // parameter and variable subsystems (raw values: the compiler has fall-backs of its own).
 #include "device/device_image.h"
 
-#include "app/project_files.h"
+#include "project/project_files.h"
 #include "opcua/variable_document.h"
 #include "params/par_gen_document.h"
 #include "text/text_table.h"

@@ -1,6 +1,6 @@
 #include "device/update_job.h"
 
-#include "app/project_files.h"
+#include "project/project_files.h"
 #include "common/file_io.h"
 #include "common/xml_doc.h"
 

@@ -1,6 +1,6 @@
 #include "opcua/variable_document.h"
 
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "common/xml_doc.h"
 
 #include <pugixml.hpp>

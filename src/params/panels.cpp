@@ -1,6 +1,6 @@
 #include "params/panels.h"
 
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "text/text_table.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "params/par_gen_document.h"
 
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/xml_doc.h"

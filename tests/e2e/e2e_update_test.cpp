@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "project/app_state.h"
 #include "app/configurations.h"
 #include "app/startup.h"
 #include "common/file_io.h"

@@ -1,5 +1,5 @@
 // Any bytes as a settings document: reading gives settings that write and read back the same.
-#include "app/settings.h"
+#include "project/settings.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,11 +1,11 @@
 #include "app/ui/main_window.h"
 
 #include "app/configurations.h"
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "app/startup.h"
 #include "app/ui/new_project_window.h"
 #include "app/ui/open_conf_window.h"
-#include "app/ui/platform_set.h"
+#include "platform/platform_set.h"
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"

@@ -1,7 +1,7 @@
 #include "app/ui/new_project_window.h"
 
 #include "app/configurations.h"
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_state.h"
+#include "project/app_state.h"
 #include "common/ui/language_aware.h"
 
 #include <QDialog>

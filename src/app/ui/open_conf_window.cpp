@@ -1,7 +1,7 @@
 #include "app/ui/open_conf_window.h"
 
 #include "app/configurations.h"
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
 

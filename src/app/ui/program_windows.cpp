@@ -4,7 +4,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/new_project_window.h"
 #include "app/ui/open_conf_window.h"
-#include "app/ui/platform_set.h"
+#include "platform/platform_set.h"
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
 #include "device/ui/boot_window.h"

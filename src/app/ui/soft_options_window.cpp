@@ -1,7 +1,7 @@
 #include "app/ui/soft_options_window.h"
 
-#include "app/model_profile.h"
-#include "app/ui/platform_set.h"
+#include "project/model_profile.h"
+#include "platform/platform_set.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
 #include "common/ui/message_box.h"

@@ -1,7 +1,7 @@
 #include "device/ui/boot_window.h"
 
-#include "app/model_profile.h"
-#include "app/ui/platform_set.h"
+#include "project/model_profile.h"
+#include "platform/platform_set.h"
 #include "common/checks.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"

@@ -1,6 +1,6 @@
 #include "opcua/ui/opcua_server_access_window.h"
 
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"

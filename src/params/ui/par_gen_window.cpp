@@ -1,6 +1,6 @@
 #include "params/ui/par_gen_window.h"
 
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"

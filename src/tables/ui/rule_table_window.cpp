@@ -1,6 +1,6 @@
 #include "tables/ui/rule_table_window.h"
 
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/app_state.h"
+#include "project/app_state.h"
 #include "app/ui/main_window.h"
-#include "app/ui/platform_set.h"
+#include "platform/platform_set.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
 #include "support/fake_platform.h"

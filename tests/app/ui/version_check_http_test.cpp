@@ -1,5 +1,5 @@
 // The version check over real HTTP, against a small server on 127.0.0.1.
-#include "app/model_profile.h"
+#include "project/model_profile.h"
 #include "app/version_check.h"
 #include "platform/qt/qt_adapters.h"
 

@@ -1,6 +1,6 @@
 #include "device/ui/boot_window.h"
 
-#include "app/ui/platform_set.h"
+#include "platform/platform_set.h"
 #include "common/file_io.h"
 #include "device/update_job.h"
 #include "support/window_test_support.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "project/settings.h"
 
 #include "common/file_io.h"
 #include "common/xml_doc.h"

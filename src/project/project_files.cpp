@@ -1,4 +1,4 @@
-#include "app/project_files.h"
+#include "project/project_files.h"
 
 namespace gx {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/project_files.h"
-#include "app/settings.h"
+#include "project/project_files.h"
+#include "project/settings.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "project/settings.h"
 
 #include <gtest/gtest.h>
 
