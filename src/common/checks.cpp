@@ -290,4 +290,24 @@ FloatRead Text_To_Float(std::string_view text, char sep) {
     return result;
 }
 
+bool Check_IP_Address(std::string_view text) {
+    if (text.empty())
+        return true;
+    std::string_view rest = text;
+    for (int part = 1; part <= 4; ++part) {
+        std::string_view piece = rest;
+        if (part < 4) {
+            const std::size_t dot = rest.find('.');
+            if (dot == std::string_view::npos)
+                return true; // a part is missing
+            piece = rest.substr(0, dot);
+            rest = rest.substr(dot + 1);
+        }
+        const int value = Lenient_Int(piece, -1);
+        if (value < 0 || value > 255)
+            return true;
+    }
+    return false;
+}
+
 } // namespace gx

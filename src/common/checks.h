@@ -87,4 +87,9 @@ struct FloatRead {
 // a float. Editors pass Decimal_Separator() as `sep`.
 FloatRead Text_To_Float(std::string_view text, char sep);
 
+// True when `text` is NOT a dotted IPv4 address: empty, or one of its four parts (parts 1 to 3
+// end before the first three "."; part 4 is all that follows the third ".") does not read as
+// a number 0..255.
+bool Check_IP_Address(std::string_view text);
+
 } // namespace gx

@@ -18,16 +18,21 @@ int Hex_Digit(char c) {
 
 } // namespace
 
-bool Try_Lenient_Int(std::string_view text, std::int32_t &value) {
+namespace {
+
+// Reads the text into a magnitude no greater than `limit` and its sign; false when the text is
+// not a number of that size.
+bool Read_Magnitude(std::string_view text, std::uint64_t limit, std::uint64_t &magnitude,
+                    bool &negative) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
-    int base = 10;
+    std::uint64_t base = 10;
     if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         ++i;
@@ -37,22 +42,50 @@ bool Try_Lenient_Int(std::string_view text, std::int32_t &value) {
     }
     if (i >= text.size())
         return false;
-
-    // Accumulate in 64 bits; the magnitude may reach 2^31 for the most negative value.
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
+    magnitude = 0;
     for (; i < text.size(); ++i) {
-        int digit = base == 16 ? Hex_Digit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int digit = base == 16 ? Hex_Digit(text[i])
+                                     : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0)
             return false;
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit)
+        if (magnitude > (limit - static_cast<std::uint64_t>(digit)) / base)
             return false;
+        magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
     }
-    if (!negative && magnitude == limit)
-        return false;
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return true;
+}
+
+// Signed value of `text` within [-(max + 1), max].
+template <typename Int> bool Try_Read(std::string_view text, Int &value) {
+    constexpr std::uint64_t max = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    // The magnitude may reach max + 1 for the most negative value.
+    if (!Read_Magnitude(text, max + 1, magnitude, negative))
+        return false;
+    if (!negative && magnitude > max)
+        return false;
+    if (negative)
+        value = magnitude == max + 1 ? std::numeric_limits<Int>::min()
+                                     : static_cast<Int>(-static_cast<Int>(magnitude));
+    else
+        value = static_cast<Int>(magnitude);
+    return true;
+}
+
+} // namespace
+
+bool Try_Lenient_Int(std::string_view text, std::int32_t &value) {
+    return Try_Read(text, value);
+}
+
+bool Try_Lenient_Int64(std::string_view text, std::int64_t &value) {
+    return Try_Read(text, value);
+}
+
+std::int64_t Lenient_Int64(std::string_view text, std::int64_t fallback) {
+    std::int64_t value = 0;
+    return Try_Lenient_Int64(text, value) ? value : fallback;
 }
 
 std::int32_t Lenient_Int(std::string_view text, std::int32_t fallback) {

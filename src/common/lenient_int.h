@@ -15,4 +15,9 @@ std::int32_t Lenient_Int(std::string_view text, std::int32_t fallback);
 // The same reading that reports whether the text was a number at all.
 bool Try_Lenient_Int(std::string_view text, std::int32_t &value);
 
+// The same reading in 64 bits, for the values that may exceed the 32-bit range (object
+// instances up to 4294967295, 29-bit identifiers written in decimal).
+std::int64_t Lenient_Int64(std::string_view text, std::int64_t fallback);
+bool Try_Lenient_Int64(std::string_view text, std::int64_t &value);
+
 } // namespace gx

@@ -32,6 +32,7 @@ struct ColumnSpec {
     int max_length = 0;     // longest text the user may type, in characters; 0 = no limit
     int width = 0;          // width in pixels wished by the editor; 0 = the view's default
     std::string hint;       // shown when the pointer rests on the column's header cell
+    bool opens_chooser = false; // a double click on a cell asks its editor for a chooser window
 };
 
 // The table of a rule-table editor: a fixed number of rows and columns of texts. Row 0 holds

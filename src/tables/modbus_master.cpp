@@ -8,26 +8,6 @@
 
 namespace gx {
 
-bool Check_IP_Address(std::string_view text) {
-    if (text.empty())
-        return true;
-    std::string_view rest = text;
-    for (int part = 1; part <= 4; ++part) {
-        std::string_view piece = rest;
-        if (part < 4) {
-            const std::size_t dot = rest.find('.');
-            if (dot == std::string_view::npos)
-                return true; // a part is missing
-            piece = rest.substr(0, dot);
-            rest = rest.substr(dot + 1);
-        }
-        const int value = Lenient_Int(piece, -1);
-        if (value < 0 || value > 255)
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 const SharedListItems &Read_Types() {
@@ -48,12 +28,6 @@ const SharedListItems &Bit_Items() {
     return items;
 }
 
-// Header and hint texts of the columns that follow the key (and the port, for TCP).
-struct ColumnTexts {
-    int header;
-    int hint;
-};
-
 bool Is_Status_Type(int table, const std::string &type) {
     const std::string upper = To_Upper_Ascii(Trim_View(type));
     if (upper == "COIL STATUS")
@@ -61,108 +35,56 @@ bool Is_Status_Type(int table, const std::string &type) {
     return table == ModbusMasterTables::kRead && upper == "INPUT STATUS";
 }
 
+// Both editors' tables hold the same columns after the key; over TCP the slave's IP address
+// and port come first, so every later column sits two places further right.
+ModbusColumns Read_Columns(bool tcp) {
+    const int k = tcp ? 2 : 0;
+    return {.ip = tcp ? 2 : -1,
+            .port = tcp ? 3 : -1,
+            .slave_id = 2 + k,
+            .type = 3 + k,
+            .address = 4 + k,
+            .npoint = 5 + k,
+            .poll_time = 6 + k,
+            .max_error = 7 + k,
+            .position = 8 + k,
+            .bit = 9 + k,
+            .topic = 12 + k};
+}
+
+ModbusColumns Write_Columns(bool tcp) {
+    const int k = tcp ? 2 : 0;
+    return {.ip = tcp ? 2 : -1,
+            .port = tcp ? 3 : -1,
+            .slave_id = 2 + k,
+            .type = 3 + k,
+            .address = 4 + k,
+            .npoint = 5 + k,
+            .poll_time = 6 + k,
+            .max_error = 9 + k,
+            .position = 10 + k,
+            .bit = 11 + k};
+}
+
+RuleTableSchema Modbus_Table(std::string section, int tab, int key_column,
+                             std::vector<RuleColumn> columns) {
+    return {.section = section,
+            .tab_text = tab,
+            .tab_object = "TS_" + section,
+            .grid_object = "ACG_" + section,
+            .key_column = key_column,
+            .enable_column = 1,
+            .enable_rule = EnableRule::Trimmed_Y,
+            .columns = std::move(columns)};
+}
+
+constexpr long long kMaxTime = 100000000;
+
 } // namespace
-
-// The columns of both editors in their order; `tcp` adds the slave's IP address (the key)
-// and port before the Slave ID, which is the key without them.
-// The column texts of a table, handed out one column after the other.
-class ColumnTextCursor {
-public:
-    explicit ColumnTextCursor(const std::vector<ColumnTexts> &texts) : m_texts(texts) {}
-    ColumnTexts operator()() { return m_texts.at(m_next++); }
-
-private:
-    const std::vector<ColumnTexts> &m_texts;
-    std::size_t m_next = 0;
-};
-
-// The start of a Modbus table: its section (the tab and grid take their names from it), the
-// row number, Enable, the slave's IP address and port over TCP, and the Slave ID.
-static RuleTableSchema Slave_Table(const std::string &section, int tab, bool tcp,
-                                   ColumnTextCursor &next) {
-    RuleTableSchema table;
-    table.section = section;
-    table.tab_object = "TS_" + section;
-    table.grid_object = "ACG_" + section;
-    table.tab_text = tab;
-    table.enable_column = 1;
-    table.enable_rule = EnableRule::Trimmed_Y;
-    table.columns.push_back(Row_Number_Column(next().header));
-    ColumnTexts x = next();
-    table.columns.push_back(Enable_Column(x.header, x.hint));
-    if (tcp) {
-        x = next();
-        table.columns.push_back(Text_Column("IP_Address", x.header, x.hint));
-        x = next();
-        table.columns.push_back(Number_Column("Port", x.header, x.hint));
-    }
-    x = next();
-    table.columns.push_back(Number_Column("Slave_ID", x.header, x.hint));
-    table.key_column = 2;
-    return table;
-}
-
-static RuleTableSchema Read_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
-    ColumnTextCursor next(t);
-    RuleTableSchema table = Slave_Table("Modbus_Read", tab, tcp, next);
-    ColumnTexts x = next();
-    table.columns.push_back(List_Column("Type", x.header, x.hint, Read_Types()));
-    x = next();
-    table.columns.push_back(Number_Column("Address", x.header, x.hint));
-    x = next();
-    table.columns.push_back(Number_Column("NPoint", x.header, x.hint));
-    x = next();
-    table.columns.push_back(Number_Column("PollTime", x.header, x.hint));
-    x = next();
-    table.columns.push_back(Number_Column("MaxError", x.header, x.hint));
-    x = next();
-    table.columns.push_back(List_Column("Position", x.header, x.hint, Position_Items()));
-    x = next();
-    table.columns.push_back(List_Column("Bit", x.header, x.hint, Bit_Items()));
-    x = next();
-    table.columns.push_back(Optional(Check_Column("Swap", x.header, x.hint), "N"));
-    x = next();
-    table.columns.push_back(Optional(Check_Column("SwapWord", x.header, x.hint), "N"));
-    x = next();
-    table.columns.push_back(
-        Hidden(Optional(List_Column("Index_Topic", x.header, x.hint, nullptr))));
-    x = next();
-    table.columns.push_back(Text_Column("Mnemonic", x.header, x.hint));
-    return table;
-}
-
-static RuleTableSchema Write_Table(bool tcp, const std::vector<ColumnTexts> &t, int tab) {
-    ColumnTextCursor next(t);
-    RuleTableSchema table = Slave_Table("Modbus_Write", tab, tcp, next);
-    ColumnTexts x = next();
-    table.columns.push_back(List_Column("Type", x.header, x.hint, Write_Types()));
-    x = next();
-    table.columns.push_back(Number_Column("Address", x.header, x.hint));
-    x = next();
-    table.columns.push_back(Number_Column("NPoint", x.header, x.hint));
-    x = next();
-    table.columns.push_back(Number_Column("PollTime", x.header, x.hint));
-    x = next();
-    table.columns.push_back(Check_Column("OnChange", x.header, x.hint));
-    x = next();
-    table.columns.push_back(Optional(Check_Column("OnCMD", x.header, x.hint), "N"));
-    x = next();
-    table.columns.push_back(Number_Column("MaxError", x.header, x.hint));
-    x = next();
-    table.columns.push_back(List_Column("Position", x.header, x.hint, Position_Items()));
-    x = next();
-    table.columns.push_back(List_Column("Bit", x.header, x.hint, Bit_Items()));
-    x = next();
-    table.columns.push_back(Optional(Check_Column("Swap", x.header, x.hint), "N"));
-    x = next();
-    table.columns.push_back(Optional(Check_Column("SwapWord", x.header, x.hint), "N"));
-    x = next();
-    table.columns.push_back(Text_Column("Mnemonic", x.header, x.hint));
-    return table;
-}
 
 RuleDocumentSchema Modbus_TCP_Master_Schema() {
     RuleDocumentSchema schema;
+    schema.file = ProjectFile::ModbusTCPM_SetAccess;
     schema.root = "PROFINET_Master_to_Modbus_TCP_Master";
     schema.error_row_text = 2338;
     RuleWindowTexts &w = schema.window;
@@ -184,48 +106,70 @@ RuleDocumentSchema Modbus_TCP_Master_Schema() {
     w.delete_question = 2361;
     w.width = 1150;
     w.height = 337;
-    schema.tables.push_back(Read_Table(true,
-                                       {{2308, -1},
-                                        {2309, 2369},
-                                        {2310, 2370},
-                                        {2311, 2371},
-                                        {2312, 2372},
-                                        {2313, 2373},
-                                        {2314, 2374},
-                                        {2315, 2375},
-                                        {2316, 2376},
-                                        {2317, 2377},
-                                        {2318, 2378},
-                                        {2319, 2379},
-                                        {2320, 2380},
-                                        {2400, 2402},
-                                        {2362, 2381},
-                                        {2321, 2382}},
-                                       2306));
-    schema.tables.push_back(Write_Table(true,
-                                        {{2322, -1},
-                                         {2323, 2383},
-                                         {2324, 2384},
-                                         {2325, 2385},
-                                         {2326, 2386},
-                                         {2327, 2387},
-                                         {2328, 2388},
-                                         {2329, 2389},
-                                         {2330, 2390},
-                                         {2331, 2391},
-                                         {2332, 2392},
-                                         {2333, 2393},
-                                         {2334, 2394},
-                                         {2335, 2395},
-                                         {2336, 2396},
-                                         {2401, 2403},
-                                         {2337, 2397}},
-                                        2307));
+    schema.tables.push_back(Modbus_Table(
+        "Modbus_Read", 2306, 2,
+        {
+            Row_Number_Column(2308),
+            Enable_Column(2309, 2369),
+            {.attribute = "IP_Address", .header = 2310, .hint = 2370,
+             .check = Valid_IP_Address(2339)},
+            {.attribute = "Port", .header = 2311, .hint = 2371, .check = In_Range(0, 65535, 2340)},
+            {.attribute = "Slave_ID", .header = 2312, .hint = 2372,
+             .check = In_Range(1, 247, 2341)},
+            {.attribute = "Type", .header = 2313, .hint = 2373, .kind = ColumnKind::List,
+             .items = Read_Types(), .check = Not_Empty(2342)},
+            {.attribute = "Address", .header = 2314, .hint = 2374,
+             .check = In_Range(0, 65535, 2343)},
+            {.attribute = "NPoint", .header = 2315, .hint = 2375, .check = Checked_In_Code(2344)},
+            {.attribute = "PollTime", .header = 2316, .hint = 2376,
+             .check = In_Range(1, kMaxTime, 2399)},
+            {.attribute = "MaxError", .header = 2317, .hint = 2377,
+             .check = In_Range(0, kMaxTime, 2346)},
+            {.attribute = "Position", .header = 2318, .hint = 2378, .kind = ColumnKind::List,
+             .items = Position_Items(), .check = Checked_In_Code(2347)},
+            {.attribute = "Bit", .header = 2319, .hint = 2379, .kind = ColumnKind::List,
+             .items = Bit_Items(), .check = Checked_In_Code(2348)},
+            Check_Column("Swap", 2320, 2380, "N"),
+            Check_Column("SwapWord", 2400, 2402, "N"),
+            {.attribute = "Index_Topic", .header = 2362, .hint = 2381, .kind = ColumnKind::List,
+             .missing = "", .hidden = true, .check = Not_Empty(2398)},
+            {.attribute = "Mnemonic", .header = 2321, .hint = 2382},
+        }));
+    schema.tables.push_back(Modbus_Table(
+        "Modbus_Write", 2307, 2,
+        {
+            Row_Number_Column(2322),
+            Enable_Column(2323, 2383),
+            {.attribute = "IP_Address", .header = 2324, .hint = 2384,
+             .check = Valid_IP_Address(2350)},
+            {.attribute = "Port", .header = 2325, .hint = 2385, .check = In_Range(0, 65535, 2351)},
+            {.attribute = "Slave_ID", .header = 2326, .hint = 2386,
+             .check = In_Range(1, 247, 2352)},
+            {.attribute = "Type", .header = 2327, .hint = 2387, .kind = ColumnKind::List,
+             .items = Write_Types(), .check = Not_Empty(2353)},
+            {.attribute = "Address", .header = 2328, .hint = 2388,
+             .check = In_Range(0, 65535, 2354)},
+            {.attribute = "NPoint", .header = 2329, .hint = 2389, .check = Checked_In_Code(2355)},
+            {.attribute = "PollTime", .header = 2330, .hint = 2390,
+             .check = In_Range(0, kMaxTime, 2356)},
+            Check_Column("OnChange", 2331, 2391),
+            Check_Column("OnCMD", 2332, 2392, "N"),
+            {.attribute = "MaxError", .header = 2333, .hint = 2393,
+             .check = In_Range(0, kMaxTime, 2357)},
+            {.attribute = "Position", .header = 2334, .hint = 2394, .kind = ColumnKind::List,
+             .items = Position_Items(), .check = Checked_In_Code(2358)},
+            {.attribute = "Bit", .header = 2335, .hint = 2395, .kind = ColumnKind::List,
+             .items = Bit_Items(), .check = Checked_In_Code(2359)},
+            Check_Column("Swap", 2336, 2396, "N"),
+            Check_Column("SwapWord", 2401, 2403, "N"),
+            {.attribute = "Mnemonic", .header = 2337, .hint = 2397},
+        }));
     return schema;
 }
 
 RuleDocumentSchema Modbus_RTU_Master_Schema() {
     RuleDocumentSchema schema;
+    schema.file = ProjectFile::ModbusM_SetAccess;
     schema.root = "EtherNetIP_to_Modbus";
     schema.version = "1.002";
     schema.error_row_text = 1568;
@@ -247,44 +191,66 @@ RuleDocumentSchema Modbus_RTU_Master_Schema() {
     w.delete_question = 1588;
     w.width = 1040;
     w.height = 337;
-    schema.tables.push_back(Read_Table(false,
-                                       {{1516, -1},
-                                        {1517, 1543},
-                                        {1518, 1544},
-                                        {1519, 1545},
-                                        {1520, 1546},
-                                        {1521, 1547},
-                                        {1522, 1548},
-                                        {1523, 1549},
-                                        {1524, 1550},
-                                        {1525, 1551},
-                                        {1526, 1552},
-                                        {1590, 1592},
-                                        {1542, 1553},
-                                        {1527, 1554}},
-                                       1514));
-    schema.tables.push_back(Write_Table(false,
-                                        {{1528, -1},
-                                         {1529, 1555},
-                                         {1530, 1556},
-                                         {1531, 1557},
-                                         {1532, 1558},
-                                         {1533, 1559},
-                                         {1534, 1560},
-                                         {1535, 1561},
-                                         {1536, 1562},
-                                         {1537, 1563},
-                                         {1538, 1564},
-                                         {1539, 1565},
-                                         {1540, 1566},
-                                         {1591, 1593},
-                                         {1541, 1567}},
-                                        1515));
+    schema.tables.push_back(Modbus_Table(
+        "Modbus_Read", 1514, 2,
+        {
+            Row_Number_Column(1516),
+            Enable_Column(1517, 1543),
+            {.attribute = "Slave_ID", .header = 1518, .hint = 1544,
+             .check = In_Range(1, 247, 1569)},
+            {.attribute = "Type", .header = 1519, .hint = 1545, .kind = ColumnKind::List,
+             .items = Read_Types(), .check = Not_Empty(1570)},
+            {.attribute = "Address", .header = 1520, .hint = 1546,
+             .check = In_Range(0, 65535, 1571)},
+            {.attribute = "NPoint", .header = 1521, .hint = 1547, .check = Checked_In_Code(1572)},
+            {.attribute = "PollTime", .header = 1522, .hint = 1548,
+             .check = In_Range(1, kMaxTime, 1573)},
+            {.attribute = "MaxError", .header = 1523, .hint = 1549,
+             .check = In_Range(0, kMaxTime, 1574)},
+            {.attribute = "Position", .header = 1524, .hint = 1550, .kind = ColumnKind::List,
+             .items = Position_Items(), .check = Checked_In_Code(1575)},
+            {.attribute = "Bit", .header = 1525, .hint = 1551, .kind = ColumnKind::List,
+             .items = Bit_Items(), .check = Checked_In_Code(1576)},
+            Check_Column("Swap", 1526, 1552, "N"),
+            Check_Column("SwapWord", 1590, 1592, "N"),
+            {.attribute = "Index_Topic", .header = 1542, .hint = 1553, .kind = ColumnKind::List,
+             .missing = "", .hidden = true, .check = Not_Empty(1578)},
+            {.attribute = "Mnemonic", .header = 1527, .hint = 1554},
+        }));
+    schema.tables.push_back(Modbus_Table(
+        "Modbus_Write", 1515, 2,
+        {
+            Row_Number_Column(1528),
+            Enable_Column(1529, 1555),
+            {.attribute = "Slave_ID", .header = 1530, .hint = 1556,
+             .check = In_Range(1, 247, 1579)},
+            {.attribute = "Type", .header = 1531, .hint = 1557, .kind = ColumnKind::List,
+             .items = Write_Types(), .check = Not_Empty(1580)},
+            {.attribute = "Address", .header = 1532, .hint = 1558,
+             .check = In_Range(0, 65535, 1581)},
+            {.attribute = "NPoint", .header = 1533, .hint = 1559, .check = Checked_In_Code(1582)},
+            {.attribute = "PollTime", .header = 1534, .hint = 1560,
+             .check = In_Range(0, kMaxTime, 1583)},
+            Check_Column("OnChange", 1535, 1561),
+            Check_Column("OnCMD", 1536, 1562, "N"),
+            {.attribute = "MaxError", .header = 1537, .hint = 1563,
+             .check = In_Range(0, kMaxTime, 1584)},
+            {.attribute = "Position", .header = 1538, .hint = 1564, .kind = ColumnKind::List,
+             .items = Position_Items(), .check = Checked_In_Code(1585)},
+            {.attribute = "Bit", .header = 1539, .hint = 1565, .kind = ColumnKind::List,
+             .items = Bit_Items(), .check = Checked_In_Code(1586)},
+            Check_Column("Swap", 1540, 1566, "N"),
+            Check_Column("SwapWord", 1591, 1593, "N"),
+            {.attribute = "Mnemonic", .header = 1541, .hint = 1567},
+        }));
     return schema;
 }
 
-ModbusMasterTables::ModbusMasterTables(RuleDocumentSchema schema, CheckTexts read, CheckTexts write)
-    : RuleTables(std::move(schema)), m_read_texts(read), m_write_texts(write) {}
+ModbusMasterTables::ModbusMasterTables(RuleDocumentSchema schema, ModbusColumns read,
+                                       ModbusColumns write, int read_data_end_text,
+                                       int write_data_end_text)
+    : RuleTables(std::move(schema)), m_read(read), m_write(write),
+      m_data_end_texts{read_data_end_text, write_data_end_text} {}
 
 void ModbusMasterTables::On_Reset() {
     NByte_IN = kDataBytes;
@@ -293,59 +259,44 @@ void ModbusMasterTables::On_Reset() {
 }
 
 std::optional<CheckFailure> ModbusMasterTables::Controllo_dati() const {
-    if (auto failure = Check_Table(kRead, m_read_texts))
+    if (auto failure = Check_Table(kRead))
         return failure;
-    return Check_Table(kWrite, m_write_texts);
+    return Check_Table(kWrite);
 }
 
-std::optional<CheckFailure> ModbusMasterTables::Check_Table(int table,
-                                                            const CheckTexts &texts) const {
-    const RuleTableSchema &schema = table_schema(table);
-    const int ip = schema.Column_Of("IP_Address");
-    const int port = schema.Column_Of("Port");
-    const int slave_id = schema.Column_Of("Slave_ID");
-    const int type = schema.Column_Of("Type");
-    const int address = schema.Column_Of("Address");
-    const int npoint = schema.Column_Of("NPoint");
-    const int poll_time = schema.Column_Of("PollTime");
-    const int max_error = schema.Column_Of("MaxError");
-    const int position = schema.Column_Of("Position");
-    const int bit = schema.Column_Of("Bit");
-    const int topic = schema.Column_Of("Index_Topic");
+std::optional<CheckFailure> ModbusMasterTables::Check_Table(int table) const {
     const bool read = table == kRead;
+    const ModbusColumns &c = read ? m_read : m_write;
     const int nbyte = read ? NByte_IN : NByte_OUT;
+    const RuleTableSchema &schema = table_schema(table);
+    const int npoint_text = Check_Text(schema, c.npoint);
+    const int position_text = Check_Text(schema, c.position);
+    const int bit_text = Check_Text(schema, c.bit);
 
     return Check_Enabled_Rules(*this, table, [&](RowCheck &row) {
-        if (ip >= 0)
-            row.Fail_If(Check_IP_Address(row.Cell(ip)), texts.ip).Range(port, 0, 65535, texts.port);
-        row.Range(slave_id, 1, 247, texts.slave_id)
-            .Not_Empty(type, texts.type)
-            .Range(address, 0, 65535, texts.address);
-        const bool status = Is_Status_Type(table, row.Cell(type));
+        row.Apply({c.ip, c.port, c.slave_id, c.type, c.address});
+        const bool status = Is_Status_Type(table, row.Cell(c.type));
         const int max_points = read ? (status ? 2000 : 125) : (status ? 1968 : 123);
-        row.Range_With_Limit(npoint, 1, max_points, texts.npoint)
-            .Range(poll_time, read ? 1 : 0, 100000000, texts.poll_time)
-            .Range(max_error, 0, 100000000, texts.max_error);
-        if (row.Shown(position)) {
-            row.Range_With_Limit(position, 0, nbyte - 1, texts.position);
+        row.Range_With_Limit(c.npoint, 1, max_points, npoint_text)
+            .Apply({c.poll_time, c.max_error});
+        if (row.Shown(c.position)) {
+            row.Range_With_Limit(c.position, 0, nbyte - 1, position_text);
             if (status)
-                row.Not_Empty(bit, texts.bit);
+                row.Not_Empty(c.bit, bit_text);
             // The last byte the rule occupies in the data array.
-            const long long start = row.Number(position);
-            const long long points = row.Number(npoint);
+            const long long start = row.Number(c.position);
+            const long long points = row.Number(c.npoint);
             const long long end =
-                status ? start + (points + row.Number(bit, 0) - 1) / 8 : start + 2 * points - 1;
-            row.Fail_If(end >= nbyte, texts.data_end);
+                status ? start + (points + row.Number(c.bit, 0) - 1) / 8 : start + 2 * points - 1;
+            row.Fail_If(end >= nbyte, m_data_end_texts[table]);
         }
-        if (topic >= 0 && row.Shown(topic))
-            row.Not_Empty(topic, texts.topic);
+        row.Apply(c.topic);
     });
 }
 
 ModbusTCPMasterTables::ModbusTCPMasterTables()
-    : ModbusMasterTables(Modbus_TCP_Master_Schema(),
-                         {2339, 2340, 2341, 2342, 2343, 2344, 2399, 2346, 2347, 2348, 2349, 2398},
-                         {2350, 2351, 2352, 2353, 2354, 2355, 2356, 2357, 2358, 2359, 2360, -1}) {}
+    : ModbusMasterTables(Modbus_TCP_Master_Schema(), Read_Columns(true), Write_Columns(true), 2349,
+                         2360) {}
 
 std::string ModbusTCPMasterTables::Load_Cell(int table, int row, int column,
                                              const std::string &value) {
@@ -362,9 +313,8 @@ std::string ModbusTCPMasterTables::Save_Cell(int table, int row, int column,
 }
 
 ModbusRTUMasterTables::ModbusRTUMasterTables()
-    : ModbusMasterTables(Modbus_RTU_Master_Schema(),
-                         {-1, -1, 1569, 1570, 1571, 1572, 1573, 1574, 1575, 1576, 1577, 1578},
-                         {-1, -1, 1579, 1580, 1581, 1582, 1583, 1584, 1585, 1586, 1587, -1}) {
+    : ModbusMasterTables(Modbus_RTU_Master_Schema(), Read_Columns(false), Write_Columns(false),
+                         1577, 1587) {
     ComboItem_Topic.assign(static_cast<std::size_t>(Row_Count(kRead)), -1);
 }
 
@@ -378,9 +328,10 @@ void ModbusRTUMasterTables::ComboChange(int row, int index) {
         ComboItem_Topic[static_cast<std::size_t>(row - 1)] = index;
 }
 
-void ModbusRTUMasterTables::On_Cell_Edited(int table, int row, int column) {
+bool ModbusRTUMasterTables::On_Cell_Edited(int table, int row, int column) {
     if (table == kRead && column == Topic_Column())
         ComboChange(row, List_Publish_Topic.Get_Index_From_Topic(Cell(table, row, column)));
+    return false;
 }
 
 std::string ModbusRTUMasterTables::Load_Cell(int table, int row, int column,

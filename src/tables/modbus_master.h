@@ -1,17 +1,19 @@
 #pragma once
 
+#include "common/checks.h"
 #include "tables/rule_tables.h"
 #include "tables/topic_list.h"
 
-#include <string_view>
 #include <vector>
 
 namespace gx {
 
-// True when `text` is NOT a dotted IPv4 address: empty, or one of its four parts (parts 1 to 3
-// end before the first three "."; part 4 is all that follows the third ".") does not read as
-// a number 0..255.
-bool Check_IP_Address(std::string_view text);
+// The column numbers of one Modbus table; -1 where the table has no such column (the RTU
+// tables have no slave IP address and port).
+struct ModbusColumns {
+    int ip = -1, port = -1, slave_id, type, address, npoint, poll_time, max_error, position, bit,
+        topic = -1;
+};
 
 // The two Modbus master tables (read rules, write rules) shared by the Modbus TCP master
 // editor and the Modbus RTU master editor: the same check machine, the same limits.
@@ -29,20 +31,18 @@ public:
     std::optional<CheckFailure> Controllo_dati() const override;
 
 protected:
-    // Message texts of one editor's checks; -1 where the editor has no such step.
-    struct CheckTexts {
-        int ip, port, slave_id, type, address, npoint, poll_time, max_error, position, bit,
-            data_end, topic;
-    };
-    ModbusMasterTables(RuleDocumentSchema schema, CheckTexts read, CheckTexts write);
+    // `data_end` is the message of the data-end step of each table (read, write).
+    ModbusMasterTables(RuleDocumentSchema schema, ModbusColumns read, ModbusColumns write,
+                       int read_data_end_text, int write_data_end_text);
     void On_Reset() override;
-    int Topic_Column() const { return table_schema(kRead).Column_Of("Index_Topic"); }
+    int Topic_Column() const { return m_read.topic; }
 
 private:
-    std::optional<CheckFailure> Check_Table(int table, const CheckTexts &texts) const;
+    std::optional<CheckFailure> Check_Table(int table) const;
 
-    CheckTexts m_read_texts;
-    CheckTexts m_write_texts;
+    ModbusColumns m_read;
+    ModbusColumns m_write;
+    int m_data_end_texts[2];
 };
 
 // The Modbus TCP master table (TFModbus_TCP_Master_Set_Access, ModbusTCPM_SetAccess.xml).
@@ -65,7 +65,7 @@ public:
     std::vector<int> ComboItem_Topic;
     // A pick of item `index` in the Topic cell of read row `row` (ComboChange).
     void ComboChange(int row, int index);
-    void On_Cell_Edited(int table, int row, int column) override;
+    bool On_Cell_Edited(int table, int row, int column) override;
 
 protected:
     void On_Reset() override;

@@ -4,6 +4,41 @@
 
 namespace gx {
 
+ColumnCheck In_Range(long long low, long long high, int text) {
+    return {.rule = ColumnCheck::Rule::Range, .low = low, .high = high, .text = text};
+}
+
+ColumnCheck In_Range_With_Limit(long long low, long long high, int text, int suffix_text) {
+    return {.rule = ColumnCheck::Rule::Range,
+            .low = low,
+            .high = high,
+            .text = text,
+            .with_limit = true,
+            .suffix_text = suffix_text};
+}
+
+ColumnCheck Not_Empty(int text) {
+    return {.rule = ColumnCheck::Rule::Not_Empty, .text = text};
+}
+
+ColumnCheck Valid_IP_Address(int text) {
+    return {.rule = ColumnCheck::Rule::IP_Address, .text = text};
+}
+
+ColumnCheck Item_Of_List(int text) {
+    return {.rule = ColumnCheck::Rule::List_Member, .text = text};
+}
+
+ColumnCheck Checked_In_Code(int text) {
+    return {.text = text};
+}
+
+int Check_Text(const RuleTableSchema &table, int column) {
+    if (column < 0 || column >= table.Column_Count())
+        return -1;
+    return table.columns[static_cast<std::size_t>(column)].check.text;
+}
+
 int RuleTableSchema::Column_Of(std::string_view attribute) const {
     for (std::size_t c = 1; c < columns.size(); ++c)
         if (columns[c].attribute == attribute)
@@ -11,68 +46,26 @@ int RuleTableSchema::Column_Of(std::string_view attribute) const {
     return -1;
 }
 
-RuleColumn Row_Number_Column(int header_text) {
-    RuleColumn column;
-    column.header_text = header_text;
-    column.kind = ColumnKind::Text;
-    return column;
+RuleColumn Row_Number_Column(int header) {
+    return {.header = header, .read_only = true};
 }
 
-RuleColumn Enable_Column(int header_text, int hint_text, std::string missing) {
-    RuleColumn column = Check_Column("Enable", header_text, hint_text);
-    column.new_row_value = "Y";
-    column.missing_value = std::move(missing);
-    return column;
+RuleColumn Enable_Column(int header, int hint, std::string missing) {
+    return {.attribute = "Enable",
+            .header = header,
+            .hint = hint,
+            .kind = ColumnKind::Check,
+            .new_row = "Y",
+            .missing = std::move(missing)};
 }
 
-namespace {
-
-RuleColumn Make(std::string attribute, int header_text, int hint_text, ColumnKind kind) {
-    RuleColumn column;
-    column.attribute = std::move(attribute);
-    column.header_text = header_text;
-    column.hint_text = hint_text;
-    column.kind = kind;
-    return column;
-}
-
-} // namespace
-
-RuleColumn Text_Column(std::string attribute, int header_text, int hint_text) {
-    return Make(std::move(attribute), header_text, hint_text, ColumnKind::Text);
-}
-
-RuleColumn Number_Column(std::string attribute, int header_text, int hint_text) {
-    return Make(std::move(attribute), header_text, hint_text, ColumnKind::Text);
-}
-
-RuleColumn Check_Column(std::string attribute, int header_text, int hint_text) {
-    return Make(std::move(attribute), header_text, hint_text, ColumnKind::Check);
-}
-
-RuleColumn List_Column(std::string attribute, int header_text, int hint_text,
-                       SharedListItems items) {
-    RuleColumn column = Make(std::move(attribute), header_text, hint_text, ColumnKind::List);
-    column.items = std::move(items);
-    return column;
-}
-
-RuleColumn Free_List_Column(std::string attribute, int header_text, int hint_text,
-                            SharedListItems items) {
-    RuleColumn column =
-        Make(std::move(attribute), header_text, hint_text, ColumnKind::List_Free_Entry);
-    column.items = std::move(items);
-    return column;
-}
-
-RuleColumn Optional(RuleColumn column, std::string missing) {
-    column.missing_value = std::move(missing);
-    return column;
-}
-
-RuleColumn Hidden(RuleColumn column) {
-    column.hidden = true;
-    return column;
+RuleColumn Check_Column(std::string attribute, int header, int hint,
+                        std::optional<std::string> missing) {
+    return {.attribute = std::move(attribute),
+            .header = header,
+            .hint = hint,
+            .kind = ColumnKind::Check,
+            .missing = std::move(missing)};
 }
 
 std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {
@@ -83,10 +76,26 @@ std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {
         spec.kind = column.kind;
         spec.items = column.items;
         spec.hidden = column.hidden;
+        spec.read_only = column.read_only;
         spec.width = column.width;
+        spec.opens_chooser = !column.chooser.empty();
         specs.push_back(std::move(spec));
     }
     return specs;
+}
+
+std::vector<RuleColumn> Numbered_Columns(const RuleColumn &first, int count) {
+    std::vector<RuleColumn> columns;
+    for (int k = 0; k < count; ++k) {
+        RuleColumn column = first;
+        column.attribute = first.attribute + std::to_string(k + 1);
+        if (first.header >= 0)
+            column.header = first.header + k;
+        if (first.hint >= 0)
+            column.hint = first.hint + k;
+        columns.push_back(std::move(column));
+    }
+    return columns;
 }
 
 } // namespace gx

@@ -2,6 +2,7 @@
 
 #include "common/row_command_texts.h"
 #include "common/text_grid.h"
+#include "project/project_files.h"
 
 #include <optional>
 #include <string>
@@ -11,23 +12,61 @@
 namespace gx {
 
 // A rule-table editor described as data: its tables, their columns and the document that
-// stores them. The generic document code (rule_tables.h) loads and saves any schema; the
-// generic window (ui/rule_table_window.h) shows any schema.
+// stores them. The generic document code (rule_tables.h) loads, checks and saves any schema;
+// the generic window (ui/rule_table_window.h) shows any schema. Columns are declared one entry
+// each, with designated initializers:
+//
+//     {.attribute = "Port", .header = 2311, .hint = 2371,
+//      .check = In_Range(0, 65535, 2340)},
+
+// The simple check of one column, run by RowCheck::Apply in the order the table's check asks.
+struct ColumnCheck {
+    enum class Rule {
+        None,
+        Range,      // the cell reads as a number (64-bit lenient reading) in [low, high]
+        Not_Empty,  // the cell is not empty after trimming
+        IP_Address, // the cell is a dotted IPv4 address (Check_IP_Address)
+        List_Member // the cell, trimmed, is one of the column's list items
+    };
+    Rule rule = Rule::None;
+    long long low = 0;
+    long long high = 0;
+    int text = -1;           // message text (after "Error row " and the row number)
+    bool with_limit = false; // the message ends with `high` in decimal
+    int suffix_text = -1;    // text after the limit (" or None"); -1: none
+};
+
+ColumnCheck In_Range(long long low, long long high, int text);
+// The same with the upper limit written after the message ("... between 1 and " + 125).
+ColumnCheck In_Range_With_Limit(long long low, long long high, int text, int suffix_text = -1);
+ColumnCheck Not_Empty(int text);
+ColumnCheck Valid_IP_Address(int text);
+ColumnCheck Item_Of_List(int text);
+// Only the message: the table's check runs the test in code (a limit that depends on another
+// cell, a step that applies to some rows only) and takes the text from the column.
+ColumnCheck Checked_In_Code(int text);
+// The message text of a column's check (-1 when it has none).
+int Check_Text(const struct RuleTableSchema &table, int column);
 
 // One column of a table. Column 0 of every table is the row-number column: it has no
 // attribute, is never edited and never stored.
 struct RuleColumn {
-    std::string attribute;              // document attribute; empty: the column is not stored
-    int header_text = -1;               // text-table number of the header caption
-    int hint_text = -1;                 // text-table number of the header hint; -1: none
-    ColumnKind kind = ColumnKind::Text; // editor of the cell (numbers are Text cells)
-    SharedListItems items;              // list items (list kinds)
-    bool hidden = false;                // hidden when the window is shown
-    int width = 0;                      // wished width in pixels; 0: the view's default
-    std::string new_row_value;          // value after a reset and in an inserted row
+    std::string attribute{};             // document attribute; empty: the column is not stored
+    int header = -1;                     // text-table number of the header caption
+    int hint = -1;                       // text-table number of the header hint; -1: none
+    ColumnKind kind = ColumnKind::Text;  // editor of the cell (numbers are Text cells)
+    SharedListItems items{};             // list items (list kinds)
+    std::string new_row{};               // value after a reset and in an inserted row
     // Value used when the attribute is missing from a document row; nullopt: the attribute is
     // required and a row without it stops the load.
-    std::optional<std::string> missing_value;
+    std::optional<std::string> missing{};
+    bool hidden = false;    // hidden when the window is shown (its check is skipped)
+    bool read_only = false; // shown, never edited (derived cells, imported values)
+    int width = 0;          // wished width in pixels; 0: the view's default
+    ColumnCheck check{};    // the column's simple check, if any
+    // Name of the chooser window that a double click on a cell opens (the window registers a
+    // chooser under this name); empty: none.
+    std::string chooser{};
 };
 
 // How a rule is told to be enabled.
@@ -37,36 +76,64 @@ enum class EnableRule {
     Upper_Case_Y, // the Enable cell, upper-cased, is "Y"
 };
 
+// Which rows a check visits.
+enum class RuleWalk {
+    Up_To_Empty_Key,          // rows up to the first empty key; disabled rows are skipped
+    Skip_Disabled_Before_Key, // disabled rows are skipped before the key is tested, so an
+                              // empty key ends the walk only in an enabled row
+    Every_Row,                // every row of the table; disabled rows are skipped
+};
+
 struct RuleTableSchema {
-    std::string section; // element under the root holding the rows; empty: rows under the root
+    std::string section{}; // element under the root holding the rows; empty: rows under the root
     std::string row_element = "row";
     int tab_text = -1;      // caption of the table's tab (two-table editors)
-    std::string tab_object; // object names of the tab page and of the grid in the window
-    std::string grid_object;
+    std::string tab_object{}; // object names of the tab page and of the grid in the window
+    std::string grid_object{};
     int row_count = 512;     // rule rows, numbered 1..row_count
     int key_column = -1;     // -1: every row is a rule (no key)
     bool key_trimmed = true; // the key cell is trimmed before the empty test
     int enable_column = -1;
     EnableRule enable_rule = EnableRule::None;
-    std::vector<RuleColumn> columns; // columns[0] is the row-number column
+    RuleWalk walk = RuleWalk::Up_To_Empty_Key;
+    int error_row_text = -1; // "Error row " of this table; -1: the document's
+    std::vector<RuleColumn> columns{}; // columns[0] is the row-number column
 
     int Column_Count() const { return static_cast<int>(columns.size()); }
-    // Index of the column stored under `attribute`, or -1.
+    // Index of the column stored under `attribute`, or -1 (for building a schema and for
+    // tests; checks use the column numbers of their schema).
     int Column_Of(std::string_view attribute) const;
 };
 
-// The texts of the window that are not per table.
+// Which row commands the window offers.
+struct RowCommandSet {
+    bool insert = true;
+    bool del = true;
+    bool copy = true;
+    bool paste = true;
+};
+
+// A button of the window beyond OK, Cancel and the row commands ("Import EDE", "Read EDS").
+// The window runs the action registered under `object` (RuleTableWindow::Set_Button_Action).
+struct ExtraButton {
+    std::string object{};
+    int caption = -1;
+    int hint = -1;
+};
+
 // The window's texts; the buttons' captions and hints come from the base.
 struct RuleWindowTexts : RowCommandTexts {
     int caption = -1;
     int description = -1;
     int delete_question = -1; // "Are you sure to delete the Row number "
-    int width = 1150;         // client size
+    int width = 1150;         // client size at the first show
     int height = 337;
-    bool row_commands = true; // Insert/Delete/Copy/Paste Row buttons
+    RowCommandSet commands;
+    std::vector<ExtraButton> extra_buttons;
 };
 
 struct RuleDocumentSchema {
+    ProjectFile file = ProjectFile::Count; // the document in the configuration folder
     std::string root;        // root element written on save (not tested on load)
     std::string version;     // "SW_VERSION = <version>" comment after the root; empty: none
     int error_row_text = -1; // "Error row " of the check messages
@@ -74,22 +141,20 @@ struct RuleDocumentSchema {
     std::vector<RuleTableSchema> tables;
 };
 
-// Column helpers: the usual shapes of a column, so a schema reads as a table of columns.
-RuleColumn Row_Number_Column(int header_text);
-RuleColumn Enable_Column(int header_text, int hint_text, std::string missing = "Y");
-RuleColumn Text_Column(std::string attribute, int header_text, int hint_text);
-RuleColumn Number_Column(std::string attribute, int header_text, int hint_text);
-RuleColumn Check_Column(std::string attribute, int header_text, int hint_text);
-RuleColumn List_Column(std::string attribute, int header_text, int hint_text,
-                       SharedListItems items);
-RuleColumn Free_List_Column(std::string attribute, int header_text, int hint_text,
-                            SharedListItems items);
+// ---- Column shorthands: the usual shapes, so that a schema reads as a table of columns ----
 
-// Makes a required column optional with the value taken when the attribute is missing.
-RuleColumn Optional(RuleColumn column, std::string missing = {});
-RuleColumn Hidden(RuleColumn column);
+RuleColumn Row_Number_Column(int header);
+// Enable: a check box, "Y" for a new row and (by default) when the attribute is missing.
+RuleColumn Enable_Column(int header, int hint, std::string missing = "Y");
+// A check box stored "Y"/"N"; `missing` makes it optional.
+RuleColumn Check_Column(std::string attribute, int header, int hint,
+                        std::optional<std::string> missing = std::nullopt);
 
 // The grid column descriptors of a table (columns 1..), without texts (see Apply_Texts).
 std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table);
+
+// Columns named "prefix1" ... "prefixN" with consecutive header and hint texts, the same
+// kind and items: the eight byte columns of a CAN frame and the like.
+std::vector<RuleColumn> Numbered_Columns(const RuleColumn &first, int count);
 
 } // namespace gx

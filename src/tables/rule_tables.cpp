@@ -1,10 +1,12 @@
 #include "tables/rule_tables.h"
 
+#include "common/checks.h"
 #include "common/lenient_int.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
 #include "text/text_table.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gx {
@@ -18,20 +20,48 @@ constexpr int kTextMissingAttributeRow = 1307;
 constexpr int kTextMissingAttributeName = 1308;
 constexpr int kTextMissingAttributeEnd = 1309;
 
+std::string Text_Or_Empty(int text) {
+    return text >= 0 ? Text(text) : std::string();
+}
+
+bool Is_List_Item(const SharedListItems &items, std::string_view text) {
+    if (!items)
+        return false;
+    return std::find(items->begin(), items->end(), text) != items->end();
+}
+
 } // namespace
 
 std::string Row_Error_Message(int error_row_text, int row, int text,
-                              std::optional<long long> limit) {
-    std::string message = Text(error_row_text) + std::to_string(row) + Text(text);
+                              std::optional<long long> limit, int suffix_text) {
+    std::string message = Text_Or_Empty(error_row_text) + std::to_string(row) + Text_Or_Empty(text);
     if (limit)
         message += std::to_string(*limit);
+    message += Text_Or_Empty(suffix_text);
     return message;
 }
 
-RuleTables::RuleTables(RuleDocumentSchema schema) : m_schema(std::move(schema)) {
-    for (const RuleTableSchema &table : m_schema.tables)
+std::string Compose_Message(const std::vector<MessagePiece> &pieces) {
+    std::string message;
+    for (const MessagePiece &piece : pieces) {
+        if (piece.text >= 0)
+            message += Text(piece.text);
+        else if (piece.number)
+            message += std::to_string(*piece.number);
+        else
+            message += piece.literal;
+    }
+    return message;
+}
+
+RuleTables::RuleTables(RuleDocumentSchema schema)
+    : m_schema(std::move(schema)), m_surplus(std::make_unique<pugi::xml_document>()) {
+    for (const RuleTableSchema &table : m_schema.tables) {
         m_grids.emplace_back(table.row_count, Grid_Columns(table));
+        m_key_columns.push_back(table.key_column);
+    }
     m_copied.assign(m_grids.size(), false);
+    m_surplus_counts.assign(m_grids.size(), 0);
     Apply_Texts();
     Reset();
 }
@@ -56,6 +86,18 @@ void RuleTables::Set_Row_Count(int table, int rows) {
     old = std::move(resized);
     for (int row = 1; row <= Row_Count(table); ++row)
         Reset_Row(table, row);
+}
+
+int RuleTables::Key_Column(int table) const {
+    return m_key_columns.at(static_cast<std::size_t>(table));
+}
+
+void RuleTables::Set_Key_Column(int table, int column) {
+    m_key_columns.at(static_cast<std::size_t>(table)) = column;
+}
+
+void RuleTables::Set_Header_Text(int table, int column, int text) {
+    grid(table).Set_Title(column, Text_Or_Empty(text));
 }
 
 const std::string &RuleTables::Cell(int table, int row, int column) const {
@@ -87,18 +129,24 @@ void RuleTables::Apply_Texts() {
         const RuleTableSchema &schema = table_schema(t);
         for (int c = 0; c < schema.Column_Count(); ++c) {
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
-            grid(t).Set_Title(c, column.header_text >= 0 ? Text(column.header_text) : kEmpty);
+            grid(t).Set_Title(c, Text_Or_Empty(column.header));
             if (c > 0)
-                grid(t).Set_Hint(c, column.hint_text >= 0 ? Text(column.hint_text) : kEmpty);
+                grid(t).Set_Hint(c, Text_Or_Empty(column.hint));
         }
     }
+}
+
+std::string RuleTables::Cell_Hint(int table, int, int column) const {
+    if (table < 0 || table >= Table_Count())
+        return {};
+    return grid(table).Column(column).hint;
 }
 
 void RuleTables::Reset_Row(int table, int row) {
     const RuleTableSchema &schema = table_schema(table);
     Set_Cell(table, row, 0, std::to_string(row));
     for (int c = 1; c < schema.Column_Count(); ++c)
-        Set_Cell(table, row, c, schema.columns[static_cast<std::size_t>(c)].new_row_value);
+        Set_Cell(table, row, c, schema.columns[static_cast<std::size_t>(c)].new_row);
 }
 
 void RuleTables::Reset() {
@@ -108,60 +156,113 @@ void RuleTables::Reset() {
             Reset_Row(t, row);
         for (int c = 1; c < schema.Column_Count(); ++c)
             Set_Column_Shown(t, c, !schema.columns[static_cast<std::size_t>(c)].hidden);
+        m_key_columns[static_cast<std::size_t>(t)] = schema.key_column;
     }
     m_copied.assign(m_copied.size(), false);
+    Drop_Surplus_Rows();
     On_Reset();
+}
+
+Status RuleTables::Load(const ProjectContext &context) {
+    Reset();
+    On_Show(context);
+    const std::filesystem::path path = context.Path(m_schema.file);
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) {
+        On_Loaded();
+        return Status::Ok();
+    }
+    auto doc = Load_Xml_File(path);
+    if (!doc) {
+        On_Loaded();
+        return Failure{doc.error()}; // reported; the tables keep their defaults
+    }
+    return Load_Document(**doc);
 }
 
 Status RuleTables::Load(const std::filesystem::path &path) {
     Reset();
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(path, error)) {
+        On_Loaded();
         return Status::Ok();
+    }
     auto doc = Load_Xml_File(path);
-    if (!doc)
-        return Failure{doc.error()}; // reported; the tables keep their defaults
+    if (!doc) {
+        On_Loaded();
+        return Failure{doc.error()};
+    }
     return Load_Document(**doc);
 }
 
 Status RuleTables::Load_Document(const pugi::xml_document &doc) {
-    Reset();
+    // Keeps what On_Show set up (row counts, key, limits): only the cells start again.
+    for (int t = 0; t < Table_Count(); ++t)
+        for (int row = 1; row <= Row_Count(t); ++row)
+            Reset_Row(t, row);
+    Drop_Surplus_Rows();
+    Status status = Status::Ok();
     const pugi::xml_node root = Document_Root(doc);
-    for (int t = 0; t < Table_Count(); ++t) {
+    for (int t = 0; t < Table_Count() && status.ok(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
         const pugi::xml_node section =
             schema.section.empty() ? root : Child_Element(root, schema.section);
+        pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(t).c_str());
         int row = 0;
         for (pugi::xml_node element = section.first_child(); element;
              element = element.next_sibling()) {
             if (element.type() != pugi::node_element)
                 continue;
-            if (++row > Row_Count(t))
-                break;
+            if (++row > Row_Count(t)) {
+                holder.append_copy(element);
+                ++m_surplus_counts[static_cast<std::size_t>(t)];
+                continue;
+            }
             // Read the whole row first, so a row that stops the load stays in its reset state.
             std::vector<std::string> cells(schema.columns.size());
+            bool complete = true;
             for (int c = 1; c < schema.Column_Count(); ++c) {
                 const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
                 if (column.attribute.empty()) {
-                    cells[static_cast<std::size_t>(c)] = column.new_row_value;
+                    cells[static_cast<std::size_t>(c)] = column.new_row;
                     continue;
                 }
                 std::optional<std::string> value = Attribute_Text(element, column.attribute);
-                if (!value && !column.missing_value) {
+                if (!value && !column.missing) {
                     const std::string &place =
                         schema.section.empty() ? m_schema.root : schema.section;
-                    return Failure{Text_Format(kTextMissingAttributeRow, {row}) + place +
-                                   Text(kTextMissingAttributeName) + column.attribute +
-                                   Text(kTextMissingAttributeEnd)};
+                    status = Failure{Text_Format(kTextMissingAttributeRow, {row}) + place +
+                                     Text(kTextMissingAttributeName) + column.attribute +
+                                     Text(kTextMissingAttributeEnd)};
+                    complete = false;
+                    break;
                 }
                 cells[static_cast<std::size_t>(c)] =
-                    value ? Load_Cell(t, row, c, *value) : *column.missing_value;
+                    value ? Load_Cell(t, row, c, *value) : *column.missing;
             }
+            if (!complete)
+                break;
             for (int c = 1; c < schema.Column_Count(); ++c)
                 Set_Cell(t, row, c, std::move(cells[static_cast<std::size_t>(c)]));
+            On_Row_Loaded(t, row, element);
         }
     }
-    return Status::Ok();
+    On_Loaded();
+    return status;
+}
+
+int RuleTables::Surplus_Rows(int table) const {
+    if (table < 0 || table >= Table_Count())
+        return 0;
+    return m_surplus_counts[static_cast<std::size_t>(table)];
+}
+
+void RuleTables::Drop_Surplus_Rows() {
+    m_surplus->reset();
+    pugi::xml_node tables = m_surplus->append_child("tables");
+    for (int t = 0; t < Table_Count(); ++t)
+        tables.append_child(std::to_string(t).c_str());
+    m_surplus_counts.assign(m_surplus_counts.size(), 0);
 }
 
 void RuleTables::Build_Document(pugi::xml_document &doc) const {
@@ -182,6 +283,9 @@ void RuleTables::Build_Document(pugi::xml_document &doc) const {
                     .set_value(Save_Cell(t, row, c, Cell(t, row, c)).c_str());
             }
         }
+        const pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(t).c_str());
+        for (pugi::xml_node kept = holder.first_child(); kept; kept = kept.next_sibling())
+            section.append_copy(kept);
     }
     if (!m_schema.version.empty())
         Append_Version_Comment(doc, m_schema.version);
@@ -202,11 +306,12 @@ Status RuleTables::Save(const std::filesystem::path &path) const {
 int RuleTables::Rule_Count(int table) const {
     const RuleTableSchema &schema = table_schema(table);
     const int rows = Row_Count(table);
-    if (schema.key_column < 0)
+    const int key = Key_Column(table);
+    if (key < 0)
         return rows;
     for (int row = 1; row <= rows; ++row) {
-        const std::string &key = Cell(table, row, schema.key_column);
-        if (schema.key_trimmed ? Trim_View(key).empty() : key.empty())
+        const std::string &cell = Cell(table, row, key);
+        if (schema.key_trimmed ? Trim_View(cell).empty() : cell.empty())
             return row - 1;
     }
     return rows;
@@ -258,29 +363,46 @@ void RuleTables::Set_Copied(int table) {
 bool RuleTables::New_Row_Enabled(int table) const {
     const RuleTableSchema &schema = table_schema(table);
     return schema.enable_column == 1 && schema.columns.size() > 1 &&
-           schema.columns[1].new_row_value == "Y";
+           schema.columns[1].new_row == "Y";
+}
+
+bool RuleTables::Row_Command_Allowed(RowCommand, int table, int row) const {
+    return table >= 0 && table < Table_Count() && row >= 1 && row <= Row_Count(table);
 }
 
 void RuleTables::Insert_Row(int table, int row) {
+    if (!Row_Command_Allowed(RowCommand::Insert, table, row))
+        return;
     Grid_Insert_Row(row, grid(table), New_Row_Enabled(table));
 }
 
 void RuleTables::Delete_Row(int table, int row) {
+    if (!Row_Command_Allowed(RowCommand::Delete, table, row))
+        return;
     Grid_Delete_Row(row, grid(table));
 }
 
 void RuleTables::Copy_Row(int table, int row) {
-    if (row < 1 || row > Row_Count(table))
+    if (!Row_Command_Allowed(RowCommand::Copy, table, row))
         return;
     Grid_Copy_Row(grid(table), row);
     Set_Copied(table);
 }
 
 bool RuleTables::Paste_Row(int table, int row, RowQuestions &questions) {
+    if (!Row_Command_Allowed(RowCommand::Paste, table, row))
+        return false;
     return Grid_Paste_Row(grid(table), row, Copied(table), questions);
 }
 
-void RuleTables::On_Cell_Edited(int, int, int) {}
+bool RuleTables::On_Cell_Edited(int, int, int) {
+    return false;
+}
+
+int RuleTables::Error_Row_Text(int table) const {
+    const int own = table >= 0 && table < Table_Count() ? table_schema(table).error_row_text : -1;
+    return own >= 0 ? own : m_schema.error_row_text;
+}
 
 std::string RuleTables::Load_Cell(int, int, int, const std::string &value) {
     return value;
@@ -290,16 +412,67 @@ std::string RuleTables::Save_Cell(int, int, int, const std::string &cell) const 
     return cell;
 }
 
+void RuleTables::On_Row_Loaded(int, int, const pugi::xml_node &) {}
+
+std::vector<int> Checked_Rows(const RuleTables &tables, int table) {
+    std::vector<int> rows;
+    const RuleTableSchema &schema = tables.table_schema(table);
+    const int key = tables.Key_Column(table);
+    auto key_empty = [&](int row) {
+        if (key < 0)
+            return false;
+        const std::string &cell = tables.Cell(table, row, key);
+        return schema.key_trimmed ? Trim_View(cell).empty() : cell.empty();
+    };
+    const int last = tables.Row_Count(table);
+    for (int row = 1; row <= last; ++row) {
+        switch (schema.walk) {
+        case RuleWalk::Up_To_Empty_Key:
+            if (key_empty(row))
+                return rows;
+            if (tables.Is_Enabled(table, row))
+                rows.push_back(row);
+            break;
+        case RuleWalk::Skip_Disabled_Before_Key:
+            if (!tables.Is_Enabled(table, row))
+                break;
+            if (key_empty(row))
+                return rows;
+            rows.push_back(row);
+            break;
+        case RuleWalk::Every_Row:
+            if (tables.Is_Enabled(table, row))
+                rows.push_back(row);
+            break;
+        }
+    }
+    return rows;
+}
+
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
                                                 const std::function<void(RowCheck &)> &check_row) {
-    const int rules = tables.Rule_Count(table);
-    for (int row = 1; row <= rules; ++row) {
-        if (!tables.Is_Enabled(table, row))
-            continue;
+    for (int row : Checked_Rows(tables, table)) {
         RowCheck check(tables, table, row);
         check_row(check);
         if (check.failed())
             return check.failure();
+    }
+    return std::nullopt;
+}
+
+std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
+                                           const std::function<std::string(int row)> &key) {
+    const std::vector<int> rows = Checked_Rows(tables, table);
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    for (int row : rows)
+        keys.push_back(key(row));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (keys[i].empty())
+            continue;
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            if (keys[j] == keys[i])
+                return RowPair{rows[i], rows[j]};
     }
     return std::nullopt;
 }
@@ -315,39 +488,109 @@ int RowCheck::Number(int column, int fallback) const {
     return Lenient_Int(Cell(column), fallback);
 }
 
+long long RowCheck::Number64(int column, long long fallback) const {
+    return Lenient_Int64(Cell(column), fallback);
+}
+
 bool RowCheck::Shown(int column) const {
     return m_tables.Column_Shown(m_table, column);
 }
 
-RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limit) {
+RowCheck &RowCheck::Apply(int column) {
+    if (m_failure || column < 0 || !Shown(column))
+        return *this;
+    const RuleTableSchema &schema = m_tables.table_schema(m_table);
+    if (column >= schema.Column_Count())
+        return *this;
+    const RuleColumn &spec = schema.columns[static_cast<std::size_t>(column)];
+    const ColumnCheck &check = spec.check;
+    const std::optional<long long> limit =
+        check.with_limit ? std::optional<long long>(check.high) : std::nullopt;
+    switch (check.rule) {
+    case ColumnCheck::Rule::None:
+        return *this;
+    case ColumnCheck::Rule::Range: {
+        const long long value = Number64(column);
+        return Fail_Cell(column, value < check.low || value > check.high, check.text, limit,
+                         check.suffix_text);
+    }
+    case ColumnCheck::Rule::Not_Empty:
+        return Fail_Cell(column, Trim_View(Cell(column)).empty(), check.text, limit,
+                         check.suffix_text);
+    case ColumnCheck::Rule::IP_Address:
+        return Fail_Cell(column, Check_IP_Address(Cell(column)), check.text, limit,
+                         check.suffix_text);
+    case ColumnCheck::Rule::List_Member: {
+        const SharedListItems &items = m_tables.grid(m_table).Column(column).items;
+        return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text,
+                         limit, check.suffix_text);
+    }
+    }
+    return *this;
+}
+
+RowCheck &RowCheck::Apply(std::initializer_list<int> columns) {
+    for (int column : columns)
+        Apply(column);
+    return *this;
+}
+
+RowCheck &RowCheck::Fail_Cell(int column, bool failed, int text, std::optional<long long> limit,
+                              int suffix_text) {
     if (m_failure || !failed)
         return *this;
     CheckFailure failure;
     failure.table = m_table;
     failure.row = m_row;
+    failure.column = column;
     failure.text = text;
     failure.limit = limit;
-    failure.message = Row_Error_Message(m_tables.schema().error_row_text, m_row, text, limit);
+    failure.message =
+        Row_Error_Message(m_tables.Error_Row_Text(m_table), m_row, text, limit, suffix_text);
     m_failure = std::move(failure);
     return *this;
 }
 
-RowCheck &RowCheck::Range(int column, long long low, long long high, int text) {
-    const long long value = Number(column);
-    return Fail_If(value < low || value > high, text);
+RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limit,
+                            int suffix_text) {
+    return Fail_Cell(-1, failed, text, limit, suffix_text);
 }
 
-RowCheck &RowCheck::Range_With_Limit(int column, long long low, long long high, int text) {
-    const long long value = Number(column);
-    return Fail_If(value < low || value > high, text, high);
+RowCheck &RowCheck::Fail_With(bool failed, std::string message) {
+    if (m_failure || !failed)
+        return *this;
+    m_failure = Document_Failure(std::move(message), m_table, m_row);
+    return *this;
+}
+
+RowCheck &RowCheck::Range(int column, long long low, long long high, int text) {
+    const long long value = Number64(column);
+    return Fail_Cell(column, value < low || value > high, text, std::nullopt, -1);
+}
+
+RowCheck &RowCheck::Range_With_Limit(int column, long long low, long long high, int text,
+                                     int suffix_text) {
+    const long long value = Number64(column);
+    return Fail_Cell(column, value < low || value > high, text, high, suffix_text);
 }
 
 RowCheck &RowCheck::Not_Empty(int column, int text) {
-    return Fail_If(Trim_View(Cell(column)).empty(), text);
+    return Fail_Cell(column, Trim_View(Cell(column)).empty(), text, std::nullopt, -1);
+}
+
+CheckFailure Document_Failure(std::string message, int table, int row) {
+    CheckFailure failure;
+    failure.table = table;
+    failure.row = row;
+    failure.message = std::move(message);
+    return failure;
 }
 
 Status Check_Rule_Document(RuleTables &tables, const std::filesystem::path &path) {
-    if (Status loaded = tables.Load(path); !loaded)
+    const ProjectContext context(path.parent_path());
+    const bool own_name =
+        tables.schema().file != ProjectFile::Count && context.Path(tables.schema().file) == path;
+    if (Status loaded = own_name ? tables.Load(context) : tables.Load(path); !loaded)
         return loaded;
     if (std::optional<CheckFailure> failure = tables.Controllo_dati())
         return Failure{failure->message};

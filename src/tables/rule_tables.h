@@ -2,12 +2,14 @@
 
 #include "common/result.h"
 #include "common/row_operations.h"
+#include "project/project_context.h"
 #include "tables/rule_schema.h"
 
 #include <pugixml.hpp>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,18 +20,29 @@ namespace gx {
 struct CheckFailure {
     int table = -1; // table of the failing rule; -1 when the failure is about the whole document
     int row = 0;    // row of the failing rule; 0 when not about one row
-    int text = -1;  // text-table number of the check's message
+    int column = -1; // column of the failing cell; -1 when not about one cell
+    int text = -1;  // text-table number of the check's message; -1 for a composed message
     std::optional<long long> limit;
     std::string message; // the whole message as the error dialog shows it
 };
 
-// "Error row " + row + the check's text (+ the limit), from the text table.
+// "Error row " + row + the check's text (+ the limit (+ the suffix text)), from the text table.
 std::string Row_Error_Message(int error_row_text, int row, int text,
-                              std::optional<long long> limit = std::nullopt);
+                              std::optional<long long> limit = std::nullopt, int suffix_text = -1);
+// A message of text-table pieces and numbers in their order: {Piece(3886), Piece::Number(r),
+// Piece(3887), ...} for "Error in rows 3 and 7!! ...".
+struct MessagePiece {
+    int text = -1;                    // a text-table entry, or
+    std::optional<long long> number{}; // a number in decimal, or
+    std::string literal{};             // a fixed text ("( ", ")")
+    static MessagePiece Number(long long value) { return {.number = value}; }
+    static MessagePiece Literal(std::string text) { return {.literal = std::move(text)}; }
+};
+std::string Compose_Message(const std::vector<MessagePiece> &pieces);
 
 // The tables of one rule-table editor and their document: the core of the editor, without any
-// window. Each editor is a subclass that supplies its schema and its check (Controllo_dati),
-// and overrides the cell hooks when a column is stored differently from its cell text.
+// window. Each editor is a subclass (or a plain instance) that supplies its schema and its
+// check (Controllo_dati), and overrides the hooks where it departs from the common pattern.
 //
 // Every table is a ColumnGrid of row_count + 1 rows (row 0 holds the titles) and one column per
 // schema column; column 0 holds the row numbers.
@@ -46,6 +59,11 @@ public:
     int Row_Count(int table) const;
     // Changes the number of rule rows of a table (tables sized by a parameter); resets it.
     void Set_Row_Count(int table, int rows);
+    // The key column of this show (a parameter may choose it); -1: no key.
+    int Key_Column(int table) const;
+    void Set_Key_Column(int table, int column);
+    // Replaces the header text of a column for this show (a parameter may rename a column).
+    void Set_Header_Text(int table, int column, int text);
 
     ColumnGrid &grid(int table) { return m_grids.at(static_cast<std::size_t>(table)); }
     const ColumnGrid &grid(int table) const { return m_grids.at(static_cast<std::size_t>(table)); }
@@ -59,22 +77,35 @@ public:
 
     // Titles and header hints of every table from the text table (Set_Lang).
     void Apply_Texts();
+    // The hint of one cell; the default is the column's header hint. Tables whose hint
+    // depends on the row (the object a cell refers to) override it.
+    virtual std::string Cell_Hint(int table, int row, int column) const;
 
-    // The state every show starts from: visibility as in the schema, every row reset (its
-    // number in column 0, the new-row values elsewhere), the copy flags cleared.
+    // The state every show starts from: visibility and key as in the schema, every row reset
+    // (its number in column 0, the new-row values elsewhere), the copy flags cleared, no rows
+    // kept beyond the tables, then the editor's On_Reset.
     void Reset();
-    // Reset, then the document when the file exists (a missing file leaves empty tables and
-    // is no failure). The k-th child element of a section fills row k + 1; rows beyond the
-    // table are ignored. A row lacking a required attribute stops the load: the rows read
-    // before it stay, that row and the rest keep their reset state, and the failure says so.
+    // FormShow of the core: Reset, then the editor's On_Show (values from the other documents
+    // of the configuration), then the document when it exists (a missing file leaves empty
+    // tables and is no failure).
+    Status Load(const ProjectContext &context);
+    // The same for a document at `path` with no other documents (tests, tools).
     Status Load(const std::filesystem::path &path);
+    // The k-th child element of a section fills row k + 1. Rows beyond a table are kept as
+    // they are (Surplus_Rows) and written back after the rules unless Drop_Surplus_Rows. A row
+    // lacking a required attribute stops the load: the rows read before it stay, that row and
+    // the rest keep their reset state, and the failure says so.
     Status Load_Document(const pugi::xml_document &doc);
 
     // The document of the rules of every table (rows up to the first empty key, disabled
-    // rows included), attributes in column order.
+    // rows included), attributes in column order, then the kept surplus rows.
     void Build_Document(pugi::xml_document &doc) const;
     std::string Document_Text() const;
     Status Save(const std::filesystem::path &path) const;
+
+    // Document rows beyond the table's rows: kept unchanged unless dropped.
+    int Surplus_Rows(int table) const;
+    void Drop_Surplus_Rows();
 
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;
@@ -91,39 +122,71 @@ public:
 
     // Insert Row gives the new row Enable "Y" (when the table's new rows are enabled).
     bool New_Row_Enabled(int table) const;
-    // Row commands on row `row` of a table (the editor asks before a delete).
+    // Row commands on row `row` of a table (the editor asks before a delete). The window calls
+    // these and then refreshes its view, so the tested path is the one the user takes.
+    enum class RowCommand { Insert, Delete, Copy, Paste };
+    // Whether a command may act on that row (some tables delete rule rows only).
+    virtual bool Row_Command_Allowed(RowCommand command, int table, int row) const;
     void Insert_Row(int table, int row);
     void Delete_Row(int table, int row);
     void Copy_Row(int table, int row);
     // Pastes the program's row clipboard; refused unless a row was copied from this table.
     bool Paste_Row(int table, int row, RowQuestions &questions);
-    // After the user changed a cell (the RTU editor remembers topic picks).
-    virtual void On_Cell_Edited(int table, int row, int column);
+    // After the user changed a cell. Returns true when other cells changed with it (a derived
+    // column), so the view shows them again.
+    virtual bool On_Cell_Edited(int table, int row, int column);
 
     // The editor's check: the first failure, or nothing when every enabled rule passes.
     virtual std::optional<CheckFailure> Controllo_dati() const = 0;
 
+    // "Error row " of a table.
+    int Error_Row_Text(int table) const;
+
 protected:
     // Runs at the end of Reset (editor state that every show starts from).
     virtual void On_Reset() {}
+    // Runs after Reset, before the document is read: read what the tables need from the other
+    // documents of the configuration (row counts, key column, limits, lists).
+    virtual void On_Show(const ProjectContext &) {}
+    // Runs after the document was read (derived cells, indexes).
+    virtual void On_Loaded() {}
     // Turns a document value into the cell text (load) and a cell text into the stored value
     // (save). The default keeps the text unchanged.
     virtual std::string Load_Cell(int table, int row, int column, const std::string &value);
     virtual std::string Save_Cell(int table, int row, int column, const std::string &cell) const;
+    // After a document row filled table row `row`: values that depend on other attributes of
+    // the same row, older attribute forms.
+    virtual void On_Row_Loaded(int table, int row, const pugi::xml_node &element);
 
 private:
     void Reset_Row(int table, int row);
 
     RuleDocumentSchema m_schema;
     std::vector<ColumnGrid> m_grids;
+    std::vector<int> m_key_columns;
     std::vector<bool> m_copied;
+    // Copies of the document rows beyond each table's rows, one holder element per table.
+    std::unique_ptr<pugi::xml_document> m_surplus;
+    std::vector<int> m_surplus_counts;
 };
 
-// Walks the rules of a table that are enabled and lets `check_row` validate each; returns the
-// first failure. The walk ends at the first empty key; disabled rows are skipped.
 class RowCheck;
+
+// Walks the rules of a table as its schema's walk rule says (disabled rows skipped) and lets
+// `check_row` validate each; returns the first failure.
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
                                                 const std::function<void(RowCheck &)> &check_row);
+// The rows that Check_Enabled_Rules visits, in order.
+std::vector<int> Checked_Rows(const RuleTables &tables, int table);
+
+// Two checked rows of a table whose `key` texts are equal: the first such pair (r < s), or
+// nothing. Rows whose key is empty are not compared.
+struct RowPair {
+    int first = 0;
+    int second = 0;
+};
+std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
+                                           const std::function<std::string(int row)> &key);
 
 // The checks of one row, run in order; after the first failure the others do nothing, so a
 // row's check reads as the list of its steps.
@@ -132,17 +195,26 @@ public:
     RowCheck(const RuleTables &tables, int table, int row);
 
     int row() const { return m_row; }
+    int table() const { return m_table; }
     const std::string &Cell(int column) const;
     // The cell read as a number (lenient reading), `fallback` when it is not one.
     int Number(int column, int fallback = -1) const;
+    long long Number64(int column, long long fallback = -1) const;
     bool Shown(int column) const;
 
+    // Runs the columns' own checks, in the order given; a hidden column's check is skipped.
+    RowCheck &Apply(int column);
+    RowCheck &Apply(std::initializer_list<int> columns);
     // Fails with `text` (and the limit when given) when `failed` is true.
-    RowCheck &Fail_If(bool failed, int text, std::optional<long long> limit = std::nullopt);
+    RowCheck &Fail_If(bool failed, int text, std::optional<long long> limit = std::nullopt,
+                      int suffix_text = -1);
+    // Fails with a composed message (no "Error row " prefix added).
+    RowCheck &Fail_With(bool failed, std::string message);
     // Fails unless the cell reads as a number in [low, high].
     RowCheck &Range(int column, long long low, long long high, int text);
     // The same with `high` as the limit that follows the message.
-    RowCheck &Range_With_Limit(int column, long long low, long long high, int text);
+    RowCheck &Range_With_Limit(int column, long long low, long long high, int text,
+                               int suffix_text = -1);
     // Fails when the cell is empty after trimming.
     RowCheck &Not_Empty(int column, int text);
 
@@ -150,13 +222,20 @@ public:
     const std::optional<CheckFailure> &failure() const { return m_failure; }
 
 private:
+    RowCheck &Fail_Cell(int column, bool failed, int text, std::optional<long long> limit,
+                        int suffix_text);
+
     const RuleTables &m_tables;
     int m_table;
     int m_row;
     std::optional<CheckFailure> m_failure;
 };
 
-// Loads a document as its editor does and runs the editor's check: the message of the load
+// A failure that is about the whole document or a pair of rows, not one row's field.
+CheckFailure Document_Failure(std::string message, int table = -1, int row = 0);
+
+// Loads a document as its editor does (with the configuration folder that holds it, so that
+// values from the other documents apply) and runs the editor's check: the message of the load
 // failure or of the first check failure, or success.
 Status Check_Rule_Document(RuleTables &tables, const std::filesystem::path &path);
 

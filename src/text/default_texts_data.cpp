@@ -948,6 +948,8 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {1307, "Error!! The document is incomplete: row %d of "},
         {1308, " lacks the attribute "},
         {1309, ". That row and the rows after it were not loaded."},
+        {1310, "The document holds %d rows beyond the %d rows of the table. They are kept unchanged at the end of the document; when you save you may remove them."},
+        {1311, "The document holds %d rows beyond the %d rows of the table. Keep them at the end of the document? (No removes them)"},
         {1400, "Definition of OPC UA Server Variables"},
         {1401, "Definition of OPC UA Server Variables"},
         {1402, "OK"},

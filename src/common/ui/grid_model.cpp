@@ -21,6 +21,16 @@ void GridModel::All_Changed() {
     Rows_Changed(1, rowCount());
 }
 
+void GridModel::Row_Numbers_Changed() {
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+void GridModel::Shape_Changed() {
+    beginResetModel();
+    endResetModel();
+}
+
 void GridModel::Titles_Changed() {
     if (columnCount() > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -109,6 +119,12 @@ QVariant ColumnGridModel::data(const QModelIndex &index, int role) const {
         return QUtf8(m_grid->Cell(row, column));
     case Qt::CheckStateRole:
         return check ? QVariant(Check_State(m_grid->Is_Checked(row, column))) : QVariant();
+    case Qt::ToolTipRole: {
+        if (!m_cell_hint)
+            return {};
+        const std::string hint = m_cell_hint(row, column);
+        return hint.empty() ? QVariant() : QVariant(QUtf8(hint));
+    }
     default:
         return {};
     }

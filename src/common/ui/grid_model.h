@@ -6,6 +6,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 namespace gx {
 
 // A Qt table model over one of the core grids. The grid keeps its own indexing (row 0 the
@@ -42,6 +44,11 @@ public:
     void Rows_Changed(int first_grid_row, int last_grid_row);
     // Tells the views that every cell may have changed (after a load or reset).
     void All_Changed();
+    // Tells the views that the row-number column changed (tables that number their rows
+    // their own way, e.g. a running index of the enabled rows).
+    void Row_Numbers_Changed();
+    // Tells the views that the grid has another number of rows or columns.
+    void Shape_Changed();
     // Tells the views that titles or hints have changed (after a change of language).
     void Titles_Changed();
 
@@ -74,6 +81,9 @@ public:
     const ColumnGrid &Grid() const { return *m_grid; }
     // Shows another grid (of any shape) in place of the current one; not owned.
     void Set_Grid(ColumnGrid *grid);
+    // The tooltip of a data cell (grid coordinates); none set: cells have no tooltip.
+    using CellHint = std::function<std::string(int grid_row, int grid_column)>;
+    void Set_Cell_Hint(CellHint hint) { m_cell_hint = std::move(hint); }
 
     const ColumnSpec &Column_Spec(int grid_column) const override {
         return m_grid->Column(grid_column);
@@ -100,6 +110,7 @@ protected:
 
 private:
     ColumnGrid *m_grid; // not owned
+    CellHint m_cell_hint;
 };
 
 // Model of the OPC UA variable table (CheckGrid): each cell is a text or a check box.

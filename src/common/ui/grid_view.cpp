@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <vector>
 
@@ -150,6 +151,17 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 
 void GridView::Header_Double_Clicked(int section) {
     Grid_Auto_Size_Column(*this, m_options.auto_size_column, 0, section + 1);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent *event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (m_model != nullptr && index.isValid() &&
+        m_model->Column_Spec(GridModel::Grid_Column(index)).opens_chooser) {
+        setCurrentIndex(index);
+        emit Chooser_Requested(GridModel::Grid_Row(index), GridModel::Grid_Column(index));
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 } // namespace gx

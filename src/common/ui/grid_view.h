@@ -48,8 +48,14 @@ public:
     // Makes a cell (grid coordinates) current and selected, and scrolls it into view.
     void Set_Current_Cell(int grid_row, int grid_column);
 
+signals:
+    // A double click on a cell of a column that opens a chooser (grid coordinates); the cell
+    // editor is not opened.
+    void Chooser_Requested(int grid_row, int grid_column);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

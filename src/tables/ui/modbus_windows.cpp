@@ -6,15 +6,12 @@ namespace gx {
 
 TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppState &state, QWidget *parent)
     : RuleTableWindow(state, std::make_unique<ModbusTCPMasterTables>(),
-                      ProjectFile::ModbusTCPM_SetAccess, parent) {
-    setObjectName("TFModbus_TCP_Master_Set_Access");
+                      "TFModbus_TCP_Master_Set_Access", parent) {
     Set_Lang();
 }
 
 TFSetAccess::TFSetAccess(AppState &state, QWidget *parent)
-    : RuleTableWindow(state, std::make_unique<ModbusRTUMasterTables>(),
-                      ProjectFile::ModbusM_SetAccess, parent) {
-    setObjectName("TFSetAccess");
+    : RuleTableWindow(state, std::make_unique<ModbusRTUMasterTables>(), "TFSetAccess", parent) {
     Set_Lang();
 }
 

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gx {
 
 namespace {
@@ -27,9 +29,14 @@ QString Caption(int text) {
 
 } // namespace
 
+// Texts of the rows that a document holds beyond the tables.
+constexpr int kTextSurplusRowsShown = 1310;
+constexpr int kTextKeepSurplusRows = 1311;
+
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
-                                 ProjectFile file, QWidget *parent)
-    : QDialog(parent), m_state(state), m_tables(std::move(tables)), m_file(file) {
+                                 const QString &name, QWidget *parent)
+    : QDialog(parent), m_state(state), m_tables(std::move(tables)) {
+    setObjectName(name);
     const RuleDocumentSchema &schema = m_tables->schema();
     setModal(true);
     resize(schema.window.width, schema.window.height);
@@ -66,8 +73,14 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
             holder->layout()->addWidget(view);
         else
             layout->addWidget(view, 1);
-        connect(model, &GridModel::Cell_Edited, this,
-                [this, t](int row, int column) { m_tables->On_Cell_Edited(t, row, column); });
+        model->Set_Cell_Hint(
+            [this, t](int row, int column) { return m_tables->Cell_Hint(t, row, column); });
+        connect(model, &GridModel::Cell_Edited, this, [this, t](int row, int column) {
+            if (m_tables->On_Cell_Edited(t, row, column))
+                Refresh_Table(t);
+        });
+        connect(view, &GridView::Chooser_Requested, this,
+                [this, t](int row, int column) { Open_Chooser(t, row, column); });
         m_views.push_back(view);
         m_models.push_back(model);
     }
@@ -75,10 +88,25 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     auto *buttons = new QHBoxLayout;
     m_buttons = Make_Row_Command_Buttons(this);
     QWidget::setTabOrder(m_buttons.ins_row, m_buttons.del_row); // Insert comes first here
-    for (QPushButton *button :
-         {m_buttons.ins_row, m_buttons.del_row, m_buttons.copy_row, m_buttons.paste_row}) {
+    const RowCommandSet &commands = schema.window.commands;
+    for (auto [button, offered] : {std::pair{m_buttons.ins_row, commands.insert},
+                                   std::pair{m_buttons.del_row, commands.del},
+                                   std::pair{m_buttons.copy_row, commands.copy},
+                                   std::pair{m_buttons.paste_row, commands.paste}}) {
         buttons->addWidget(button);
-        button->setVisible(schema.window.row_commands);
+        button->setVisible(offered);
+    }
+    for (const ExtraButton &extra : schema.window.extra_buttons) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QUtf8(extra.object));
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        m_extra_buttons[extra.object] = button;
+        const std::string object = extra.object;
+        connect(button, &QPushButton::clicked, this, [this, object] {
+            if (const auto it = m_button_actions.find(object); it != m_button_actions.end())
+                it->second(*this);
+        });
     }
     buttons->addStretch(1);
     buttons->addWidget(m_buttons.ok);
@@ -108,6 +136,11 @@ void RuleTableWindow::Set_Lang() {
     setWindowTitle(Caption(texts.caption));
     m_l_sw_desc->setText(Caption(texts.description));
     m_buttons.Set_Texts(texts);
+    for (const ExtraButton &extra : texts.extra_buttons) {
+        QPushButton *button = m_extra_buttons.at(extra.object);
+        button->setText(Caption(extra.caption));
+        button->setToolTip(Caption(extra.hint));
+    }
     if (m_page_control != nullptr) {
         for (int t = 0; t < m_tables->Table_Count(); ++t)
             m_page_control->setTabText(t, Caption(m_tables->table_schema(t).tab_text));
@@ -122,7 +155,41 @@ int RuleTableWindow::Visible_Table() const {
 }
 
 std::filesystem::path RuleTableWindow::Document_Path() const {
-    return m_state.files.path(m_file);
+    return m_state.files.path(m_tables->schema().file);
+}
+
+void RuleTableWindow::Set_Button_Action(const std::string &object, ButtonAction action) {
+    m_button_actions[object] = std::move(action);
+}
+
+QPushButton *RuleTableWindow::Extra_Button(const std::string &object) const {
+    const auto it = m_extra_buttons.find(object);
+    return it == m_extra_buttons.end() ? nullptr : it->second;
+}
+
+void RuleTableWindow::Set_Cell_Chooser(const std::string &name, CellChooser chooser) {
+    m_choosers[name] = std::move(chooser);
+}
+
+void RuleTableWindow::Refresh_Table(int table) {
+    ColumnGridModel *model = m_models.at(static_cast<std::size_t>(table));
+    model->All_Changed();
+    model->Row_Numbers_Changed();
+}
+
+void RuleTableWindow::Open_Chooser(int table, int row, int column) {
+    const RuleTableSchema &schema = m_tables->table_schema(table);
+    if (column < 1 || column >= schema.Column_Count())
+        return;
+    const auto it = m_choosers.find(schema.columns[static_cast<std::size_t>(column)].chooser);
+    if (it == m_choosers.end())
+        return;
+    const std::optional<std::string> chosen = it->second(this, m_tables->Cell(table, row, column));
+    if (!chosen)
+        return;
+    m_tables->Set_Cell(table, row, column, *chosen);
+    m_tables->On_Cell_Edited(table, row, column);
+    Refresh_Table(table);
 }
 
 void RuleTableWindow::showEvent(QShowEvent *event) {
@@ -132,11 +199,15 @@ void RuleTableWindow::showEvent(QShowEvent *event) {
 }
 
 void RuleTableWindow::FormShow() {
-    const Status loaded = m_tables->Load(Document_Path());
+    const Status loaded = m_tables->Load(ProjectContext(m_state.Conf_Dir));
     const GridOptions options{m_state.settings.Enable_Jump_Field_Tables,
                               m_state.settings.Double_Click_Auto_Size};
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
-        m_models[static_cast<std::size_t>(t)]->All_Changed();
+        ColumnGridModel *model = m_models[static_cast<std::size_t>(t)];
+        if (model->rowCount() != m_tables->Row_Count(t))
+            model->Shape_Changed(); // a table sized by the configuration
+        else
+            Refresh_Table(t);
         GridView *view = m_views[static_cast<std::size_t>(t)];
         view->Apply_Columns();
         view->Set_Options(options);
@@ -145,23 +216,46 @@ void RuleTableWindow::FormShow() {
     if (m_page_control != nullptr)
         m_page_control->setCurrentIndex(0);
     m_views.front()->setFocus();
-    if (!loaded) {
-        const QString message = QUtf8(loaded.error());
-        QTimer::singleShot(0, this, [this, message] { Show_Error(this, message); });
+    QStringList messages;
+    if (!loaded)
+        messages << QUtf8(loaded.error());
+    for (int t = 0; t < m_tables->Table_Count(); ++t) {
+        if (const int surplus = m_tables->Surplus_Rows(t); surplus > 0)
+            messages << QText_Format(kTextSurplusRowsShown, {surplus, m_tables->Row_Count(t)});
+    }
+    if (!messages.isEmpty()) {
+        QTimer::singleShot(0, this, [this, messages] {
+            for (const QString &message : messages)
+                Show_Error(this, message);
+        });
     }
 }
 
-void RuleTableWindow::Show_Table_Row(int table, int row) {
+bool RuleTableWindow::Keep_Or_Drop_Surplus_Rows() {
+    int surplus = 0;
+    int rows = 0;
+    for (int t = 0; t < m_tables->Table_Count(); ++t) {
+        surplus += m_tables->Surplus_Rows(t);
+        rows = std::max(rows, m_tables->Row_Count(t));
+    }
+    if (surplus == 0)
+        return true;
+    if (!Ask_Yes_No(this, QText_Format(kTextKeepSurplusRows, {surplus, rows})))
+        m_tables->Drop_Surplus_Rows();
+    return true;
+}
+
+void RuleTableWindow::Show_Table_Row(int table, int row, int column) {
     if (m_page_control != nullptr)
         m_page_control->setCurrentIndex(table);
     if (row >= 1)
-        View(table)->Set_Current_Cell(row, 1);
+        View(table)->Set_Current_Cell(row, column >= 1 ? column : 1);
 }
 
 void RuleTableWindow::Btn_OKClick() {
     if (const std::optional<CheckFailure> failure = m_tables->Controllo_dati()) {
         if (failure->table >= 0)
-            Show_Table_Row(failure->table, failure->row);
+            Show_Table_Row(failure->table, failure->row, failure->column);
         Show_Error(this, QUtf8(failure->message));
         return;
     }
@@ -174,6 +268,7 @@ void RuleTableWindow::Btn_OKClick() {
         if (!Ask_Yes_No(this, QText_Format(1306, {row})))
             return;
     }
+    Keep_Or_Drop_Surplus_Rows();
     if (const Status saved = m_tables->Save(Document_Path()); !saved) {
         Show_Error(this, QUtf8(saved.error()));
         return;
@@ -184,21 +279,23 @@ void RuleTableWindow::Btn_OKClick() {
 void RuleTableWindow::Btn_InsRowClick() {
     const int t = Visible_Table();
     const int row = View(t)->Current_Grid_Row();
-    if (row < 1)
+    if (row < 1 || !m_tables->Row_Command_Allowed(RuleTables::RowCommand::Insert, t, row))
         return;
-    Model(t)->Insert_Row(row, m_tables->New_Row_Enabled(t));
+    m_tables->Insert_Row(t, row);
+    Refresh_Table(t);
 }
 
 void RuleTableWindow::Btn_DelRowClick() {
     const int t = Visible_Table();
     const int row = View(t)->Current_Grid_Row();
-    if (row < 1)
+    if (row < 1 || !m_tables->Row_Command_Allowed(RuleTables::RowCommand::Delete, t, row))
         return;
     const QString question =
         Caption(m_tables->schema().window.delete_question) + QString::number(row);
     if (!Ask_Yes_No(this, question))
         return;
-    Model(t)->Delete_Row(row);
+    m_tables->Delete_Row(t, row);
+    Refresh_Table(t);
 }
 
 void RuleTableWindow::Btn_CopyRowClick() {
@@ -206,8 +303,7 @@ void RuleTableWindow::Btn_CopyRowClick() {
     const int row = View(t)->Current_Grid_Row();
     if (row < 1)
         return;
-    Model(t)->Copy_Row(row);
-    m_tables->Set_Copied(t);
+    m_tables->Copy_Row(t, row);
 }
 
 void RuleTableWindow::Btn_PasteRowClick() {
@@ -216,7 +312,8 @@ void RuleTableWindow::Btn_PasteRowClick() {
     if (row < 1)
         return;
     MessageBoxRowQuestions questions(this);
-    Model(t)->Paste_Row(row, m_tables->Copied(t), questions);
+    if (m_tables->Paste_Row(t, row, questions))
+        Refresh_Table(t);
 }
 
 } // namespace gx

@@ -7,7 +7,11 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -19,18 +23,32 @@ namespace gx {
 class ColumnGridModel;
 class GridView;
 
-// The one window of every rule-table editor: any schema, one table or two on tabs. It loads
-// the document at every show, runs the editor's check on OK and writes the document only when
-// the check passes (and, when rows after the first empty key hold data, only when the user
-// agrees to drop them); Cancel writes nothing. Insert, Delete, Copy and Paste Row act on the
-// current row of the visible table.
+// The one window of every rule-table editor: any schema, one table or more on tabs. It loads
+// the document at every show (with the configuration's other documents at hand), runs the
+// editor's check on OK and writes the document only when the check passes (and, when rows
+// after the first empty key hold data or the document holds rows beyond the tables, only as
+// the user decides); Cancel writes nothing. Insert, Delete, Copy and Paste Row run the core's
+// row commands on the current row of the visible table, then show the table again.
 class RuleTableWindow : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
-    // `tables` is the editor's core; `file` names its document in the configuration folder.
-    RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables, ProjectFile file,
+    // `tables` is the editor's core; its schema names the document and the window's texts.
+    // The window's object name is `name` (the editor's class name, "TFReceiveCAN").
+    RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables, const QString &name,
                     QWidget *parent);
     ~RuleTableWindow() override;
+
+    // What a button of the schema's extra buttons does ("Import EDE").
+    using ButtonAction = std::function<void(RuleTableWindow &)>;
+    void Set_Button_Action(const std::string &object, ButtonAction action);
+    QPushButton *Extra_Button(const std::string &object) const;
+    // A chooser window for the cells of the columns that name it: given the cell's text, the
+    // chosen text, or nothing when the user cancels.
+    using CellChooser =
+        std::function<std::optional<std::string>(QWidget *parent, const std::string &current)>;
+    void Set_Cell_Chooser(const std::string &name, CellChooser chooser);
+    // Shows the cells of a table again after the editor changed them (an import).
+    void Refresh_Table(int table);
 
     void Set_Lang() override;
 
@@ -51,12 +69,16 @@ private:
     void Btn_DelRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
-    void Show_Table_Row(int table, int row);
+    void Open_Chooser(int table, int row, int column);
+    void Show_Table_Row(int table, int row, int column = 1);
+    bool Keep_Or_Drop_Surplus_Rows();
     std::filesystem::path Document_Path() const;
 
     AppState &m_state;
     std::unique_ptr<RuleTables> m_tables;
-    ProjectFile m_file;
+    std::map<std::string, QPushButton *> m_extra_buttons; // children of this window
+    std::map<std::string, ButtonAction> m_button_actions;
+    std::map<std::string, CellChooser> m_choosers;
 
     QLabel *m_l_sw_desc = nullptr;
     QTabWidget *m_page_control = nullptr; // PageControl1; null for a one-table editor
