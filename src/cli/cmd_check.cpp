@@ -1,16 +1,10 @@
 #include "cli/commands.h"
 
-#include "project/project_files.h"
+#include "app/editor_registry.h"
 #include "common/file_io.h"
-#include "opcua/variable_document.h"
-#include "opcua/variable_table.h"
-#include "params/par_gen_check.h"
-#include "params/par_gen_document.h"
-#include "tables/modbus_master.h"
+#include "project/project_files.h"
 
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <ostream>
 
 namespace gx::cli {
@@ -19,41 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Loads one document as its editor does and runs the editor's check: the message the editor's
-// error dialog would show, or success.
-using DocumentCheck = std::function<Status(const fs::path &)>;
-
-Status Check_ParGen(const fs::path &path) {
-    Result<ParameterSet> set = Read_ParGen(path);
-    if (!set)
-        return Failure{set.error()};
-    if (std::optional<ParamFailure> failure = Controllo_Dati(*set))
-        return Failure{Failure_Message(*failure)};
-    return Status::Ok();
-}
-
-Status Check_OPC_UA_Server(const fs::path &path) {
-    const OpcUaLoadResult loaded = Load_OPC_UA_Variables(path);
-    if (loaded.unreadable)
-        return Failure{loaded.error};
-    return Controllo_dati(loaded.table);
-}
-
-// Any rule-table editor: its core class loads and checks.
-template <typename Tables> Status Check_Rule_Table(const fs::path &path) {
-    Tables tables;
-    return Check_Rule_Document(tables, path);
-}
-
-// The documents that have an editor with a check: add a row when an editor joins.
-const std::map<ProjectFile, DocumentCheck> &Document_Checks() {
-    static const std::map<ProjectFile, DocumentCheck> checks = {
-        {ProjectFile::ParGen, Check_ParGen},
-        {ProjectFile::OPC_UA_Server, Check_OPC_UA_Server},
-        {ProjectFile::ModbusM_SetAccess, Check_Rule_Table<ModbusRTUMasterTables>},
-        {ProjectFile::ModbusTCPM_SetAccess, Check_Rule_Table<ModbusTCPMasterTables>},
-    };
-    return checks;
+// The editor whose check covers a document, or null.
+const EditorDescriptor *Checker_Of(ProjectFile file) {
+    for (const EditorDescriptor &editor : Editors())
+        if (editor.document == file && Has_Document_Check(editor))
+            return &editor;
+    return nullptr;
 }
 
 } // namespace
@@ -70,15 +35,16 @@ int Check(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     int exit_code = 0;
+    // Documents in the configuration's document order.
     for (std::size_t i = 0; i < kProjectFileCount; ++i) {
-        const auto found = Document_Checks().find(static_cast<ProjectFile>(i));
-        if (found == Document_Checks().end())
+        const EditorDescriptor *editor = Checker_Of(static_cast<ProjectFile>(i));
+        if (editor == nullptr)
             continue;
         const std::string name(kProjectFileNames[i]);
         const fs::path path = dir / name;
         if (!fs::is_regular_file(path, error))
             continue;
-        const Status status = found->second(path);
+        const Status status = Check_Document(*editor, path);
         if (status.ok()) {
             io.out << name << ": OK\n";
             continue;

@@ -51,12 +51,12 @@ int Check_Text(const struct RuleTableSchema &table, int column);
 // One column of a table. Column 0 of every table is the row-number column: it has no
 // attribute, is never edited and never stored.
 struct RuleColumn {
-    std::string attribute{};             // document attribute; empty: the column is not stored
-    int header = -1;                     // text-table number of the header caption
-    int hint = -1;                       // text-table number of the header hint; -1: none
-    ColumnKind kind = ColumnKind::Text;  // editor of the cell (numbers are Text cells)
-    SharedListItems items{};             // list items (list kinds)
-    std::string new_row{};               // value after a reset and in an inserted row
+    std::string attribute{};            // document attribute; empty: the column is not stored
+    int header = -1;                    // text-table number of the header caption
+    int hint = -1;                      // text-table number of the header hint; -1: none
+    ColumnKind kind = ColumnKind::Text; // editor of the cell (numbers are Text cells)
+    SharedListItems items{};            // list items (list kinds)
+    std::string new_row{};              // value after a reset and in an inserted row
     // Value used when the attribute is missing from a document row; nullopt: the attribute is
     // required and a row without it stops the load.
     std::optional<std::string> missing{};
@@ -87,7 +87,7 @@ enum class RuleWalk {
 struct RuleTableSchema {
     std::string section{}; // element under the root holding the rows; empty: rows under the root
     std::string row_element = "row";
-    int tab_text = -1;      // caption of the table's tab (two-table editors)
+    int tab_text = -1;        // caption of the table's tab (two-table editors)
     std::string tab_object{}; // object names of the tab page and of the grid in the window
     std::string grid_object{};
     int row_count = 512;     // rule rows, numbered 1..row_count
@@ -96,7 +96,7 @@ struct RuleTableSchema {
     int enable_column = -1;
     EnableRule enable_rule = EnableRule::None;
     RuleWalk walk = RuleWalk::Up_To_Empty_Key;
-    int error_row_text = -1; // "Error row " of this table; -1: the document's
+    int error_row_text = -1;           // "Error row " of this table; -1: the document's
     std::vector<RuleColumn> columns{}; // columns[0] is the row-number column
 
     int Column_Count() const { return static_cast<int>(columns.size()); }
@@ -128,17 +128,17 @@ struct RuleWindowTexts : RowCommandTexts {
     int delete_question = -1; // "Are you sure to delete the Row number "
     int width = 1150;         // client size at the first show
     int height = 337;
-    RowCommandSet commands;
-    std::vector<ExtraButton> extra_buttons;
+    RowCommandSet commands{};
+    std::vector<ExtraButton> extra_buttons{};
 };
 
 struct RuleDocumentSchema {
     ProjectFile file = ProjectFile::Count; // the document in the configuration folder
-    std::string root;        // root element written on save (not tested on load)
-    std::string version;     // "SW_VERSION = <version>" comment after the root; empty: none
+    std::string root{};                    // root element written on save (not tested on load)
+    std::string version{};   // "SW_VERSION = <version>" comment after the root; empty: none
     int error_row_text = -1; // "Error row " of the check messages
-    RuleWindowTexts window;
-    std::vector<RuleTableSchema> tables;
+    RuleWindowTexts window{};
+    std::vector<RuleTableSchema> tables{};
 };
 
 // ---- Column shorthands: the usual shapes, so that a schema reads as a table of columns ----

@@ -32,8 +32,8 @@ bool Is_List_Item(const SharedListItems &items, std::string_view text) {
 
 } // namespace
 
-std::string Row_Error_Message(int error_row_text, int row, int text,
-                              std::optional<long long> limit, int suffix_text) {
+std::string Row_Error_Message(int error_row_text, int row, int text, std::optional<long long> limit,
+                              int suffix_text) {
     std::string message = Text_Or_Empty(error_row_text) + std::to_string(row) + Text_Or_Empty(text);
     if (limit)
         message += std::to_string(*limit);
@@ -522,8 +522,8 @@ RowCheck &RowCheck::Apply(int column) {
                          check.suffix_text);
     case ColumnCheck::Rule::List_Member: {
         const SharedListItems &items = m_tables.grid(m_table).Column(column).items;
-        return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text,
-                         limit, check.suffix_text);
+        return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text, limit,
+                         check.suffix_text);
     }
     }
     return *this;

@@ -18,10 +18,10 @@ namespace gx {
 
 // The first failure of a check, as the editor reports it.
 struct CheckFailure {
-    int table = -1; // table of the failing rule; -1 when the failure is about the whole document
-    int row = 0;    // row of the failing rule; 0 when not about one row
+    int table = -1;  // table of the failing rule; -1 when the failure is about the whole document
+    int row = 0;     // row of the failing rule; 0 when not about one row
     int column = -1; // column of the failing cell; -1 when not about one cell
-    int text = -1;  // text-table number of the check's message; -1 for a composed message
+    int text = -1;   // text-table number of the check's message; -1 for a composed message
     std::optional<long long> limit;
     std::string message; // the whole message as the error dialog shows it
 };
@@ -32,7 +32,7 @@ std::string Row_Error_Message(int error_row_text, int row, int text,
 // A message of text-table pieces and numbers in their order: {Piece(3886), Piece::Number(r),
 // Piece(3887), ...} for "Error in rows 3 and 7!! ...".
 struct MessagePiece {
-    int text = -1;                    // a text-table entry, or
+    int text = -1;                     // a text-table entry, or
     std::optional<long long> number{}; // a number in decimal, or
     std::string literal{};             // a fixed text ("( ", ")")
     static MessagePiece Number(long long value) { return {.number = value}; }

@@ -1,6 +1,7 @@
 #include "app/ui/main_window.h"
 
 #include "app/configurations.h"
+#include "app/editor_registry.h"
 #include "project/model_profile.h"
 #include "app/startup.h"
 #include "app/ui/new_project_window.h"
@@ -240,10 +241,8 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         it->second(this);
         return;
     }
-    for (const Step &step : m_steps) {
-        if (step.name == name && !step.window.isEmpty())
-            Show_Window(step.window);
-    }
+    if (const EditorDescriptor *editor = Editor_For_Button(Utf8(name)))
+        Show_Window(QUtf8(std::string(editor->window)));
 }
 
 void TFZozerovFirmWare::Show_Window(const QString &name) {

@@ -1,20 +1,36 @@
 #include "app/ui/program_windows.h"
 
+#include "app/editor_registry.h"
 #include "app/ui/about_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/new_project_window.h"
 #include "app/ui/open_conf_window.h"
-#include "platform/platform_set.h"
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
+#include "common/ui/qt_text.h"
 #include "device/ui/boot_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "params/ui/par_gen_window.h"
+#include "platform/platform_set.h"
 #include "tables/ui/modbus_windows.h"
+#include "tables/ui/rule_table_window.h"
+
+#include <functional>
+#include <map>
+#include <string_view>
 
 namespace gx {
 
 namespace {
+
+// What a window factory needs.
+struct WindowContext {
+    TFZozerovFirmWare &main_window;
+    AppState &state;
+    WindowRegistry &registry;
+    Platform &platform;
+    QWidget *parent;
+};
 
 // Registers a window whose texts come from the text table.
 template <typename Window> Window *Add(WindowRegistry &registry, Window *window) {
@@ -22,23 +38,74 @@ template <typename Window> Window *Add(WindowRegistry &registry, Window *window)
     return window;
 }
 
+using WindowFactory = std::function<void(WindowContext &)>;
+
+// The windows that are not a plain rule table over the editor registry's core, by class name.
+// A rule-table editor needs no entry here: the generic window shows its core.
+const std::map<std::string_view, WindowFactory> &Window_Factories() {
+    static const std::map<std::string_view, WindowFactory> factories = {
+        {"TFNew_Project",
+         [](WindowContext &c) { Add(c.registry, new TFNew_Project(c.state, c.parent)); }},
+        {"TFOpenConf",
+         [](WindowContext &c) { Add(c.registry, new TFOpenConf(c.state, c.parent)); }},
+        {"TFAbout",
+         [](WindowContext &c) {
+             c.registry.Add("TFAbout", new TFAbout(c.platform, c.parent), nullptr);
+         }},
+        {"TFSoftOptions",
+         [](WindowContext &c) {
+             Add(c.registry, new TFSoftOptions(c.state, c.registry, c.platform, c.parent));
+         }},
+        {"TFParGen", [](WindowContext &c) { Add(c.registry, new TFParGen(c.state, c.parent)); }},
+        {"TFOPC_UA_Server_Access",
+         [](WindowContext &c) { Add(c.registry, new TFOPC_UA_Server_Access(c.state, c.parent)); }},
+        {"TFBoot",
+         [](WindowContext &c) {
+             TFBoot *boot = Add(c.registry, new TFBoot(c.state, c.platform, c.parent));
+             AppState &state = c.state;
+             c.main_window.Set_Command("Btn_CreateBin", [&state, boot](QWidget *parent) {
+                 Update_Device(state, *boot, parent);
+             });
+         }},
+        {"TFSetAccess",
+         [](WindowContext &c) { Add(c.registry, new TFSetAccess(c.state, c.parent)); }},
+        {"TFModbus_TCP_Master_Set_Access",
+         [](WindowContext &c) {
+             Add(c.registry, new TFModbus_TCP_Master_Set_Access(c.state, c.parent));
+         }},
+    };
+    return factories;
+}
+
+[[noreturn]] void Fail_Start(const std::string &what) {
+    qFatal("%s", what.c_str());
+}
+
 } // namespace
 
 void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
                             WindowRegistry &registry, Platform &platform) {
-    QWidget *parent = &main_window;
+    WindowContext context{main_window, state, registry, platform, &main_window};
+    // A factory for a window the registry does not know is a typo: stop at start.
+    for (const auto &[name, factory] : Window_Factories())
+        if (Editor_Named(name) == nullptr)
+            Fail_Start("window factory without a registry entry: " + std::string(name));
     // Creation order: the main window is first (it fills the text table the others read).
-    Add(registry, new TFNew_Project(state, parent));
-    Add(registry, new TFOpenConf(state, parent));
-    registry.Add("TFAbout", new TFAbout(platform, parent), nullptr);
-    Add(registry, new TFSoftOptions(state, registry, platform, parent));
-    Add(registry, new TFParGen(state, parent));
-    Add(registry, new TFOPC_UA_Server_Access(state, parent));
-    TFBoot *boot = Add(registry, new TFBoot(state, platform, parent));
-    main_window.Set_Command(
-        "Btn_CreateBin", [&state, boot](QWidget *parent) { Update_Device(state, *boot, parent); });
-    Add(registry, new TFSetAccess(state, parent));
-    Add(registry, new TFModbus_TCP_Master_Set_Access(state, parent));
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.window == "TFZozerovFirmWare")
+            continue;
+        if (const auto it = Window_Factories().find(editor.window);
+            it != Window_Factories().end()) {
+            it->second(context);
+            continue;
+        }
+        if (editor.tables == nullptr)
+            Fail_Start("no window for " + std::string(editor.window));
+        auto *window = new RuleTableWindow(state, editor.tables(),
+                                           QUtf8(std::string(editor.window)), &main_window);
+        window->Set_Lang();
+        Add(registry, window);
+    }
 }
 
 } // namespace gx

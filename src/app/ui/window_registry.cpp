@@ -1,5 +1,7 @@
 #include "app/ui/window_registry.h"
 
+#include "app/editor_registry.h"
+
 namespace gx {
 
 void WindowRegistry::Add(const QString &name, QWidget *window, LanguageAware *texts) {
@@ -18,28 +20,11 @@ QDialog *WindowRegistry::Dialog(const QString &name) const {
 }
 
 void WindowRegistry::Change_Language() const {
-    for (const QString &name : Language_Order()) {
-        const auto it = m_windows.find(name);
+    for (std::string_view window : gx::Language_Order()) {
+        const auto it = m_windows.find(QString::fromUtf8(window.data(), window.size()));
         if (it != m_windows.end() && it->second.texts != nullptr)
             it->second.texts->Set_Lang();
     }
-}
-
-const std::vector<QString> &Language_Order() {
-    static const std::vector<QString> order = {
-        "TFZozerovFirmWare",  "TFNew_Project",          "TFOpenConf",
-        "TFSoftOptions",      "TFBoot",                 "TFParGen",
-        "TFOPC_UA_Server_Access", "TFSetAccess",        "TFBACnetSlaveSetAccess",
-        "TFBACnet_Eng_Unit",  "TFReceiveCAN",           "TFTransmitCAN",
-        "TFBACnetAccess",     "TFImportEDEFile",        "TFModbus_TCP_Master_Set_Access",
-        "TFSet_PDO_Access",   "TFSet_SDO_Client_Access", "TFSet_SDO_Server_Access",
-        "TFMQTT_Set_Topic",   "TFTopicTemplate",        "TFDNet",
-        "TFDefOffset",        "TFDMXDefVal",            "TFReceiveJ1939",
-        "TFTransmitJ1939",    "TFKNXAccess",            "TFReceiveNMEA",
-        "TFTransmitNMEA",     "TFSNMPManagerAccess",    "TFSNMP_Trap_Access",
-        "TFEtherNetIP_Master_Access", "TFEtherNEtIP_EDS", "TFProfinetFileName",
-    };
-    return order;
 }
 
 } // namespace gx

@@ -38,7 +38,4 @@ private:
     std::vector<QString> m_order;
 };
 
-// The order in which Change_Language reaches the windows (the main window first).
-const std::vector<QString> &Language_Order();
-
 } // namespace gx

@@ -1,12 +1,12 @@
 #include "tables/ui/rule_table_window.h"
 
-#include "project/model_profile.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
+#include "project/model_profile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,10 +89,10 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     m_buttons = Make_Row_Command_Buttons(this);
     QWidget::setTabOrder(m_buttons.ins_row, m_buttons.del_row); // Insert comes first here
     const RowCommandSet &commands = schema.window.commands;
-    for (auto [button, offered] : {std::pair{m_buttons.ins_row, commands.insert},
-                                   std::pair{m_buttons.del_row, commands.del},
-                                   std::pair{m_buttons.copy_row, commands.copy},
-                                   std::pair{m_buttons.paste_row, commands.paste}}) {
+    for (auto [button, offered] :
+         {std::pair{m_buttons.ins_row, commands.insert}, std::pair{m_buttons.del_row, commands.del},
+          std::pair{m_buttons.copy_row, commands.copy},
+          std::pair{m_buttons.paste_row, commands.paste}}) {
         buttons->addWidget(button);
         button->setVisible(offered);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "common/ui/language_aware.h"
 #include "common/ui/row_command_buttons.h"
+#include "project/app_state.h"
 #include "tables/rule_tables.h"
 
 #include <QDialog>

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/result.h"
+#include "project/project_files.h"
+#include "tables/rule_tables.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace gx {
+
+// Every window of the program in one table: its class name, where Change_Language reaches it,
+// the document it edits, the main-window button that opens it and the check that
+// `gx114 check` runs on its document. The window creation, Change_Language, the main window's
+// dispatch and the command-line tool all read this table, so an editor joins the program by
+// one row here (and, for a window that is not a plain rule table, one factory in
+// app/ui/program_windows.cpp).
+
+// The core of a rule-table editor; the generic window shows it.
+using TablesFactory = std::unique_ptr<RuleTables> (*)();
+template <typename Tables> std::unique_ptr<RuleTables> Make_Tables() {
+    return std::make_unique<Tables>();
+}
+// Loads a document as its editor does and runs the editor's check.
+using DocumentCheck = Status (*)(const std::filesystem::path &document);
+
+struct EditorDescriptor {
+    std::string_view window;                   // class and object name ("TFReceiveCAN")
+    int language_rank = -1;                    // place in Change_Language's order; -1: fixed texts
+    ProjectFile document = ProjectFile::Count; // Count: edits no document of its own
+    std::string_view button{};                 // main-window button that opens it; empty: none
+    TablesFactory tables = nullptr;            // rule-table editors: their core
+    DocumentCheck check = nullptr;             // other editors: their document check
+};
+
+// The windows in their creation order (the main window first).
+const std::vector<EditorDescriptor> &Editors();
+
+const EditorDescriptor *Editor_Named(std::string_view window);
+const EditorDescriptor *Editor_For_Button(std::string_view button);
+// Window names in Change_Language's order (windows with fixed texts left out).
+std::vector<std::string_view> Language_Order();
+
+// The check of a document, or nothing when no editor checks it: the editor's own check, or
+// for a rule table the load and Controllo_dati of its core.
+Status Check_Document(const EditorDescriptor &editor, const std::filesystem::path &document);
+bool Has_Document_Check(const EditorDescriptor &editor);
+
+} // namespace gx

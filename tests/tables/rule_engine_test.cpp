@@ -1,0 +1,226 @@
+#include "tables/rule_tables.h"
+
+#include "common/file_io.h"
+#include "common/lenient_int.h"
+#include "common/xml_doc.h"
+#include "text/text_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace gx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small table with every kind of column check, used to exercise the engine itself.
+// Column texts are entries of the text table that exist in every language ("Error row ",
+// range messages), so messages can be compared whole.
+class SampleTables : public RuleTables {
+public:
+    enum Column { kEnable = 1, kKey, kCount, kBig, kTime, kTimer };
+
+    explicit SampleTables(RuleWalk walk = RuleWalk::Up_To_Empty_Key, int rows = 4)
+        : RuleTables(Schema(walk, rows)) {}
+
+    static RuleDocumentSchema Schema(RuleWalk walk, int rows) {
+        RuleDocumentSchema schema{.file = ProjectFile::CAN_Rec_Frames,
+                                  .root = "Sample",
+                                  .version = "1.001",
+                                  .error_row_text = 1944};
+        RuleTableSchema table{.row_count = rows,
+                              .key_column = kKey,
+                              .enable_column = kEnable,
+                              .enable_rule = EnableRule::Upper_Case_Y,
+                              .walk = walk};
+        table.columns = {
+            Row_Number_Column(1908),
+            Enable_Column(1909, 1929),
+            {.attribute = "Key", .header = 1910, .check = Not_Empty(1945)},
+            {.attribute = "Count", .header = 1912, .missing = "", .check = In_Range(1, 8, 1947)},
+            {.attribute = "Big",
+             .header = 1913,
+             .missing = "",
+             .check = In_Range_With_Limit(0, 4294967295LL, 1949, 1950)},
+            {.attribute = "Time", .header = 1913, .missing = ""},
+            Check_Column("Timer", 2014, -1, "N"),
+        };
+        schema.tables.push_back(std::move(table));
+        return schema;
+    }
+
+    std::optional<CheckFailure> Controllo_dati() const override {
+        return Check_Enabled_Rules(*this, 0, [](RowCheck &row) { row.Apply({kCount, kBig}); });
+    }
+
+    int parameter_rows = 0;
+
+protected:
+    void On_Show(const ProjectContext &context) override {
+        parameter_rows = context.Parameter_Int("Rows", 0);
+        if (parameter_rows > 0)
+            Set_Row_Count(0, parameter_rows);
+    }
+    // "Time" defaults to "0" only in rows whose timer is on.
+    void On_Row_Loaded(int table, int row, const pugi::xml_node &element) override {
+        if (!Attribute_Text(element, "Time") && Cell(table, row, kTimer) == "Y")
+            Set_Cell(table, row, kTime, "0");
+    }
+};
+
+class RuleEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { Texts().Fill_Default_Texts(); }
+    fs::path Write(const std::string &name, const std::string &text) {
+        const fs::path path = dir / name;
+        EXPECT_TRUE(Write_File_Atomic(path, text).ok());
+        return path;
+    }
+    void Fill(SampleTables &t, int row, const std::string &key, const std::string &count,
+              const std::string &big = "0", const std::string &enable = "Y") {
+        t.Set_Cell(0, row, SampleTables::kEnable, enable);
+        t.Set_Cell(0, row, SampleTables::kKey, key);
+        t.Set_Cell(0, row, SampleTables::kCount, count);
+        t.Set_Cell(0, row, SampleTables::kBig, big);
+    }
+
+    fs::path dir = fs::path(::testing::TempDir()) / "rule_engine_test";
+    void TearDown() override { fs::remove_all(dir); }
+    RuleEngineTest() { fs::create_directories(dir); }
+};
+
+TEST_F(RuleEngineTest, DeclaredChecksGiveTheirMessagesWithLimitAndSuffix) {
+    SampleTables t;
+    Fill(t, 1, "a", "3", "4294967295");
+    Fill(t, 2, "b", "9");
+    auto failure = t.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->row, 2);
+    EXPECT_EQ(failure->column, SampleTables::kCount);
+    EXPECT_EQ(failure->message, Text(1944) + "2" + Text(1947));
+
+    Fill(t, 2, "b", "8", "4294967296"); // 64-bit reading: one above the limit
+    failure = t.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, Text(1944) + "2" + Text(1949) + "4294967295" + Text(1950));
+}
+
+TEST_F(RuleEngineTest, HiddenColumnsAreNotChecked) {
+    SampleTables t;
+    Fill(t, 1, "a", "99");
+    t.Set_Column_Shown(0, SampleTables::kCount, false);
+    EXPECT_FALSE(t.Controllo_dati());
+}
+
+struct WalkCase {
+    RuleWalk walk;
+    std::vector<int> rows;
+};
+
+class RuleWalkTest : public RuleEngineTest, public ::testing::WithParamInterface<WalkCase> {};
+
+// Rows: 1 enabled, 2 disabled with an empty key, 3 enabled, 4 enabled with an empty key.
+TEST_P(RuleWalkTest, VisitsTheRowsOfItsRule) {
+    SampleTables t(GetParam().walk);
+    Fill(t, 1, "a", "1");
+    Fill(t, 2, "", "1", "0", "N");
+    Fill(t, 3, "c", "1");
+    Fill(t, 4, "", "1");
+    EXPECT_EQ(Checked_Rows(t, 0), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, RuleWalkTest,
+                         ::testing::Values(WalkCase{RuleWalk::Up_To_Empty_Key, {1}},
+                                           WalkCase{RuleWalk::Skip_Disabled_Before_Key, {1, 3}},
+                                           WalkCase{RuleWalk::Every_Row, {1, 3, 4}}));
+
+TEST_F(RuleEngineTest, DuplicateRowsAndComposedMessages) {
+    SampleTables t(RuleWalk::Up_To_Empty_Key);
+    Fill(t, 1, "a", "1");
+    Fill(t, 2, "b", "1");
+    Fill(t, 3, "a", "1");
+    const auto pair =
+        Find_Duplicate_Rows(t, 0, [&](int row) { return t.Cell(0, row, SampleTables::kKey); });
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->first, 1);
+    EXPECT_EQ(pair->second, 3);
+    EXPECT_EQ(Compose_Message({{.text = 1944},
+                               MessagePiece::Number(1),
+                               MessagePiece::Literal(" / "),
+                               MessagePiece::Number(3)}),
+              Text(1944) + "1 / 3");
+}
+
+TEST_F(RuleEngineTest, RowsBeyondTheTableAreKeptUnlessDropped) {
+    const fs::path path =
+        Write("doc.xml", "<Sample><row Key=\"1\"/><row Key=\"2\"/><row Key=\"3\"/>"
+                         "<row Key=\"4\"/><row Key=\"5\" Extra=\"x\"/><row Key=\"6\"/></Sample>");
+    SampleTables t;
+    ASSERT_TRUE(t.Load(path).ok());
+    EXPECT_EQ(t.Surplus_Rows(0), 2);
+    EXPECT_EQ(t.Cell(0, 4, SampleTables::kKey), "4");
+    const std::string saved = t.Document_Text();
+    EXPECT_NE(saved.find("<row Key=\"5\" Extra=\"x\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<row Key=\"6\"/>"), std::string::npos) << saved;
+
+    t.Drop_Surplus_Rows();
+    EXPECT_EQ(t.Document_Text().find("Key=\"5\""), std::string::npos);
+}
+
+TEST_F(RuleEngineTest, ShowReadsTheParameterDocumentAndRowHookSeesTheElement) {
+    Write("ParGen.xml", "<ParGen><Rows>2</Rows></ParGen>");
+    Write("CAN_Rec_Frames.xml", "<Sample><row Key=\"a\" Count=\"1\" Big=\"0\" Timer=\"Y\"/>"
+                                "<row Key=\"b\" Count=\"1\" Big=\"0\"/><row Key=\"c\"/></Sample>");
+    SampleTables t;
+    ASSERT_TRUE(t.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(t.Row_Count(0), 2);
+    EXPECT_EQ(t.Surplus_Rows(0), 1);
+    EXPECT_EQ(t.Cell(0, 1, SampleTables::kTime), "0"); // timer on: Time defaults to 0
+    EXPECT_EQ(t.Cell(0, 2, SampleTables::kTime), "");  // timer off: stays empty
+    EXPECT_EQ(t.Cell(0, 2, SampleTables::kTimer), "N");
+
+    // The command-line check reads the same configuration folder.
+    SampleTables again;
+    EXPECT_TRUE(Check_Rule_Document(again, dir / "CAN_Rec_Frames.xml").ok());
+    EXPECT_EQ(again.Row_Count(0), 2);
+}
+
+TEST_F(RuleEngineTest, RowCommandsRespectTheTablesRule) {
+    class OnlyRules : public SampleTables {
+    public:
+        bool Row_Command_Allowed(RowCommand command, int table, int row) const override {
+            return command != RowCommand::Delete || row <= Rule_Count(table);
+        }
+    } t;
+    Fill(t, 1, "a", "1");
+    Fill(t, 3, "c", "1");
+    t.Delete_Row(0, 3); // not a rule row: refused
+    EXPECT_EQ(t.Cell(0, 3, SampleTables::kKey), "c");
+    t.Delete_Row(0, 1);
+    EXPECT_EQ(t.Cell(0, 1, SampleTables::kKey), "");
+    EXPECT_EQ(t.Cell(0, 2, SampleTables::kKey), "c");
+}
+
+struct Int64Case {
+    const char *text;
+    long long expected;
+};
+
+class LenientInt64Test : public ::testing::TestWithParam<Int64Case> {};
+
+TEST_P(LenientInt64Test, ReadsAs64Bits) {
+    EXPECT_EQ(Lenient_Int64(GetParam().text, -1), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LenientInt64Test,
+    ::testing::Values(Int64Case{"4294967295", 4294967295LL}, Int64Case{"0x1FFFFFFF", 536870911},
+                      Int64Case{" -12", -12}, Int64Case{"9223372036854775807", INT64_MAX},
+                      Int64Case{"-9223372036854775808", INT64_MIN},
+                      Int64Case{"9223372036854775808", -1}, Int64Case{"12a", -1}, Int64Case{"", -1},
+                      Int64Case{"$ff", 255}));
+
+} // namespace
+} // namespace gx
