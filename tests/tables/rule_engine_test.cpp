@@ -86,8 +86,14 @@ protected:
         t.Set_Cell(0, row, SampleTables::kBig, big);
     }
 
-    fs::path dir = fs::path(::testing::TempDir()) / "rule_engine_test";
-    void TearDown() override { fs::remove_all(dir); }
+    // One folder per test: ctest runs tests in parallel.
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   (std::string("rule_engine_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(dir, error);
+    }
     RuleEngineTest() { fs::create_directories(dir); }
 };
 
