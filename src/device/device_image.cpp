@@ -1,10 +1,11 @@
 #include "device/device_image.h"
 
-#include "project/project_files.h"
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/little_endian.h"
 #include "common/utf8.h"
+#include "device/image_layout.h"
+#include "project/project_files.h"
 #include "text/text_table.h"
 
 #include <array>
@@ -16,6 +17,16 @@ namespace {
 
 constexpr int kTextImageTooLarge = 1238;
 constexpr int kTextImageNotWritten = 1239;
+// The version text the parameter block carries.
+constexpr std::string_view kImageVersion = "1.001";
+
+// The little-endian number of `size` bytes at `offset`.
+std::uint32_t Read_U32_Prefix(const std::string &block, std::size_t offset, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(block[offset + i]);
+    return value;
+}
 
 constexpr std::array<std::string_view, 15> kTypeNames = {
     "Boolean", "Signed Byte", "Byte",   "Int16",  "UInt16", "Int32", "UInt32",    "Int64",
@@ -52,69 +63,87 @@ private:
     const ImageSource &m_source;
 };
 
-void Put_Address(std::string &buffer, std::size_t offset, std::array<std::uint8_t, 4> octets) {
+void Put_Number(std::string &block, std::size_t offset, std::size_t size, std::uint32_t value) {
+    if (size == 1)
+        Put_U8(block, offset, value);
+    else if (size == 2)
+        Put_U16(block, offset, value);
+    else
+        Put_U32(block, offset, value);
+}
+
+void Put_Octets(std::string &block, std::size_t offset, std::uint32_t octets) {
     for (std::size_t i = 0; i < 4; ++i)
-        Put_U8(buffer, offset + i, octets[i]);
+        Put_U8(block, offset + i, octets >> (24 - 8 * i) & 0xFF);
+}
+
+// The value of a field in the block before the parameters are read.
+void Put_Start(std::string &block, const ImageField &field) {
+    if (field.kind == FieldKind::Address)
+        Put_Octets(block, field.offset, field.start);
+    else
+        Put_Number(block, field.offset, field.size, field.start);
+    if (field.copy_offset != 0)
+        Put_Number(block, field.copy_offset, field.size, field.start);
 }
 
 std::string Starting_Parameter_Block() {
     std::string block(kParameterBlockSize, '\0');
-    Put_U32(block, 0x000, 250000);
-    Put_U32(block, 0x004, 250000);
-    Put_U32(block, 0x008, 0);
-    Put_U32(block, 0x00C, 9600);
-    Put_Address(block, 0x028, {192, 168, 2, 205});
-    Put_Address(block, 0x02C, {255, 255, 255, 0});
-    Put_Address(block, 0x030, {255, 255, 255, 255});
-    Put_U16(block, 0x034, 10000);
-    Put_U16(block, 0x036, 10001);
-    Put_U16(block, 0x038, 10001);
-    for (std::size_t i = 0; i < 8; ++i)
-        Put_U8(block, 0x1B4 + i, 8);
+    for (const ImageField &field : Parameter_Block_Fields()) {
+        if (field.kind == FieldKind::Fixed || field.kind == FieldKind::Number ||
+            field.kind == FieldKind::Address)
+            Put_Start(block, field);
+    }
     return block;
 }
 
-void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &server) {
-    const std::string name = Low_Bytes(
-        Utf8_Left(keys.Text_Of("Eth_Conn_Device_Name").value_or(""), kDeviceNameField - 1));
-    block.replace(kDeviceNameOffset, name.size(), name);
-
-    std::uint32_t flags = 0;
-    if (keys.Flag("Eth_Conn_DHCP_Cable"))
-        flags |= 1;
-    if (keys.Flag("Eth_Conn_DHCP_WiFi"))
-        flags |= 2;
-    Put_U16(block, 0x4E8, flags);
-
-    if (keys.Flag("Eth_Conn_Enable_DNS")) {
-        keys.Octets(block, 0x58C, "Eth_Conn_Primary_DNS", {8, 8, 8, 8});
-        keys.Octets(block, 0x53C, "Eth_Conn_Secondary_DNS", {8, 8, 4, 4});
+void Read_Field(const Keys &keys, const ImageField &field, std::string &block) {
+    switch (field.kind) {
+    case FieldKind::Fixed:
+        return;
+    case FieldKind::Number: {
+        const auto value = static_cast<std::uint32_t>(
+            keys.Int(field.key, static_cast<std::int32_t>(field.fallback)));
+        Put_Number(block, field.offset, field.size, value);
+        if (field.copy_offset != 0)
+            Put_Number(block, field.copy_offset, field.size, value);
+        return;
     }
+    case FieldKind::Address:
+        if (!field.gate.empty() && !keys.Flag(field.gate)) {
+            Put_Octets(block, field.offset, field.gate_off);
+            return;
+        }
+        keys.Octets(block, field.offset, field.key,
+                    {static_cast<std::int32_t>(field.fallback >> 24 & 0xFF),
+                     static_cast<std::int32_t>(field.fallback >> 16 & 0xFF),
+                     static_cast<std::int32_t>(field.fallback >> 8 & 0xFF),
+                     static_cast<std::int32_t>(field.fallback & 0xFF)});
+        return;
+    case FieldKind::Flag:
+        if (keys.Flag(field.key))
+            Put_Number(block, field.offset, field.size,
+                       Read_U32_Prefix(block, field.offset, field.size) | field.fallback);
+        return;
+    case FieldKind::Text: {
+        const std::string text =
+            Low_Bytes(Utf8_Left(keys.Text_Of(field.key).value_or(""), field.size - 1));
+        block.replace(field.offset, text.size(), text);
+        return;
+    }
+    case FieldKind::Version:
+        block.replace(field.offset, kImageVersion.size(), kImageVersion);
+        return;
+    }
+}
 
-    keys.Octets(block, 0x184, "OPC_UA_Server_IP", {192, 168, 0, 10});
-    keys.Octets(block, 0x188, "OPC_UA_Server_SM", {255, 255, 255, 0});
-    if (keys.Flag("OPC_UA_Server_EN_GAT"))
-        keys.Octets(block, 0x18C, "OPC_UA_Server_GAT", {192, 168, 0, 1});
-    else
-        Put_Address(block, 0x18C, {255, 255, 255, 255});
-
+void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &server) {
+    for (const ImageField &field : Parameter_Block_Fields())
+        Read_Field(keys, field, block);
+    // What the variable area carries of the parameters.
     server.Port = static_cast<std::uint16_t>(keys.Int("OPC_UA_Server_Port", 4840));
     server.NTP = keys.Text_Of("NTP_Server_URL").value_or("");
     server.NTP_Time = static_cast<std::uint32_t>(keys.Int("NTP_Poll_Time", 1000));
-
-    keys.Octets(block, 0x028, "EtherNetIP_IP", {192, 168, 0, 5});
-    keys.Octets(block, 0x02C, "EtherNetIP_SM", {255, 255, 255, 0});
-    if (keys.Flag("EtherNetIP_EN_GAT"))
-        keys.Octets(block, 0x030, "EtherNetIP_GAT", {192, 168, 0, 1});
-    else
-        Put_Address(block, 0x030, {255, 255, 255, 255});
-    const auto port = static_cast<std::uint32_t>(keys.Int("EtherNetIP_PORT", 2000));
-    Put_U16(block, 0x036, port);
-    Put_U16(block, 0x038, port);
-    Put_U32(block, 0x074, static_cast<std::uint32_t>(keys.Int("EtherNetIP_NB_Input", 496)));
-    Put_U32(block, 0x078, static_cast<std::uint32_t>(keys.Int("EtherNetIP_NB_Output", 496)));
-
-    block.replace(kVersionOffset, 5, "1.001");
 }
 
 std::uint16_t Row_Number(const std::optional<std::string> &text, std::int32_t fallback) {
@@ -170,7 +199,6 @@ Result<DeviceImage> Compile_Image(const ImageSource &source) {
     const Keys keys(source);
     if (source.has_params)
         Read_Parameters(keys, image.bank1, server);
-    Put_U32(image.bank1, 0x620, kVariableAreaAddress);
     Read_Variables(source.rows, server);
 
     // The variable area's size before anything is laid out: a table that would overflow the

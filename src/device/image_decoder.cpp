@@ -2,6 +2,9 @@
 
 #include "common/utf8.h"
 #include "device/device_image.h"
+#include "device/image_layout.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
@@ -69,6 +72,32 @@ std::string Text_At(std::string_view area, std::uint32_t address) {
     return Quoted(area.substr(start, end - start));
 }
 
+// A field's value as the decoder shows it.
+std::string Field_Text(std::string_view block, const ImageField &field, std::uint32_t value) {
+    switch (field.kind) {
+    case FieldKind::Address: {
+        // A gateway that is off holds 255.255.255.255.
+        const bool off = !field.gate.empty() && field.gate_off == 0xFFFFFFFF && value == 0xFFFFFFFF;
+        return Address(block, field.offset) + (off ? " (off)" : "");
+    }
+    case FieldKind::Number:
+        if (field.copy_offset != 0)
+            return std::to_string(value) + " (copy " +
+                   std::to_string(Get(block, field.copy_offset, field.size)) + ")";
+        return std::to_string(value);
+    case FieldKind::Flag:
+        return value & field.fallback ? "on" : "off";
+    case FieldKind::Text:
+    case FieldKind::Version: {
+        const std::string_view text = block.substr(field.offset, field.size);
+        return Quoted(text.substr(0, text.find('\0')));
+    }
+    case FieldKind::Fixed:
+        return Hex(value);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string Describe_Parameter_Block(std::string_view block) {
@@ -79,33 +108,18 @@ std::string Describe_Parameter_Block(std::string_view block) {
             "  damaged: a parameter block has " + std::to_string(kParameterBlockSize) + " bytes\n";
         return out;
     }
-    Line(out, "EtherNet/IP address", Address(block, 0x028));
-    Line(out, "EtherNet/IP subnet mask", Address(block, 0x02C));
-    Line(out, "EtherNet/IP gateway",
-         Address(block, 0x030) + (Get(block, 0x030, 4) == 0xFFFFFFFF ? " (off)" : ""));
-    Line(out, "EtherNet/IP port",
-         std::to_string(Get(block, 0x036, 2)) + " (copy " + std::to_string(Get(block, 0x038, 2)) +
-             ")");
-    Line(out, "EtherNet/IP input bytes", std::to_string(Get(block, 0x074, 4)));
-    Line(out, "EtherNet/IP output bytes", std::to_string(Get(block, 0x078, 4)));
-    Line(out, "OPC UA server address", Address(block, 0x184));
-    Line(out, "OPC UA server subnet mask", Address(block, 0x188));
-    Line(out, "OPC UA server gateway",
-         Address(block, 0x18C) + (Get(block, 0x18C, 4) == 0xFFFFFFFF ? " (off)" : ""));
-    const std::uint32_t flags = Get(block, 0x4E8, 2);
-    Line(out, "DHCP (cable)", flags & 1 ? "on" : "off");
-    Line(out, "DHCP (WiFi)", flags & 2 ? "on" : "off");
-    const std::string_view name_field = block.substr(kDeviceNameOffset, kDeviceNameField);
-    Line(out, "Device name", Quoted(name_field.substr(0, name_field.find('\0'))));
-    Line(out, "Primary DNS", Address(block, 0x58C));
-    Line(out, "Secondary DNS", Address(block, 0x53C));
-    Line(out, "Variable area address", Hex(Get(block, 0x620, 4)));
-    const std::string_view version = block.substr(kVersionOffset, 8);
-    Line(out, "Version", Quoted(version.substr(0, version.find('\0'))));
-    const bool fixed_ok = Get(block, 0x000, 4) == 250000 && Get(block, 0x004, 4) == 250000 &&
-                          Get(block, 0x008, 4) == 0 && Get(block, 0x00C, 4) == 9600 &&
-                          Get(block, 0x034, 2) == 10000 && Get(block, 0x1B4, 4) == 0x08080808 &&
-                          Get(block, 0x1B8, 4) == 0x08080808;
+    bool fixed_ok = true;
+    for (const ImageField &field : Parameter_Block_Fields()) {
+        const std::uint32_t value =
+            field.kind == FieldKind::Text || field.kind == FieldKind::Version
+                ? 0
+                : Get(block, field.offset, std::min<std::size_t>(field.size, 4));
+        if (field.kind == FieldKind::Fixed && field.label.empty()) {
+            fixed_ok = fixed_ok && value == field.start;
+            continue;
+        }
+        Line(out, field.label, Field_Text(block, field, value));
+    }
     Line(out, "Fixed values", fixed_ok ? "as expected" : "DIFFERENT from the expected ones");
     const std::uint32_t stored = Get(block, kChecksumOffset, 4);
     const std::uint32_t computed = Parameter_Block_Checksum(block);
