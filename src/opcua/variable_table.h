@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "opcua/row_gap.h"
+#include "common/row_gap.h"
 
 #include <array>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "common/checks.h"
 #include "common/lenient_int.h"
+#include "common/row_gap.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
 #include "text/text_table.h"
@@ -343,12 +344,10 @@ bool RuleTables::Row_Has_Data(int table, int row) const {
 
 int RuleTables::Unsaved_Data_Row(int table) const {
     const int rules = Rule_Count(table);
-    if (rules >= Row_Count(table))
-        return 0;
-    for (int row = rules + 2; row <= Row_Count(table); ++row)
-        if (Row_Has_Data(table, row))
-            return rules + 1;
-    return 0;
+    const RowGap gap = Find_Row_Gap(
+        Row_Count(table), [rules](int row) { return row == rules + 1; },
+        [this, table](int row) { return Row_Has_Data(table, row); });
+    return gap.Data_After_Gap() ? gap.first_empty_row : 0;
 }
 
 bool RuleTables::Copied(int table) const {
