@@ -25,6 +25,11 @@ int Compile(const std::vector<std::string> &args, Io io);
 // Prints the compiled device image of a configuration folder for a person to check.
 int Decode(const std::vector<std::string> &args, Io io);
 
+// One table of a configuration's document as CSV (the spreadsheet form), and back: the import
+// writes the document only when every line passes the table's check.
+int Table_Export(const std::vector<std::string> &args, Io io);
+int Table_Import(const std::vector<std::string> &args, Io io);
+
 int Run(const std::vector<std::string> &args, Io io);
 
 } // namespace gx::cli

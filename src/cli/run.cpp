@@ -29,6 +29,8 @@ const std::vector<Command> &Commands() {
         {{"check"}, "gx114 check DIR", Check},
         {{"compile"}, "gx114 compile DIR", Compile},
         {{"decode"}, "gx114 decode DIR", Decode},
+        {{"table", "export"}, "gx114 table export DIR DOCUMENT[:TABLE] FILE.csv", Table_Export},
+        {{"table", "import"}, "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv", Table_Import},
     };
     return commands;
 }

@@ -196,11 +196,15 @@ Status RuleTables::Load(const std::filesystem::path &path) {
     return Load_Document(**doc);
 }
 
-Status RuleTables::Load_Document(const pugi::xml_document &doc) {
-    // Keeps what On_Show set up (row counts, key, limits): only the cells start again.
+void RuleTables::Reset_Cells() {
     for (int t = 0; t < Table_Count(); ++t)
         for (int row = 1; row <= Row_Count(t); ++row)
             Reset_Row(t, row);
+}
+
+Status RuleTables::Load_Document(const pugi::xml_document &doc) {
+    // Keeps what On_Show set up (row counts, key, limits): only the cells start again.
+    Reset_Cells();
     Drop_Surplus_Rows();
     Status status = Status::Ok();
     const pugi::xml_node root = Document_Root(doc);

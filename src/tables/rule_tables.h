@@ -85,6 +85,9 @@ public:
     // (its number in column 0, the new-row values elsewhere), the copy flags cleared, no rows
     // kept beyond the tables, then the editor's On_Reset.
     void Reset();
+    // Every row back to its new-row values (row numbers, new-row cells); what the show set up
+    // (row counts, key, limits, visibility) stays.
+    void Reset_Cells();
     // FormShow of the core: Reset, then the editor's On_Show (values from the other documents
     // of the configuration), then the document when it exists (a missing file leaves empty
     // tables and is no failure).

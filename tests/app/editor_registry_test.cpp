@@ -14,12 +14,15 @@ TEST(EditorRegistry, NamesButtonsDocumentsAndLanguageRanksAreUnique) {
     std::set<ProjectFile> documents;
     for (const EditorDescriptor &editor : Editors()) {
         EXPECT_TRUE(names.insert(editor.window).second) << editor.window;
-        if (!editor.button.empty())
+        if (!editor.button.empty()) {
             EXPECT_TRUE(buttons.insert(editor.button).second) << editor.button;
-        if (editor.language_rank >= 0)
+        }
+        if (editor.language_rank >= 0) {
             EXPECT_TRUE(ranks.insert(editor.language_rank).second) << editor.window;
-        if (editor.document != ProjectFile::Count)
+        }
+        if (editor.document != ProjectFile::Count) {
             EXPECT_TRUE(documents.insert(editor.document).second) << editor.window;
+        }
         // A rule table is checked through its core; other editors name their check.
         if (editor.tables != nullptr) {
             EXPECT_EQ(editor.tables()->schema().file, editor.document) << editor.window;

@@ -1,0 +1,133 @@
+#include "cli/commands.h"
+
+#include "app/editor_registry.h"
+#include "common/file_io.h"
+#include "tables/table_csv.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace gx::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// DOCUMENT[:TABLE]: a document of the configuration folder and, for a document of several
+// tables, the table by its section name (the first table when none is named).
+struct TableChoice {
+    const EditorDescriptor *editor = nullptr;
+    std::string table_name;
+};
+
+TableChoice Find_Table(const std::string &argument) {
+    const std::size_t colon = argument.find(':');
+    const std::string document = argument.substr(0, colon);
+    TableChoice choice;
+    if (colon != std::string::npos)
+        choice.table_name = argument.substr(colon + 1);
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.tables == nullptr || editor.document == ProjectFile::Count)
+            continue;
+        if (kProjectFileNames[static_cast<std::size_t>(editor.document)] == document)
+            choice.editor = &editor;
+    }
+    return choice;
+}
+
+int Table_Index(const RuleTables &tables, const std::string &name) {
+    if (name.empty())
+        return 0;
+    for (int t = 0; t < tables.Table_Count(); ++t) {
+        const RuleTableSchema &schema = tables.table_schema(t);
+        if (schema.section == name || schema.grid_object == name)
+            return t;
+    }
+    return -1;
+}
+
+// Loads the document of DIR as its editor does; the usage or load error is reported.
+struct LoadedTable {
+    std::unique_ptr<RuleTables> tables;
+    int table = 0;
+    fs::path document;
+};
+
+int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, LoadedTable &out) {
+    if (args.size() != 3) {
+        io.err << "usage: gx114 table " << verb << " DIR DOCUMENT[:TABLE] FILE.csv\n";
+        return kExitUsage;
+    }
+    const fs::path dir = Path_From_Utf8(args[0]);
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) {
+        io.err << "gx114 table: not a folder: " << args[0] << '\n';
+        return kExitUsage;
+    }
+    const TableChoice choice = Find_Table(args[1]);
+    if (choice.editor == nullptr) {
+        io.err << "gx114 table: no table editor edits " << args[1] << '\n';
+        return kExitUsage;
+    }
+    out.tables = choice.editor->tables();
+    out.table = Table_Index(*out.tables, choice.table_name);
+    if (out.table < 0) {
+        io.err << "gx114 table: the document has no table " << choice.table_name << '\n';
+        return kExitUsage;
+    }
+    const ProjectContext context(dir);
+    out.document = context.Path(choice.editor->document);
+    if (const Status loaded = out.tables->Load(context); !loaded) {
+        io.err << loaded.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int Table_Export(const std::vector<std::string> &args, Io io) {
+    LoadedTable loaded;
+    if (const int code = Load_Table(args, "export", io, loaded); code != 0)
+        return code;
+    const Status written =
+        Write_File_Atomic(Path_From_Utf8(args[2]), Export_Table_Csv(*loaded.tables, loaded.table));
+    if (!written) {
+        io.err << written.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int Table_Import(const std::vector<std::string> &args, Io io) {
+    LoadedTable loaded;
+    if (const int code = Load_Table(args, "import", io, loaded); code != 0)
+        return code;
+    const Result<std::string> text = Read_File_Bytes(Path_From_Utf8(args[2]));
+    if (!text) {
+        io.err << text.error() << '\n';
+        return 1;
+    }
+    const EditorDescriptor *editor = Find_Table(args[1]).editor;
+    std::unique_ptr<RuleTables> scratch = editor->tables();
+    (void)scratch->Load(ProjectContext(Path_From_Utf8(args[0])));
+    const Result<CsvImport> import =
+        Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get());
+    if (!import) {
+        io.err << import.error() << '\n';
+        return 1;
+    }
+    if (!import->bad.empty()) {
+        io.err << Bad_Lines_Text(import->bad);
+        return 1;
+    }
+    Apply_Table_Csv(*loaded.tables, loaded.table, import->good);
+    if (const Status saved = loaded.tables->Save(loaded.document); !saved) {
+        io.err << saved.error() << '\n';
+        return 1;
+    }
+    io.out << import->good.size() << " rows imported into " << args[1] << '\n';
+    return 0;
+}
+
+} // namespace gx::cli

@@ -1,0 +1,140 @@
+#include "common/csv.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <array>
+
+namespace gx {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Collects the records that libcsv reports, with the line each starts on.
+struct Collector {
+    CsvTable table;
+    CsvRecord record;
+    int line = 1; // line the parser is on
+    bool last_was_cr = false;
+    bool record_open = false; // a field of the current record was seen
+
+    void Field(const char *data, std::size_t size) {
+        if (!record_open) {
+            record.line = line;
+            record_open = true;
+        }
+        std::string field = data != nullptr ? std::string(data, size) : std::string();
+        // Line breaks inside a quoted field move the line count on.
+        line += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+        record.fields.push_back(std::move(field));
+        last_was_cr = false;
+    }
+    void End(int terminator) {
+        const bool crlf_tail = terminator == '\n' && last_was_cr && !record_open;
+        if (record_open) {
+            table.records.push_back(std::move(record));
+            record = CsvRecord{};
+            record_open = false;
+        }
+        if (!crlf_tail && (terminator == '\n' || terminator == '\r'))
+            ++line;
+        last_was_cr = terminator == '\r';
+    }
+};
+
+void On_Field(void *data, std::size_t size, void *collector) {
+    static_cast<Collector *>(collector)->Field(static_cast<const char *>(data), size);
+}
+
+void On_Record(int terminator, void *collector) {
+    static_cast<Collector *>(collector)->End(terminator);
+}
+
+// Blanks belong to the field: spreadsheets keep them, and a cell's text is kept as it is.
+int No_Space(unsigned char) {
+    return 0;
+}
+
+bool Needs_Quotes(std::string_view field, char separator) {
+    if (field.empty())
+        return false;
+    if (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
+        field.back() == '\t')
+        return true;
+    return field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
+}
+
+} // namespace
+
+char Detect_Csv_Separator(std::string_view text) {
+    if (text.starts_with(kUtf8Bom))
+        text.remove_prefix(kUtf8Bom.size());
+    std::array<int, 3> counts{};
+    constexpr std::array<char, 3> candidates = {',', ';', '\t'};
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && (c == '\n' || c == '\r'))
+            break;
+        if (quoted)
+            continue;
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            if (c == candidates[i])
+                ++counts[i];
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        if (counts[i] > counts[best])
+            best = i;
+    return counts[best] > 0 ? candidates[best] : ',';
+}
+
+Result<CsvTable> Read_Csv(std::string_view text) {
+    if (text.starts_with(kUtf8Bom))
+        text.remove_prefix(kUtf8Bom.size());
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_REPALL_NL | CSV_STRICT_FINI) != 0)
+        return Failure{"the CSV reader could not start"};
+    Collector collector;
+    collector.table.separator = Detect_Csv_Separator(text);
+    csv_set_delim(&parser, static_cast<unsigned char>(collector.table.separator));
+    csv_set_space_func(&parser, No_Space);
+    const std::size_t parsed =
+        csv_parse(&parser, text.data(), text.size(), On_Field, On_Record, &collector);
+    std::string error;
+    if (parsed != text.size() || csv_fini(&parser, On_Field, On_Record, &collector) != 0)
+        error = std::string("line ") + std::to_string(collector.line) + ": " +
+                csv_strerror(csv_error(&parser));
+    csv_free(&parser);
+    if (!error.empty())
+        return Failure{error};
+    return std::move(collector.table);
+}
+
+std::string Csv_Line(const std::vector<std::string> &fields, char separator) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        const std::string &field = fields[i];
+        if (!Needs_Quotes(field, separator)) {
+            line += field;
+            continue;
+        }
+        line += '"';
+        for (const char c : field) {
+            if (c == '"')
+                line += '"';
+            line += c;
+        }
+        line += '"';
+    }
+    line += "\r\n";
+    return line;
+}
+
+} // namespace gx

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gx {
+
+// Comma-separated text as spreadsheets write it: fields separated by a comma, a semicolon or a
+// tab (found from the first line), quoted fields that hold separators, quotes ("") and line
+// breaks, CR LF or LF line ends, an optional UTF-8 byte-order mark. Parsing is done by libcsv.
+
+struct CsvRecord {
+    int line = 0; // line of the file where the record starts (1 = first line)
+    std::vector<std::string> fields;
+};
+
+struct CsvTable {
+    char separator = ',';
+    std::vector<CsvRecord> records; // empty lines are not records
+};
+
+// The separator of a text: the one of ',', ';', '\t' that occurs most often outside quotes
+// in its first line (',' when none does).
+char Detect_Csv_Separator(std::string_view text);
+
+// Reads a whole text; fails on an unterminated quoted field.
+Result<CsvTable> Read_Csv(std::string_view text);
+
+// One record as a line (CR LF at the end); a field is quoted when it holds the separator, a
+// quote, a line break, or starts or ends with a blank.
+std::string Csv_Line(const std::vector<std::string> &fields, char separator = ',');
+
+} // namespace gx
