@@ -56,13 +56,18 @@ int No_Space(unsigned char) {
     return 0;
 }
 
-bool Needs_Quotes(std::string_view field, char separator) {
+// A field is quoted when it holds any separator a reader might detect (not only this file's),
+// a quote or a line break, or starts or ends with a blank.
+bool Needs_Quotes(std::string_view field) {
     if (field.empty())
         return false;
     if (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
         field.back() == '\t')
         return true;
-    return field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
+    // At the start of a file a leading byte-order mark would be taken for the file's own.
+    if (field.starts_with(kUtf8Bom))
+        return true;
+    return field.find_first_of(",;\t\"\r\n") != std::string_view::npos;
 }
 
 } // namespace
@@ -121,7 +126,9 @@ std::string Csv_Line(const std::vector<std::string> &fields, char separator) {
         if (i > 0)
             line += separator;
         const std::string &field = fields[i];
-        if (!Needs_Quotes(field, separator)) {
+        // A record of one empty field would be an empty line, which is no record.
+        const bool lone_empty = fields.size() == 1 && field.empty();
+        if (!lone_empty && !Needs_Quotes(field)) {
             line += field;
             continue;
         }

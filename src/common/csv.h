@@ -29,8 +29,8 @@ char Detect_Csv_Separator(std::string_view text);
 // Reads a whole text; fails on an unterminated quoted field.
 Result<CsvTable> Read_Csv(std::string_view text);
 
-// One record as a line (CR LF at the end); a field is quoted when it holds the separator, a
-// quote, a line break, or starts or ends with a blank.
+// One record as a line (CR LF at the end); a field is quoted when it holds a separator (',', ';'
+// or a tab), a quote or a line break, or starts or ends with a blank.
 std::string Csv_Line(const std::vector<std::string> &fields, char separator = ',');
 
 } // namespace gx
