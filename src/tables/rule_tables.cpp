@@ -8,6 +8,8 @@
 #include "text/text_table.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace gx {
@@ -151,10 +153,13 @@ void RuleTables::Reset_Row(int table, int row) {
 }
 
 void RuleTables::Reset() {
+    Reset_State();
+    Reset_Cells();
+}
+
+void RuleTables::Reset_State() {
     for (int t = 0; t < Table_Count(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
-        for (int row = 1; row <= Row_Count(t); ++row)
-            Reset_Row(t, row);
         for (int c = 1; c < schema.Column_Count(); ++c)
             Set_Column_Shown(t, c, !schema.columns[static_cast<std::size_t>(c)].hidden);
         m_key_columns[static_cast<std::size_t>(t)] = schema.key_column;
@@ -165,33 +170,28 @@ void RuleTables::Reset() {
 }
 
 Status RuleTables::Load(const ProjectContext &context) {
-    Reset();
+    Reset_State();
     On_Show(context);
-    const std::filesystem::path path = context.Path(m_schema.file);
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
-        On_Loaded();
-        return Status::Ok();
-    }
-    auto doc = Load_Xml_File(path);
-    if (!doc) {
-        On_Loaded();
-        return Failure{doc.error()}; // reported; the tables keep their defaults
-    }
-    return Load_Document(**doc);
+    return Load_File(context.Path(m_schema.file));
 }
 
 Status RuleTables::Load(const std::filesystem::path &path) {
-    Reset();
+    Reset_State();
+    return Load_File(path);
+}
+
+Status RuleTables::Load_File(const std::filesystem::path &path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (path.empty() || !std::filesystem::exists(path, error)) {
+        Reset_Cells();
         On_Loaded();
         return Status::Ok();
     }
     auto doc = Load_Xml_File(path);
     if (!doc) {
+        Reset_Cells();
         On_Loaded();
-        return Failure{doc.error()};
+        return Failure{doc.error()}; // reported; the tables keep their defaults
     }
     return Load_Document(**doc);
 }
@@ -213,6 +213,10 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
         const pugi::xml_node section =
             schema.section.empty() ? root : Child_Element(root, schema.section);
         pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(t).c_str());
+        std::unordered_map<std::string_view, std::size_t> columns_by_attribute;
+        for (std::size_t c = 1; c < schema.columns.size(); ++c)
+            if (!schema.columns[c].attribute.empty())
+                columns_by_attribute.emplace(schema.columns[c].attribute, c);
         int row = 0;
         for (pugi::xml_node element = section.first_child(); element;
              element = element.next_sibling()) {
@@ -224,6 +228,13 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
                 continue;
             }
             // Read the whole row first, so a row that stops the load stays in its reset state.
+            // One pass over the row's attributes finds each column's value.
+            std::vector<const char *> values(schema.columns.size(), nullptr);
+            for (const pugi::xml_attribute attribute : element.attributes()) {
+                const auto found = columns_by_attribute.find(attribute.name());
+                if (found != columns_by_attribute.end() && values[found->second] == nullptr)
+                    values[found->second] = attribute.value();
+            }
             std::vector<std::string> cells(schema.columns.size());
             bool complete = true;
             for (int c = 1; c < schema.Column_Count(); ++c) {
@@ -232,8 +243,8 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
                     cells[static_cast<std::size_t>(c)] = column.new_row;
                     continue;
                 }
-                std::optional<std::string> value = Attribute_Text(element, column.attribute);
-                if (!value && !column.missing) {
+                const char *value = values[static_cast<std::size_t>(c)];
+                if (value == nullptr && !column.missing) {
                     const std::string &place =
                         schema.section.empty() ? m_schema.root : schema.section;
                     status = Failure{Text_Format(kTextMissingAttributeRow, {row}) + place +
@@ -243,7 +254,7 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
                     break;
                 }
                 cells[static_cast<std::size_t>(c)] =
-                    value ? Load_Cell(t, row, c, *value) : *column.missing;
+                    value != nullptr ? Load_Cell(t, row, c, value) : *column.missing;
             }
             if (!complete)
                 break;

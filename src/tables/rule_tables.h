@@ -163,6 +163,9 @@ protected:
 
 private:
     void Reset_Row(int table, int row);
+    // Visibility, key, copy flags and kept rows as the schema says, then On_Reset.
+    void Reset_State();
+    Status Load_File(const std::filesystem::path &path);
 
     RuleDocumentSchema m_schema;
     std::vector<ColumnGrid> m_grids;
