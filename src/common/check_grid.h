@@ -14,6 +14,7 @@ struct CheckCell {
     bool is_check = false; // fixed by the editor that owns the grid; row operations keep it
     bool checked = false;  // the state of a check box
     bool read_only = false;
+    bool operator==(const CheckCell &) const = default;
 };
 
 // The table of the OPC UA variable editor: a fixed number of rows and columns whose cells are

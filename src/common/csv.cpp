@@ -98,14 +98,14 @@ char Detect_Csv_Separator(std::string_view text) {
     return counts[best] > 0 ? candidates[best] : ',';
 }
 
-Result<CsvTable> Read_Csv(std::string_view text) {
+Result<CsvTable> Read_Csv(std::string_view text, char separator) {
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_REPALL_NL | CSV_STRICT_FINI) != 0)
         return Failure{"the CSV reader could not start"};
     Collector collector;
-    collector.table.separator = Detect_Csv_Separator(text);
+    collector.table.separator = separator != 0 ? separator : Detect_Csv_Separator(text);
     csv_set_delim(&parser, static_cast<unsigned char>(collector.table.separator));
     csv_set_space_func(&parser, No_Space);
     const std::size_t parsed =
@@ -142,6 +142,27 @@ std::string Csv_Line(const std::vector<std::string> &fields, char separator) {
     }
     line += "\r\n";
     return line;
+}
+
+std::string Tsv_Line(const std::vector<std::string> &fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += '\t';
+        const std::string &field = fields[i];
+        if (field.find_first_of("\t\"\r\n") == std::string::npos) {
+            line += field;
+            continue;
+        }
+        line += '"';
+        for (const char c : field) {
+            if (c == '"')
+                line += '"';
+            line += c;
+        }
+        line += '"';
+    }
+    return line + "\n";
 }
 
 } // namespace gx

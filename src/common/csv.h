@@ -26,11 +26,16 @@ struct CsvTable {
 // in its first line (',' when none does).
 char Detect_Csv_Separator(std::string_view text);
 
-// Reads a whole text; fails on an unterminated quoted field.
-Result<CsvTable> Read_Csv(std::string_view text);
+// Reads a whole text; fails on an unterminated quoted field. `separator` 0 finds it from the
+// first line.
+Result<CsvTable> Read_Csv(std::string_view text, char separator = 0);
 
 // One record as a line (CR LF at the end); a field is quoted when it holds a separator (',', ';'
 // or a tab), a quote or a line break, or starts or ends with a blank.
 std::string Csv_Line(const std::vector<std::string> &fields, char separator = ',');
+
+// One record as a line of tab-separated text, as spreadsheets put cells on the clipboard: a
+// field is quoted only when it holds a tab, a quote or a line break.
+std::string Tsv_Line(const std::vector<std::string> &fields);
 
 } // namespace gx

@@ -1,9 +1,11 @@
 #include "common/ui/grid_model.h"
 
 #include "common/ui/qt_text.h"
+#include "common/text_util.h"
 #include "common/utf8.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace gx {
 
@@ -68,6 +70,97 @@ std::string GridModel::Limited_Text(int grid_column, const QVariant &value) cons
 void GridModel::Notify_Edited(const QModelIndex &index) {
     emit dataChanged(index, index);
     emit Cell_Edited(Grid_Row(index), Grid_Column(index));
+}
+
+void GridModel::Begin_Change() {
+    if (m_change_depth++ == 0)
+        History_Begin();
+}
+
+void GridModel::End_Change() {
+    if (m_change_depth == 0 || --m_change_depth > 0)
+        return;
+    if (History_Commit())
+        emit History_Changed();
+}
+
+bool GridModel::Undo() {
+    if (In_Change() || !History_Undo())
+        return false;
+    All_Changed();
+    Row_Numbers_Changed();
+    emit History_Changed();
+    return true;
+}
+
+bool GridModel::Redo() {
+    if (In_Change() || !History_Redo())
+        return false;
+    All_Changed();
+    Row_Numbers_Changed();
+    emit History_Changed();
+    return true;
+}
+
+std::string GridModel::Cell_Copy_Text(int grid_row, int grid_column) const {
+    const QModelIndex cell = Index_Of(grid_row, grid_column);
+    if (!cell.isValid())
+        return {};
+    const QVariant check = data(cell, Qt::CheckStateRole);
+    if (check.isValid())
+        return check.toInt() == Qt::Checked ? "Y" : "N";
+    return Utf8(data(cell, Qt::EditRole).toString());
+}
+
+namespace {
+
+// A pasted text as the state of a check box; nothing for a text that is neither.
+std::optional<bool> Check_Text(const std::string &text) {
+    const std::string value = To_Upper_Ascii(Trim_View(text));
+    if (value == "Y" || value == "1" || value == "X" || value == "TRUE")
+        return true;
+    if (value == "N" || value == "0" || value.empty() || value == "FALSE")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+int GridModel::Paste_Block(int grid_row, int grid_column,
+                           const std::vector<std::vector<std::string>> &block,
+                           const std::vector<bool> &column_hidden) {
+    int written = 0;
+    Begin_Change();
+    for (std::size_t r = 0; r < block.size(); ++r) {
+        const int row = grid_row + static_cast<int>(r);
+        if (row > Grid_Last_Row())
+            break;
+        int column = grid_column;
+        for (const std::string &text : block[r]) {
+            while (column <= Grid_Last_Column() && column < static_cast<int>(column_hidden.size()) &&
+                   column_hidden[static_cast<std::size_t>(column)])
+                ++column;
+            if (column > Grid_Last_Column())
+                break;
+            const QModelIndex cell = Index_Of(row, column++);
+            const Qt::ItemFlags cell_flags = flags(cell);
+            if (cell_flags & Qt::ItemIsUserCheckable) {
+                if (const std::optional<bool> checked = Check_Text(text))
+                    written += setData(cell, *checked ? Qt::Checked : Qt::Unchecked,
+                                       Qt::CheckStateRole);
+                continue;
+            }
+            if (!(cell_flags & Qt::ItemIsEditable))
+                continue;
+            const ColumnSpec &spec = Column_Spec(GridModel::Grid_Column(cell));
+            if (spec.kind == ColumnKind::List && spec.items &&
+                std::find(spec.items->begin(), spec.items->end(), text) == spec.items->end())
+                continue;
+            written += setData(cell, QUtf8(text), Qt::EditRole);
+        }
+    }
+    End_Change();
+    return written;
 }
 
 namespace {
@@ -138,6 +231,7 @@ bool ColumnGridModel::setData(const QModelIndex &index, const QVariant &value, i
     const ColumnSpec &spec = m_grid->Column(column);
     if (spec.read_only)
         return false;
+    const std::string before = m_grid->Cell(row, column);
     if (spec.kind == ColumnKind::Check) {
         if (role != Qt::CheckStateRole)
             return false;
@@ -146,6 +240,10 @@ bool ColumnGridModel::setData(const QModelIndex &index, const QVariant &value, i
         if (role != Qt::EditRole)
             return false;
         m_grid->Set_Cell(row, column, Limited_Text(column, value));
+    }
+    if (!In_Change()) {
+        m_history.Record(row, column, before, m_grid->Cell(row, column));
+        emit History_Changed();
     }
     Notify_Edited(index);
     return true;
@@ -234,6 +332,7 @@ bool CheckGridModel::setData(const QModelIndex &index, const QVariant &value, in
     const CheckCell &cell = m_grid->Cell(row, column);
     if (cell.read_only || m_grid->Column(column).read_only)
         return false;
+    const CheckCell before = cell;
     if (cell.is_check) {
         if (role != Qt::CheckStateRole)
             return false;
@@ -242,6 +341,10 @@ bool CheckGridModel::setData(const QModelIndex &index, const QVariant &value, in
         if (role != Qt::EditRole)
             return false;
         m_grid->Set_Text(row, column, Limited_Text(column, value));
+    }
+    if (!In_Change()) {
+        m_history.Record(row, column, before, m_grid->Cell(row, column));
+        emit History_Changed();
     }
     Notify_Edited(index);
     return true;
@@ -286,6 +389,16 @@ QString CheckGridModel::Title_Text(int grid_column) const {
 
 QString CheckGridModel::Row_Number_Text(int grid_row) const {
     return QUtf8(m_grid->Text(grid_row, 0));
+}
+
+void ColumnGridModel::Clear_History() {
+    m_history.Clear();
+    emit History_Changed();
+}
+
+void CheckGridModel::Clear_History() {
+    m_history.Clear();
+    emit History_Changed();
 }
 
 } // namespace gx

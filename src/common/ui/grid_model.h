@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/check_grid.h"
+#include "common/grid_history.h"
 #include "common/row_operations.h"
 #include "common/text_grid.h"
 
@@ -55,7 +56,31 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // Undo and redo. A cell typed through a view is one step; the changes made between
+    // Begin_Change and End_Change (a row command, a pasted block, an import) are one step.
+    // Nested pairs make one step.
+    void Begin_Change();
+    void End_Change();
+    bool Undo();
+    bool Redo();
+    virtual bool Can_Undo() const = 0;
+    virtual bool Can_Redo() const = 0;
+    // Forgets every step (a new show of the editor).
+    virtual void Clear_History() = 0;
+
+    // The text a cell is copied as: its text, or "Y"/"N" for a check box.
+    std::string Cell_Copy_Text(int grid_row, int grid_column) const;
+    // Pastes a block of texts with its first cell at (grid_row, grid_column), filling to the
+    // right over the columns that are not hidden and down the rows. Each cell goes through the
+    // rules of typing: a check box takes "Y"/"N" (also "1"/"0"), a fixed list only one of its
+    // items, a read-only cell nothing. One undo step. Returns the number of cells written.
+    int Paste_Block(int grid_row, int grid_column,
+                    const std::vector<std::vector<std::string>> &block,
+                    const std::vector<bool> &column_hidden);
+
 signals:
+    // The undo or redo steps changed (to enable the actions).
+    void History_Changed();
     // A cell was changed by the user through a view (typing, a list choice, a check box);
     // not emitted for changes made by the row commands or by the editor itself.
     void Cell_Edited(int grid_row, int grid_column);
@@ -66,6 +91,17 @@ protected:
     // The text typed by the user, cut to the column's length limit.
     std::string Limited_Text(int grid_column, const QVariant &value) const;
     void Notify_Edited(const QModelIndex &index);
+    // True while a Begin_Change/End_Change pair is open: typed cells are not steps of their own.
+    bool In_Change() const { return m_change_depth > 0; }
+
+    // The grid's history, implemented by each model over its grid.
+    virtual void History_Begin() = 0;
+    virtual bool History_Commit() = 0;
+    virtual bool History_Undo() = 0;
+    virtual bool History_Redo() = 0;
+
+private:
+    int m_change_depth = 0;
 };
 
 // Model of a rule table (ColumnGrid). Check columns hold "Y"/"N": a ticked box writes "Y",
@@ -104,13 +140,22 @@ public:
     void Insert_Row(int row, bool enable);
     void Delete_Row(int row);
 
+    bool Can_Undo() const override { return m_history.Can_Undo(); }
+    bool Can_Redo() const override { return m_history.Can_Redo(); }
+    void Clear_History() override;
+
 protected:
     QString Title_Text(int grid_column) const override;
     QString Row_Number_Text(int grid_row) const override;
+    void History_Begin() override { m_history.Begin(*m_grid); }
+    bool History_Commit() override { return m_history.Commit(*m_grid); }
+    bool History_Undo() override { return m_history.Undo(*m_grid); }
+    bool History_Redo() override { return m_history.Redo(*m_grid); }
 
 private:
     ColumnGrid *m_grid; // not owned
     CellHint m_cell_hint;
+    ColumnGridHistory m_history;
 };
 
 // Model of the OPC UA variable table (CheckGrid): each cell is a text or a check box.
@@ -144,12 +189,21 @@ public:
     void Insert_Row(int row, bool enable);
     void Delete_Row(int row, bool enable);
 
+    bool Can_Undo() const override { return m_history.Can_Undo(); }
+    bool Can_Redo() const override { return m_history.Can_Redo(); }
+    void Clear_History() override;
+
 protected:
     QString Title_Text(int grid_column) const override;
     QString Row_Number_Text(int grid_row) const override;
+    void History_Begin() override { m_history.Begin(*m_grid); }
+    bool History_Commit() override { return m_history.Commit(*m_grid); }
+    bool History_Undo() override { return m_history.Undo(*m_grid); }
+    bool History_Redo() override { return m_history.Redo(*m_grid); }
 
 private:
     CheckGrid *m_grid; // not owned
+    CheckGridHistory m_history;
 };
 
 } // namespace gx
