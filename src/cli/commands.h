@@ -25,6 +25,11 @@ int Compile(const std::vector<std::string> &args, Io io);
 // Prints the compiled device image of a configuration folder for a person to check.
 int Decode(const std::vector<std::string> &args, Io io);
 
+// Writes one of the files the main window exports (`gx114 export KIND ...`, kinds in
+// cmd_export.cpp), without dialogs; Export_Usage lists the kinds one usage line each.
+int Export(const std::vector<std::string> &args, Io io);
+std::string Export_Usage();
+
 int Run(const std::vector<std::string> &args, Io io);
 
 } // namespace gx::cli

@@ -30,6 +30,7 @@ const std::vector<Command> &Commands() {
         {{"check"}, "gx114 check DIR", Check},
         {{"compile"}, "gx114 compile DIR", Compile},
         {{"decode"}, "gx114 decode DIR", Decode},
+        {{"export"}, Export_Usage(), Export},
     };
     return commands;
 }
