@@ -99,7 +99,8 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     const std::vector<QString> expected = {
         "TFNew_Project", "TFOpenConf",  "TFAbout",
         "TFSoftOptions", "TFParGen",    "TFOPC_UA_Server_Access",
-        "TFBoot",        "TFSetAccess", "TFModbus_TCP_Master_Set_Access"};
+        "TFBoot",        "TFSetAccess", "TFProfinetFileName",
+        "TFModbus_TCP_Master_Set_Access"};
     EXPECT_EQ(order, expected);
 
     When_Modal_Shown([](QWidget *modal) {
