@@ -102,6 +102,13 @@ PanelRow Hidden(PanelRow row) {
     return row;
 }
 
+// Control names and keys composed from a stem live as long as the designs: in this store.
+std::string_view Keep_Name(std::string text) {
+    static std::vector<std::unique_ptr<std::string>> store;
+    store.push_back(std::make_unique<std::string>(std::move(text)));
+    return *store.back();
+}
+
 constexpr std::array<std::string_view, 4> kSideAddress{"192", "168", "0", "5"};
 constexpr std::array<std::string_view, 4> kMask{"255", "255", "255", "0"};
 constexpr std::array<std::string_view, 4> kGatewayAddress{"192", "168", "0", "1"};
@@ -112,20 +119,15 @@ constexpr std::array<std::string_view, 4> kGatewayAddress{"192", "168", "0", "1"
 // `_GAT` and `<key>_EN_GAT`.
 void Add_Network_Rows(std::vector<PanelRow> &rows, std::string_view stem, std::string_view key,
                       std::string_view gateway_box, int first) {
-    // The names live as long as the program: they are kept in a static store.
-    static std::vector<std::unique_ptr<std::string>> store;
-    auto keep = [](std::string text) -> std::string_view {
-        store.push_back(std::make_unique<std::string>(std::move(text)));
-        return *store.back();
-    };
     const std::string s(stem);
     const std::string k(key);
-    rows.push_back(Octets(keep("L_" + s + "_IP"), first, keep("E_" + s + "_IP"), first + 1,
-                          keep(k + "_IP"), O::Address, kSideAddress));
-    rows.push_back(Octets(keep("L_" + s + "_SM"), first + 5, keep("E_" + s + "_SM"), first + 6,
-                          keep(k + "_SM"), O::Mask, kMask));
-    rows.push_back(Gateway(gateway_box, first + 10, keep(k + "_EN_GAT"), keep("E_" + s + "_GAT"),
-                           keep(k + "_GAT"), O::Gateway, kGatewayAddress));
+    rows.push_back(Octets(Keep_Name("L_" + s + "_IP"), first, Keep_Name("E_" + s + "_IP"),
+                          first + 1, Keep_Name(k + "_IP"), O::Address, kSideAddress));
+    rows.push_back(Octets(Keep_Name("L_" + s + "_SM"), first + 5, Keep_Name("E_" + s + "_SM"),
+                          first + 6, Keep_Name(k + "_SM"), O::Mask, kMask));
+    rows.push_back(Gateway(gateway_box, first + 10, Keep_Name(k + "_EN_GAT"),
+                           Keep_Name("E_" + s + "_GAT"), Keep_Name(k + "_GAT"), O::Gateway,
+                           kGatewayAddress));
 }
 
 std::vector<PanelRow> Network_Panel(std::string_view stem, std::string_view key,
@@ -153,21 +155,18 @@ const std::vector<std::string_view> kDeviceNetBaudrates{"125K", "250K", "500K"};
 // `first`: Serial, Baudrate, Parity, Stop Bits, each a caption and its hint).
 void Add_Serial_Rows(std::vector<PanelRow> &rows, std::string_view stem, std::string_view key,
                      std::string_view parity_list, int first) {
-    static std::vector<std::unique_ptr<std::string>> store;
-    auto keep = [](std::string text) -> std::string_view {
-        store.push_back(std::make_unique<std::string>(std::move(text)));
-        return *store.back();
-    };
     const std::string s(stem);
     const std::string k(key);
-    rows.push_back(List(keep("L_" + s + "_Serial"), first, keep("CB_" + s + "_Serial"), first + 1,
-                        keep(k + "_Serial"), kSerialPorts, 0));
-    rows.push_back(List(keep("L_" + s + "_Baudrate"), first + 2, keep("CB_" + s + "_Baudrate"),
-                        first + 3, keep(k + "_Baudrate"), kSerialBaudrates, 7));
-    rows.push_back(List(keep("L_" + s + "_Parity"), first + 4, parity_list, first + 5,
-                        keep(k + "_Parity"), kParities, 0));
-    rows.push_back(List(keep("L_" + s + "_StopBits"), first + 6, keep("CB_" + s + "_StopBits"),
-                        first + 7, keep(k + "_StopBits"), kStopBits, 0));
+    rows.push_back(List(Keep_Name("L_" + s + "_Serial"), first, Keep_Name("CB_" + s + "_Serial"),
+                        first + 1, Keep_Name(k + "_Serial"), kSerialPorts, 0));
+    rows.push_back(List(Keep_Name("L_" + s + "_Baudrate"), first + 2,
+                        Keep_Name("CB_" + s + "_Baudrate"), first + 3, Keep_Name(k + "_Baudrate"),
+                        kSerialBaudrates, 7));
+    rows.push_back(List(Keep_Name("L_" + s + "_Parity"), first + 4, parity_list, first + 5,
+                        Keep_Name(k + "_Parity"), kParities, 0));
+    rows.push_back(List(Keep_Name("L_" + s + "_StopBits"), first + 6,
+                        Keep_Name("CB_" + s + "_StopBits"), first + 7, Keep_Name(k + "_StopBits"),
+                        kStopBits, 0));
 }
 
 // BACnet Master and Slave: the type list, the IP group, the MS/TP group. Texts from `first`
