@@ -941,7 +941,7 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {1270, "Error PROFINET!! Name of Station must be a DNS-compatible name (letters, digits and '-', parts separated by '.', no '-' at the start or end of a part)"},
         {1271, "Error MQTT!! Server Port must be between 0 and 65535"},
         {1272, "Error MQTT!! Keep Alive must be between 0 and 65535 seconds"},
-        {1273, "This export is not available in this version: "},
+        {1273, "This function is not available in this version of the configurator: "},
         {1274, "Error!! The PROFINET GSDML file could not be written: "},
         {1275, "Error PROFINET!! The Name of Station of the communication parameters is not a valid PROFINET name: "},
         {1276, "Error!! The User Part may not contain any of these characters: \\ / : * ? \" < > |"},
