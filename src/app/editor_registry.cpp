@@ -55,6 +55,7 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 7,
          .document = P::ModbusM_SetAccess,
          .tables = Make_Tables<ModbusRTUMasterTables>},
+        {.window = "TFProfinetFileName", .language_rank = 32},
         {.window = "TFModbus_TCP_Master_Set_Access",
          .language_rank = 14,
          .document = P::ModbusTCPM_SetAccess,

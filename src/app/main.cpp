@@ -1,21 +1,36 @@
 // The configurator: creates every window once, the main window first, then runs until the
 // main window closes.
-#include "project/app_state.h"
 #include "app/startup.h"
 #include "app/ui/main_window.h"
-#include "platform/platform_set.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
 #include "platform/echo_client.h"
+#include "platform/platform_set.h"
 #include "platform/qt/qt_adapters.h"
+#include "project/app_state.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <iostream>
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("GX114 Configurator");
+
+    // The model of the family to run as: chosen before any window or document exists.
+    std::vector<std::string> args;
+    for (const QString &arg : QCoreApplication::arguments().mid(1))
+        args.push_back(arg.toStdString());
+    const auto model = gx::Take_Model_Option(args);
+    if (!model) {
+        std::cerr << "gx114-configurator: " << model.error()
+                  << "\nusage: gx114-configurator [--model CODE]\n  " << gx::Model_Option_Usage()
+                  << '\n';
+        return 2;
+    }
+    gx::Apply_Model_Option(*model);
 
     const std::filesystem::path exe_dir = QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path per_user_dir =

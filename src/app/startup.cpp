@@ -2,6 +2,7 @@
 
 #include "app/configurations.h"
 #include "common/file_io.h"
+#include "project/model_profile.h"
 #include "text/language.h"
 
 #include <fstream>
@@ -66,6 +67,40 @@ void Restore_Last_Configuration(AppState &state) {
             state.Conf_Dir = dir;
     }
     state.files.Set_Files(state.Conf_Dir);
+}
+
+Result<std::string> Take_Model_Option(std::vector<std::string> &args) {
+    std::string code;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string &arg = args[k];
+        std::size_t used = 0;
+        if (arg == "--model") {
+            if (k + 1 >= args.size())
+                return Failure{"--model needs a model code (" + std::string(Model_Code_List()) +
+                               ")"};
+            code = args[k + 1];
+            used = 2;
+        } else if (arg.starts_with("--model=")) {
+            code = arg.substr(8);
+            used = 1;
+        } else {
+            continue;
+        }
+        if (Find_Model_Profile(code) == nullptr)
+            return Failure{"unknown model code \"" + code + "\"; the model codes are " +
+                           std::string(Model_Code_List())};
+        args.erase(args.begin() + static_cast<long>(k), args.begin() + static_cast<long>(k + used));
+        return code;
+    }
+    return code;
+}
+
+void Apply_Model_Option(const std::string &model_code) {
+    Select_Model(model_code.empty() ? kBuildModelCode : std::string_view(model_code));
+}
+
+std::string Model_Option_Usage() {
+    return "--model CODE   run as another model of the family: " + std::string(Model_Code_List());
 }
 
 void Start_Up(AppState &state, TextTable &texts, const fs::path &work_dir) {

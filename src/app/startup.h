@@ -1,11 +1,27 @@
 #pragma once
 
+#include "common/result.h"
 #include "project/app_state.h"
 #include "text/text_table.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace gx {
+
+// Takes the option `--model CODE` (or `--model=CODE`) out of the program's arguments: the model
+// of the family the program runs as. Returns the code, empty when the option is absent (the
+// build's model), and leaves the other arguments in `args`. A missing or unknown code is a
+// usage error whose message lists the codes of the family.
+Result<std::string> Take_Model_Option(std::vector<std::string> &args);
+
+// Chooses the model for the whole run (the build's model for an empty code).
+void Apply_Model_Option(const std::string &model_code);
+
+// The usage line of the option: "--model CODE   run as another model of the family: GX101, ...".
+std::string Model_Option_Usage();
 
 // The workspace: `exe_dir` when files can be created there, otherwise `per_user_dir` (an
 // installed copy whose folder is read-only keeps its data in the user's data folder).

@@ -1,9 +1,10 @@
 #include "cli/commands.h"
 
-#include "project/project_files.h"
 #include "common/file_io.h"
 #include "device/device_image.h"
 #include "device/image_decoder.h"
+#include "project/model_profile.h"
+#include "project/project_files.h"
 #include "text/text_table.h"
 
 #include <filesystem>
@@ -36,6 +37,11 @@ int Compile(const std::vector<std::string> &args, Io io) {
     std::filesystem::path dir;
     if (!Folder_Argument(args, "gx114 compile DIR", io, dir))
         return kExitUsage;
+    if (!Model_Has_Device_Update(kModelProfile.model_code)) {
+        // The device image is defined for the build's model only.
+        io.err << "no device image is defined for " << kModelProfile.model_code << '\n';
+        return kExitUsage;
+    }
     Texts().Fill_Default_Texts();
     if (const Status built = Build_Device_Image(dir); !built) {
         io.err << built.error() << '\n';

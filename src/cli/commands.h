@@ -29,6 +29,10 @@ int Decode(const std::vector<std::string> &args, Io io);
 // writes the document only when every line passes the table's check.
 int Table_Export(const std::vector<std::string> &args, Io io);
 int Table_Import(const std::vector<std::string> &args, Io io);
+// Writes one of the files the main window exports (`gx114 export KIND ...`, kinds in
+// cmd_export.cpp), without dialogs; Export_Usage lists the kinds one usage line each.
+int Export(const std::vector<std::string> &args, Io io);
+std::string Export_Usage();
 
 int Run(const std::vector<std::string> &args, Io io);
 

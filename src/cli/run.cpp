@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "app/startup.h"
 #include "project/model_profile.h"
 
 #include <functional>
@@ -31,19 +32,30 @@ const std::vector<Command> &Commands() {
         {{"decode"}, "gx114 decode DIR", Decode},
         {{"table", "export"}, "gx114 table export DIR DOCUMENT[:TABLE] FILE.csv", Table_Export},
         {{"table", "import"}, "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv", Table_Import},
+        {{"export"}, Export_Usage(), Export},
     };
     return commands;
 }
 
 void Print_Usage(std::ostream &out) {
-    out << "usage:\n";
+    out << "usage: gx114 [--model CODE] COMMAND\n";
     for (const Command &command : Commands())
         out << "  " << command.usage << '\n';
+    out << "option:\n  " << Model_Option_Usage() << '\n';
 }
 
 } // namespace
 
-int Run(const std::vector<std::string> &args, Io io) {
+int Run(const std::vector<std::string> &arguments, Io io) {
+    // `--model CODE` runs every command as another model of the family.
+    std::vector<std::string> args = arguments;
+    const auto model = Take_Model_Option(args);
+    if (!model) {
+        io.err << "gx114: " << model.error() << '\n';
+        Print_Usage(io.err);
+        return kExitUsage;
+    }
+    Apply_Model_Option(*model);
     for (const Command &command : Commands()) {
         if (args.size() < command.words.size())
             continue;

@@ -110,11 +110,7 @@ const std::vector<std::string_view> &Model_Codes() {
 }
 
 std::string_view Build_Model_Code() {
-    // "SWGX114" -> "GX114"
-    std::string_view code = kModelProfile.sw_code;
-    if (code.substr(0, 2) == "SW")
-        code.remove_prefix(2);
-    return code;
+    return kModelProfile.model_code;
 }
 
 std::vector<PanelId> Model_Panels(std::string_view model_code) {

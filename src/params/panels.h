@@ -64,7 +64,8 @@ const PanelInfo &Panel_Info(PanelId id);
 
 // The 23 model codes of the family, "GX101" to "GX123".
 const std::vector<std::string_view> &Model_Codes();
-// The model code of this build ("GX114"), from the model profile.
+// The model code the program runs as ("GX114" unless started as another model), from the
+// model profile.
 std::string_view Build_Model_Code();
 // The panels a model shows, in order. Unknown codes, GX118 and GX120 show none.
 std::vector<PanelId> Model_Panels(std::string_view model_code);

@@ -1,6 +1,7 @@
 #include "params/par_gen_check.h"
 
 #include "common/lenient_int.h"
+#include "params/family_check.h"
 #include "text/text_table.h"
 
 namespace gx {
@@ -54,20 +55,48 @@ const std::vector<ParamCheckStep> &Param_Check_Steps() {
     return steps;
 }
 
-std::optional<ParamFailure> Controllo_Dati(const ParameterSet &set) {
-    int number = 0;
+namespace {
+
+std::optional<ParamFailure> Check_Family_Panel(PanelId panel, const ParameterSet &set,
+                                               int &number) {
+    for (const FamilyCheck &check : Family_Checks(panel)) {
+        ++number;
+        if (Family_Check_Applies(panel, check, set) && !Family_Check_Passes(check, set))
+            return ParamFailure{number, check.key, check.text, check.appended};
+    }
+    return std::nullopt;
+}
+
+std::optional<ParamFailure> Check_Build_Model_Panel(PanelId panel, const ParameterSet &set,
+                                                    int &number) {
     for (const ParamCheckStep &step : Param_Check_Steps()) {
+        const ParamField *field = Find_Param_Field(step.key);
+        if (field == nullptr || Param_Field_Panel(*field) != panel)
+            continue;
         ++number;
         if (step.only_when != nullptr && !(set.*step.only_when))
             continue;
-        const ParamField *field = Find_Param_Field(step.key);
-        const std::string *text = field != nullptr ? Text_Value(set, *field) : nullptr;
+        const std::string *text = Text_Value(set, *field);
         // An empty or non-numeric value reads as -1 and so fails every range.
         const int value = text != nullptr ? Lenient_Int(*text, -1) : -1;
         const bool passes = value >= step.min && value <= step.max &&
                             !(step.excluded.has_value() && value == *step.excluded);
         if (!passes)
             return ParamFailure{number, step.key, step.text, step.appended};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ParamFailure> Controllo_Dati(const ParameterSet &set, std::string_view model_code) {
+    int number = 0;
+    for (PanelId panel : Model_Panels(model_code)) {
+        const auto failure = Is_Build_Model_Panel(panel)
+                                 ? Check_Build_Model_Panel(panel, set, number)
+                                 : Check_Family_Panel(panel, set, number);
+        if (failure.has_value())
+            return failure;
     }
     return std::nullopt;
 }

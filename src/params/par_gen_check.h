@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/panels.h"
 #include "params/parameter_set.h"
 
 #include <optional>
@@ -36,9 +37,13 @@ struct ParamCheckStep {
 // The 36 steps in the order they run.
 const std::vector<ParamCheckStep> &Param_Check_Steps();
 
-// Runs the steps in order and returns the first failure, or nothing when every value passes.
-// Host name, NTP server, flags and the gateway octets of a disabled gateway are not checked.
-std::optional<ParamFailure> Controllo_Dati(const ParameterSet &set);
+// Runs the steps of the model's panels in panel order and returns the first failure, or nothing
+// when every value passes. Host name, NTP server, flags and the gateway octets of a disabled
+// gateway are not checked. The build's model runs the 36 steps above; another model runs the
+// steps of its shared panels and, in its place, the checks of its other panels
+// (params/family_check.h).
+std::optional<ParamFailure> Controllo_Dati(const ParameterSet &set,
+                                           std::string_view model_code = Build_Model_Code());
 
 // The message the user is shown for a failure, in the current language: the text of the
 // entry, followed by the appended number when there is one.

@@ -1,10 +1,11 @@
 #include "params/par_gen_document.h"
 
-#include "project/model_profile.h"
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/xml_doc.h"
+#include "project/model_profile.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace gx {
@@ -70,8 +71,44 @@ ParGenValues Read_ParGen_Values(const std::filesystem::path &path) {
     return values;
 }
 
-ParameterSet Parameters_From_Values(const ParGenValues &values) {
+namespace {
+
+// The stored value of one family key: flags "1"/"0", lists a valid index, texts as typed.
+std::string Family_Value(const PanelRow &row, const RowValue &key, const std::string &text) {
+    const bool is_flag = key.key == row.check_key ||
+                         std::any_of(row.group.begin(), row.group.end(),
+                                     [&key](const GroupCheck &box) { return box.key == key.key; });
+    if (is_flag)
+        return text == "1" ? "1" : "0";
+    if (key.key == row.list_key) {
+        const int index = Lenient_Int(text, -1);
+        return index >= 0 && index < List_Item_Count(row) ? std::to_string(index)
+                                                          : key.default_text;
+    }
+    return text;
+}
+
+void Load_Family_Values(const ParGenValues &values, std::string_view model_code,
+                        ParameterSet &set) {
+    for (PanelId panel : Model_Panels(model_code)) {
+        const PanelDesign *design = Panel_Design(panel);
+        if (Is_Build_Model_Panel(panel) || design == nullptr)
+            continue;
+        for (const PanelRow &row : design->rows) {
+            for (const RowValue &key : Row_Values(row)) {
+                const auto text = values.value(key.key);
+                set.family[key.key] =
+                    text.has_value() ? Family_Value(row, key, *text) : key.default_text;
+            }
+        }
+    }
+}
+
+} // namespace
+
+ParameterSet Parameters_From_Values(const ParGenValues &values, std::string_view model_code) {
     ParameterSet set;
+    Load_Family_Values(values, model_code, set);
     for (const ParamField &field : Param_Fields()) {
         if (field.key == "Eth_Conn_DHCP_WiFi")
             continue; // the Wi-Fi DHCP box is never loaded
@@ -94,31 +131,34 @@ ParameterSet Parameters_From_Values(const ParGenValues &values) {
     return set;
 }
 
-Result<ParameterSet> Read_ParGen(const std::filesystem::path &path) {
+Result<ParameterSet> Read_ParGen(const std::filesystem::path &path, std::string_view model_code) {
     const ParGenValues values = Read_ParGen_Values(path);
     if (values.source == ParGenSource::Unreadable)
         return Failure{values.error};
-    return Parameters_From_Values(values);
+    return Parameters_From_Values(values, model_code);
 }
 
-ParameterSet Load_ParGen(const std::filesystem::path &path) {
-    auto read = Read_ParGen(path);
-    return read ? *read : ParameterSet{};
+ParameterSet Load_ParGen(const std::filesystem::path &path, std::string_view model_code) {
+    auto read = Read_ParGen(path, model_code);
+    return read ? *read : Parameters_From_Values(ParGenValues{}, model_code);
 }
 
-std::string ParGen_Xml(const ParameterSet &set) {
+std::string ParGen_Xml(const ParameterSet &set, std::string_view model_code) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(std::string(kParGenRootName).c_str());
     Append_Version_Comment(doc, kModelProfile.sw_version);
-    for (const ParamField &field : Param_Fields())
-        Append_Text_Element(root, field.key, Document_Text(set, field));
+    for (const RowValue &key : Model_Document_Keys(model_code)) {
+        const auto value = Value_Of(set, key.key);
+        Append_Text_Element(root, key.key, value.has_value() ? *value : key.default_text);
+    }
     return Xml_To_String(doc);
 }
 
-Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path) {
+Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path,
+                   std::string_view model_code) {
     if (path.empty())
         return Failure{"Cannot write the parameter document: no configuration is open"};
-    return Write_File_Atomic(path, ParGen_Xml(set));
+    return Write_File_Atomic(path, ParGen_Xml(set, model_code));
 }
 
 } // namespace gx

@@ -46,19 +46,26 @@ ParGenValues Parse_ParGen_Values(std::string_view xml_text);
 // The 43 values from raw values: each key's text when present, its default otherwise;
 // `Eth_Conn_DHCP_WiFi` is never taken from the document; then the keys of older documents
 // (`OPC_UA_Server_DNS1`..`4`, `OPC_UA_Server_EN_DNS`) replace the DNS values they name.
-ParameterSet Parameters_From_Values(const ParGenValues &values);
+// A model other than the build's one also takes the values of its other panels (flags: exactly
+// "1" sets; a list index outside the list gives the list's default). A document written by
+// another model simply lacks them: the defaults apply.
+ParameterSet Parameters_From_Values(const ParGenValues &values,
+                                    std::string_view model_code = Build_Model_Code());
 
 // Load for the parameter window. A missing file gives the defaults. A file that exists but
 // cannot be read or parsed is a failure carrying the reason; Load_ParGen then gives defaults.
-Result<ParameterSet> Read_ParGen(const std::filesystem::path &path);
-ParameterSet Load_ParGen(const std::filesystem::path &path);
+Result<ParameterSet> Read_ParGen(const std::filesystem::path &path,
+                                 std::string_view model_code = Build_Model_Code());
+ParameterSet Load_ParGen(const std::filesystem::path &path,
+                         std::string_view model_code = Build_Model_Code());
 
-// The whole document as written: no declaration, no indentation, the 43 elements in document
-// order, then the version comment.
-std::string ParGen_Xml(const ParameterSet &set);
+// The whole document as written: no declaration, no indentation, the model's elements in
+// document order (for the build's model the 43), then the version comment.
+std::string ParGen_Xml(const ParameterSet &set, std::string_view model_code = Build_Model_Code());
 
 // Replaces the file with the document of `set` (written whole through a temporary file). The
 // failure message names the path and the system's reason.
-Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path);
+Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path,
+                   std::string_view model_code = Build_Model_Code());
 
 } // namespace gx

@@ -92,6 +92,61 @@ const bool *Flag_Value(const ParameterSet &set, const ParamField &field) {
     return Flag_Value(const_cast<ParameterSet &>(set), field);
 }
 
+PanelId Param_Field_Panel(const ParamField &field) {
+    if (field.key.starts_with("Eth_Conn_"))
+        return PanelId::Ethernet_Connection;
+    if (field.key.starts_with("OPC_UA_Server_"))
+        return PanelId::OPC_UA_Server;
+    if (field.key.starts_with("EtherNetIP_"))
+        return PanelId::EtherNetIP;
+    return PanelId::NTP;
+}
+
+bool Is_Build_Model_Panel(PanelId panel) {
+    return panel == PanelId::Ethernet_Connection || panel == PanelId::OPC_UA_Server ||
+           panel == PanelId::EtherNetIP || panel == PanelId::NTP;
+}
+
+std::vector<RowValue> Model_Document_Keys(std::string_view model_code) {
+    std::vector<RowValue> keys;
+    for (PanelId panel : Model_Panels(model_code)) {
+        if (Is_Build_Model_Panel(panel)) {
+            for (const ParamField &field : kFields) {
+                if (Param_Field_Panel(field) == panel)
+                    keys.push_back({std::string(field.key), std::string(field.default_text)});
+            }
+            continue;
+        }
+        if (const PanelDesign *design = Panel_Design(panel)) {
+            for (const PanelRow &row : design->rows) {
+                for (RowValue &value : Row_Values(row))
+                    keys.push_back(std::move(value));
+            }
+        }
+    }
+    return keys;
+}
+
+std::optional<std::string> Value_Of(const ParameterSet &set, std::string_view key) {
+    if (const ParamField *field = Find_Param_Field(key))
+        return Document_Text(set, *field);
+    const auto found = set.family.find(key);
+    if (found == set.family.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Set_Value(ParameterSet &set, std::string_view key, const std::string &text) {
+    if (const ParamField *field = Find_Param_Field(key)) {
+        if (bool *flag = Flag_Value(set, *field))
+            *flag = text == "1";
+        else if (std::string *held = Text_Value(set, *field))
+            *held = text;
+        return;
+    }
+    set.family[std::string(key)] = text;
+}
+
 std::string Document_Text(const ParameterSet &set, const ParamField &field) {
     if (const bool *flag = Flag_Value(set, field))
         return *flag ? "1" : "0";

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "params/panel_design.h"
+#include "params/panels.h"
+
 #include <array>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gx {
 
@@ -38,6 +44,11 @@ struct ParameterSet {
     // NTP
     std::string NTP_Server_URL;
     std::string NTP_Poll_Time; // empty: a new configuration cannot be confirmed without one
+
+    // Values of the panels of the family's other models, by document key: flags "1" / "0",
+    // lists the index of the chosen item, everything else as typed. Empty for the build's
+    // model, whose document holds none of them.
+    std::map<std::string, std::string, std::less<>> family;
 
     bool operator==(const ParameterSet &) const = default;
 };
@@ -81,5 +92,25 @@ const bool *Flag_Value(const ParameterSet &set, const ParamField &field);
 
 // The value of a field as the document stores it: flags as "1" / "0", texts as held.
 std::string Document_Text(const ParameterSet &set, const ParamField &field);
+
+// The panel of the parameter window that shows a field of the 43 (Ethernet Connection,
+// OPC UA Server, EtherNet/IP or NTP).
+PanelId Param_Field_Panel(const ParamField &field);
+
+// Whether a panel's values are the fields of the 43 (the panels of the build's model) rather
+// than `ParameterSet::family` values.
+bool Is_Build_Model_Panel(PanelId panel);
+
+// The document keys of a model in document order, each with the value a new configuration
+// has: the fields of the 43 that its panels show, then, panel by panel, the values of its other
+// panels.
+std::vector<RowValue> Model_Document_Keys(std::string_view model_code);
+
+// Any value of a set by document key: fields of the 43 as the document stores them, family
+// values as held; nothing for a key the set does not hold.
+std::optional<std::string> Value_Of(const ParameterSet &set, std::string_view key);
+// Stores a value by document key: a field of the 43 (flags: exactly "1" sets) or else a family
+// value.
+void Set_Value(ParameterSet &set, std::string_view key, const std::string &text);
 
 } // namespace gx

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace gx {
 
-// Constants of the build's gateway model: they identify it in every window's title area.
+// Constants of one gateway model of the family: they identify it in every window's title area,
+// in the update check and in the About window.
 struct ModelProfile {
     std::string_view sw_code;
     std::string_view sw_desc;
@@ -13,16 +15,44 @@ struct ModelProfile {
     std::string_view doc_code;
     std::string_view device_code;
     std::string_view firmware_image;
+    std::string_view model_code; // "GX114"
 };
 
-inline constexpr ModelProfile kModelProfile{
-    "SWGX114",
-    "OPC UA Server / EtherNet/IP - Converter",
-    "Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ",
-    "1.001",
-    "MNGX114",
-    "HDGX114",
-    "SimGX114.sim",
-};
+// The model the program is built for. Everything it shows stays as it is unless the program is
+// started as another model of the family (`--model`).
+inline constexpr std::string_view kBuildModelCode = "GX114";
+
+// The 23 model codes of the family, "GX101" to "GX123", in order.
+const std::vector<std::string_view> &Family_Model_Codes();
+
+// The profile of a model code (exact, upper case), or null for a code outside the family.
+const ModelProfile *Find_Model_Profile(std::string_view model_code);
+
+// Chooses the model the program runs as. Called once at start, before any window is created or
+// any document is read; false (and nothing changes) for a code outside the family.
+bool Select_Model(std::string_view model_code);
+
+namespace detail {
+// Written only by Select_Model; starts as the build's model (constant-initialised, so it is
+// valid before any other static object is built).
+extern ModelProfile g_active_model;
+} // namespace detail
+
+// The profile of the model the program runs as: the build's model unless Select_Model chose
+// another one at start. It does not change afterwards.
+inline const ModelProfile &kModelProfile = detail::g_active_model;
+
+// Whether the model's device image and device update exist (they are defined for the build's
+// model only).
+bool Model_Has_Device_Update(std::string_view model_code);
+
+// The main-window step rows of a model after the OPC UA variables step: each row holds the
+// names of at most two step buttons (its editors, then its file exports). The build's model has
+// the device update as its only row.
+using StepRow = std::vector<std::string_view>;
+const std::vector<StepRow> &Model_Step_Rows(std::string_view model_code);
+
+// The comma-separated list of model codes, for usage messages.
+std::string_view Model_Code_List();
 
 } // namespace gx

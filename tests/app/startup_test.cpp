@@ -15,7 +15,8 @@ class WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() /
-                (std::string("gx_ws_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                (std::string("gx_ws_") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -47,7 +48,8 @@ TEST_F(WorkspaceTest, ExistingFoldersAreLeftUntouched) {
 }
 
 TEST_F(WorkspaceTest, LastConfigurationOpensOnlyWhileItsFolderExists) {
-    Write_Settings("<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    Write_Settings(
+        "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     gx::Start_Up(m_state, m_texts, m_dir);
     EXPECT_FALSE(m_state.Configuration_Open());
     EXPECT_EQ(m_state.settings.Conf_Name, "Plant1"); // written back unchanged
@@ -57,18 +59,21 @@ TEST_F(WorkspaceTest, LastConfigurationOpensOnlyWhileItsFolderExists) {
     gx::AppState next;
     gx::Start_Up(next, m_texts, m_dir);
     EXPECT_EQ(next.Conf_Dir, m_dir / "PROJECTS" / "Plant1");
-    EXPECT_EQ(next.files.path(gx::ProjectFile::ParGen), m_dir / "PROJECTS" / "Plant1" / "ParGen.xml");
+    EXPECT_EQ(next.files.path(gx::ProjectFile::ParGen),
+              m_dir / "PROJECTS" / "Plant1" / "ParGen.xml");
 }
 
 TEST_F(WorkspaceTest, StoredNameOutsideProjectsOpensNothing) {
     fs::create_directories(m_dir / "outside");
-    Write_Settings("<Conf_Settings><lastproj><projectname>../outside</projectname></lastproj></Conf_Settings>");
+    Write_Settings("<Conf_Settings><lastproj><projectname>../outside</projectname></lastproj></"
+                   "Conf_Settings>");
     gx::Start_Up(m_state, m_texts, m_dir);
     EXPECT_FALSE(m_state.Configuration_Open());
 }
 
 TEST_F(WorkspaceTest, MissingLanguageFileBecomesEnglish) {
-    Write_Settings("<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
+    Write_Settings(
+        "<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
     std::ofstream(m_dir / "LANGUAGE" / "English.lng") << "STR0000 = Start\n";
     fs::create_directories(m_dir / "LANGUAGE");
     gx::Start_Up(m_state, m_texts, m_dir);
@@ -119,3 +124,19 @@ TEST_F(WorkspaceTest, ListAndSearchConfigurations) {
 }
 
 } // namespace
+
+TEST(ModelOption, TakenOutOfTheArguments) {
+    std::vector<std::string> args = {"-style", "fusion", "--model", "GX117", "rest"};
+    const auto model = gx::Take_Model_Option(args);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(*model, "GX117");
+    EXPECT_EQ(args, (std::vector<std::string>{"-style", "fusion", "rest"}));
+
+    std::vector<std::string> none = {"rest"};
+    EXPECT_EQ(*gx::Take_Model_Option(none), "");
+
+    std::vector<std::string> unknown = {"--model=GX200"};
+    const auto refused = gx::Take_Model_Option(unknown);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("GX101, GX102"), std::string::npos);
+}

@@ -2,17 +2,17 @@
 
 #include "app/configurations.h"
 #include "app/editor_registry.h"
-#include "project/model_profile.h"
 #include "app/startup.h"
 #include "app/ui/new_project_window.h"
 #include "app/ui/open_conf_window.h"
-#include "platform/platform_set.h"
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
+#include "platform/platform_set.h"
+#include "project/model_profile.h"
 #include "text/language.h"
 
 #include <QCloseEvent>
@@ -29,13 +29,40 @@ namespace {
 constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
 constexpr int kClientWidth = 694;
-constexpr int kCreateBinTop = 244;
+constexpr int kStepRowDistance = 44;
+constexpr int kFirstLabelTop = 128;
+constexpr int kModelStepsTop = 244; // the first row after the OPC UA variables step
+constexpr int kStepLefts[] = {80, 258};
+
+// Where the step buttons of the running model stand: steps 1 to 3 are every model's; the
+// model's own rows follow (its editors and exports; for the build's model the device update).
+struct StepLayout {
+    std::map<QString, QPoint> places; // visible buttons only
+    int steps = 3;                    // step rows shown
+    int last_top = 200;               // top of the last row's buttons
+};
+
+StepLayout Model_Step_Layout(std::string_view model_code) {
+    StepLayout layout;
+    layout.places = {{"Btn_New", {80, 112}},
+                     {"Btn_Open", {258, 112}},
+                     {"Btn_Prm_Gen", {80, 156}},
+                     {"Btn_OPC_UA_Server_Access", {80, 200}}};
+    int top = kModelStepsTop;
+    for (const StepRow &row : Model_Step_Rows(model_code)) {
+        for (std::size_t k = 0; k < row.size() && k < std::size(kStepLefts); ++k)
+            layout.places[QUtf8(std::string(row[k]))] = QPoint(kStepLefts[k], top);
+        layout.last_top = top;
+        ++layout.steps;
+        top += kStepRowDistance;
+    }
+    return layout;
+}
 
 } // namespace
 
-TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry,
-                                     Platform &platform, const std::filesystem::path &work_dir,
-                                     QWidget *parent)
+TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, Platform &platform,
+                                     const std::filesystem::path &work_dir, QWidget *parent)
     : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
       m_version_host(kMakerHost) {
     setObjectName("TFZozerovFirmWare");
@@ -55,7 +82,9 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry,
 }
 
 void TFZozerovFirmWare::Build_Controls() {
-    setFixedSize(kClientWidth, kCreateBinTop + 152);
+    const StepLayout layout = Model_Step_Layout(kModelProfile.model_code);
+    const int last_label_top = kFirstLabelTop + kStepRowDistance * (layout.steps - 1);
+    setFixedSize(kClientWidth, layout.last_top + 152);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -104,50 +133,59 @@ void TFZozerovFirmWare::Build_Controls() {
     for (int k = 0; k < 8; ++k) {
         auto *label = new QLabel(this);
         label->setObjectName(QString("L_Step_%1").arg(k + 1));
-        label->setGeometry(16, 128 + 44 * k, 60, 16);
-        label->setVisible(k < 4);
+        label->setGeometry(16, kFirstLabelTop + kStepRowDistance * k, 60, 16);
+        label->setVisible(k < layout.steps);
         m_step_labels.push_back(label);
     }
 
-    // Every step button of the family; only the GX114's five are visible.
+    // Every step button of the family; the running model's show (Model_Step_Layout). What a
+    // button opens is the editor registry's.
     m_steps = {
-        {"Btn_New", 15, 22, "", true, 80, 112},
-        {"Btn_Open", 16, 23, "", true, 258, 112},
-        {"Btn_Prm_Gen", 20, 24, "TFParGen", true, 80, 156},
-        {"Btn_OPC_UA_Server_Access", 21, 25, "TFOPC_UA_Server_Access", true, 80, 200},
-        {"Btn_CreateBin", 17, 26, "", true, 80, kCreateBinTop},
-        {"Btn_Modbus_Set_Access", 27, 28, "TFModbus_TCP_Master_Set_Access", false, 0, 0},
-        {"Btn_BACnet_SetAccess", 63, 64, "TFBACnetAccess", false, 0, 0},
-        {"Btn_BACnet_EDE_File", 65, 66, "", false, 0, 0},
-        {"Btn_CAN_Rec_Frame", 29, 31, "TFReceiveCAN", false, 0, 0},
-        {"Btn_CAN_Send_Frame", 30, 32, "TFTransmitCAN", false, 0, 0},
-        {"Btn_PDO_CANopen", 41, 42, "TFSet_PDO_Access", false, 0, 0},
-        {"Btn_SDO_Client_CANopen", 39, 40, "TFSet_SDO_Client_Access", false, 0, 0},
-        {"Btn_SDO_Server_CANopen", 37, 38, "TFSet_SDO_Server_Access", false, 0, 0},
-        {"Btn_CANopen_EDS", 43, 44, "", false, 0, 0},
-        {"Btn_MQTT_Set_Topic", 53, 54, "TFMQTT_Set_Topic", false, 0, 0},
-        {"Btn_PROFINET_XML", 55, 56, "", false, 0, 0},
-        {"Btn_DNet_Net", 45, 46, "TFDNet", false, 0, 0},
-        {"Btn_DNet_Offset", 47, 48, "TFDefOffset", false, 0, 0},
-        {"Btn_DMX_Default", 49, 50, "TFDMXDefVal", false, 0, 0},
-        {"Btn_KNX_Access", 51, 52, "TFKNXAccess", false, 0, 0},
-        {"Btn_SNMP_Manager_Access", 61, 62, "TFSNMPManagerAccess", false, 0, 0},
-        {"Btn_EtherNetIP_Access", 67, 68, "TFEtherNetIP_Master_Access", false, 0, 0},
-        {"Btn_SNMP_Trap", 57, 58, "TFSNMP_Trap_Access", false, 0, 0},
-        {"Btn_SNMP_MIB", 59, 60, "", false, 0, 0},
+        {"Btn_New", 15, 22},
+        {"Btn_Open", 16, 23},
+        {"Btn_Prm_Gen", 20, 24},
+        {"Btn_OPC_UA_Server_Access", 21, 25},
+        {"Btn_CreateBin", 17, 26},
+        {"Btn_Modbus_Set_Access", 27, 28},
+        {"Btn_BACnet_SetAccess", 63, 64},
+        {"Btn_BACnet_EDE_File", 65, 66},
+        {"Btn_CAN_Rec_Frame", 29, 31},
+        {"Btn_CAN_Send_Frame", 30, 32},
+        {"Btn_PDO_CANopen", 41, 42},
+        {"Btn_SDO_Client_CANopen", 39, 40},
+        {"Btn_SDO_Server_CANopen", 37, 38},
+        {"Btn_CANopen_EDS", 43, 44},
+        {"Btn_MQTT_Set_Topic", 53, 54},
+        {"Btn_PROFINET_XML", 55, 56},
+        {"Btn_DNet_Net", 45, 46},
+        {"Btn_DNet_Offset", 47, 48},
+        {"Btn_DMX_Default", 49, 50},
+        {"Btn_KNX_Access", 51, 52},
+        {"Btn_SNMP_Manager_Access", 61, 62},
+        {"Btn_EtherNetIP_Access", 67, 68},
+        {"Btn_SNMP_Trap", 57, 58},
+        {"Btn_SNMP_MIB", 59, 60},
     };
+    for (Step &step : m_steps) {
+        const auto place = layout.places.find(step.name);
+        step.visible = place != layout.places.end();
+        if (step.visible) {
+            step.left = place->second.x();
+            step.top = place->second.y();
+        }
+    }
     for (const Step &step : m_steps)
         m_buttons[step.name] = Make_Step_Button(step);
 
     m_l_nolvex = new QLabel(this);
     m_l_nolvex->setObjectName("L_Nolvex");
     m_l_nolvex->setText(QString("<a href=\"home\">%1</a>").arg(QUtf8(std::string(kMakerHost))));
-    m_l_nolvex->setGeometry(565, 128 + 44 * 3, 125, 16);
+    m_l_nolvex->setGeometry(565, last_label_top, 125, 16);
     connect(m_l_nolvex, &QLabel::linkActivated, this, [this] { L_NolvexClick(); });
 
     m_ll_update = new QLabel(this);
     m_ll_update->setObjectName("LL_Update");
-    m_ll_update->setGeometry(300, 128 + 44 * 3, 260, 16);
+    m_ll_update->setGeometry(300, last_label_top, 260, 16);
     m_ll_update->setVisible(false);
     connect(m_ll_update, &QLabel::linkActivated, this, [this](const QString &target) {
         if (m_platform.url_opener != nullptr)
@@ -157,7 +195,7 @@ void TFZozerovFirmWare::Build_Controls() {
     auto *separator = new QFrame(this);
     separator->setObjectName("Separator");
     separator->setFrameShape(QFrame::HLine);
-    separator->setGeometry(10, kCreateBinTop + 51, 674, 1);
+    separator->setGeometry(10, layout.last_top + 51, 674, 1);
 
     m_timer_update = new QTimer(this);
     m_timer_update->setObjectName("Timer_Update");
@@ -171,8 +209,9 @@ QPushButton *TFZozerovFirmWare::Make_Step_Button(const Step &step) {
     button->setGeometry(step.left, step.top, kStepButtonWidth, kStepButtonHeight);
     button->setIcon(style()->standardIcon(step.name == "Btn_New"    ? QStyle::SP_FileIcon
                                           : step.name == "Btn_Open" ? QStyle::SP_DialogOpenButton
-                                          : step.name == "Btn_CreateBin" ? QStyle::SP_ArrowUp
-                                                                         : QStyle::SP_FileDialogContentsView));
+                                          : step.name == "Btn_CreateBin"
+                                              ? QStyle::SP_ArrowUp
+                                              : QStyle::SP_FileDialogContentsView));
     button->setVisible(step.visible);
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     return button;
@@ -190,8 +229,9 @@ void TFZozerovFirmWare::Set_Lang() {
         m_buttons[step.name]->setToolTip(QText(step.hint_text));
     }
     if (m_ll_update->isVisible())
-        m_ll_update->setText(QString("<a href=\"%1\">%2</a>")
-                                 .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
+        m_ll_update->setText(
+            QString("<a href=\"%1\">%2</a>")
+                .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
     Update_Status_Lines();
 }
 
@@ -241,8 +281,16 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         it->second(this);
         return;
     }
-    if (const EditorDescriptor *editor = Editor_For_Button(Utf8(name)))
+    const EditorDescriptor *editor = Editor_For_Button(Utf8(name));
+    if (editor != nullptr && m_registry.Dialog(QUtf8(std::string(editor->window))) != nullptr) {
         Show_Window(QUtf8(std::string(editor->window)));
+        return;
+    }
+    // An editor or export that this version of the program does not carry yet.
+    for (const Step &step : m_steps) {
+        if (step.name == name)
+            Show_Error(this, QText(1273) + QText(step.caption_text));
+    }
 }
 
 void TFZozerovFirmWare::Show_Window(const QString &name) {
@@ -289,8 +337,9 @@ void TFZozerovFirmWare::Timer_UpdateTimer() {
                        Check_Version(*m_platform.http, m_version_host, kModelProfile.sw_code,
                                      kModelProfile.sw_version);
     if (newer) {
-        m_ll_update->setText(QString("<a href=\"%1\">%2</a>")
-                                 .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
+        m_ll_update->setText(
+            QString("<a href=\"%1\">%2</a>")
+                .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
         m_ll_update->setVisible(true);
     } else {
         m_ll_update->setVisible(false);

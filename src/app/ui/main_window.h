@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "common/ui/language_aware.h"
+#include "project/app_state.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -60,10 +60,9 @@ private:
         QString name;
         int caption_text;
         int hint_text;
-        QString window;   // window shown by the command, if any
-        bool visible;
-        int left;
-        int top;
+        bool visible = false;
+        int left = 0;
+        int top = 0;
     };
 
     void Build_Controls();
@@ -77,8 +76,8 @@ private:
     void L_NolvexClick();
 
     AppState &m_state;
-    WindowRegistry &m_registry;   // not owned
-    Platform &m_platform;         // not owned
+    WindowRegistry &m_registry; // not owned
+    Platform &m_platform;       // not owned
     std::string m_version_host;
 
     std::vector<Step> m_steps;

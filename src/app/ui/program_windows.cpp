@@ -12,6 +12,8 @@
 #include "opcua/ui/opcua_server_access_window.h"
 #include "params/ui/par_gen_window.h"
 #include "platform/platform_set.h"
+#include "profinet/ui/profinet_export.h"
+#include "profinet/ui/profinet_file_name_window.h"
 #include "tables/ui/modbus_windows.h"
 #include "tables/ui/rule_table_window.h"
 
@@ -69,6 +71,14 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
          }},
         {"TFSetAccess",
          [](WindowContext &c) { Add(c.registry, new TFSetAccess(c.state, c.parent)); }},
+        {"TFProfinetFileName",
+         [](WindowContext &c) {
+             auto *window = Add(c.registry, new TFProfinetFileName(c.parent));
+             const AppState &state = c.state;
+             c.main_window.Set_Command("Btn_PROFINET_XML", [&state, window](QWidget *parent) {
+                 PROFINET_XML(parent, state, *window);
+             });
+         }},
         {"TFModbus_TCP_Master_Set_Access",
          [](WindowContext &c) {
              Add(c.registry, new TFModbus_TCP_Master_Set_Access(c.state, c.parent));

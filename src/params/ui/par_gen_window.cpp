@@ -1,18 +1,21 @@
 #include "params/ui/par_gen_window.h"
 
-#include "project/model_profile.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
+#include "params/panel_layout.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
+#include "project/model_profile.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,9 +36,10 @@ constexpr int kGroupLeft = 4;
 constexpr int kGroupWidth = 452;
 constexpr int kButtonsArea = 46;
 constexpr int kPanelWidth = 432;
-constexpr int kRowTop = 8;
-constexpr int kRowStep = 28;
 constexpr int kControlHeight = 22;
+constexpr int kMemoHeight = 50;
+constexpr int kShortFieldWidth = 80;
+constexpr int kGroupBoxStep = 50;
 constexpr int kLabelLeft = 8;
 constexpr int kLabelWidth = 176;
 constexpr int kFieldLeft = 188;
@@ -118,49 +122,12 @@ void TFParGen::Build_Panel(PanelWidgets &panel) {
         return; // controls of this panel are not described yet
     QWidget *body = cp->body();
     std::vector<QLineEdit *> chain; // this panel's "." chain, in order
-    int top = kRowTop;
-    for (const PanelRow &row : design->rows) {
-        RowWidgets widgets;
-        widgets.row = &row;
-        if (!row.label.empty()) {
-            widgets.label = new QLabel(body);
-            widgets.label->setObjectName(QUtf8(std::string(row.label)));
-            widgets.label->setGeometry(kLabelLeft, top, kLabelWidth, kControlHeight);
-        }
-        if (!row.check.empty()) {
-            widgets.check = new QCheckBox(body);
-            widgets.check->setObjectName(QUtf8(std::string(row.check)));
-            const int width =
-                row.kind == RowKind::Check ? kPanelWidth - kLabelLeft - 2 : kLabelWidth;
-            widgets.check->setGeometry(kLabelLeft, top, width, kControlHeight);
-            connect(widgets.check, &QCheckBox::clicked, this, [this, &row] { On_Click(row); });
-            if (row.check == "CB_EthConn_En_DHCP_Cable")
-                m_cb_dhcp_cable = widgets.check;
-        }
-        if (row.kind == RowKind::Edit) {
-            widgets.edit = new QLineEdit(body);
-            widgets.edit->setObjectName(QUtf8(std::string(row.edit)));
-            widgets.edit->setGeometry(kFieldLeft, top, kFieldWidth, kControlHeight);
-            if (row.max_length > 0)
-                widgets.edit->setMaxLength(row.max_length);
-            if (!row.fixed_text.empty())
-                widgets.edit->setText(QUtf8(std::string(row.fixed_text)));
-        }
-        if (Is_Octet_Row(row)) {
-            for (int k = 0; k < 4; ++k) {
-                auto *octet = new QLineEdit(body);
-                octet->setObjectName(QUtf8(Octet_Name(row.edit, k + 1)));
-                octet->setGeometry(kFieldLeft + k * kOctetStep, top, kOctetWidth, kControlHeight);
-                octet->installEventFilter(this); // KeyPress: the "." key
-                m_dot_next[octet] = nullptr;
-                widgets.octets[static_cast<std::size_t>(k)] = octet;
-                if (row.dot_jump)
-                    chain.push_back(octet);
-            }
-        }
-        panel.rows.push_back(widgets);
-        top += kRowStep;
-    }
+    for (const PanelRow &row : design->rows)
+        panel.rows.push_back(Build_Row(row, body, chain));
+    const std::vector<bool> all(design->rows.size(), true);
+    const std::vector<int> tops = Row_Tops(*design, all);
+    for (std::size_t k = 0; k < panel.rows.size(); ++k)
+        Place_Row(panel.rows[k], tops[k], !design->rows[k].always_hidden);
     for (std::size_t k = 0; k + 1 < chain.size(); ++k)
         m_dot_next[chain[k]] = chain[k + 1];
     // Wheel events over any control of the group scroll the group (FormMouseWheel).
@@ -168,6 +135,101 @@ void TFParGen::Build_Panel(PanelWidgets &panel) {
         child->installEventFilter(this);
     body->installEventFilter(this);
     cp->headerButton()->installEventFilter(this);
+}
+
+TFParGen::RowWidgets TFParGen::Build_Row(const PanelRow &row, QWidget *body,
+                                         std::vector<QLineEdit *> &chain) {
+    RowWidgets widgets;
+    widgets.row = &row;
+    auto named = [](QWidget *widget, std::string_view name) {
+        widget->setObjectName(QUtf8(std::string(name)));
+        return widget;
+    };
+    if (!row.label.empty())
+        widgets.label = static_cast<QLabel *>(named(new QLabel(body), row.label));
+    if (!row.check.empty()) {
+        widgets.check = static_cast<QCheckBox *>(named(new QCheckBox(body), row.check));
+        connect(widgets.check, &QCheckBox::clicked, this, [this, &row] { On_Click(row.relayout); });
+        if (row.check == "CB_EthConn_En_DHCP_Cable")
+            m_cb_dhcp_cable = widgets.check;
+    }
+    for (const GroupCheck &box : row.group) {
+        auto *check = static_cast<QCheckBox *>(named(new QCheckBox(body), box.name));
+        check->setText(QUtf8(std::string(box.caption)));
+        connect(check, &QCheckBox::clicked, this, [this, &box] { On_Click(box.relayout); });
+        widgets.group.push_back(check);
+    }
+    const bool one_edit = row.kind == RowKind::Edit || row.kind == RowKind::Check_Edit ||
+                          row.kind == RowKind::Edit_List;
+    if (one_edit) {
+        widgets.edit = static_cast<QLineEdit *>(named(new QLineEdit(body), row.edit));
+        if (row.max_length > 0)
+            widgets.edit->setMaxLength(row.max_length);
+        if (!row.fixed_text.empty())
+            widgets.edit->setText(QUtf8(std::string(row.fixed_text)));
+    }
+    if (row.kind == RowKind::Memo)
+        widgets.memo = static_cast<QPlainTextEdit *>(named(new QPlainTextEdit(body), row.edit));
+    if (!row.list.empty()) {
+        widgets.list = static_cast<QComboBox *>(named(new QComboBox(body), row.list));
+        Fill_List(widgets);
+        widgets.list->setCurrentIndex(row.list_default);
+    }
+    if (Is_Octet_Row(row)) {
+        for (int k = 0; k < 4; ++k) {
+            auto *octet = new QLineEdit(body);
+            octet->setObjectName(QUtf8(Octet_Name(row.edit, k + 1)));
+            octet->installEventFilter(this); // KeyPress: the "." key
+            m_dot_next[octet] = nullptr;
+            widgets.octets[static_cast<std::size_t>(k)] = octet;
+            if (row.dot_jump)
+                chain.push_back(octet);
+        }
+    }
+    return widgets;
+}
+
+void TFParGen::Place_Row(RowWidgets &row, int top, bool visible) {
+    const PanelRow &design = *row.row;
+    auto place = [top, visible](QWidget *widget, int left, int width, int height = kControlHeight) {
+        if (widget == nullptr)
+            return;
+        widget->setGeometry(left, top, width, height);
+        widget->setVisible(visible);
+    };
+    place(row.label, kLabelLeft, kLabelWidth);
+    place(row.check, kLabelLeft,
+          design.kind == RowKind::Check ? kPanelWidth - kLabelLeft - 2 : kLabelWidth);
+    switch (design.kind) {
+    case RowKind::Check_Edit:
+        place(row.edit, kFieldLeft, kShortFieldWidth);
+        break;
+    case RowKind::Edit_List:
+        place(row.edit, kFieldLeft, kFieldWidth - kShortFieldWidth - 6);
+        place(row.list, kFieldLeft + kFieldWidth - kShortFieldWidth, kShortFieldWidth);
+        break;
+    default:
+        place(row.edit, kFieldLeft, kFieldWidth);
+        place(row.list, kFieldLeft, kFieldWidth);
+        break;
+    }
+    place(row.memo, kFieldLeft, kFieldWidth, kMemoHeight);
+    for (std::size_t k = 0; k < row.group.size(); ++k)
+        place(row.group[k], kFieldLeft + static_cast<int>(k) * kGroupBoxStep, kGroupBoxStep - 4);
+    for (std::size_t k = 0; k < row.octets.size(); ++k)
+        place(row.octets[k], kFieldLeft + static_cast<int>(k) * kOctetStep, kOctetWidth);
+}
+
+void TFParGen::Fill_List(const RowWidgets &row) {
+    const PanelRow &design = *row.row;
+    row.list->clear();
+    if (design.item_count > 0) {
+        for (int k = 0; k < design.item_count; ++k)
+            row.list->addItem(QText(design.first_item_text + k));
+        return;
+    }
+    for (std::string_view item : design.items)
+        row.list->addItem(QUtf8(std::string(item)));
 }
 
 void TFParGen::Order_TAB_Panels() {
@@ -192,8 +254,14 @@ void TFParGen::Order_TAB_Panels() {
         for (const RowWidgets &row : panel->rows) {
             if (row.check != nullptr)
                 chain_focus(row.check);
+            for (QCheckBox *box : row.group)
+                chain_focus(box);
             if (row.edit != nullptr)
                 chain_focus(row.edit);
+            if (row.memo != nullptr)
+                chain_focus(row.memo);
+            if (row.list != nullptr)
+                chain_focus(row.list);
             for (QLineEdit *octet : row.octets) {
                 if (octet != nullptr)
                     chain_focus(octet);
@@ -214,9 +282,41 @@ void TFParGen::Move_GroupBoxs() {
 }
 
 void TFParGen::RePosition_Object(PanelWidgets &panel) {
-    // Panels with rules of their own (which rows show for which choice) apply them here before
-    // the common rules; the panels of the build's model keep the rows of their design.
-    const DhcpEnabling dhcp = Dhcp_Enabling(panel.id, Dhcp_Cable_Ticked());
+    const PanelDesign *design = Panel_Design(panel.id);
+    bool ip_type = true;
+    if (design != nullptr) {
+        // The rows the panel's rules show for the current choices, stacked without gaps.
+        const LayoutInputs inputs{
+            [&panel](std::string_view name) {
+                for (const RowWidgets &row : panel.rows) {
+                    if (row.list != nullptr && row.row->list == name)
+                        return row.list->currentIndex();
+                }
+                return -1;
+            },
+            [&panel](std::string_view name) {
+                for (const RowWidgets &row : panel.rows) {
+                    if (row.check != nullptr && row.row->check == name)
+                        return row.check->isChecked();
+                    for (const QCheckBox *box : row.group) {
+                        if (box->objectName() == QUtf8(std::string(name)))
+                            return box->isChecked();
+                    }
+                }
+                return false;
+            },
+        };
+        const auto visible = Visible_Rows(*design, inputs);
+        if (!visible.has_value())
+            return; // Wi-Fi Direct: the panel stays as it stands, height included
+        const std::vector<int> tops = Row_Tops(*design, *visible);
+        for (std::size_t k = 0; k < panel.rows.size(); ++k)
+            Place_Row(panel.rows[k], tops[k], (*visible)[k]);
+        const std::string_view type_list =
+            panel.id == PanelId::BACnet_Master ? "CB_BACnet_Master_Type" : "CB_BACnet_Slave_Type";
+        ip_type = inputs.list_index(type_list) != 1;
+    }
+    const DhcpEnabling dhcp = Dhcp_Enabling(panel.id, Dhcp_Cable_Ticked(), ip_type);
     for (RowWidgets &row : panel.rows) {
         const PanelRow &design = *row.row;
         if (row.check != nullptr) {
@@ -227,6 +327,8 @@ void TFParGen::RePosition_Object(PanelWidgets &panel) {
         }
         if (row.edit != nullptr)
             row.edit->setEnabled(!design.always_disabled);
+        if (row.list != nullptr)
+            row.list->setEnabled(!design.always_disabled);
         for (QLineEdit *octet : row.octets) {
             if (octet != nullptr)
                 octet->setEnabled(!design.always_disabled &&
@@ -261,6 +363,10 @@ void TFParGen::Set_Lang() {
     m_btn_ok->setToolTip(QText(404));
     m_btn_cancel->setToolTip(QText(405));
     // Captions and hints of every panel; the headers keep the language they were arranged in.
+    auto hint = [](QWidget *widget, int text) {
+        if (widget != nullptr && text > 0)
+            widget->setToolTip(QText(text));
+    };
     for (PanelWidgets &panel : m_panels) {
         for (RowWidgets &row : panel.rows) {
             const PanelRow &design = *row.row;
@@ -268,41 +374,49 @@ void TFParGen::Set_Lang() {
                 row.label->setText(QText(design.caption));
             if (row.check != nullptr) {
                 row.check->setText(QText(design.caption));
-                row.check->setToolTip(QText(design.check_hint));
+                hint(row.check, design.check_hint);
             }
-            if (row.edit != nullptr)
-                row.edit->setToolTip(QText(design.edit_hint));
-            for (int k = 0; k < 4; ++k) {
-                if (QLineEdit *octet = row.octets[static_cast<std::size_t>(k)])
-                    octet->setToolTip(QText(design.edit_hint + k));
+            hint(row.edit, design.edit_hint);
+            hint(row.memo, design.edit_hint);
+            hint(row.list, design.list_hint);
+            for (std::size_t k = 0; k < row.group.size(); ++k)
+                hint(row.group[k], design.group[k].hint);
+            for (int k = 0; k < 4; ++k)
+                hint(row.octets[static_cast<std::size_t>(k)], design.edit_hint + k);
+            // Lists of text-table items are refilled in the new language, first item chosen.
+            if (row.list != nullptr && design.item_count > 0) {
+                Fill_List(row);
+                row.list->setCurrentIndex(0);
             }
         }
     }
 }
 
 ParameterSet TFParGen::Parameters() const {
-    ParameterSet set;
+    ParameterSet set = Parameters_From_Values(ParGenValues{}, m_model_code);
     for (PanelId id : m_shown) {
         const PanelWidgets *panel = Find_Panel(id);
         for (const RowWidgets &row : panel->rows) {
             const PanelRow &design = *row.row;
-            if (row.check != nullptr && !design.check_key.empty()) {
-                if (const ParamField *field = Find_Param_Field(design.check_key))
-                    if (bool *flag = Flag_Value(set, *field))
-                        *flag = row.check->isChecked();
-            }
-            if (design.edit_key.empty())
-                continue;
-            auto store = [&set](const std::string &key, const QLineEdit *edit) {
-                if (const ParamField *field = Find_Param_Field(key))
-                    if (std::string *text = Text_Value(set, *field))
-                        *text = Utf8(edit->text());
+            auto store = [&set](std::string_view key, const QString &text) {
+                if (!key.empty())
+                    Set_Value(set, key, Utf8(text));
             };
+            auto flag = [](const QCheckBox *box) { return QString(box->isChecked() ? "1" : "0"); };
+            if (row.check != nullptr)
+                store(design.check_key, flag(row.check));
+            for (std::size_t k = 0; k < row.group.size(); ++k)
+                store(design.group[k].key, flag(row.group[k]));
             if (row.edit != nullptr)
-                store(std::string(design.edit_key), row.edit);
+                store(design.edit_key, row.edit->text());
+            if (row.memo != nullptr)
+                store(design.edit_key, row.memo->toPlainText());
+            if (row.list != nullptr)
+                store(design.list_key, QString::number(row.list->currentIndex()));
             for (int k = 0; k < 4; ++k) {
                 if (const QLineEdit *octet = row.octets[static_cast<std::size_t>(k)])
-                    store(Octet_Name(design.edit_key, k + 1), octet);
+                    if (!design.edit_key.empty())
+                        store(Octet_Name(design.edit_key, k + 1), octet->text());
             }
         }
     }
@@ -314,23 +428,35 @@ void TFParGen::Set_Parameters(const ParameterSet &set) {
         PanelWidgets *panel = Find_Panel(id);
         for (RowWidgets &row : panel->rows) {
             const PanelRow &design = *row.row;
-            if (row.check != nullptr && !design.check_key.empty()) {
-                if (const ParamField *field = Find_Param_Field(design.check_key))
-                    if (const bool *flag = Flag_Value(set, *field))
-                        row.check->setChecked(*flag);
-            }
-            if (design.edit_key.empty())
-                continue;
-            auto show = [&set](const std::string &key, QLineEdit *edit) {
-                if (const ParamField *field = Find_Param_Field(key))
-                    if (const std::string *text = Text_Value(set, *field))
-                        edit->setText(QUtf8(*text));
+            auto value = [&set](std::string_view key) -> std::optional<QString> {
+                if (key.empty())
+                    return std::nullopt;
+                const auto text = Value_Of(set, key);
+                if (!text.has_value())
+                    return std::nullopt;
+                return QUtf8(*text);
             };
+            if (row.check != nullptr)
+                if (const auto text = value(design.check_key))
+                    row.check->setChecked(*text == "1");
+            for (std::size_t k = 0; k < row.group.size(); ++k)
+                if (const auto text = value(design.group[k].key))
+                    row.group[k]->setChecked(*text == "1");
             if (row.edit != nullptr)
-                show(std::string(design.edit_key), row.edit);
+                if (const auto text = value(design.edit_key))
+                    row.edit->setText(*text);
+            if (row.memo != nullptr)
+                if (const auto text = value(design.edit_key))
+                    row.memo->setPlainText(*text);
+            if (row.list != nullptr)
+                if (const auto text = value(design.list_key))
+                    row.list->setCurrentIndex(text->toInt());
             for (int k = 0; k < 4; ++k) {
-                if (QLineEdit *octet = row.octets[static_cast<std::size_t>(k)])
-                    show(Octet_Name(design.edit_key, k + 1), octet);
+                QLineEdit *octet = row.octets[static_cast<std::size_t>(k)];
+                if (octet == nullptr || design.edit_key.empty())
+                    continue;
+                if (const auto text = value(Octet_Name(design.edit_key, k + 1)))
+                    octet->setText(*text);
             }
         }
     }
@@ -343,8 +469,8 @@ void TFParGen::showEvent(QShowEvent *event) {
 }
 
 void TFParGen::FormShow() {
-    auto loaded = Read_ParGen(m_state.files.path(ProjectFile::ParGen));
-    Set_Parameters(loaded ? *loaded : ParameterSet{});
+    auto loaded = Read_ParGen(m_state.files.path(ProjectFile::ParGen), m_model_code);
+    Set_Parameters(loaded ? *loaded : Parameters_From_Values(ParGenValues{}, m_model_code));
     Move_GroupBoxs();
     if (!loaded) {
         // Shown once the window is up, so that the message stands in front of it.
@@ -354,7 +480,7 @@ void TFParGen::FormShow() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    const auto failure = gx::Controllo_Dati(Parameters());
+    const auto failure = gx::Controllo_Dati(Parameters(), m_model_code);
     if (!failure.has_value())
         return true;
     Show_Error(this, QUtf8(Failure_Message(*failure)));
@@ -364,7 +490,8 @@ bool TFParGen::Controllo_Dati() {
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati())
         return;
-    const Status saved = Save_ParGen(Parameters(), m_state.files.path(ProjectFile::ParGen));
+    const Status saved =
+        Save_ParGen(Parameters(), m_state.files.path(ProjectFile::ParGen), m_model_code);
     if (!saved) {
         // The edits stay in the window so that the user can try again.
         Show_Error(this, QText(1178) + QUtf8(saved.error()));
@@ -373,8 +500,8 @@ void TFParGen::Btn_OKClick() {
     accept();
 }
 
-void TFParGen::On_Click(const PanelRow &row) {
-    if (row.relayout)
+void TFParGen::On_Click(bool relayout) {
+    if (relayout)
         Move_GroupBoxs();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "common/ui/language_aware.h"
 #include "params/panel_design.h"
 #include "params/panels.h"
 #include "params/parameter_set.h"
+#include "project/app_state.h"
 
 #include <QDialog>
 
@@ -14,9 +14,11 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QWheelEvent;
@@ -65,7 +67,10 @@ private:
         QLabel *label = nullptr;
         QCheckBox *check = nullptr;
         QLineEdit *edit = nullptr;
+        QPlainTextEdit *memo = nullptr;
+        QComboBox *list = nullptr;
         std::array<QLineEdit *, 4> octets{};
+        std::vector<QCheckBox *> group; // the boxes of a Check_Group row
     };
     struct PanelWidgets {
         PanelId id;
@@ -76,11 +81,14 @@ private:
     void FormCreate();
     void FormShow();
     void Build_Panel(PanelWidgets &panel);
+    RowWidgets Build_Row(const PanelRow &row, QWidget *body, std::vector<QLineEdit *> &chain);
+    void Place_Row(RowWidgets &row, int top, bool visible);
+    void Fill_List(const RowWidgets &row);
     void Order_TAB_Panels();
     void RePosition_Object(PanelWidgets &panel);
     void Restack_Panels();
     void Btn_OKClick();
-    void On_Click(const PanelRow &row);
+    void On_Click(bool relayout);
     bool KeyPress(QLineEdit *edit, QKeyEvent *event);
     bool FormMouseWheel(QWheelEvent *event);
     void Place_Client_Area();

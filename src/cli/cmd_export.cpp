@@ -1,0 +1,87 @@
+#include "cli/commands.h"
+
+#include "common/file_io.h"
+#include "profinet/gsdml.h"
+#include "project/project_files.h"
+#include "text/text_table.h"
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+namespace gx::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One kind of file the main window exports: its arguments after `gx114 export KIND`.
+struct ExportKind {
+    std::string_view name;
+    std::string_view usage;
+    std::function<int(const std::vector<std::string> &, Io)> run;
+};
+
+// DIR (a configuration folder) and FILE, the arguments every export takes.
+bool Folder_And_File(const std::vector<std::string> &args, std::string_view usage, Io io,
+                     fs::path &dir, fs::path &file) {
+    if (args.size() != 2) {
+        io.err << "usage: " << usage << '\n';
+        return false;
+    }
+    dir = Path_From_Utf8(args[0]);
+    file = Path_From_Utf8(args[1]);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        io.err << "not a configuration folder: " << args[0] << '\n';
+        return false;
+    }
+    return true;
+}
+
+int Export_Gsdml(const std::vector<std::string> &args, Io io) {
+    fs::path dir;
+    fs::path file;
+    if (!Folder_And_File(args, "gx114 export gsdml DIR FILE", io, dir, file))
+        return kExitUsage;
+    Texts().Fill_Default_Texts();
+    ProjectFiles files;
+    files.Set_Files(dir);
+    if (const Status written = Write_Gsdml_File(files.path(ProjectFile::ParGen), file); !written) {
+        io.err << written.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// The export kinds: add a kind by adding a row.
+const std::vector<ExportKind> &Export_Kinds() {
+    static const std::vector<ExportKind> kinds = {
+        {"gsdml", "gx114 export gsdml DIR FILE", Export_Gsdml},
+    };
+    return kinds;
+}
+
+} // namespace
+
+std::string Export_Usage() {
+    std::string usage;
+    for (const ExportKind &kind : Export_Kinds())
+        usage += (usage.empty() ? "" : "\n  ") + std::string(kind.usage);
+    return usage;
+}
+
+int Export(const std::vector<std::string> &args, Io io) {
+    if (!args.empty()) {
+        for (const ExportKind &kind : Export_Kinds()) {
+            if (kind.name == args[0])
+                return kind.run({args.begin() + 1, args.end()}, io);
+        }
+    }
+    io.err << "usage: " << Export_Usage() << '\n';
+    return kExitUsage;
+}
+
+} // namespace gx::cli

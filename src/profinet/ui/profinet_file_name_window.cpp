@@ -1,0 +1,80 @@
+#include "profinet/ui/profinet_file_name_window.h"
+
+#include "common/ui/message_box.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/title_area.h"
+#include "profinet/gsdml.h"
+#include "project/model_profile.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gx {
+
+TFProfinetFileName::TFProfinetFileName(QWidget *parent, std::chrono::year_month_day today)
+    : QDialog(parent), m_fixed_part_2(Gsdml_Fixed_Part_2(today)) {
+    setObjectName("TFProfinetFileName");
+    setFixedSize(540, 205);
+    auto title = Make_Title_Area(this);
+    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    title.sw_code->move(8, 4);
+    m_l_sw_desc = title.sw_desc;
+    m_l_sw_desc->setGeometry(8, 38, 524, 18);
+
+    auto label = [this](const char *name, int left, int top, int width) {
+        auto *l = new QLabel(this);
+        l->setObjectName(name);
+        l->setGeometry(left, top, width, 16);
+        return l;
+    };
+    m_l_select_name = label("L_Select_Name", 8, 66, 524);
+    m_l_fix_part_1 = label("L_FixPart_1", 8, 94, 150);
+    m_l_used_part = label("L_UsedPart", 164, 94, 200);
+    m_l_fix_part_2 = label("L_FixPart_2", 420, 94, 112);
+    label("L_XML_Fix1", 8, 118, 150)->setText(QUtf8(std::string(kGsdmlFixedPart1)));
+    label("L_XML_Fix2", 420, 118, 112)->setText(QUtf8(m_fixed_part_2));
+    m_e_xml_user = new QLineEdit(this);
+    m_e_xml_user->setObjectName("E_XML_User");
+    m_e_xml_user->setGeometry(164, 114, 250, 24);
+
+    m_btn_ok = new QPushButton(this);
+    m_btn_ok->setObjectName("Btn_OK");
+    m_btn_ok->setGeometry(353, 166, 85, 28);
+    m_btn_ok->setDefault(true);
+    m_btn_cancel = new QPushButton(this);
+    m_btn_cancel->setObjectName("Btn_Cancel");
+    m_btn_cancel->setGeometry(447, 166, 85, 28);
+    connect(m_btn_ok, &QPushButton::clicked, this, &TFProfinetFileName::Btn_OK_Click);
+    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+std::chrono::year_month_day TFProfinetFileName::Today() {
+    const auto now = std::chrono::system_clock::now();
+    return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(now)};
+}
+
+void TFProfinetFileName::Set_Lang() {
+    setWindowTitle(QText(1600));
+    m_l_sw_desc->setText(QText(1601));
+    m_l_select_name->setText(QText(1602));
+    m_l_fix_part_1->setText(QText(1603));
+    m_l_used_part->setText(QText(1604));
+    m_l_fix_part_2->setText(QText(1605));
+    m_btn_ok->setText(QText(1606));
+    m_btn_cancel->setText(QText(1607));
+}
+
+void TFProfinetFileName::Btn_OK_Click() {
+    const std::string user_part = Utf8(m_e_xml_user->text());
+    // The name is always written in the folder the user picks: no separators in it.
+    if (!Is_Valid_Gsdml_User_Part(user_part)) {
+        Show_Error(this, QText(1276));
+        return;
+    }
+    m_name_file_xml = Gsdml_File_Name(user_part, m_fixed_part_2);
+    accept();
+}
+
+} // namespace gx

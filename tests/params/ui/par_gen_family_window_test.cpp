@@ -1,0 +1,190 @@
+#include "params/ui/par_gen_window.h"
+
+#include "common/file_io.h"
+#include "params/par_gen_document.h"
+#include "params/ui/category_panel.h"
+#include "support/window_test_support.h"
+#include "text/text_table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace gx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The parameter window of another model of the family, over a temporary configuration.
+class ParGenFamilyWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Texts().Fill_Default_Texts();
+        m_conf_dir = fs::path(m_temp.path().toStdString()) / "Plant";
+        fs::create_directories(m_conf_dir);
+        m_state.Conf_Dir = m_conf_dir;
+        m_state.files.Set_Files(m_conf_dir);
+    }
+    void TearDown() override {
+        m_window.reset();
+        Texts().Fill_Default_Texts();
+    }
+    void Create(std::string_view model) {
+        m_window = std::make_unique<TFParGen>(m_state, nullptr, model);
+    }
+    fs::path Doc() const { return m_state.files.path(ProjectFile::ParGen); }
+    void Write_Doc(const std::string &body) {
+        std::ofstream(Doc(), std::ios::binary) << "<Par_Gen>" << body << "</Par_Gen>";
+    }
+    void Open() {
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    template <typename T = QWidget> T *Find(const char *name) {
+        T *widget = m_window->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    bool Shown(const char *name) { return !Find(name)->isHidden(); }
+    void Click(const char *name) {
+        auto *button = Find<QAbstractButton>(name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+    void Type(const char *name, const QString &text) {
+        QLineEdit *edit = Find<QLineEdit>(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    QTemporaryDir m_temp;
+    fs::path m_conf_dir;
+    AppState m_state;
+    std::unique_ptr<TFParGen> m_window;
+};
+
+TEST_F(ParGenFamilyWindowTest, BACnetTypeFollowsAtTheNextLayoutAndIsStored) {
+    Create("GX107");
+    Open();
+    EXPECT_EQ(Find<CategoryPanel>("CP_BACnet_Slave")->caption(), "3. BACnet Slave");
+    EXPECT_TRUE(Shown("E_BACnet_IP_Slave_IP1"));
+    EXPECT_FALSE(Shown("CB_BACnet_MSTP_Slave_Baudrate"));
+    EXPECT_EQ(Find<QComboBox>("CB_BACnet_MSTP_Slave_Baudrate")->currentText(), "115200");
+
+    // Choosing MS/TP does not lay the panel out by itself.
+    Find<QComboBox>("CB_BACnet_Slave_Type")->setCurrentIndex(1);
+    EXPECT_TRUE(Shown("E_BACnet_IP_Slave_IP1"));
+    // A click on a box that lays out does.
+    Click("CB_EthConn_En_DHCP_Cable");
+    EXPECT_FALSE(Shown("E_BACnet_IP_Slave_IP1"));
+    EXPECT_TRUE(Shown("E_BACnet_MSTP_Slave_Network"));
+    const int network = Find("E_BACnet_MSTP_Slave_Network")->y();
+    EXPECT_EQ(Find("CB_BACnet_Slave_Desc_32_Chars")->y(), network + 28);
+    Click("CB_EthConn_En_DHCP_Cable");
+
+    Type("E_NTP_Poll_Time", "60");
+    Type("E_BACnet_MSTP_Slave_Device_Instance", "4194304");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click("Btn_OK");
+    EXPECT_EQ(seen.text, QString::fromUtf8(Text(1007)));
+    EXPECT_FALSE(fs::exists(Doc()));
+
+    Type("E_BACnet_MSTP_Slave_Device_Instance", "77");
+    Click("CB_BACnet_Slave_Desc_32_Chars");
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    const ParGenValues saved = Read_ParGen_Values(Doc());
+    EXPECT_EQ(saved.value("BACnet_Type"), "1");
+    EXPECT_EQ(saved.value("BACnet_Ser_DEV_IDE"), "77");
+    EXPECT_EQ(saved.value("BACnet_Desc_Chars_Limit"), "1");
+    EXPECT_FALSE(saved.value("EtherNetIP_NB_Input").has_value());
+
+    // Shown again: the stored type lays the MS/TP rows out at once.
+    Open();
+    EXPECT_FALSE(Shown("E_BACnet_IP_Slave_IP1"));
+    EXPECT_TRUE(Shown("E_BACnet_MSTP_Slave_Device_Instance"));
+}
+
+TEST_F(ParGenFamilyWindowTest, DhcpGreysTheBACnetOctetsOnlyInTheIpType) {
+    Write_Doc("<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable>");
+    Create("GX106");
+    Open();
+    EXPECT_FALSE(Find("E_BACnet_IP_Master_IP1")->isEnabled());
+    EXPECT_TRUE(Find("CB_BACnet_IP_Master_GAT")->isEnabled());
+}
+
+TEST_F(ParGenFamilyWindowTest, MqttWiFiAndTlsOfTheMqttModel) {
+    Write_Doc("<WiFi_Type>1</WiFi_Type><WiFi_IP_Auto>1</WiFi_IP_Auto>"
+              "<TLS_Enable>1</TLS_Enable><TLS_Client_Auth>1</TLS_Client_Auth>"
+              "<TLS_Client_Cert>line 1\nline 2</TLS_Client_Cert><NTP_Poll_Time>5</NTP_Poll_Time>");
+    Create("GX117");
+    Open();
+    EXPECT_EQ(Find<CategoryPanel>("CP_NTP")->caption(), "7. NTP (Network Time Protocol)");
+    EXPECT_TRUE(Shown("E_WiFi_Name"));
+    EXPECT_FALSE(Shown("E_WiFi_IP1"));
+    EXPECT_FALSE(Shown("E_TLS_Server_Cert"));
+    EXPECT_EQ(Find<QPlainTextEdit>("E_TLS_Client_Cert")->toPlainText(), "line 1\nline 2");
+    EXPECT_FALSE(Shown("E_MQTT_Will_TopicName"));
+    Click("CB_MQTT_WillFlag");
+    EXPECT_TRUE(Shown("E_MQTT_Will_TopicName"));
+
+    // A language change refills the three Wi-Fi lists and selects their first item.
+    auto *type = Find<QComboBox>("CB_WiFi_Type");
+    EXPECT_EQ(type->currentIndex(), 1);
+    Texts().set(476, "Punto di accesso");
+    m_window->Set_Lang();
+    EXPECT_EQ(type->currentIndex(), 0);
+    EXPECT_EQ(type->itemText(0), "Punto di accesso");
+    EXPECT_EQ(Find<QComboBox>("CB_WiFi_Channel")->count(), 12);
+    EXPECT_EQ(Find<QComboBox>("CB_WiFi_Secure_Type")->currentText(), "Unsecured");
+
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    const ParGenValues saved = Read_ParGen_Values(Doc());
+    EXPECT_EQ(saved.value("WiFi_Type"), "0");
+    EXPECT_EQ(saved.value("MQTT_Will_Flag"), "1");
+    EXPECT_EQ(saved.value("TLS_Client_Cert"), "line 1\nline 2");
+}
+
+TEST_F(ParGenFamilyWindowTest, ProfinetStationNameIsChecked) {
+    Write_Doc("<PROFINET_NAME_STA>hall-2</PROFINET_NAME_STA><NTP_Poll_Time>5</NTP_Poll_Time>");
+    Create("GX121");
+    Open();
+    EXPECT_EQ(Find<QLineEdit>("E_PROFINET_NameStation")->text(), "hall-2");
+    EXPECT_EQ(Find<QLineEdit>("E_PROFINET_NameStation")->maxLength(), 15);
+    EXPECT_FALSE(Shown("CB_PROFINET_Diagnostic"));
+    Type("E_PROFINET_NameStation", "hall_2");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click("Btn_OK");
+    EXPECT_EQ(seen.text, QString::fromUtf8(Text(1270)));
+    Type("E_PROFINET_NameStation", "hall-3");
+    Type("E_PROFINET_NByte_In", "100");
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    const ParGenValues saved = Read_ParGen_Values(Doc());
+    EXPECT_EQ(saved.value("PROFINET_NAME_STA"), "hall-3");
+    EXPECT_EQ(saved.value("PROFINET_NB_IN"), "100");
+}
+
+TEST_F(ParGenFamilyWindowTest, ModelWithoutPanelsShowsAnEmptyGroup) {
+    Create("GX118");
+    Open();
+    EXPECT_TRUE(m_window->Shown_Panels().empty());
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace gx::test
