@@ -97,11 +97,11 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     const std::vector<QString> order(m_registry.Creation_Order().begin() + 1,
                                      m_registry.Creation_Order().end());
     const std::vector<QString> expected = {
-        "TFNew_Project", "TFOpenConf",  "TFAbout",
-        "TFSoftOptions", "TFParGen",    "TFOPC_UA_Server_Access",
-        "TFBoot",        "TFSetAccess", "TFModbus_TCP_Master_Set_Access",
-        "TFMQTT_Set_Topic", "TFTopicTemplate", "TFDefOffset", "TFDNet", "TFDMXDefVal",
-        "TFKNXAccess"};
+        "TFNew_Project",    "TFOpenConf",      "TFAbout",
+        "TFSoftOptions",    "TFParGen",        "TFOPC_UA_Server_Access",
+        "TFBoot",           "TFSetAccess",     "TFModbus_TCP_Master_Set_Access",
+        "TFMQTT_Set_Topic", "TFTopicTemplate", "TFDefOffset",
+        "TFDNet",           "TFDMXDefVal",     "TFKNXAccess"};
     EXPECT_EQ(order, expected);
 
     When_Modal_Shown([](QWidget *modal) {
@@ -113,8 +113,8 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
          {std::pair{"Btn_Prm_Gen", "TFParGen"},
           std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
           std::pair{"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"}, std::pair{"Btn_DNet_Net", "TFDNet"},
-          std::pair{"Btn_DNet_Offset", "TFDefOffset"},
-          std::pair{"Btn_DMX_Default", "TFDMXDefVal"}, std::pair{"Btn_KNX_Access", "TFKNXAccess"}})
+          std::pair{"Btn_DNet_Offset", "TFDefOffset"}, std::pair{"Btn_DMX_Default", "TFDMXDefVal"},
+          std::pair{"Btn_KNX_Access", "TFKNXAccess"}})
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 
