@@ -122,6 +122,7 @@ Status DeviceNetOffsets::Load(const ProjectContext &context) {
     Drop_Lost_Slaves();
     Status status = Load_Slave_DN(context.Path(ProjectFile::DNETM_Net));
     const Status offsets = Load_Offset_Slave_DN(context.Path(ProjectFile::DNETM_DefOff));
+    m_offsets_unread = !offsets.ok();
     if (status.ok())
         status = offsets;
     // Select_First

@@ -65,6 +65,10 @@ public:
     ColumnGrid &Byte_Grid(int table) { return m_byte_grids[table]; }
     void Apply_Texts();
 
+    // The offset document exists but could not be read at the last show (malformed, too
+    // large): saving would replace offsets the user never saw.
+    bool Offsets_Unread() const { return m_offsets_unread; }
+
     // Elements of the document that belong to no slave of the network any more.
     int Lost_Slaves() const { return m_lost_count; }
     void Drop_Lost_Slaves();
@@ -89,6 +93,7 @@ private:
     ColumnGrid m_byte_grids[2];
     std::unique_ptr<pugi::xml_document> m_lost; // copies of the lost elements
     int m_lost_count = 0;
+    bool m_offsets_unread = false;
 };
 
 // The array position an offset text names, or nothing for "None" and other text that is not a

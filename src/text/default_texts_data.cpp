@@ -2494,6 +2494,7 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {4131, "The offset document holds the offsets of %d slaves that are no longer in the DeviceNet network. Keep them in the document? (No removes them)"},
         {4132, "Error in ByteIN! An offset must be \"None\" or between 0 and 1439: ID = "},
         {4133, "Error in ByteOUT! An offset must be \"None\" or between 0 and 1439: ID = "},
+        {4134, "The offset document could not be read when the window opened. Replace it with the offsets shown?"},
     };
     return entries;
 }

@@ -23,6 +23,8 @@ namespace {
 // Offsets of slaves that are no longer in the network: told at show, asked at OK.
 constexpr int kTextLostSlavesShown = 4130;
 constexpr int kTextKeepLostSlaves = 4131;
+// The document could not be read: replace it only when the user says so.
+constexpr int kTextReplaceUnread = 4134;
 
 } // namespace
 
@@ -171,6 +173,8 @@ void TFDefOffset::Btn_OKClick() {
         Show_Error(this, QUtf8(*failure));
         return;
     }
+    if (m_offsets.Offsets_Unread() && !Ask_Yes_No(this, QText(kTextReplaceUnread)))
+        return;
     if (const int lost = m_offsets.Lost_Slaves(); lost > 0) {
         if (!Ask_Yes_No(this, QText_Format(kTextKeepLostSlaves, {lost})))
             m_offsets.Drop_Lost_Slaves();

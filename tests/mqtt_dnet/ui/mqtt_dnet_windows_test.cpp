@@ -151,5 +151,30 @@ TEST_F(MqttDnetWindowTest, OffsetWindowShowsTheSelectedSlaveAndAsksBeforeDroppin
         << saved;
 }
 
+// A document that could not be read is not replaced by what the window shows unless asked.
+TEST_F(MqttDnetWindowTest, UnreadableOffsetDocumentIsReplacedOnlyWhenTheUserSaysSo) {
+    Store(ProjectFile::DNETM_Net, Network(Slave_Row(4, 1, 1)));
+    Store(ProjectFile::DNETM_DefOff, "<Define_Offset><Nodo_DNET ID=\"4\">");
+    auto *window = new TFDefOffset(state, &root);
+    test::MessageBoxSeen told;
+    test::Answer_Next_Message_Box(QMessageBox::Ok, &told);
+    Show(window);
+    QTest::qWait(50);
+    EXPECT_TRUE(told.text.startsWith("Malformed XML")) << told.text.toStdString();
+
+    test::MessageBoxSeen asked;
+    test::Answer_Next_Message_Box(QMessageBox::No, &asked);
+    QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(asked.text, QString::fromStdString(Text(4134)));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Stored(ProjectFile::DNETM_DefOff), "<Define_Offset><Nodo_DNET ID=\"4\">");
+
+    test::Answer_Next_Message_Box(QMessageBox::Yes, &asked);
+    QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(Stored(ProjectFile::DNETM_DefOff).find("<Nodo_DNET ID=\"4\"><ByteIN><row "),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace gx
