@@ -557,8 +557,7 @@ RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limi
     return Fail_Cell(-1, failed, text, limit, suffix_text);
 }
 
-RowCheck &RowCheck::Fail_If_At(int column, bool failed, int text,
-                               std::optional<long long> limit) {
+RowCheck &RowCheck::Fail_If_At(int column, bool failed, int text, std::optional<long long> limit) {
     return Fail_Cell(column, failed, text, limit, -1);
 }
 
