@@ -1,9 +1,14 @@
 #include "app/editor_registry.h"
 
+#include "mqtt_dnet/dnet_network.h"
+#include "mqtt_dnet/dnet_offsets.h"
+#include "mqtt_dnet/mqtt_topics.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_table.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
+#include "tables/dmx_default_values.h"
+#include "tables/knx_access.h"
 #include "tables/modbus_master.h"
 
 #include <algorithm>
@@ -26,6 +31,15 @@ Status Check_OPC_UA_Server(const std::filesystem::path &path) {
     if (loaded.unreadable)
         return Failure{loaded.error};
     return Controllo_dati(loaded.table);
+}
+
+Status Check_DeviceNet_Offsets(const std::filesystem::path &path) {
+    DeviceNetOffsets offsets;
+    if (Status loaded = offsets.Load(ProjectContext(path.parent_path())); !loaded)
+        return loaded;
+    if (std::optional<std::string> failure = offsets.Check_Data())
+        return Failure{*failure};
+    return Status::Ok();
 }
 
 using P = ProjectFile;
@@ -61,6 +75,32 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::ModbusTCPM_SetAccess,
          .button = "Btn_Modbus_Set_Access",
          .tables = Make_Tables<ModbusTCPMasterTables>},
+        {.window = "TFMQTT_Set_Topic",
+         .language_rank = 18,
+         .document = P::MQTT_Set_Topic,
+         .button = "Btn_MQTT_Set_Topic",
+         .tables = Make_Tables<MQTTTopicTables>},
+        {.window = "TFTopicTemplate", .language_rank = 19},
+        {.window = "TFDefOffset",
+         .language_rank = 21,
+         .document = P::DNETM_DefOff,
+         .button = "Btn_DNet_Offset",
+         .check = Check_DeviceNet_Offsets},
+        {.window = "TFDNet",
+         .language_rank = 20,
+         .document = P::DNETM_Net,
+         .button = "Btn_DNet_Net",
+         .tables = Make_Tables<DeviceNetNetworkTables>},
+        {.window = "TFDMXDefVal",
+         .language_rank = 22,
+         .document = P::DMX_Default_Values,
+         .button = "Btn_DMX_Default",
+         .tables = Make_Tables<DMXDefaultValueTables>},
+        {.window = "TFKNXAccess",
+         .language_rank = 25,
+         .document = P::KNX_SetAccess,
+         .button = "Btn_KNX_Access",
+         .tables = Make_Tables<KNXAccessTables>},
     };
     return editors;
 }

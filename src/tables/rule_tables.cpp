@@ -166,6 +166,7 @@ void RuleTables::Reset_State() {
     }
     m_copied.assign(m_copied.size(), false);
     Drop_Surplus_Rows();
+    m_show_notes.clear();
     On_Reset();
 }
 
@@ -568,6 +569,10 @@ RowCheck &RowCheck::Fail_Cell(int column, bool failed, int text, std::optional<l
 RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limit,
                             int suffix_text) {
     return Fail_Cell(-1, failed, text, limit, suffix_text);
+}
+
+RowCheck &RowCheck::Fail_If_At(int column, bool failed, int text, std::optional<long long> limit) {
+    return Fail_Cell(column, failed, text, limit, -1);
 }
 
 RowCheck &RowCheck::Fail_With(bool failed, std::string message) {

@@ -106,6 +106,10 @@ public:
     std::string Document_Text() const;
     Status Save(const std::filesystem::path &path) const;
 
+    // Notes of this show that the window shows once the tables are shown: a value of the
+    // configuration's other documents that the table could not use as it stands.
+    const std::vector<std::string> &Show_Notes() const { return m_show_notes; }
+
     // Document rows beyond the table's rows: kept unchanged unless dropped.
     int Surplus_Rows(int table) const;
     void Drop_Surplus_Rows();
@@ -153,6 +157,8 @@ protected:
     virtual void On_Show(const ProjectContext &) {}
     // Runs after the document was read (derived cells, indexes).
     virtual void On_Loaded() {}
+    // Adds a note of this show (On_Show); Reset clears them.
+    void Add_Show_Note(std::string note) { m_show_notes.push_back(std::move(note)); }
     // Turns a document value into the cell text (load) and a cell text into the stored value
     // (save). The default keeps the text unchanged.
     virtual std::string Load_Cell(int table, int row, int column, const std::string &value);
@@ -174,6 +180,7 @@ private:
     // Copies of the document rows beyond each table's rows, one holder element per table.
     std::unique_ptr<pugi::xml_document> m_surplus;
     std::vector<int> m_surplus_counts;
+    std::vector<std::string> m_show_notes;
 };
 
 class RowCheck;
@@ -214,6 +221,9 @@ public:
     // Fails with `text` (and the limit when given) when `failed` is true.
     RowCheck &Fail_If(bool failed, int text, std::optional<long long> limit = std::nullopt,
                       int suffix_text = -1);
+    // The same for a step about one cell, so the window puts the cursor on it.
+    RowCheck &Fail_If_At(int column, bool failed, int text,
+                         std::optional<long long> limit = std::nullopt);
     // Fails with a composed message (no "Error row " prefix added).
     RowCheck &Fail_With(bool failed, std::string message);
     // Fails unless the cell reads as a number in [low, high].

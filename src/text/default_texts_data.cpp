@@ -2492,6 +2492,21 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {4113, "Dim Header O > T"},
         {4114, "Dim Header T > O"},
         {4115, "Error!! No Valid Connection found"},
+        {4120, "The channel count in the communication parameters is not a number: the table shows %d channels."},
+        {4121, "The channel count %d in the communication parameters is not between 1 and %d: the table shows %d channels."},
+        {4122, "!! [MQTT Publish] Topic must not hold the wildcards + and #"},
+        {4123, "!! [MQTT Subscribe] Topic: + and # must fill a whole level, and # only the last one (Ex. plant/+/temp or plant/#)"},
+        {4124, "!! [MQTT Publish] Topic must not be longer than 65535 bytes"},
+        {4125, "!! [MQTT Subscribe] Topic must not be longer than 65535 bytes"},
+        {4126, "!! [MQTT Publish] Topic must be text without control characters"},
+        {4127, "!! [MQTT Subscribe] Topic must be text without control characters"},
+        {4128, "The value of the data at the Position of the row, in its Data Type and Dimension"},
+        {4129, "Error!! Row %d of the DeviceNet network document is not a valid slave (ID 0 to 63, byte counts 0 to 65535). Save the network in the DeviceNet Network window first."},
+        {4130, "The offset document holds the offsets of %d slaves that are no longer in the DeviceNet network. They are kept unchanged; when you save you may remove them."},
+        {4131, "The offset document holds the offsets of %d slaves that are no longer in the DeviceNet network. Keep them in the document? (No removes them)"},
+        {4132, "Error in ByteIN! An offset must be \"None\" or between 0 and 1439: ID = "},
+        {4133, "Error in ByteOUT! An offset must be \"None\" or between 0 and 1439: ID = "},
+        {4134, "The offset document could not be read when the window opened. Replace it with the offsets shown?"},
     };
     return entries;
 }

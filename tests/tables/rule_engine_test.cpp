@@ -230,3 +230,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace gx
+
+namespace gx {
+namespace {
+
+// Show notes: what a table could not use of the configuration, cleared at every show.
+TEST_F(RuleEngineTest, ShowNotesLiveForOneShow) {
+    class Noting : public SampleTables {
+    protected:
+        void On_Show(const ProjectContext &context) override {
+            if (context.Parameter_Int("Rows", 0) < 0)
+                Add_Show_Note("rows below zero");
+        }
+    } t;
+    Write("ParGen.xml", "<ParGen><Rows>-3</Rows></ParGen>");
+    ASSERT_TRUE(t.Load(ProjectContext(dir)).ok());
+    ASSERT_EQ(t.Show_Notes().size(), 1u);
+    EXPECT_EQ(t.Show_Notes()[0], "rows below zero");
+    Write("ParGen.xml", "<ParGen><Rows>3</Rows></ParGen>");
+    ASSERT_TRUE(t.Load(ProjectContext(dir)).ok());
+    EXPECT_TRUE(t.Show_Notes().empty());
+}
+
+// A step about one cell names its column, so the window can put the cursor there.
+TEST_F(RuleEngineTest, FailIfAtNamesTheColumn) {
+    SampleTables t;
+    Fill(t, 1, "a", "1");
+    RowCheck row(t, 0, 1);
+    row.Fail_If_At(SampleTables::kTime, false, 1947).Fail_If_At(SampleTables::kBig, true, 1949, 7);
+    ASSERT_TRUE(row.failed());
+    EXPECT_EQ(row.failure()->column, SampleTables::kBig);
+    EXPECT_EQ(row.failure()->message, Text(1944) + "1" + Text(1949) + "7");
+}
+
+} // namespace
+} // namespace gx

@@ -9,6 +9,9 @@
 #include "app/ui/window_registry.h"
 #include "common/ui/qt_text.h"
 #include "device/ui/boot_window.h"
+#include "mqtt_dnet/ui/define_offset_window.h"
+#include "mqtt_dnet/ui/mqtt_topic_window.h"
+#include "mqtt_dnet/ui/topic_template_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "params/ui/par_gen_window.h"
 #include "platform/platform_set.h"
@@ -83,6 +86,14 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
          [](WindowContext &c) {
              Add(c.registry, new TFModbus_TCP_Master_Set_Access(c.state, c.parent));
          }},
+        {"TFTopicTemplate",
+         [](WindowContext &c) {
+             TFTopicTemplate *templ = Add(c.registry, new TFTopicTemplate(c.parent));
+             if (auto *topics = c.registry.Get<RuleTableWindow>("TFMQTT_Set_Topic"))
+                 Connect_Template_Window(*topics, *templ);
+         }},
+        {"TFDefOffset",
+         [](WindowContext &c) { Add(c.registry, new TFDefOffset(c.state, c.parent)); }},
     };
     return factories;
 }

@@ -219,6 +219,8 @@ void RuleTableWindow::FormShow() {
     QStringList messages;
     if (!loaded)
         messages << QUtf8(loaded.error());
+    for (const std::string &note : m_tables->Show_Notes())
+        messages << QUtf8(note);
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
         if (const int surplus = m_tables->Surplus_Rows(t); surplus > 0)
             messages << QText_Format(kTextSurplusRowsShown, {surplus, m_tables->Row_Count(t)});

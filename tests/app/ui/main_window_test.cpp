@@ -1,3 +1,4 @@
+#include "app/editor_registry.h"
 #include "app_fixture.h"
 
 #include <QLabel>
@@ -96,16 +97,29 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     Start();
     const std::vector<QString> order(m_registry.Creation_Order().begin() + 1,
                                      m_registry.Creation_Order().end());
-    const std::vector<QString> expected = {"TFNew_Project",
-                                           "TFOpenConf",
-                                           "TFAbout",
-                                           "TFSoftOptions",
-                                           "TFParGen",
-                                           "TFOPC_UA_Server_Access",
-                                           "TFBoot",
-                                           "TFSetAccess",
-                                           "TFProfinetFileName",
-                                           "TFModbus_TCP_Master_Set_Access"};
+    // The program's creation order, of the windows this build carries.
+    const std::vector<QString> program_order = {
+        "TFNew_Project",          "TFOpenConf",
+        "TFAbout",                "TFSoftOptions",
+        "TFParGen",               "TFOPC_UA_Server_Access",
+        "TFBoot",                 "TFSetAccess",
+        "TFProfinetFileName",     "TFBACnet_Eng_Unit",
+        "TFBACnetSlaveSetAccess", "TFReceiveCAN",
+        "TFTransmitCAN",          "TFBACnetAccess",
+        "TFImportEDEFile",        "TFModbus_TCP_Master_Set_Access",
+        "TFSet_PDO_Access",       "TFSet_SDO_Client_Access",
+        "TFSet_SDO_Server_Access", "TFMQTT_Set_Topic",
+        "TFTopicTemplate",        "TFDefOffset",
+        "TFDNet",                 "TFDMXDefVal",
+        "TFReceiveJ1939",         "TFTransmitJ1939",
+        "TFKNXAccess",            "TFReceiveNMEA",
+        "TFTransmitNMEA",         "TFSNMPManagerAccess",
+        "TFSNMP_Trap_Access",     "TFEtherNetIP_Master_Access",
+        "TFEtherNEtIP_EDS"};
+    std::vector<QString> expected;
+    for (const QString &name : program_order)
+        if (Editor_Named(name.toStdString()) != nullptr)
+            expected.push_back(name);
     EXPECT_EQ(order, expected);
 
     When_Modal_Shown([](QWidget *modal) {
@@ -115,7 +129,10 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     m_main->Button("Btn_New")->click();
     for (const auto &[button, window] :
          {std::pair{"Btn_Prm_Gen", "TFParGen"},
-          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"}})
+          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
+          std::pair{"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"}, std::pair{"Btn_DNet_Net", "TFDNet"},
+          std::pair{"Btn_DNet_Offset", "TFDefOffset"}, std::pair{"Btn_DMX_Default", "TFDMXDefVal"},
+          std::pair{"Btn_KNX_Access", "TFKNXAccess"}})
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/ui/language_aware.h"
+#include "mqtt_dnet/dnet_offsets.h"
+#include "project/app_state.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace gx {
+
+class ColumnGridModel;
+class GridView;
+
+// The offset window of the DeviceNet master (TFDefOffset): the slaves of the saved network,
+// and for the selected slave the array position of each input and output byte.
+class TFDefOffset : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    TFDefOffset(AppState &state, QWidget *parent);
+    ~TFDefOffset() override;
+
+    void Set_Lang() override;
+
+    DeviceNetOffsets &Offsets() { return m_offsets; }
+    GridView *Slave_View() const { return m_slave_view; }
+    GridView *Byte_View(int table) const { return m_byte_views[table]; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void ACG_DN_SlavesClick(int row);
+    void Show_Byte_Tables();
+    void Btn_OKClick();
+
+    AppState &m_state;
+    DeviceNetOffsets m_offsets;
+    QLabel *m_l_sw_desc = nullptr;
+    QLabel *m_l_select_slave = nullptr;
+    QLabel *m_l_position = nullptr;
+    QLabel *m_l_none = nullptr;
+    QTabWidget *m_page_control = nullptr;
+    GridView *m_slave_view = nullptr;
+    ColumnGridModel *m_slave_model = nullptr;
+    GridView *m_byte_views[2] = {};
+    ColumnGridModel *m_byte_models[2] = {};
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+} // namespace gx

@@ -1,0 +1,108 @@
+#include "tables/dmx_default_values.h"
+#include "tables/knx_access.h"
+#include "tables/ui/rule_table_window.h"
+
+#include "common/file_io.h"
+#include "common/ui/grid_view.h"
+#include "support/window_test_support.h"
+#include "text/text_table.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace gx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DmxKnxWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Texts().Fill_Default_Texts();
+        state.Conf_Dir = fs::path(temp.path().toStdString());
+        state.files.Set_Files(state.Conf_Dir);
+    }
+    void Store(ProjectFile file, const std::string &text) {
+        ASSERT_TRUE(Write_File_Atomic(state.files.path(file), text).ok());
+    }
+    std::string Stored(ProjectFile file) {
+        auto bytes = Read_File_Bytes(state.files.path(file));
+        return bytes ? *bytes : std::string();
+    }
+    static void Show(QWidget *window) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    static int Count(const std::string &text, const std::string &part) {
+        int count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    QTemporaryDir temp;
+    AppState state;
+    QWidget root;
+};
+
+// Rows beyond the channel count are told at show and dropped only when the user says so at OK.
+TEST_F(DmxKnxWindowTest, DmxTellsAboutRowsBeyondTheChannelsAndAsksAtOk) {
+    Store(ProjectFile::ParGen, "<Par_Gen><DMX_Num_Channels>4</DMX_Num_Channels></Par_Gen>");
+    std::string rows;
+    for (int k = 0; k < 6; ++k)
+        rows += "<Row Default_Value=\"" + std::to_string(k) + "\" Mnemonic=\"\"/>";
+    Store(ProjectFile::DMX_Default_Values, "<DMX_Default_Values>" + rows + "</DMX_Default_Values>");
+    auto *window =
+        new RuleTableWindow(state, std::make_unique<DMXDefaultValueTables>(), "TFDMXDefVal", &root);
+    window->Set_Lang();
+    test::MessageBoxSeen told;
+    test::Answer_Next_Message_Box(QMessageBox::Ok, &told);
+    Show(window);
+    QTest::qWait(50);
+    EXPECT_EQ(told.text, QString::fromStdString(Text_Format(1310, {2, 4})));
+    EXPECT_EQ(window->windowTitle(), "DMX Default Value");
+    EXPECT_EQ(window->View(0)->model()->rowCount(), 4);
+    EXPECT_FALSE(window->findChild<QPushButton *>("Btn_InsRow")->isVisible());
+    EXPECT_FALSE(window->findChild<QPushButton *>("Btn_PasteRow")->isVisible());
+
+    test::MessageBoxSeen asked;
+    test::Answer_Next_Message_Box(QMessageBox::No, &asked);
+    QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(asked.text, QString::fromStdString(Text_Format(1311, {2, 4})));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Count(Stored(ProjectFile::DMX_Default_Values), "<Row "), 4);
+}
+
+TEST_F(DmxKnxWindowTest, KnxRefusesABadAddressAndPutsTheCursorOnIt) {
+    Store(ProjectFile::KNX_SetAccess,
+          "<BACnet_to_KNX><KNX_in_Write><row Enable=\"Y\" Source_Address=\"1.1.1\" "
+          "Destination_Address=\"32/1\" APCI=\"Read\" Priority=\"Low\" Format=\"None\" "
+          "Extended=\"N\" ReTest=\"N\" On_Change=\"N\" Poll_Time=\"\" Position=\"0\" "
+          "Bit_Mode=\"No\" Length=\"1\" Mnemonic=\"\"/></KNX_in_Write></BACnet_to_KNX>");
+    auto *window =
+        new RuleTableWindow(state, std::make_unique<KNXAccessTables>(), "TFKNXAccess", &root);
+    window->Set_Lang();
+    Show(window);
+    EXPECT_EQ(window->windowTitle(), "KNX Set Access");
+    EXPECT_EQ(window->View(0)->model()->rowCount(), 1024);
+    const std::string before = Stored(ProjectFile::KNX_SetAccess);
+    test::MessageBoxSeen seen;
+    test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(seen.text, "Error row 1!! [KNX in Write] Destination Address must be a valid KNX "
+                         "Address (Ex. 230.240)");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->View(0)->Current_Grid_Column(), KNXAccessTables::kDestination);
+    EXPECT_EQ(Stored(ProjectFile::KNX_SetAccess), before);
+    window->hide();
+}
+
+} // namespace
+} // namespace gx
