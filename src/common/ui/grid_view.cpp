@@ -4,8 +4,17 @@
 #include "common/ui/grid_delegates.h"
 #include "common/ui/grid_model.h"
 
+#include "common/csv.h"
+#include "common/ui/qt_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <vector>
@@ -69,12 +78,178 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     connect(titles, &QHeaderView::sectionDoubleClicked, this, &GridView::Header_Double_Clicked);
     connect(titles, &QHeaderView::sectionHandleDoubleClicked, this,
             &GridView::Header_Double_Clicked);
+
+    // The table commands of every grid, with the usual shortcuts while the grid has the focus.
+    auto make_action = [this](std::initializer_list<QKeySequence> keys) {
+        auto *action = new QAction(this);
+        action->setShortcuts(QList<QKeySequence>(keys));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        return action;
+    };
+    m_undo = make_action({QKeySequence::Undo});
+    m_redo = make_action({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_copy_cells = make_action({QKeySequence::Copy});
+    m_paste_cells = make_action({QKeySequence::Paste});
+    m_find = make_action({QKeySequence::Find});
+    connect(m_undo, &QAction::triggered, this, [this] {
+        if (m_model != nullptr)
+            m_model->Undo();
+    });
+    connect(m_redo, &QAction::triggered, this, [this] {
+        if (m_model != nullptr)
+            m_model->Redo();
+    });
+    connect(m_copy_cells, &QAction::triggered, this, [this] { Copy_Selection(); });
+    connect(m_paste_cells, &QAction::triggered, this, [this] { Paste_Block_From_Clipboard(); });
+    connect(m_find, &QAction::triggered, this, [this] {
+        if (m_find_bar != nullptr) {
+            m_find_bar->setFocus(Qt::ShortcutFocusReason);
+            m_find_bar->selectAll();
+        }
+    });
+    Set_Lang();
+    Update_History_Actions();
+}
+
+void GridView::Set_Lang() {
+    m_undo->setText(QText(1317));
+    m_redo->setText(QText(1318));
+    m_copy_cells->setText(QText(1319));
+    m_paste_cells->setText(QText(1320));
+    m_find->setText(QText(1331));
+}
+
+void GridView::Update_History_Actions() {
+    m_undo->setEnabled(m_model != nullptr && m_model->Can_Undo());
+    m_redo->setEnabled(m_model != nullptr && m_model->Can_Redo());
+}
+
+void GridView::Add_Menu_Action(QAction *action) {
+    m_menu_actions.push_back(action);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu menu(this);
+    Update_History_Actions();
+    menu.addAction(m_undo);
+    menu.addAction(m_redo);
+    menu.addSeparator();
+    menu.addAction(m_copy_cells);
+    menu.addAction(m_paste_cells);
+    if (m_find_bar != nullptr)
+        menu.addAction(m_find);
+    if (!m_menu_actions.empty()) {
+        menu.addSeparator();
+        for (QAction *action : m_menu_actions)
+            menu.addAction(action);
+    }
+    menu.exec(event->globalPos());
+}
+
+QString GridView::Copy_Selection() {
+    if (m_model == nullptr)
+        return {};
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty() && currentIndex().isValid())
+        selected.push_back(currentIndex());
+    if (selected.isEmpty())
+        return {};
+    int top = selected.front().row(), bottom = top;
+    int left = selected.front().column(), right = left;
+    for (const QModelIndex &index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    std::string text;
+    for (int row = top; row <= bottom; ++row) {
+        if (isRowHidden(row))
+            continue;
+        std::vector<std::string> fields;
+        for (int column = left; column <= right; ++column)
+            if (!isColumnHidden(column))
+                fields.push_back(m_model->Cell_Copy_Text(row + 1, column + 1));
+        text += Tsv_Line(fields);
+    }
+    const QString copied = QUtf8(text);
+    QApplication::clipboard()->setText(copied);
+    return copied;
+}
+
+int GridView::Paste_Block(const QString &text) {
+    const QModelIndex current = currentIndex();
+    if (m_model == nullptr || !current.isValid() || text.isEmpty())
+        return 0;
+    const Result<CsvTable> block = Read_Csv(Utf8(text), '\t');
+    if (!block)
+        return 0;
+    std::vector<std::vector<std::string>> cells;
+    for (const CsvRecord &record : block->records)
+        cells.push_back(record.fields);
+    std::vector<bool> hidden(static_cast<std::size_t>(m_model->Grid_Last_Column() + 1), false);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        hidden[static_cast<std::size_t>(column + 1)] = isColumnHidden(column);
+    const int written = m_model->Paste_Block(current.row() + 1, current.column() + 1, cells,
+                                             hidden);
+    Update_History_Actions();
+    return written;
+}
+
+int GridView::Paste_Block_From_Clipboard() {
+    return Paste_Block(QApplication::clipboard()->text());
+}
+
+int GridView::Set_Filter(const QString &text) {
+    if (m_model == nullptr)
+        return 0;
+    const QString needle = text.trimmed();
+    int shown = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        bool match = needle.isEmpty();
+        for (int column = 0; !match && column < m_model->columnCount(); ++column) {
+            if (isColumnHidden(column))
+                continue;
+            const QString cell = m_model->data(m_model->index(row, column)).toString();
+            match = cell.contains(needle, Qt::CaseInsensitive);
+        }
+        setRowHidden(row, !match);
+        shown += match;
+    }
+    return shown;
+}
+
+bool GridView::Find_Next(const QString &text) {
+    if (m_model == nullptr || text.trimmed().isEmpty())
+        return false;
+    const QString needle = text.trimmed();
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    const QModelIndex current = currentIndex();
+    const int start = current.isValid() ? current.row() * columns + current.column() : -1;
+    for (int step = 1; step <= rows * columns; ++step) {
+        const int at = (start + step) % (rows * columns);
+        const int row = at / columns;
+        const int column = at % columns;
+        if (isRowHidden(row) || isColumnHidden(column))
+            continue;
+        if (m_model->data(m_model->index(row, column)).toString().contains(needle,
+                                                                          Qt::CaseInsensitive)) {
+            Set_Current_Cell(row + 1, column + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 void GridView::Set_Grid_Model(GridModel *model) {
     m_model = model;
     setModel(model);
     Apply_Columns();
+    connect(model, &GridModel::History_Changed, this, &GridView::Update_History_Actions);
+    Update_History_Actions();
 }
 
 void GridView::Apply_Columns() {

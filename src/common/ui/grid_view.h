@@ -2,6 +2,11 @@
 
 #include <QTableView>
 
+#include <vector>
+
+class QAction;
+class QLineEdit;
+
 namespace gx {
 
 class GridModel;
@@ -48,12 +53,34 @@ public:
     // Makes a cell (grid coordinates) current and selected, and scrolls it into view.
     void Set_Current_Cell(int grid_row, int grid_column);
 
+    // The cells of the selection (its bounding rectangle, visible columns) as tab-separated
+    // lines, as spreadsheets put cells on the clipboard; also puts them on the clipboard.
+    QString Copy_Selection();
+    // Pastes a tab-separated block (from a spreadsheet, or Copy_Selection) with its first
+    // cell at the current cell: one undo step; every cell through the rules of typing.
+    int Paste_Block(const QString &text);
+    int Paste_Block_From_Clipboard();
+    // Shows only the rows that hold `text` in a visible column (case-insensitive); the row
+    // numbers stay those of the grid. The empty text shows every row. Returns the rows shown.
+    int Set_Filter(const QString &text);
+    // Makes the next cell after the current one that holds `text` current; false when none.
+    bool Find_Next(const QString &text);
+    // The line that Ctrl+F focuses (not owned); a view without one has no find.
+    void Set_Find_Bar(QLineEdit *find_bar) { m_find_bar = find_bar; }
+    // Puts `action` in the cell context menu after the view's own (export, import, ...).
+    void Add_Menu_Action(QAction *action);
+    // The captions of the view's actions from the text table (after a change of language).
+    void Set_Lang();
+    QAction *Undo_Action() const { return m_undo; }
+    QAction *Redo_Action() const { return m_redo; }
+
 signals:
     // A double click on a cell of a column that opens a chooser (grid coordinates); the cell
     // editor is not opened.
     void Chooser_Requested(int grid_row, int grid_column);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -61,7 +88,16 @@ protected:
 private:
     void Header_Double_Clicked(int section);
 
+    void Update_History_Actions();
+
     GridModel *m_model = nullptr; // not owned
+    QLineEdit *m_find_bar = nullptr; // not owned
+    QAction *m_undo = nullptr;        // children of this view
+    QAction *m_redo = nullptr;
+    QAction *m_copy_cells = nullptr;
+    QAction *m_paste_cells = nullptr;
+    QAction *m_find = nullptr;
+    std::vector<QAction *> m_menu_actions; // not owned
     GridOptions m_options;
     bool m_enter_pending = false; // Enter was pressed in the cell editor being closed
     TextCellDelegate *m_text_delegate = nullptr;      // child of this view
