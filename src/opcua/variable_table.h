@@ -53,6 +53,8 @@ struct OpcUaVariable {
     std::string Mnemonic;
     bool Length_Read_Only = false;
 
+    bool operator==(const OpcUaVariable &) const = default;
+
     // A row is empty when its Type is empty after trimming; empty rows are not variables.
     bool Is_Empty() const;
     // True when any text cell holds something other than blanks (the Enable box is not data).
@@ -62,6 +64,8 @@ struct OpcUaVariable {
 // The whole table; rows[0] is row 1.
 struct OpcUaVariableTable {
     std::array<OpcUaVariable, kOpcUaVariableRows> rows;
+
+    bool operator==(const OpcUaVariableTable &) const = default;
 
     OpcUaVariable &row(int number) { return rows.at(static_cast<std::size_t>(number - 1)); }
     const OpcUaVariable &row(int number) const {

@@ -4,6 +4,7 @@
 #include "common/ui/grid_delegates.h"
 #include "common/ui/grid_model.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -133,7 +134,42 @@ void GridView::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    // The row clipboard from the keyboard: the same commands as the window's buttons, with
+    // their questions and refusals.
+    if (event->matches(QKeySequence::Copy) && Click_Window_Button("Btn_CopyRow")) {
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste) && Click_Window_Button("Btn_PasteRow")) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        Clear_Selected_Cells();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool GridView::Click_Window_Button(const char *name) {
+    auto *button = window()->findChild<QAbstractButton *>(name);
+    if (button == nullptr || !button->isVisibleTo(window()) || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+void GridView::Clear_Selected_Cells() {
+    if (model() == nullptr || selectionModel() == nullptr)
+        return;
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    for (const QModelIndex &cell : cells) {
+        // Check cells keep their state; read-only cells and columns stay as they are.
+        const Qt::ItemFlags flags = model()->flags(cell);
+        if ((flags & Qt::ItemIsEditable) && !(flags & Qt::ItemIsUserCheckable))
+            model()->setData(cell, QString(), Qt::EditRole);
+    }
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -21,7 +21,10 @@ struct GridOptions {
 // - one cell editor per column kind (text with length limit, list, list with free entry;
 //   check cells toggle in place), created only while a cell is edited;
 // - the hidden columns and wished widths of the column descriptors;
-// - Enter and header double-click handled according to GridOptions.
+// - Enter and header double-click handled according to GridOptions;
+// - Ctrl+C and Ctrl+V run the window's Copy Row and Paste Row commands (its "Btn_CopyRow" and
+//   "Btn_PasteRow" buttons, when shown and enabled) on the current row, Delete clears the
+//   selected cells that can be edited.
 // Nothing is sized to its contents when a model is set, so a grid of thousands of rows opens
 // at once.
 class GridView : public QTableView {
@@ -54,6 +57,8 @@ protected:
 
 private:
     void Header_Double_Clicked(int section);
+    bool Click_Window_Button(const char *name);
+    void Clear_Selected_Cells();
 
     GridModel *m_model = nullptr; // not owned
     GridOptions m_options;
