@@ -3,6 +3,7 @@
 #include "project/model_profile.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
+#include "common/ui/grid_snapshot.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
@@ -32,6 +33,8 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     : QDialog(parent), m_state(state), m_tables(std::move(tables)), m_file(file) {
     const RuleDocumentSchema &schema = m_tables->schema();
     setModal(true);
+    // The size of the schema is the initial one: the window may be enlarged and maximised.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(schema.window.width, schema.window.height);
 
     auto *layout = new QVBoxLayout(this);
@@ -145,10 +148,22 @@ void RuleTableWindow::FormShow() {
     if (m_page_control != nullptr)
         m_page_control->setCurrentIndex(0);
     m_views.front()->setFocus();
+    m_loaded.clear();
+    for (const ColumnGridModel *model : m_models)
+        m_loaded.push_back(Grid_Snapshot(*model));
     if (!loaded) {
         const QString message = QUtf8(loaded.error());
         QTimer::singleShot(0, this, [this, message] { Show_Error(this, message); });
     }
+}
+
+void RuleTableWindow::reject() {
+    bool changed = false;
+    for (std::size_t t = 0; t < m_models.size() && t < m_loaded.size(); ++t)
+        changed = changed || Grid_Snapshot(*m_models[t]) != m_loaded[t];
+    if (changed && !Ask_Yes_No(this, QText(1461)))
+        return;
+    QDialog::reject();
 }
 
 void RuleTableWindow::Show_Table_Row(int table, int row) {
