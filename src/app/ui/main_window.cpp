@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QTimer>
@@ -96,6 +97,7 @@ void TFZozerovFirmWare::Build_Controls() {
         button->setIconSize(QSize(32, 32));
         button->setGeometry(b.left, 8, 48, 48);
         button->setFlat(true);
+        button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         m_buttons[b.name] = button;
     }
@@ -173,6 +175,7 @@ QPushButton *TFZozerovFirmWare::Make_Step_Button(const Step &step) {
                                           : step.name == "Btn_CreateBin" ? QStyle::SP_ArrowUp
                                                                          : QStyle::SP_FileDialogContentsView));
     button->setVisible(step.visible);
+    button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     return button;
 }
@@ -195,13 +198,43 @@ void TFZozerovFirmWare::Set_Lang() {
 }
 
 void TFZozerovFirmWare::Update_Status_Lines() {
+    const QString caption = QUtf8(std::string(kModelProfile.main_caption));
     if (m_state.Configuration_Open()) {
         m_l_name_conf->setText(QText(11));
         m_l_name_conf_l2->setText(QUtf8(m_state.settings.Conf_Name));
+        // The title names the open configuration, as in the task bar.
+        setWindowTitle(QUtf8(m_state.settings.Conf_Name) + " - " + caption);
         return;
     }
     m_l_name_conf->setText(QText(9));
     m_l_name_conf_l2->setText(QText(10));
+    setWindowTitle(caption);
+}
+
+bool TFZozerovFirmWare::eventFilter(QObject *watched, QEvent *event) {
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (button == nullptr)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            button->click();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // A flat icon button draws no focus of its own: it stands out while it has it.
+        if (button->objectName() == "Btn_Info" || button->objectName() == "Btn_Opz" ||
+            button->objectName() == "Btn_Close")
+            button->setFlat(event->type() == QEvent::FocusOut);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFZozerovFirmWare::Set_Command(const QString &button_name, Command command) {
