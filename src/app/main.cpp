@@ -6,6 +6,7 @@
 #include "platform/platform_set.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
+#include "common/ui/dialog_placement.h"
 #include "platform/echo_client.h"
 #include "platform/qt/qt_adapters.h"
 
@@ -16,6 +17,8 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("GX114 Configurator");
+    // Dialogs reopen where the user left them.
+    app.installEventFilter(new gx::DialogPlacement(&app));
 
     const std::filesystem::path exe_dir = QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path per_user_dir =

@@ -4,6 +4,7 @@
 #include "platform/platform_set.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -135,15 +136,15 @@ void TFSoftOptions::Set_Lang() {
     m_pc_options->setTabText(0, QText(302));
     m_pc_options->setTabText(1, QText(303));
     m_pc_options->setTabText(2, QText(319));
-    m_btn_prev->setText(QText(307));
-    m_btn_next->setText(QText(308));
-    m_cb_en_con->setText(QText(309));
-    m_cb_update->setText(QText(310));
-    m_btn_check_update->setText(QText(311));
-    m_cb_soft_set_jump_table->setText(QText(320));
-    m_cb_doubleclick_auto_size->setText(QText(321));
-    m_btn_ok->setText(QText(312));
-    m_btn_cancel->setText(QText(313));
+    Set_Fitted_Text(m_btn_prev, QText(307));
+    Set_Fitted_Text(m_btn_next, QText(308));
+    Set_Fitted_Text(m_cb_en_con, QText(309));
+    Set_Fitted_Text(m_cb_update, QText(310));
+    Set_Fitted_Text(m_btn_check_update, QText(311));
+    Set_Fitted_Text(m_cb_soft_set_jump_table, QText(320));
+    Set_Fitted_Text(m_cb_doubleclick_auto_size, QText(321));
+    Set_Fitted_Text(m_btn_ok, QText(312));
+    Set_Fitted_Text(m_btn_cancel, QText(313));
     m_l_no_languages->setText(QText(kTextOnlyEnglish));
     Update_Lang_Page(m_show_page);
 }
@@ -177,7 +178,7 @@ int TFSoftOptions::Page_Count() const {
 }
 
 void TFSoftOptions::Update_Selected_Label() {
-    m_l_sel_lang->setText(QText(304) + QUtf8(m_language_in_use));
+    Set_Fitted_Text(m_l_sel_lang, QText(304) + QUtf8(m_language_in_use));
 }
 
 void TFSoftOptions::Update_Lang_Page(int num_page) {

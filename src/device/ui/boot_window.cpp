@@ -3,6 +3,7 @@
 #include "project/model_profile.h"
 #include "platform/platform_set.h"
 #include "common/checks.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -140,19 +141,16 @@ TFBoot::TFBoot(AppState &state, Platform &platform, QWidget *parent)
 void TFBoot::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     m_l_sw_desc->setText(QText(kTextDesc));
-    m_l_ip_address->setText(QText(kTextIpAddress));
+    Set_Fitted_Text(m_l_ip_address, QText(kTextIpAddress));
     for (std::size_t i = 0; i < m_e_ip.size(); ++i)
         m_e_ip[i]->setToolTip(QText(kTextIpHintFirst + static_cast<int>(i)));
-    m_l_update_option->setText(QText(kTextSelectOptions));
+    Set_Fitted_Text(m_l_update_option, QText(kTextSelectOptions));
     for (int i = 0; i < 3; ++i)
         m_cb_update_options->setItemText(i, QText(kTextOptionFirst + i));
     m_cb_update_options->setToolTip(QText(kTextOptionsHint));
-    m_cb_read_back->setText(QText(kTextReadBack));
-    m_cb_read_back->setToolTip(QText(kTextReadBackHint));
-    m_btn_update->setText(QText(kTextUpdate));
-    m_btn_update->setToolTip(QText(kTextUpdateHint));
-    m_btn_cancel->setText(QText(kTextCancel));
-    m_btn_cancel->setToolTip(QText(kTextCancelHint));
+    Set_Fitted_Text(m_cb_read_back, QText(kTextReadBack), QText(kTextReadBackHint));
+    Set_Fitted_Text(m_btn_update, QText(kTextUpdate), QText(kTextUpdateHint));
+    Set_Fitted_Text(m_btn_cancel, QText(kTextCancel), QText(kTextCancelHint));
 }
 
 void TFBoot::showEvent(QShowEvent *event) {

@@ -4,6 +4,7 @@
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -118,6 +119,10 @@ void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     m_l_sw_desc->setText(QText(kTextDescription));
     m_buttons.Set_Texts(kButtonTexts);
+    // The buttons have fixed sizes here: a caption that does not fit is elided.
+    for (QPushButton *button : {m_buttons.del_row, m_buttons.ins_row, m_buttons.copy_row,
+                                m_buttons.paste_row, m_buttons.ok, m_buttons.cancel})
+        Set_Fitted_Text(button, button->text(), button->toolTip());
     Set_OPC_UA_Grid_Texts(m_grid);
     m_model->Titles_Changed();
 }

@@ -1,6 +1,7 @@
 #include "params/ui/par_gen_window.h"
 
 #include "project/model_profile.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -265,12 +266,11 @@ void TFParGen::Set_Lang() {
     for (PanelWidgets &panel : m_panels) {
         for (RowWidgets &row : panel.rows) {
             const PanelRow &design = *row.row;
+            // Fixed places: a caption that does not fit is elided, in full as tooltip.
             if (row.label != nullptr)
-                row.label->setText(QText(design.caption));
-            if (row.check != nullptr) {
-                row.check->setText(QText(design.caption));
-                row.check->setToolTip(QText(design.check_hint));
-            }
+                Set_Fitted_Text(row.label, QText(design.caption));
+            if (row.check != nullptr)
+                Set_Fitted_Text(row.check, QText(design.caption), QText(design.check_hint));
             if (row.edit != nullptr)
                 row.edit->setToolTip(QText(design.edit_hint));
             for (int k = 0; k < 4; ++k) {

@@ -96,6 +96,23 @@ TEST_F(AppWindowTest, CreatingAConfigurationOpensIt) {
               "Plant1 - Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
 }
 
+// A translation too long for its button is elided at its end, in full as the tooltip.
+TEST_F(AppWindowTest, ALongTranslatedCaptionIsElidedWithTheFullTextAsTooltip) {
+    const std::string caption = "Kommunikationsparameter einstellen und pruefen";
+    Write("LANGUAGE/Deutsch.lng", "STR0020 = " + caption + "\nSTR0024 = Hinweis\n");
+    Write("Vesmar.xml", "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
+                        "</Conf_Settings>");
+    Start();
+    QPushButton *step = m_main->Button("Btn_Prm_Gen");
+    const QString shown = step->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromStdString(caption).startsWith(shown.chopped(1)));
+    EXPECT_EQ(step->toolTip(), QString::fromStdString(caption) + "\nHinweis");
+    // A caption that fits is whole, with its hint alone.
+    EXPECT_EQ(m_main->Button("Btn_New")->text(), "New Configuration");
+    EXPECT_EQ(m_main->Button("Btn_New")->toolTip(), "Create a new configuration for the device");
+}
+
 // From the keyboard: Enter on a focused step button runs it, the icon buttons show the focus,
 // and the About window's OK has the focus, so that Enter closes it.
 TEST_F(AppWindowTest, TheKeyboardReachesEveryButton) {
