@@ -8,6 +8,7 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
 #include "device/device_image.h"
+#include "device/image_check.h"
 #include "device/update_job.h"
 #include "project/project_files.h"
 
@@ -389,6 +390,10 @@ void TFBoot::reject() {
 namespace gx {
 
 void Update_Device(AppState &state, TFBoot &boot, QWidget *parent) {
+    if (const Status checked = Check_Variable_Document(state.Conf_Dir); !checked) {
+        Show_Error(parent, QUtf8(checked.error()));
+        return;
+    }
     if (const Status built = Build_Device_Image(state.Conf_Dir); !built) {
         Show_Error(parent, QUtf8(built.error()));
         return;

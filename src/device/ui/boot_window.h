@@ -114,8 +114,9 @@ private:
 
 namespace gx {
 
-// The main window's "Update Device" step: compiles the device image of the open configuration
-// into its bin folder, then shows the update window in its Ethernet form. A refused image or a
+// The main window's "Update Device" step: checks the variable table as its editor does,
+// compiles the device image of the open configuration into its bin folder, then shows the
+// update window in its Ethernet form. A refused image or a
 // bank file that cannot be written is reported, and the update window is not shown (it would
 // send an old image).
 void Update_Device(AppState &state, TFBoot &boot, QWidget *parent);

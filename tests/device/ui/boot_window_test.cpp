@@ -385,4 +385,19 @@ TEST_F(BootWindowTest, UpdateDeviceCompilesBeforeShowing) {
     EXPECT_FALSE(m_window->isVisible());
 }
 
+// A variable table the editor's check refuses (written before the check knew the rule) is not
+// compiled into something else: the message of the check, no image, no update window.
+TEST_F(BootWindowTest, UpdateDeviceRefusesATableTheCheckRefuses) {
+    std::ofstream(m_state.Conf_Dir / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"String\" "
+           "Position=\"0\" Length=\"abc\" Name=\"a\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>"
+           "</OPC_UA_Server_Variables></OPC_UA_Server>";
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    gx::Update_Device(m_state, *m_window, nullptr);
+    EXPECT_EQ(seen.text, "Error row 1!! Length must be between 1 and 2000");
+    EXPECT_FALSE(fs::exists(m_state.Conf_Dir / "bin" / "bank2.bin"));
+    EXPECT_FALSE(m_window->isVisible());
+}
+
 } // namespace
