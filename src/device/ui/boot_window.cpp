@@ -335,7 +335,7 @@ void TFBoot::Uploader_Output() {
 }
 
 void TFBoot::Show_Progress() {
-    m_l_operation->setText(QUtf8(m_progress.Operation_Text()));
+    Set_Fitted_Text(m_l_operation, QUtf8(m_progress.Operation_Text()));
     const std::size_t total = m_progress.Total();
     const std::size_t done = std::min(m_progress.Done(), total);
     m_pb_operation->setValue(total == 0 ? 0 : static_cast<int>(done * 100 / total));
@@ -354,7 +354,8 @@ void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
     Show_Progress();
     const UpdateProgress::Outcome outcome =
         m_progress.Finish(m_cancel_requested, normal_exit, exit_code);
-    m_l_operation->setText(QUtf8(outcome.message).section('\n', 0, 0));
+    // The first line stays in the window (elided when long); the message box has it all.
+    Set_Fitted_Text(m_l_operation, QUtf8(outcome.message).section('\n', 0, 0));
     Set_Busy(false);
     switch (outcome.kind) {
     case UpdateProgress::OutcomeKind::Success:
