@@ -131,9 +131,9 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
         }
         const std::int32_t position = Lenient_Int(row.Position, -1);
         if (position + length > kOpcUaPositionLimit) {
-            return Fail_At(place, number, OpcUaField::Length,
-                           Text_Format(kPastTheEndErrorText,
-                                       {number, position, length, kOpcUaPositionLimit}));
+            return Fail_At(
+                place, number, OpcUaField::Length,
+                Text_Format(kPastTheEndErrorText, {number, position, length, kOpcUaPositionLimit}));
         }
         if (!Device_Can_Hold(row.Name)) {
             return Fail_At(place, number, OpcUaField::Name,

@@ -39,8 +39,7 @@ bool Take_Number(std::string_view &rest, std::size_t &value) {
 
 void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,
                       const std::string &file) {
-    out << kProgressPrefix << "operation " << index << ' ' << count << ' ' << One_Line(file)
-        << '\n'
+    out << kProgressPrefix << "operation " << index << ' ' << count << ' ' << One_Line(file) << '\n'
         << std::flush;
 }
 
@@ -62,8 +61,7 @@ void Report_Completed(std::ostream &out, std::size_t count, bool verified) {
 
 void Report_Failed(std::ostream &out, std::size_t index, std::size_t count,
                    const std::string &reason) {
-    out << kProgressPrefix << "failed " << index << ' ' << count << ' ' << One_Line(reason)
-        << '\n'
+    out << kProgressPrefix << "failed " << index << ' ' << count << ' ' << One_Line(reason) << '\n'
         << std::flush;
 }
 

@@ -154,8 +154,8 @@ TEST(SendPingTest, FailuresEndTheCheckWithTheStateAsItWas) {
     EXPECT_EQ(no_socket.requests, 0);
     // A good address that cannot be opened: the system sends no echo at all.
     EXPECT_TRUE(opened.echo_unavailable);
-    for (const char *address : {"192.168.0.", "300.1.1.1", "1.2.3.4.5", " 1.2.3.4", "1.2.3.04x",
-                                "1.2.3.1000", ""}) {
+    for (const char *address :
+         {"192.168.0.", "300.1.1.1", "1.2.3.4.5", " 1.2.3.4", "1.2.3.04x", "1.2.3.1000", ""}) {
         EXPECT_FALSE(gx::Send_Ping(no_socket, clock, address).echo_unavailable) << address;
     }
 

@@ -50,10 +50,9 @@ TEST(ProgressLinesTest, WrittenLinesReadBack) {
 }
 
 TEST(ProgressLinesTest, OtherLinesAreNoEvents) {
-    for (const char *line :
-         {"", "Operation 1 of 3: write x", "@GX", "@GX sent", "@GX sent 1", "@GX sent 1 2 3",
-          "@GX sent -1 2", "@GX sent x 2", "@GX done", "@GX unknown 1 2", " @GX done 1",
-          "@gx done 1"}) {
+    for (const char *line : {"", "Operation 1 of 3: write x", "@GX", "@GX sent", "@GX sent 1",
+                             "@GX sent 1 2 3", "@GX sent -1 2", "@GX sent x 2", "@GX done",
+                             "@GX unknown 1 2", " @GX done 1", "@gx done 1"}) {
         EXPECT_FALSE(gx::boot::Parse_Progress_Line(line)) << line;
     }
     EXPECT_TRUE(gx::boot::Parse_Progress_Line("@GX done 1\r")); // a line end from Windows
@@ -148,8 +147,7 @@ TEST_F(UpdateCanStartTest, RefusesAMissingFirmwareOrParametersNeverSaved) {
     for (int option : {0, 1, 7}) {
         const gx::Status status = Can_Start(option);
         ASSERT_FALSE(status) << option;
-        EXPECT_EQ(status.error(), "Error! The firmware file of the update is missing: " +
-                                      firmware +
+        EXPECT_EQ(status.error(), "Error! The firmware file of the update is missing: " + firmware +
                                       "\nPut the firmware file there, or choose "
                                       "\"Configuration\" to write the configuration only.");
     }

@@ -182,7 +182,8 @@ struct ImageCheckCase {
     gx::OpcUaField field;
 };
 
-class ImageCheckTest : public OpcUaTableTest, public ::testing::WithParamInterface<ImageCheckCase> {};
+class ImageCheckTest : public OpcUaTableTest,
+                       public ::testing::WithParamInterface<ImageCheckCase> {};
 
 TEST_P(ImageCheckTest, RowFive) {
     const ImageCheckCase &c = GetParam();
@@ -265,8 +266,8 @@ TEST_F(OpcUaTableTest, OverlapsAndEmptyNamesAreAcceptedAndTheFirstOverlapIsFound
     Typed(2, "Int32", "14").Name = "";
     EXPECT_TRUE(gx::Controllo_dati(m_table).ok());
     EXPECT_FALSE(gx::Find_Overlap(m_table)); // 10..13 and 14..17 only touch
-    Typed(4, "String", "0").Length = "12"; // 0..11 shares 10..11 with row 1
-    Typed(5, "Int16", "16");               // 16..17 shares with row 2
+    Typed(4, "String", "0").Length = "12";   // 0..11 shares 10..11 with row 1
+    Typed(5, "Int16", "16");                 // 16..17 shares with row 2
     EXPECT_TRUE(gx::Controllo_dati(m_table).ok());
     const auto overlap = gx::Find_Overlap(m_table);
     ASSERT_TRUE(overlap);

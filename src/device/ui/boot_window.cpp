@@ -1,7 +1,5 @@
 #include "device/ui/boot_window.h"
 
-#include "project/model_profile.h"
-#include "platform/platform_set.h"
 #include "common/checks.h"
 #include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
@@ -10,6 +8,8 @@
 #include "device/device_image.h"
 #include "device/image_check.h"
 #include "device/update_job.h"
+#include "platform/platform_set.h"
+#include "project/model_profile.h"
 #include "project/project_files.h"
 
 #include <QCheckBox>
@@ -256,9 +256,9 @@ void TFBoot::Btn_UpdateClick() {
     if (m_busy)
         return;
     const std::string address = Joined_Address();
-    UpdateJob job = Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
-                                    m_cb_update_options->currentIndex(),
-                                    m_cb_read_back->isChecked());
+    UpdateJob job =
+        Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
+                        m_cb_update_options->currentIndex(), m_cb_read_back->isChecked());
     job.boot_port = m_boot_port;
     job.boot_port_sec = m_boot_port_sec;
     // What cannot work is refused before the device is asked anything.
@@ -327,8 +327,8 @@ void TFBoot::Uploader_Output() {
     bool changed = false;
     while (m_uploader != nullptr && m_uploader->canReadLine()) {
         const QByteArray line = m_uploader->readLine().trimmed();
-        changed |= m_progress.Feed_Line(std::string_view(line.constData(),
-                                                         static_cast<std::size_t>(line.size())));
+        changed |= m_progress.Feed_Line(
+            std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
     }
     if (changed)
         Show_Progress();
@@ -348,7 +348,8 @@ void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
     Uploader_Output();
     const QByteArray rest = m_uploader->readAll().trimmed();
     if (!rest.isEmpty())
-        m_progress.Feed_Line(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())));
+        m_progress.Feed_Line(
+            std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())));
     m_uploader->deleteLater();
     m_uploader = nullptr;
     Show_Progress();

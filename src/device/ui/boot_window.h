@@ -1,9 +1,9 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "common/ui/language_aware.h"
 #include "device/reachability.h"
 #include "device/update_progress.h"
+#include "project/app_state.h"
 
 #include <QDialog>
 

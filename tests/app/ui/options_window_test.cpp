@@ -14,7 +14,8 @@ class OptionsWindowTest : public AppWindowTest {
 protected:
     void Add_Languages(int count) {
         for (int i = 0; i < count; ++i)
-            Write("LANGUAGE/Lang" + std::to_string(i) + ".lng", "STR0000 = L" + std::to_string(i) + "\n");
+            Write("LANGUAGE/Lang" + std::to_string(i) + ".lng",
+                  "STR0000 = L" + std::to_string(i) + "\n");
     }
     QWidget *Options() { return m_registry.Window("TFSoftOptions"); }
     bool Visible_In_Tab(const char *name) {

@@ -1,9 +1,9 @@
 #include "device/ui/boot_window.h"
 
-#include "platform/platform_set.h"
 #include "common/file_io.h"
 #include "device/device_image.h"
 #include "device/update_job.h"
+#include "platform/platform_set.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
@@ -84,8 +84,9 @@ protected:
     // makes it ignore every drop-th request, so that a transfer takes a while.
     void Start_Simulator(int drop = 0) {
         const fs::path port_file = m_work / "sim.port";
-        QStringList args = {"--port", "0", "--port-file", QString::fromStdString(port_file.string()),
-                            "--dir", QString::fromStdString((m_work / "device").string()),
+        QStringList args = {"--port",      "0",
+                            "--port-file", QString::fromStdString(port_file.string()),
+                            "--dir",       QString::fromStdString((m_work / "device").string()),
                             "--idle-exit", "60"};
         if (drop > 0)
             args << "--drop" << QString::number(drop);
@@ -232,8 +233,8 @@ TEST_F(BootWindowTest, AMissingFirmwareIsRefusedUpFront) {
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Click_Update();
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_TRUE(seen.text.contains(
-        QString::fromStdString((m_work / "MASTER" / "SimGX114.sim").string())))
+    EXPECT_TRUE(
+        seen.text.contains(QString::fromStdString((m_work / "MASTER" / "SimGX114.sim").string())))
         << seen.text.toStdString();
     EXPECT_EQ(m_echo.requests, 0);
     EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
