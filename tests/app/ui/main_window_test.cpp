@@ -134,8 +134,9 @@ TEST_F(AppWindowTest, TheKeyboardReachesEveryButton) {
     EXPECT_FALSE(info->isFlat());
     QString focused;
     When_Modal_Shown([&focused](QWidget *modal) {
-        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget *focus = modal->focusWidget();
+        focused = focus != nullptr ? focus->objectName() : QString();
+        QTest::keyClick(focus != nullptr ? focus : modal, Qt::Key_Return);
     });
     QTest::keyClick(info, Qt::Key_Enter);
     EXPECT_EQ(focused, "LbButton1");
