@@ -1,9 +1,10 @@
 #include "cli/commands.h"
 
-#include "project/project_files.h"
 #include "common/file_io.h"
 #include "device/device_image.h"
+#include "device/image_check.h"
 #include "device/image_decoder.h"
+#include "project/project_files.h"
 #include "text/text_table.h"
 
 #include <filesystem>
@@ -37,6 +38,11 @@ int Compile(const std::vector<std::string> &args, Io io) {
     if (!Folder_Argument(args, "gx114 compile DIR", io, dir))
         return kExitUsage;
     Texts().Fill_Default_Texts();
+    // As the Update Device step: a variable table its editor's check refuses is not compiled.
+    if (const Status checked = Check_Variable_Document(dir); !checked) {
+        io.err << checked.error() << '\n';
+        return 1;
+    }
     if (const Status built = Build_Device_Image(dir); !built) {
         io.err << built.error() << '\n';
         return 1;
