@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
+#include "common/ui/dialog_placement.h"
 #include "platform/echo_client.h"
 #include "platform/platform_set.h"
 #include "platform/qt/qt_adapters.h"
@@ -18,6 +19,8 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("GX114 Configurator");
+    // Dialogs reopen where the user left them.
+    app.installEventFilter(new gx::DialogPlacement(&app));
 
     // The model of the family to run as: chosen before any window or document exists.
     std::vector<std::string> args;

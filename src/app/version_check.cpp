@@ -44,12 +44,20 @@ bool Answer_Announces_Newer(std::string_view answer, std::string_view own_versio
     return mine != -1 && theirs != -1 && mine < theirs;
 }
 
-bool Check_Version(HttpClient &http, std::string_view host_and_port, std::string_view sw_code,
-                   std::string_view own_version) {
+VersionAnswer Query_Version(HttpClient &http, std::string_view host_and_port,
+                            std::string_view sw_code, std::string_view own_version) {
     const auto answer = http.Get(Version_Query_Url(host_and_port, sw_code),
                                  {{"Accept", std::string(kVersionQueryAccept)}},
                                  std::chrono::milliseconds(kVersionCheckTimeoutMs));
-    return answer && Answer_Announces_Newer(*answer, own_version);
+    if (!answer)
+        return VersionAnswer::Not_Reached;
+    return Answer_Announces_Newer(*answer, own_version) ? VersionAnswer::Newer
+                                                        : VersionAnswer::No_Newer;
+}
+
+bool Check_Version(HttpClient &http, std::string_view host_and_port, std::string_view sw_code,
+                   std::string_view own_version) {
+    return Query_Version(http, host_and_port, sw_code, own_version) == VersionAnswer::Newer;
 }
 
 } // namespace gx

@@ -32,7 +32,13 @@ int Conv_Version(std::string_view ver_str);
 // announces nothing.
 bool Answer_Announces_Newer(std::string_view answer, std::string_view own_version);
 
-// Check_Version: one GET of the version query page; any failure means "no newer version".
+// What one GET of the version query page found out: a newer version, none, or nothing at all
+// because the site could not be reached (no network, an HTTP error status, a time-out).
+enum class VersionAnswer { Newer, No_Newer, Not_Reached };
+VersionAnswer Query_Version(HttpClient &http, std::string_view host_and_port,
+                            std::string_view sw_code, std::string_view own_version);
+
+// Check_Version: true only for a newer version; any failure means "no newer version".
 bool Check_Version(HttpClient &http, std::string_view host_and_port, std::string_view sw_code,
                    std::string_view own_version);
 

@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "device/device_image.h"
+#include "device/image_check.h"
 #include "device/image_decoder.h"
 #include "project/model_profile.h"
 #include "project/project_files.h"
@@ -43,6 +44,11 @@ int Compile(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     Texts().Fill_Default_Texts();
+    // As the Update Device step: a variable table its editor's check refuses is not compiled.
+    if (const Status checked = Check_Variable_Document(dir); !checked) {
+        io.err << checked.error() << '\n';
+        return 1;
+    }
     if (const Status built = Build_Device_Image(dir); !built) {
         io.err << built.error() << '\n';
         return 1;

@@ -8,9 +8,10 @@ namespace gx {
 
 Result<std::unique_ptr<pugi::xml_document>> Load_Xml_Text(std::string_view text) {
     auto doc = std::make_unique<pugi::xml_document>();
-    // Comments and the declaration are kept as nodes so that the first-node rule sees them.
+    // Comments, processing instructions and the declaration are kept as nodes so that the
+    // first-node rule and the single-text rule see them.
     const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
-                             pugi::parse_ws_pcdata_single;
+                             pugi::parse_pi | pugi::parse_ws_pcdata_single;
     const auto parsed = doc->load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (!parsed)
         return Failure{std::string("Malformed XML: ") + parsed.description()};
@@ -49,11 +50,10 @@ std::optional<std::string> Element_Text(pugi::xml_node element) {
             text = child.value();
             ++texts;
             break;
-        case pugi::node_comment:
-        case pugi::node_pi:
-            break;
         default:
-            return std::nullopt; // holds elements: not a single text
+            // Elements, comments or processing instructions beside the text: not a single
+            // text, so the value counts as missing.
+            return std::nullopt;
         }
     }
     if (texts > 1)

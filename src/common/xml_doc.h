@@ -20,7 +20,7 @@ Result<std::unique_ptr<pugi::xml_document>> Load_Xml_File(const std::filesystem:
 Result<std::unique_ptr<pugi::xml_document>> Load_Xml_Text(std::string_view text);
 
 // The document's first top-level node when it is an element. A document that begins with a
-// declaration, a comment or anything else has no usable root: the result is empty, and every
+// declaration, a comment, a processing instruction or anything else has no usable root: the result is empty, and every
 // lookup under it fails, so each value takes its default.
 pugi::xml_node Document_Root(const pugi::xml_document &doc);
 
@@ -28,7 +28,8 @@ pugi::xml_node Document_Root(const pugi::xml_document &doc);
 pugi::xml_node Child_Element(pugi::xml_node parent, std::string_view name);
 
 // The text of an element whose content is a single text (or nothing: the empty text). An
-// element holding other elements, or an empty node, has no text.
+// element holding other elements, a comment or a processing instruction, or an empty node,
+// has no text.
 std::optional<std::string> Element_Text(pugi::xml_node element);
 // Shorthand: the text of child `name` of `parent`.
 std::optional<std::string> Child_Text(pugi::xml_node parent, std::string_view name);

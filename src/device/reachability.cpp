@@ -1,9 +1,35 @@
 #include "device/reachability.h"
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 namespace gx {
+
+namespace {
+
+// "a.b.c.d" with four decimal parts of 0..255 and nothing else: what every echo client takes.
+bool Is_Plain_IPv4(std::string_view text) {
+    int parts = 0;
+    while (true) {
+        int value = 0;
+        int digits = 0;
+        while (!text.empty() && text.front() >= '0' && text.front() <= '9' && digits < 4) {
+            value = value * 10 + (text.front() - '0');
+            ++digits;
+            text.remove_prefix(1);
+        }
+        if (digits == 0 || digits > 3 || value > 255)
+            return false;
+        if (++parts == 4)
+            return text.empty();
+        if (text.empty() || text.front() != '.')
+            return false;
+        text.remove_prefix(1);
+    }
+}
+
+} // namespace
 
 std::int64_t SteadyPingClock::Now_Ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -21,6 +47,9 @@ PingOutcome Send_Ping(EchoClient &echo, PingClock &clock, const std::string &add
     if (const Status opened = echo.Open(address); !opened) {
         outcome.failed = true;
         outcome.error = opened.error();
+        // A well-formed address that cannot be opened means the system lets us send no echo
+        // at all (no unprivileged ICMP socket, no right to a raw one), not a wrong address.
+        outcome.echo_unavailable = Is_Plain_IPv4(address);
         return outcome;
     }
     int answered = 0;

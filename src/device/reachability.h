@@ -39,6 +39,9 @@ struct PingOutcome {
     // on the device's silence; `error` then says what failed.
     bool failed = false;
     std::string error;
+    // Set with `failed` when the address is a usable IPv4 address but no echo can be sent from
+    // this system: the check cannot be made, which says nothing about the device.
+    bool echo_unavailable = false;
     int requests = 0;
 };
 

@@ -3,12 +3,19 @@
 #include "project/project_files.h"
 #include "common/file_io.h"
 #include "common/xml_doc.h"
+#include "text/text_table.h"
 
 #include <pugixml.hpp>
+
+#include <system_error>
 
 namespace gx {
 
 namespace {
+
+constexpr int kTextFirmwareMissing = 1449;
+constexpr int kTextFirmwareHowTo = 1450;
+constexpr int kTextParametersNeverSaved = 1451;
 
 enum class JobFile { Firmware, Bank1, Bank2 };
 
@@ -26,8 +33,8 @@ void Append_Operation(pugi::xml_node operations, const UpdateJob &job, JobFile f
     Append_Text_Element(op, "Ope_GoToBoot_Before", "0");
     Append_Text_Element(op, "Ope_GoToApp_Before", "0");
     Append_Text_Element(op, "Ope_IP_Address", "");
-    Append_Text_Element(op, "Ope_Port", "2008");
-    Append_Text_Element(op, "Ope_Port_Sec", "2007");
+    Append_Text_Element(op, "Ope_Port", job.boot_port);
+    Append_Text_Element(op, "Ope_Port_Sec", job.boot_port_sec);
     Append_Text_Element(op, "Ope_Erase_Memory", "0");
     Append_Text_Element(op, "Ope_FileName", Path_Text(path));
     Append_Text_Element(op, "Ope_Start_Address", start);
@@ -50,8 +57,8 @@ void Build_Job(pugi::xml_document &doc, const UpdateJob &job) {
     Append_Text_Element(root, "Title", "Nolvexnet - SWGX114 Ethernet Update");
     Append_Text_Element(root, "IP_Address_Dev", job.device_address);
     Append_Text_Element(root, "Application_Port", "10000");
-    Append_Text_Element(root, "Boot_Port", "2008");
-    Append_Text_Element(root, "Boot_Port_Sec", "2007");
+    Append_Text_Element(root, "Boot_Port", job.boot_port);
+    Append_Text_Element(root, "Boot_Port_Sec", job.boot_port_sec);
     Append_Text_Element(root, "Address_Protection", "0x07800");
     Append_Text_Element(root.append_child("Protections"), "Protection", "0x3C5");
     pugi::xml_node operations = root.append_child("Operations");
@@ -78,6 +85,25 @@ UpdateJob Make_Update_Job(const std::filesystem::path &master_dir,
     job.bank1_file = conf_dir / kBinFolder / kBank1FileName;
     job.bank2_file = conf_dir / kBinFolder / kBank2FileName;
     return job;
+}
+
+bool Writes_Firmware(const UpdateJob &job) {
+    return job.option != static_cast<int>(UpdateOption::Configuration);
+}
+
+bool Writes_Configuration(const UpdateJob &job) {
+    return job.option != static_cast<int>(UpdateOption::Firmware);
+}
+
+Status Check_Update_Can_Start(const UpdateJob &job, const std::filesystem::path &par_gen_file) {
+    std::error_code error;
+    if (Writes_Firmware(job) && !std::filesystem::is_regular_file(job.firmware_file, error)) {
+        return Failure{Text(kTextFirmwareMissing) + Path_Text(job.firmware_file) + "\n" +
+                       Text(kTextFirmwareHowTo)};
+    }
+    if (Writes_Configuration(job) && !std::filesystem::is_regular_file(par_gen_file, error))
+        return Failure{Text(kTextParametersNeverSaved)};
+    return Status::Ok();
 }
 
 std::string Job_File_Text(const UpdateJob &job) {

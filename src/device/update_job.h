@@ -31,6 +31,9 @@ struct UpdateJob {
     std::filesystem::path firmware_file;
     std::filesystem::path bank1_file;
     std::filesystem::path bank2_file;
+    // The device's boot ports; another port only for a device simulator on loopback.
+    std::string boot_port = "2008";
+    std::string boot_port_sec = "2007";
 };
 
 // The job of an update from the firmware folder (MASTER of the workspace) and a configuration
@@ -38,6 +41,17 @@ struct UpdateJob {
 UpdateJob Make_Update_Job(const std::filesystem::path &master_dir,
                           const std::filesystem::path &conf_dir, const std::string &address,
                           int option, bool read_back);
+
+// Whether the job writes the firmware file, and the configuration (the two bank files). An
+// index outside the list writes what the first entry writes.
+bool Writes_Firmware(const UpdateJob &job);
+bool Writes_Configuration(const UpdateJob &job);
+
+// What makes an update impossible before anything is sent, with the message for the user:
+// the firmware file missing for an option that writes it (the message names the file), or a
+// configuration whose parameter document `par_gen_file` was never saved for an option that
+// writes the configuration.
+Status Check_Update_Can_Start(const UpdateJob &job, const std::filesystem::path &par_gen_file);
 
 // The job file's text: root Ethernet_Update, the fixed header values and one Operation per
 // file to write in the order of the option.

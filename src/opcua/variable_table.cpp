@@ -2,7 +2,12 @@
 
 #include "common/lenient_int.h"
 #include "common/text_util.h"
+#include "common/utf8.h"
 #include "text/text_table.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace gx {
 
@@ -25,6 +30,34 @@ constexpr std::array<OpcUaTypeRule, kOpcUaTypeNames.size()> kTypeRules = {{
 }};
 
 constexpr int kPositionErrorText = 1427;
+constexpr int kStringLengthErrorText = 1454;
+constexpr int kPastTheEndErrorText = 1455;
+constexpr int kNameCharacterErrorText = 1456;
+constexpr int kNameUsedErrorText = 1457;
+constexpr int kTypeErrorText = 1458;
+constexpr int kFixedLengthErrorText = 1459;
+
+// The largest character code a gateway string holds (one byte per character).
+constexpr char32_t kLastDeviceCharacter = 0xFF;
+
+bool Checked(const OpcUaVariable &row) {
+    return !row.Is_Empty() && row.Enable;
+}
+
+Status Fail_At(OpcUaCheckPlace *place, int row, OpcUaField field, std::string message) {
+    if (place)
+        *place = {row, field};
+    return Failure{std::move(message)};
+}
+
+bool Device_Can_Hold(std::string_view text) {
+    for (char32_t c : Utf8_Decode(text)) {
+        // A malformed sequence decodes as U+FFFD, which is refused like any wide character.
+        if (c > kLastDeviceCharacter)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -61,19 +94,86 @@ void VarSetLength(OpcUaVariable &row, std::string_view type_name) {
         row.ReadWrite = std::string(kOpcUaReadWrite);
 }
 
-Status Controllo_dati(const OpcUaVariableTable &table, int *error_row) {
+Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
     for (int number = 1; number <= kOpcUaVariableRows; ++number) {
         const OpcUaVariable &row = table.row(number);
-        if (row.Is_Empty() || !row.Enable)
+        if (!Checked(row))
             continue;
         const std::int32_t position = Lenient_Int(row.Position, -1);
         if (position < 0 || position >= kOpcUaPositionLimit) {
-            if (error_row)
-                *error_row = number;
-            return Failure{Text_Format(kPositionErrorText, {number, kOpcUaPositionLimit})};
+            return Fail_At(place, number, OpcUaField::Position,
+                           Text_Format(kPositionErrorText, {number, kOpcUaPositionLimit}));
+        }
+    }
+
+    // Names of the enabled rows seen so far, with their rows: the device tells its variables
+    // apart by name.
+    std::map<std::string, int> names;
+    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
+        const OpcUaVariable &row = table.row(number);
+        if (!Checked(row))
+            continue;
+        const OpcUaTypeRule *rule = Find_OPC_UA_Type(row.Type);
+        if (rule == nullptr)
+            return Fail_At(place, number, OpcUaField::Type, Text_Format(kTypeErrorText, {number}));
+        const std::int32_t length = Lenient_Int(row.Length, -1);
+        if (rule->length_editable) {
+            if (length < 1 || length > kOpcUaPositionLimit) {
+                return Fail_At(place, number, OpcUaField::Length,
+                               Text_Format(kStringLengthErrorText, {number, kOpcUaPositionLimit}));
+            }
+        } else {
+            const std::int32_t fixed = Lenient_Int(rule->length, 0);
+            if (length != fixed) {
+                return Fail_At(place, number, OpcUaField::Length,
+                               Text_Format(kFixedLengthErrorText, {number, fixed}));
+            }
+        }
+        const std::int32_t position = Lenient_Int(row.Position, -1);
+        if (position + length > kOpcUaPositionLimit) {
+            return Fail_At(
+                place, number, OpcUaField::Length,
+                Text_Format(kPastTheEndErrorText, {number, position, length, kOpcUaPositionLimit}));
+        }
+        if (!Device_Can_Hold(row.Name)) {
+            return Fail_At(place, number, OpcUaField::Name,
+                           Text_Format(kNameCharacterErrorText, {number}));
+        }
+        if (row.Name.empty())
+            continue; // rows without a name share the device's empty string
+        const auto [used, added] = names.emplace(row.Name, number);
+        if (!added) {
+            return Fail_At(place, number, OpcUaField::Name,
+                           Text_Format(kNameUsedErrorText, {number, used->second}));
         }
     }
     return Status::Ok();
+}
+
+std::optional<OpcUaOverlap> Find_Overlap(const OpcUaVariableTable &table) {
+    struct Span {
+        int row, from, to;
+    };
+    std::vector<Span> spans;
+    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
+        const OpcUaVariable &row = table.row(number);
+        if (!Checked(row))
+            continue;
+        const std::int32_t from = Lenient_Int(row.Position, -1);
+        const std::int32_t length = Lenient_Int(row.Length, -1);
+        if (from < 0 || length < 1)
+            continue;
+        spans.push_back({number, from, from + length - 1});
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        for (std::size_t j = i + 1; j < spans.size(); ++j) {
+            const int from = std::max(spans[i].from, spans[j].from);
+            const int to = std::min(spans[i].to, spans[j].to);
+            if (from <= to)
+                return OpcUaOverlap{spans[i].row, spans[j].row, from, to};
+        }
+    }
+    return std::nullopt;
 }
 
 RowGap Find_Unsaved_Rows(const OpcUaVariableTable &table) {

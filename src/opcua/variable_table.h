@@ -4,6 +4,7 @@
 #include "common/row_gap.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,8 @@ struct OpcUaVariable {
     std::string Mnemonic;
     bool Length_Read_Only = false;
 
+    bool operator==(const OpcUaVariable &) const = default;
+
     // A row is empty when its Type is empty after trimming; empty rows are not variables.
     bool Is_Empty() const;
     // True when any text cell holds something other than blanks (the Enable box is not data).
@@ -61,6 +64,8 @@ struct OpcUaVariable {
 // The whole table; rows[0] is row 1.
 struct OpcUaVariableTable {
     std::array<OpcUaVariable, kOpcUaVariableRows> rows;
+
+    bool operator==(const OpcUaVariableTable &) const = default;
 
     OpcUaVariable &row(int number) { return rows.at(static_cast<std::size_t>(number - 1)); }
     const OpcUaVariable &row(int number) const {
@@ -76,11 +81,33 @@ void Reset(OpcUaVariableTable &table);
 // empty ReadWrite becomes "Read/Write". The Type cell itself is not changed.
 void VarSetLength(OpcUaVariable &row, std::string_view type_name);
 
+// The field of a row that a check failure names, so that an editor can put the cursor on it.
+enum class OpcUaField { Type, Position, Length, Name };
+
+struct OpcUaCheckPlace {
+    int row = 0;
+    OpcUaField field = OpcUaField::Position;
+};
+
 // The data check: rows 1 to 250, all of them (an empty row in between does not stop the scan).
-// Rows that are empty or not enabled are skipped; in the others Position must read as 0 to
-// 1999. The first failing row is reported with text 1427 (filled with the row and 2000); its
-// number goes to `error_row` when given.
-Status Controllo_dati(const OpcUaVariableTable &table, int *error_row = nullptr);
+// Rows that are empty or not enabled are skipped. First every such row's Position must read as
+// 0 to 1999 (text 1427, filled with the row and 2000). Then, row by row, what the device
+// image would hold must be exactly what the row shows: a known type; a Length that reads as the
+// type's own length, or for the two string types as 1 to 2000; Position plus Length within the
+// 2000-byte data array; a Name of characters the device's 8-bit text can hold; and no Name
+// used by an earlier enabled row. The first failure is returned; its place goes to `place`.
+Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place = nullptr);
+
+// Two enabled rows that share bytes of the data array (one area read as two types may be
+// meant, so this is a question before saving, never a refusal).
+struct OpcUaOverlap {
+    int first_row = 0;
+    int second_row = 0;
+    int from = 0; // first shared byte
+    int to = 0;   // last shared byte
+};
+// The first overlapping pair, in row order, of the rows the check accepts; nothing when none.
+std::optional<OpcUaOverlap> Find_Overlap(const OpcUaVariableTable &table);
 
 // Where the stored rows end (the first empty row) and whether any row after it holds data
 // that a save would drop.

@@ -10,6 +10,29 @@ namespace gx {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr std::string_view kBuiltInLanguage = "English";
+
+// Sorts the entries by name without regard to case and gives each its flag picture.
+void Sort_And_Flag(std::vector<LanguageEntry> &entries, const fs::path &language_dir) {
+    std::sort(entries.begin(), entries.end(), [](const LanguageEntry &a, const LanguageEntry &b) {
+        return Less_Ignore_Case_Ascii(a.name, b.name);
+    });
+    std::error_code ec;
+    for (LanguageEntry &language : entries) {
+        const fs::path own = language_dir / Path_From_Utf8(language.name + ".bmp");
+        const fs::path fallback = language_dir / "DefaultFlag.bmp";
+        language.flag_path.clear();
+        if (fs::is_regular_file(own, ec))
+            language.flag_path = own;
+        else if (fs::is_regular_file(fallback, ec))
+            language.flag_path = fallback;
+    }
+}
+
+} // namespace
+
 void Load_Language(TextTable &table, const fs::path &language_dir, std::string &language) {
     table.Fill_Default_Texts();
     std::error_code ec;
@@ -18,7 +41,7 @@ void Load_Language(TextTable &table, const fs::path &language_dir, std::string &
         table.Load_Lng_File(chosen);
         return;
     }
-    language = "English";
+    language = std::string(kBuiltInLanguage);
     const fs::path english = language_dir / "English.lng";
     if (fs::is_regular_file(english, ec))
         table.Load_Lng_File(english);
@@ -43,17 +66,19 @@ std::vector<LanguageEntry> List_Languages(const fs::path &language_dir) {
             continue;
         out.push_back({file_name.substr(0, file_name.size() - 4), {}});
     }
-    std::sort(out.begin(), out.end(), [](const LanguageEntry &a, const LanguageEntry &b) {
-        return Less_Ignore_Case_Ascii(a.name, b.name);
+    Sort_And_Flag(out, language_dir);
+    return out;
+}
+
+std::vector<LanguageEntry> Language_Choices(const fs::path &language_dir) {
+    std::vector<LanguageEntry> out = List_Languages(language_dir);
+    const bool has_english = std::any_of(out.begin(), out.end(), [](const LanguageEntry &entry) {
+        return Equals_Ignore_Case_Ascii(entry.name, kBuiltInLanguage);
     });
-    for (LanguageEntry &language : out) {
-        const fs::path own = language_dir / Path_From_Utf8(language.name + ".bmp");
-        const fs::path fallback = language_dir / "DefaultFlag.bmp";
-        if (fs::is_regular_file(own, ec))
-            language.flag_path = own;
-        else if (fs::is_regular_file(fallback, ec))
-            language.flag_path = fallback;
-    }
+    if (has_english)
+        return out;
+    out.push_back({std::string(kBuiltInLanguage), {}});
+    Sort_And_Flag(out, language_dir);
     return out;
 }
 

@@ -23,4 +23,9 @@ struct LanguageEntry {
 // without regard to case, each with its flag picture ("<name>.bmp", else "DefaultFlag.bmp").
 std::vector<LanguageEntry> List_Languages(const std::filesystem::path &language_dir);
 
+// The languages a user can choose: those of List_Languages, and "English" (the built-in texts,
+// with "English.bmp" or "DefaultFlag.bmp" as its picture) when no file of that name is there,
+// so that the user can always return to it. Same order as List_Languages.
+std::vector<LanguageEntry> Language_Choices(const std::filesystem::path &language_dir);
+
 } // namespace gx

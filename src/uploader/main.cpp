@@ -1,6 +1,7 @@
 // Ethernet_Update: performs the update job Ethernet_Update.xml found beside the program (or
 // the job file named as its only argument) and exits 0 only when every operation succeeded.
 #include "common/file_io.h"
+#include "uploader/progress.h"
 #include "uploader/uploader.h"
 
 #include <filesystem>
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
     if (!job) {
         std::cout << "Update FAILED: cannot read the job file " << gx::Path_Text(job_path) << ": "
                   << job.error() << '\n';
+        gx::boot::Report_Failed(std::cout, 0, 0, "cannot read the job file: " + job.error());
         return 1;
     }
     return gx::boot::Run_Upload_Job(*job, std::cout) ? 0 : 1;

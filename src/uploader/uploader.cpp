@@ -4,8 +4,10 @@
 #include "common/lenient_int.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
+#include "uploader/progress.h"
 #include "uploader/protocol.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -105,7 +107,10 @@ struct Progress {
     std::ostream &out;
     std::size_t total;
     int shown = -1;
+    void (*report)(std::ostream &, std::size_t, std::size_t) = nullptr; // the progress line
     void Update(std::size_t done, const char *what) {
+        if (report != nullptr)
+            report(out, done, total);
         const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
         if (percent / 10 == shown / 10 && percent != 100)
             return;
@@ -192,7 +197,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
     Append_U32(length, static_cast<std::uint32_t>(image.size()));
     if (auto reply = link->Request(Begin, *start, length); !reply)
         return Failure{reply.error()};
-    Progress writing{out, image.size()};
+    Progress writing{out, image.size(), -1, Report_Sent};
     for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
         const std::string chunk = image.substr(offset, kMaxData);
         if (auto reply = link->Request(Write, *start + static_cast<std::uint32_t>(offset), chunk);
@@ -206,7 +211,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         return Failure{reply.error()};
 
     if (op.Read_Back == "1") {
-        Progress reading{out, image.size()};
+        Progress reading{out, image.size(), -1, Report_Verified};
         for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
             const std::size_t size = std::min(kMaxData, image.size() - offset);
             std::string count;
@@ -312,6 +317,7 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
         << (count == 1 ? " operation\n" : " operations\n");
     if (count == 0) {
         out << "Update FAILED: the job holds no operation.\n";
+        Report_Failed(out, 0, 0, "the job holds no operation");
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -319,16 +325,22 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
         out << "Operation " << i + 1 << " of " << count << ": write " << op.FileName << " at "
             << op.Start_Address << '\n'
             << std::flush;
+        Report_Operation(out, i + 1, count, op.FileName);
         if (const Status status = Run_Operation(job, op, out, timing); !status) {
             out << "Update FAILED in operation " << i + 1 << " of " << count << " (" << op.FileName
                 << "): " << status.error() << ".\n"
                 << "The device may hold a partial update: run the update again.\n";
+            Report_Failed(out, i + 1, count, status.error());
             return false;
         }
         out << "Operation " << i + 1 << " of " << count << ": done\n";
+        Report_Done(out, i + 1);
     }
     out << "Update completed: " << (count == 1 ? "the operation" : "all operations")
         << " succeeded.\n";
+    const bool verified = std::all_of(job.Operations.begin(), job.Operations.end(),
+                                      [](const JobOperation &op) { return op.Read_Back == "1"; });
+    Report_Completed(out, count, verified);
     return true;
 }
 

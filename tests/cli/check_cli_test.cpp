@@ -37,6 +37,13 @@ TEST(CheckCommand, FailingDocumentsShowTheEditorsMessages) {
               "65535\n");
 }
 
+// What the table would compile to something else is refused with the editor's message.
+TEST(CheckCommand, TheImageChecksOfTheVariableTable) {
+    const ToolOutput r = Run_Tool("check " + Fixture("image"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "OPC_UA_Server.xml: Error row 3!! The Name is already used by row 1\n");
+}
+
 TEST(CheckCommand, UnreadableAndIncompleteDocumentsFail) {
     const ToolOutput r = Run_Tool("check " + Fixture("incomplete"));
     EXPECT_EQ(r.exit_code, 1);

@@ -54,9 +54,14 @@ TEST_F(DeviceCliTest, CompileWritesBothBankFilesSilently) {
 
 TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
     gx::Texts().Fill_Default_Texts();
+    // Rows the check accepts (distinct names of 700 characters), too many bytes for the device.
     std::string rows;
-    for (int i = 0; i < 200; ++i)
-        rows += R"(<row Enable="Y" Type="Byte" Name=")" + std::string(700, 'v') + R"("/>)";
+    for (int i = 0; i < 200; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i);
+        rows += R"(<row Enable="Y" Type="Byte" Position=")" + std::to_string(i) +
+                R"(" Length="1" Name=")" + std::string(697, 'v') + number + R"("/>)";
+    }
     std::ofstream(m_conf / "OPC_UA_Server.xml")
         << "<OPC_UA_Server><OPC_UA_Server_Variables>" << rows
         << "</OPC_UA_Server_Variables></OPC_UA_Server>";
@@ -64,6 +69,14 @@ TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, gx::Text_Format(1238, {16 + 200 * 16 + 1 + 200 * 701, 131072}) + "\n");
+    EXPECT_FALSE(fs::exists(m_conf / "bin" / "bank1.bin"));
+
+    // A table the editor's check refuses is not compiled: the editor's message.
+    std::ofstream(m_conf / "OPC_UA_Server.xml")
+        << R"(<OPC_UA_Server><OPC_UA_Server_Variables><row Enable="Y" Type="String" Position="0" Length="abc" Name="a"/></OPC_UA_Server_Variables></OPC_UA_Server>)";
+    const ToolOutput c = Run_Tool("compile " + Quoted());
+    EXPECT_EQ(c.exit_code, 1);
+    EXPECT_EQ(c.err, "Error row 1!! Length must be between 1 and 2000\n");
     EXPECT_FALSE(fs::exists(m_conf / "bin" / "bank1.bin"));
 
     fs::remove(m_conf / "OPC_UA_Server.xml");

@@ -14,7 +14,8 @@ TEST(XmlDocTest, FirstTopLevelNodeIsTheRoot) {
     auto doc = gx::Load_Xml_Text("<a><b>1</b></a>");
     ASSERT_TRUE(doc);
     EXPECT_STREQ(gx::Document_Root(**doc).name(), "a");
-    for (const char *text : {"<?xml version=\"1.0\"?><a><b>1</b></a>", "<!--c--><a><b>1</b></a>"}) {
+    for (const char *text : {"<?xml version=\"1.0\"?><a><b>1</b></a>", "<!--c--><a><b>1</b></a>",
+                             "<?app data?><a><b>1</b></a>"}) {
         auto other = gx::Load_Xml_Text(text);
         ASSERT_TRUE(other) << text;
         EXPECT_FALSE(gx::Document_Root(**other)) << text;
@@ -34,6 +35,20 @@ TEST(XmlDocTest, ElementTextOnlyForASingleText) {
     EXPECT_FALSE(gx::Child_Text(root, "n"));
     EXPECT_FALSE(gx::Child_Text(root, "b")); // names are case-sensitive
     EXPECT_FALSE(gx::Child_Text(root, "missing"));
+}
+
+// A comment or a processing instruction beside (or instead of) the text makes the content
+// something other than a single text: the value counts as missing, as for nested elements.
+TEST(XmlDocTest, CommentsAndInstructionsInsideAnElementMakeItMissing) {
+    for (const char *content : {"<k>1<!--c--></k>", "<k><!--c-->1</k>", "<k>1<?pi x?></k>",
+                                "<k><?pi x?></k>", "<k><!--c--></k>", "<k>1<!--c-->2</k>"}) {
+        auto doc = gx::Load_Xml_Text(std::string("<r>") + content + "</r>");
+        ASSERT_TRUE(doc) << content;
+        EXPECT_FALSE(gx::Child_Text(gx::Document_Root(**doc), "k")) << content;
+    }
+    auto cdata = gx::Load_Xml_Text("<r><k><![CDATA[a<b]]></k></r>");
+    ASSERT_TRUE(cdata);
+    EXPECT_EQ(gx::Child_Text(gx::Document_Root(**cdata), "k"), "a<b");
 }
 
 TEST(XmlDocTest, AttributesDistinguishMissingFromEmpty) {

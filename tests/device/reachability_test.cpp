@@ -152,12 +152,19 @@ TEST(SendPingTest, FailuresEndTheCheckWithTheStateAsItWas) {
     EXPECT_EQ(opened.state, gx::PingReplyState::None);
     EXPECT_EQ(opened.error, "no socket");
     EXPECT_EQ(no_socket.requests, 0);
+    // A good address that cannot be opened: the system sends no echo at all.
+    EXPECT_TRUE(opened.echo_unavailable);
+    for (const char *address :
+         {"192.168.0.", "300.1.1.1", "1.2.3.4.5", " 1.2.3.4", "1.2.3.04x", "1.2.3.1000", ""}) {
+        EXPECT_FALSE(gx::Send_Ping(no_socket, clock, address).echo_unavailable) << address;
+    }
 
     FakeEcho send_fails(clock, {Reply{1024, 0}});
     send_fails.fail_send_at = 2;
     const gx::PingOutcome sent = gx::Send_Ping(send_fails, clock, "127.0.0.9");
     EXPECT_FALSE(sent.reachable);
     EXPECT_TRUE(sent.failed);
+    EXPECT_FALSE(sent.echo_unavailable);
     EXPECT_EQ(sent.state, gx::PingReplyState::Answered);
     EXPECT_TRUE(send_fails.closed);
 }
@@ -181,6 +188,7 @@ TEST(SystemEchoTest, AnAddressThatIsNoAddressFailsBeforeAnyRequest) {
         EXPECT_TRUE(outcome.failed) << address;
         EXPECT_EQ(outcome.state, gx::PingReplyState::None);
         EXPECT_EQ(outcome.requests, 0);
+        EXPECT_FALSE(outcome.echo_unavailable) << address;
     }
 }
 

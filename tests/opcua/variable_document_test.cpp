@@ -137,6 +137,10 @@ TEST_F(OpcUaDocumentTest, RootIsTheFirstNodeWhateverItsName) {
     loaded = Load_Text("<!--c--><OPC_UA_Server>" + rows + "</OPC_UA_Server>");
     EXPECT_FALSE(loaded.unreadable);
     EXPECT_TRUE(loaded.table.row(1).Is_Empty());
+    // So does a processing instruction before the root.
+    loaded = Load_Text("<?editor x?><OPC_UA_Server>" + rows + "</OPC_UA_Server>");
+    EXPECT_FALSE(loaded.unreadable);
+    EXPECT_TRUE(loaded.table.row(1).Is_Empty());
     // The image compiler finds the root by name instead.
     auto by_name = gx::Parse_OPC_UA_Document_Rows(
         "<!--c--><OPC_UA_Server>" + rows + "</OPC_UA_Server>", gx::OpcUaRootLookup::By_Name);

@@ -117,21 +117,23 @@ TEST_P(PositionCheckTest, RowSeven) {
     const PositionCase &c = GetParam();
     OpcUaVariable &row = m_table.row(7);
     row.Type = c.type;
+    gx::VarSetLength(row, c.type);
     row.Position = c.position;
     row.Enable = c.enabled;
-    int error_row = 0;
-    const gx::Status status = gx::Controllo_dati(m_table, &error_row);
+    gx::OpcUaCheckPlace place;
+    const gx::Status status = gx::Controllo_dati(m_table, &place);
     EXPECT_EQ(status.ok(), c.accepted);
     if (!c.accepted) {
         EXPECT_EQ(status.error(), "Error row 7!! Position Must be Between 0 and 2000");
-        EXPECT_EQ(error_row, 7);
+        EXPECT_EQ(place.row, 7);
+        EXPECT_EQ(place.field, gx::OpcUaField::Position);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, PositionCheckTest,
     ::testing::Values(
-        PositionCase{"0", true, "Int16", true}, PositionCase{"1999", true, "Int16", true},
+        PositionCase{"0", true, "Int16", true}, PositionCase{"1999", true, "Byte", true},
         PositionCase{" 12", true, "Byte", true}, PositionCase{"$7CF", true, "Byte", true},
         PositionCase{"2000", true, "Int16", false}, PositionCase{"-1", true, "Int16", false},
         PositionCase{"", true, "Int16", false}, PositionCase{"abc", true, "Int16", false},
@@ -149,26 +151,130 @@ TEST_F(OpcUaTableTest, CheckScansPastEmptyRowsAndReportsTheFirstFailure) {
     // row 3 empty
     Typed(4, "Int16", "2000");
     Typed(9, "Int16", "-5");
-    int error_row = 0;
-    const gx::Status status = gx::Controllo_dati(m_table, &error_row);
+    gx::OpcUaCheckPlace place;
+    const gx::Status status = gx::Controllo_dati(m_table, &place);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(error_row, 4);
+    EXPECT_EQ(place.row, 4);
     EXPECT_EQ(status.error(), "Error row 4!! Position Must be Between 0 and 2000");
 
     Typed(4, "Int16", "10");
-    Typed(250, "Double", "1999");
+    Typed(250, "Byte", "1999");
     m_table.row(9).Position = "3";
     EXPECT_TRUE(gx::Controllo_dati(m_table).ok());
     m_table.row(250).Position = "2000";
-    EXPECT_FALSE(gx::Controllo_dati(m_table, &error_row).ok());
-    EXPECT_EQ(error_row, 250);
+    EXPECT_FALSE(gx::Controllo_dati(m_table, &place).ok());
+    EXPECT_EQ(place.row, 250);
 }
 
-TEST_F(OpcUaTableTest, OverlapsAndEmptyNamesAreAccepted) {
-    Typed(1, "Int32", "10").Name = "";
-    Typed(2, "Int32", "10").Name = "";
-    Typed(3, "String", "12").Length = "99999";
+TEST_F(OpcUaTableTest, PositionErrorsComeBeforeTheNewChecksOfEarlierRows) {
+    Typed(2, "String", "0").Length = "abc";
+    Typed(8, "Int16", "2000");
+    EXPECT_EQ(gx::Controllo_dati(m_table).error(),
+              "Error row 8!! Position Must be Between 0 and 2000");
+}
+
+// What passes the check is what the device image holds: every case below used to pass and
+// compile to something else than the row shows.
+struct ImageCheckCase {
+    const char *label;
+    const char *type, *position, *length, *name;
+    const char *message; // empty: accepted
+    gx::OpcUaField field;
+};
+
+class ImageCheckTest : public OpcUaTableTest,
+                       public ::testing::WithParamInterface<ImageCheckCase> {};
+
+TEST_P(ImageCheckTest, RowFive) {
+    const ImageCheckCase &c = GetParam();
+    OpcUaVariable &other = Typed(2, "Byte", "1900");
+    other.Name = "Pump";
+    OpcUaVariable &row = m_table.row(5);
+    row.Type = c.type;
+    row.Position = c.position;
+    row.Length = c.length;
+    row.Name = c.name;
+    gx::OpcUaCheckPlace place;
+    const gx::Status status = gx::Controllo_dati(m_table, &place);
+    if (std::string(c.message).empty()) {
+        EXPECT_TRUE(status.ok()) << status.error();
+        return;
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), c.message);
+    EXPECT_EQ(place.row, 5);
+    EXPECT_EQ(place.field, c.field);
+}
+
+using gx::OpcUaField;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageCheckTest,
+    ::testing::Values(
+        ImageCheckCase{"StringLengthNotANumber", "String", "0", "abc", "a",
+                       "Error row 5!! Length must be between 1 and 2000", OpcUaField::Length},
+        ImageCheckCase{"StringLengthEmpty", "String", "0", "", "a",
+                       "Error row 5!! Length must be between 1 and 2000", OpcUaField::Length},
+        ImageCheckCase{"StringLengthZero", "String", "0", "0", "a",
+                       "Error row 5!! Length must be between 1 and 2000", OpcUaField::Length},
+        ImageCheckCase{"ByteStringLengthBeyond16Bits", "ByteString", "0", "70000", "a",
+                       "Error row 5!! Length must be between 1 and 2000", OpcUaField::Length},
+        ImageCheckCase{"StringFillsTheArray", "String", "0", "2000", "a", "", OpcUaField::Length},
+        ImageCheckCase{"StringPastTheEnd", "String", "1990", "11", "a",
+                       "Error row 5!! Position 1990 plus Length 11 runs past the end of the data "
+                       "array (2000 bytes)",
+                       OpcUaField::Length},
+        ImageCheckCase{"Int32AtTheLastByte", "Int32", "1999", "4", "a",
+                       "Error row 5!! Position 1999 plus Length 4 runs past the end of the data "
+                       "array (2000 bytes)",
+                       OpcUaField::Length},
+        ImageCheckCase{"Int32EndingAtTheEnd", "Int32", "1996", "4", "a", "", OpcUaField::Length},
+        ImageCheckCase{"FixedLengthChanged", "Int32", "0", "7", "a",
+                       "Error row 5!! Length of this Type must be 4", OpcUaField::Length},
+        ImageCheckCase{"FixedLengthLenient", "Int32", "0", " 4", "a", "", OpcUaField::Length},
+        ImageCheckCase{"UnknownType", "Int17", "0", "4", "a",
+                       "Error row 5!! Type must be one of the types of the list", OpcUaField::Type},
+        ImageCheckCase{"TypeInOtherCase", "int16", "0", "2", "a",
+                       "Error row 5!! Type must be one of the types of the list", OpcUaField::Type},
+        ImageCheckCase{"NameInLatin1", "Byte", "0", "1", "Temp\xC3\xA9rature \xC3\xBF", "",
+                       OpcUaField::Name},
+        ImageCheckCase{"NameBeyondLatin1", "Byte", "0", "1", "Druck \xE2\x82\xAC",
+                       "Error row 5!! The Name holds a character the device cannot store "
+                       "(character codes up to 255 only)",
+                       OpcUaField::Name},
+        ImageCheckCase{"NameMalformedUtf8", "Byte", "0", "1", "x\xFF",
+                       "Error row 5!! The Name holds a character the device cannot store "
+                       "(character codes up to 255 only)",
+                       OpcUaField::Name},
+        ImageCheckCase{"NameOfAnEarlierRow", "Byte", "0", "1", "Pump",
+                       "Error row 5!! The Name is already used by row 2", OpcUaField::Name},
+        ImageCheckCase{"NamesDifferInCase", "Byte", "0", "1", "pump", "", OpcUaField::Name},
+        ImageCheckCase{"NoName", "Byte", "0", "1", "", "", OpcUaField::Name}),
+    [](const ::testing::TestParamInfo<ImageCheckCase> &info) { return info.param.label; });
+
+TEST_F(OpcUaTableTest, DisabledRowsNeitherFailNorTakeANameOrBytes) {
+    Typed(1, "Byte", "0").Name = "Pump";
+    OpcUaVariable &off = Typed(2, "String", "1999");
+    off.Name = "Pump";
+    off.Length = "abc";
+    off.Enable = false;
     EXPECT_TRUE(gx::Controllo_dati(m_table).ok());
+    EXPECT_FALSE(gx::Find_Overlap(m_table));
+}
+
+TEST_F(OpcUaTableTest, OverlapsAndEmptyNamesAreAcceptedAndTheFirstOverlapIsFound) {
+    Typed(1, "Int32", "10").Name = "";
+    Typed(2, "Int32", "14").Name = "";
+    EXPECT_TRUE(gx::Controllo_dati(m_table).ok());
+    EXPECT_FALSE(gx::Find_Overlap(m_table)); // 10..13 and 14..17 only touch
+    Typed(4, "String", "0").Length = "12";   // 0..11 shares 10..11 with row 1
+    Typed(5, "Int16", "16");                 // 16..17 shares with row 2
+    EXPECT_TRUE(gx::Controllo_dati(m_table).ok());
+    const auto overlap = gx::Find_Overlap(m_table);
+    ASSERT_TRUE(overlap);
+    EXPECT_EQ(overlap->first_row, 1);
+    EXPECT_EQ(overlap->second_row, 4);
+    EXPECT_EQ(overlap->from, 10);
+    EXPECT_EQ(overlap->to, 11);
 }
 
 struct GapCase {

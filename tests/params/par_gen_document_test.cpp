@@ -72,6 +72,12 @@ TEST_F(ParGenDocumentTest, NewConfigurationLoadsTheDefaults) {
     EXPECT_EQ(gx::Load_ParGen(m_path), ParameterSet{});
     Write("<!--x--><Par_Gen><OPC_UA_Server_Port>1</OPC_UA_Server_Port></Par_Gen>");
     EXPECT_EQ(gx::Load_ParGen(m_path), ParameterSet{});
+    Write("<?editor x?><Par_Gen><OPC_UA_Server_Port>1</OPC_UA_Server_Port></Par_Gen>");
+    EXPECT_EQ(gx::Load_ParGen(m_path), ParameterSet{});
+    // A value with a comment or an instruction beside its text is no value: the default.
+    Write("<Par_Gen><OPC_UA_Server_Port>1<!--x--></OPC_UA_Server_Port>"
+          "<NTP_Poll_Time><?x?>60</NTP_Poll_Time></Par_Gen>");
+    EXPECT_EQ(gx::Load_ParGen(m_path), ParameterSet{});
 }
 
 TEST_F(ParGenDocumentTest, SaveWritesTheFortyThreeElementsInOrderThenTheComment) {

@@ -43,7 +43,8 @@ void When_Modal_Shown(std::function<void(QWidget *)> action, int timeout_ms) {
                timeout_ms);
 }
 
-void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen) {
+void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen,
+                             int timeout_ms) {
     Poll_Modal([](QWidget *modal) { return qobject_cast<QMessageBox *>(modal) != nullptr; },
                [button, seen](QWidget *modal) {
                    auto *box = qobject_cast<QMessageBox *>(modal);
@@ -57,7 +58,7 @@ void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen 
                    else
                        box->reject();
                },
-               5000);
+               timeout_ms);
 }
 
 } // namespace gx::test

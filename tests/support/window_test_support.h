@@ -20,6 +20,7 @@ struct MessageBoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
-void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen);
+void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen,
+                             int timeout_ms = 5000);
 
 } // namespace gx::test

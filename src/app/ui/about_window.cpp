@@ -53,10 +53,18 @@ TFAbout::TFAbout(Platform &platform, QWidget *parent) : QDialog(parent), m_platf
     logo->setIconSize(QSize(64, 64));
     logo->setGeometry(8, 8, 72, 72);
     connect(logo, &QPushButton::clicked, this, open_home);
-    auto *ok = new QPushButton("OK", this);
-    ok->setObjectName("LbButton1");
-    ok->setGeometry(332, 110, 85, 28);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = new QPushButton("OK", this);
+    m_ok->setObjectName("LbButton1");
+    m_ok->setGeometry(332, 110, 85, 28);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // OK comes first: Enter or Space closes the window at once.
+    QWidget::setTabOrder(m_ok, logo);
+}
+
+void TFAbout::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    m_ok->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace gx

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 namespace gx {
 
 struct Platform;
@@ -12,8 +14,12 @@ class TFAbout : public QDialog {
 public:
     TFAbout(Platform &platform, QWidget *parent);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Platform &m_platform; // not owned
+    QPushButton *m_ok = nullptr;
 };
 
 } // namespace gx

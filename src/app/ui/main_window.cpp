@@ -8,6 +8,7 @@
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QTimer>
@@ -126,6 +128,7 @@ void TFZozerovFirmWare::Build_Controls() {
         button->setIconSize(QSize(32, 32));
         button->setGeometry(b.left, 8, 48, 48);
         button->setFlat(true);
+        button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         m_buttons[b.name] = button;
     }
@@ -213,21 +216,21 @@ QPushButton *TFZozerovFirmWare::Make_Step_Button(const Step &step) {
                                               ? QStyle::SP_ArrowUp
                                               : QStyle::SP_FileDialogContentsView));
     button->setVisible(step.visible);
+    button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     return button;
 }
 
 void TFZozerovFirmWare::Set_Lang() {
-    m_l_begin->setText(QText(0));
+    // Captions of fixed size: a translation that does not fit is elided, in full as tooltip.
+    Set_Fitted_Text(m_l_begin, QText(0));
     for (int k = 0; k < 8; ++k)
-        m_step_labels[static_cast<std::size_t>(k)]->setText(QText(k + 1));
+        Set_Fitted_Text(m_step_labels[static_cast<std::size_t>(k)], QText(k + 1));
     m_buttons["Btn_Info"]->setToolTip(QText(12));
     m_buttons["Btn_Opz"]->setToolTip(QText(13));
     m_buttons["Btn_Close"]->setToolTip(QText(14));
-    for (const Step &step : m_steps) {
-        m_buttons[step.name]->setText(QText(step.caption_text));
-        m_buttons[step.name]->setToolTip(QText(step.hint_text));
-    }
+    for (const Step &step : m_steps)
+        Set_Fitted_Text(m_buttons[step.name], QText(step.caption_text), QText(step.hint_text));
     if (m_ll_update->isVisible())
         m_ll_update->setText(
             QString("<a href=\"%1\">%2</a>")
@@ -236,13 +239,43 @@ void TFZozerovFirmWare::Set_Lang() {
 }
 
 void TFZozerovFirmWare::Update_Status_Lines() {
+    const QString caption = QUtf8(std::string(kModelProfile.main_caption));
     if (m_state.Configuration_Open()) {
-        m_l_name_conf->setText(QText(11));
-        m_l_name_conf_l2->setText(QUtf8(m_state.settings.Conf_Name));
+        Set_Fitted_Text(m_l_name_conf, QText(11));
+        Set_Fitted_Text(m_l_name_conf_l2, QUtf8(m_state.settings.Conf_Name));
+        // The title names the open configuration, as in the task bar.
+        setWindowTitle(QUtf8(m_state.settings.Conf_Name) + " - " + caption);
         return;
     }
-    m_l_name_conf->setText(QText(9));
-    m_l_name_conf_l2->setText(QText(10));
+    Set_Fitted_Text(m_l_name_conf, QText(9));
+    Set_Fitted_Text(m_l_name_conf_l2, QText(10));
+    setWindowTitle(caption);
+}
+
+bool TFZozerovFirmWare::eventFilter(QObject *watched, QEvent *event) {
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (button == nullptr)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            button->click();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // A flat icon button draws no focus of its own: it stands out while it has it.
+        if (button->objectName() == "Btn_Info" || button->objectName() == "Btn_Opz" ||
+            button->objectName() == "Btn_Close")
+            button->setFlat(event->type() == QEvent::FocusOut);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFZozerovFirmWare::Set_Command(const QString &button_name, Command command) {

@@ -54,6 +54,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Enter on a focused button runs it; the icon buttons show the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Step {

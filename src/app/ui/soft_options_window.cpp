@@ -4,6 +4,7 @@
 #include "platform/platform_set.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -16,6 +17,13 @@
 #include <QTabWidget>
 
 namespace gx {
+
+namespace {
+
+constexpr int kTextCheckNotMade = 1453;
+constexpr int kTextOnlyEnglish = 1462;
+
+} // namespace
 
 TFSoftOptions::TFSoftOptions(AppState &state, WindowRegistry &registry, Platform &platform,
                              QWidget *parent)
@@ -64,6 +72,11 @@ TFSoftOptions::TFSoftOptions(AppState &state, WindowRegistry &registry, Platform
         m_i_l[static_cast<std::size_t>(k)] = picture;
         m_l_l[static_cast<std::size_t>(k)] = label;
     }
+    m_l_no_languages = new QLabel(m_ts_language);
+    m_l_no_languages->setObjectName("L_No_Languages");
+    m_l_no_languages->setGeometry(8, 90, 440, 40);
+    m_l_no_languages->setWordWrap(true);
+    m_l_no_languages->setVisible(false);
     m_l_page_lang = new QLabel(m_ts_language);
     m_l_page_lang->setObjectName("L_Page_Lang");
     m_l_page_lang->setGeometry(180, 206, 100, 24);
@@ -123,15 +136,16 @@ void TFSoftOptions::Set_Lang() {
     m_pc_options->setTabText(0, QText(302));
     m_pc_options->setTabText(1, QText(303));
     m_pc_options->setTabText(2, QText(319));
-    m_btn_prev->setText(QText(307));
-    m_btn_next->setText(QText(308));
-    m_cb_en_con->setText(QText(309));
-    m_cb_update->setText(QText(310));
-    m_btn_check_update->setText(QText(311));
-    m_cb_soft_set_jump_table->setText(QText(320));
-    m_cb_doubleclick_auto_size->setText(QText(321));
-    m_btn_ok->setText(QText(312));
-    m_btn_cancel->setText(QText(313));
+    Set_Fitted_Text(m_btn_prev, QText(307));
+    Set_Fitted_Text(m_btn_next, QText(308));
+    Set_Fitted_Text(m_cb_en_con, QText(309));
+    Set_Fitted_Text(m_cb_update, QText(310));
+    Set_Fitted_Text(m_btn_check_update, QText(311));
+    Set_Fitted_Text(m_cb_soft_set_jump_table, QText(320));
+    Set_Fitted_Text(m_cb_doubleclick_auto_size, QText(321));
+    Set_Fitted_Text(m_btn_ok, QText(312));
+    Set_Fitted_Text(m_btn_cancel, QText(313));
+    m_l_no_languages->setText(QText(kTextOnlyEnglish));
     Update_Lang_Page(m_show_page);
 }
 
@@ -151,8 +165,10 @@ void TFSoftOptions::showEvent(QShowEvent *event) {
 
 void TFSoftOptions::Create_Lang_List() {
     m_sl_languages.clear();
-    for (const LanguageEntry &entry : List_Languages(m_state.Language_Dir))
+    // English, the built-in texts, is always offered, so that the user can return to it.
+    for (const LanguageEntry &entry : Language_Choices(m_state.Language_Dir))
         m_sl_languages.push_back({entry.name, entry.flag_path.string()});
+    m_l_no_languages->setVisible(List_Languages(m_state.Language_Dir).empty());
     m_show_page = 1;
     Update_Lang_Page(1);
 }
@@ -162,7 +178,7 @@ int TFSoftOptions::Page_Count() const {
 }
 
 void TFSoftOptions::Update_Selected_Label() {
-    m_l_sel_lang->setText(QText(304) + QUtf8(m_language_in_use));
+    Set_Fitted_Text(m_l_sel_lang, QText(304) + QUtf8(m_language_in_use));
 }
 
 void TFSoftOptions::Update_Lang_Page(int num_page) {
@@ -222,14 +238,22 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    const bool newer = m_platform.http != nullptr &&
-                       Check_Version(*m_platform.http, m_version_host, kModelProfile.sw_code,
-                                     kModelProfile.sw_version);
-    if (newer) {
+    const VersionAnswer answer =
+        m_platform.http != nullptr ? Query_Version(*m_platform.http, m_version_host,
+                                                   kModelProfile.sw_code, kModelProfile.sw_version)
+                                   : VersionAnswer::Not_Reached;
+    switch (answer) {
+    case VersionAnswer::Newer:
         m_ll_check_update->setText(QString("<a href=\"%1\">%2</a>")
                                        .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(314)));
-    } else {
+        break;
+    case VersionAnswer::No_Newer:
         m_ll_check_update->setText(QText(315));
+        break;
+    case VersionAnswer::Not_Reached:
+        // "No Update Available" would claim an answer the site never gave.
+        m_ll_check_update->setText(QText(kTextCheckNotMade));
+        break;
     }
     m_ll_check_update->setVisible(true);
 }

@@ -69,6 +69,7 @@ private:
     QWidget *m_ts_soft_settings = nullptr;
     QLabel *m_l_sel_lang = nullptr;
     QLabel *m_l_page_lang = nullptr;
+    QLabel *m_l_no_languages = nullptr; // says that no language file was found
     std::array<QPushButton *, kSlotsPerPage> m_i_l{};
     std::array<QPushButton *, kSlotsPerPage> m_l_l{};
     QPushButton *m_btn_prev = nullptr;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -101,8 +102,8 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
         if (m_model != nullptr)
             m_model->Redo();
     });
-    connect(m_copy_cells, &QAction::triggered, this, [this] { Copy_Selection(); });
-    connect(m_paste_cells, &QAction::triggered, this, [this] { Paste_Block_From_Clipboard(); });
+    connect(m_copy_cells, &QAction::triggered, this, [this] { Copy_Key(); });
+    connect(m_paste_cells, &QAction::triggered, this, [this] { Paste_Key(); });
     connect(m_find, &QAction::triggered, this, [this] {
         if (m_find_bar != nullptr) {
             m_find_bar->setFocus(Qt::ShortcutFocusReason);
@@ -196,6 +197,34 @@ int GridView::Paste_Block(const QString &text) {
                                              hidden);
     Update_History_Actions();
     return written;
+}
+
+// Ctrl+C copies the selected cells to the clipboard, for spreadsheets, and runs the window's
+// Copy Row on the current row, for the row clipboard.
+void GridView::Copy_Key() {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    int rows = 0;
+    int last_row = -1;
+    for (const QModelIndex &index : selected)
+        if (index.row() != last_row) {
+            ++rows;
+            last_row = index.row();
+        }
+    m_last_copy = Copy_Selection();
+    // One cell or one row copied: Ctrl+V pastes it as a row; a block pastes as a block.
+    m_last_copy_is_row = rows <= 1;
+    Click_Window_Button("Btn_CopyRow");
+}
+
+// Ctrl+V pastes a row copied with Ctrl+C through the window's Paste Row (with its questions
+// and refusals); anything else on the clipboard (a spreadsheet's cells, a copied block) is
+// pasted as a block from the current cell.
+void GridView::Paste_Key() {
+    const QString text = QApplication::clipboard()->text();
+    if (m_last_copy_is_row && !m_last_copy.isEmpty() && text == m_last_copy &&
+        Click_Window_Button("Btn_PasteRow"))
+        return;
+    Paste_Block(text);
 }
 
 int GridView::Paste_Block_From_Clipboard() {
@@ -309,7 +338,32 @@ void GridView::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    if (key == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        Clear_Selected_Cells();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool GridView::Click_Window_Button(const char *name) {
+    auto *button = window()->findChild<QAbstractButton *>(name);
+    if (button == nullptr || !button->isVisibleTo(window()) || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+void GridView::Clear_Selected_Cells() {
+    if (model() == nullptr || selectionModel() == nullptr)
+        return;
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    for (const QModelIndex &cell : cells) {
+        // Check cells keep their state; read-only cells and columns stay as they are.
+        const Qt::ItemFlags flags = model()->flags(cell);
+        if ((flags & Qt::ItemIsEditable) && !(flags & Qt::ItemIsUserCheckable))
+            model()->setData(cell, QString(), Qt::EditRole);
+    }
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -26,7 +26,12 @@ struct GridOptions {
 // - one cell editor per column kind (text with length limit, list, list with free entry;
 //   check cells toggle in place), created only while a cell is edited;
 // - the hidden columns and wished widths of the column descriptors;
-// - Enter and header double-click handled according to GridOptions.
+// - Enter and header double-click handled according to GridOptions;
+// - Ctrl+C copies the selected cells to the clipboard as tab-separated text and runs the
+//   window's Copy Row ("Btn_CopyRow", when shown and enabled) on the current row; Ctrl+V pastes
+//   that row through the window's Paste Row, or a block of cells (from a spreadsheet, or a
+//   copied block) from the current cell; Delete clears the selected cells that can be edited;
+//   Ctrl+Z / Ctrl+Y undo and redo; Ctrl+F goes to the find line; the same in a context menu.
 // Nothing is sized to its contents when a model is set, so a grid of thousands of rows opens
 // at once.
 class GridView : public QTableView {
@@ -87,8 +92,12 @@ protected:
 
 private:
     void Header_Double_Clicked(int section);
+    bool Click_Window_Button(const char *name);
+    void Clear_Selected_Cells();
 
     void Update_History_Actions();
+    void Copy_Key();
+    void Paste_Key();
 
     GridModel *m_model = nullptr; // not owned
     QLineEdit *m_find_bar = nullptr; // not owned
@@ -98,6 +107,8 @@ private:
     QAction *m_paste_cells = nullptr;
     QAction *m_find = nullptr;
     std::vector<QAction *> m_menu_actions; // not owned
+    QString m_last_copy;            // what Ctrl+C last put on the clipboard
+    bool m_last_copy_is_row = false; // it was one cell or one row
     GridOptions m_options;
     bool m_enter_pending = false; // Enter was pressed in the cell editor being closed
     TextCellDelegate *m_text_delegate = nullptr;      // child of this view

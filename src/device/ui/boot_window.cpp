@@ -1,14 +1,16 @@
 #include "device/ui/boot_window.h"
 
-#include "project/model_profile.h"
-#include "platform/platform_set.h"
 #include "common/checks.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
 #include "device/device_image.h"
+#include "device/image_check.h"
 #include "device/update_job.h"
-#include "platform/start_program.h"
+#include "platform/platform_set.h"
+#include "project/model_profile.h"
+#include "project/project_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -42,6 +46,14 @@ constexpr int kTextUpdateHint = 1235;
 constexpr int kTextNotFound = 1236;
 constexpr int kTextCheckAddress = 1237;
 constexpr int kTextJobNotWritten = 1241;
+constexpr int kTextUploaderNotStarted = 1447;
+constexpr int kTextNoEcho = 1452;
+constexpr int kTextChecking = 1463;
+
+void Show_Warning(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
 
 } // namespace
 
@@ -61,7 +73,7 @@ TFBoot::TFBoot(AppState &state, Platform &platform, QWidget *parent)
     : QDialog(parent), m_state(state), m_platform(platform),
       m_clock(std::make_unique<UiPingClock>()) {
     setObjectName("TFBoot");
-    setFixedSize(420, 250);
+    setFixedSize(420, 310);
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     title.sw_code->move(8, 4);
@@ -99,16 +111,30 @@ TFBoot::TFBoot(AppState &state, Platform &platform, QWidget *parent)
     m_cb_read_back->setObjectName("CB_Update_Option_Read_Back");
     m_cb_read_back->setGeometry(0, 52, 220, 20);
 
+    // What the update is doing: the operation in progress and the bytes of its file.
+    m_p_progress = new QWidget(this);
+    m_p_progress->setObjectName("P_Progress");
+    m_p_progress->setGeometry(8, 204, 404, 56);
+    m_l_operation = new QLabel(m_p_progress);
+    m_l_operation->setObjectName("L_Operation");
+    m_l_operation->setGeometry(0, 0, 404, 18);
+    m_l_operation->setTextFormat(Qt::PlainText);
+    m_pb_operation = new QProgressBar(m_p_progress);
+    m_pb_operation->setObjectName("PB_Operation");
+    m_pb_operation->setGeometry(0, 24, 404, 22);
+    m_pb_operation->setRange(0, 100);
+    m_pb_operation->setValue(0);
+
     m_btn_update = new QPushButton(this);
     m_btn_update->setObjectName("Btn_Update");
-    m_btn_update->setGeometry(8, 210, 200, 30);
+    m_btn_update->setGeometry(8, 270, 200, 30);
     m_btn_update->setAutoDefault(false);
     connect(m_btn_update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
     m_btn_cancel = new QPushButton(this);
     m_btn_cancel->setObjectName("Btn_Cancel");
-    m_btn_cancel->setGeometry(312, 210, 100, 30);
+    m_btn_cancel->setGeometry(312, 270, 100, 30);
     m_btn_cancel->setAutoDefault(false);
-    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btn_cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
 
     Set_Lang();
 }
@@ -116,19 +142,16 @@ TFBoot::TFBoot(AppState &state, Platform &platform, QWidget *parent)
 void TFBoot::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     m_l_sw_desc->setText(QText(kTextDesc));
-    m_l_ip_address->setText(QText(kTextIpAddress));
+    Set_Fitted_Text(m_l_ip_address, QText(kTextIpAddress));
     for (std::size_t i = 0; i < m_e_ip.size(); ++i)
         m_e_ip[i]->setToolTip(QText(kTextIpHintFirst + static_cast<int>(i)));
-    m_l_update_option->setText(QText(kTextSelectOptions));
+    Set_Fitted_Text(m_l_update_option, QText(kTextSelectOptions));
     for (int i = 0; i < 3; ++i)
         m_cb_update_options->setItemText(i, QText(kTextOptionFirst + i));
     m_cb_update_options->setToolTip(QText(kTextOptionsHint));
-    m_cb_read_back->setText(QText(kTextReadBack));
-    m_cb_read_back->setToolTip(QText(kTextReadBackHint));
-    m_btn_update->setText(QText(kTextUpdate));
-    m_btn_update->setToolTip(QText(kTextUpdateHint));
-    m_btn_cancel->setText(QText(kTextCancel));
-    m_btn_cancel->setToolTip(QText(kTextCancelHint));
+    Set_Fitted_Text(m_cb_read_back, QText(kTextReadBack), QText(kTextReadBackHint));
+    Set_Fitted_Text(m_btn_update, QText(kTextUpdate), QText(kTextUpdateHint));
+    Set_Fitted_Text(m_btn_cancel, QText(kTextCancel), QText(kTextCancelHint));
 }
 
 void TFBoot::showEvent(QShowEvent *event) {
@@ -149,6 +172,9 @@ void TFBoot::FormShow() {
     const int option = m_state.Update_Option_Index;
     m_cb_update_options->setCurrentIndex(option >= 0 && option < 3 ? option : 0);
     m_cb_read_back->setChecked(m_state.Update_Read_Back);
+    m_l_operation->clear();
+    m_pb_operation->setValue(0);
+    m_p_progress->setVisible(false);
     m_e_ip[0]->setFocus(Qt::TabFocusReason);
     m_e_ip[0]->selectAll();
 }
@@ -196,45 +222,169 @@ bool TFBoot::Send_Ping(const std::string &address) {
     return m_last_ping.reachable;
 }
 
+void TFBoot::Set_Busy(bool busy) {
+    m_busy = busy;
+    // While busy only Cancel may be pressed (and only once the uploader runs).
+    for (QLineEdit *edit : m_e_ip)
+        edit->setEnabled(!busy);
+    m_cb_update_options->setEnabled(!busy);
+    m_cb_read_back->setEnabled(!busy);
+    m_btn_update->setEnabled(!busy);
+    m_btn_cancel->setEnabled(!busy || m_uploader != nullptr);
+}
+
+bool TFBoot::Confirm_Reachable(const std::string &address) {
+    m_p_progress->setVisible(true);
+    m_l_operation->setText(QText(kTextChecking));
+    m_pb_operation->setValue(0);
+    const bool reachable = Send_Ping(address);
+    if (reachable)
+        return true;
+    if (m_last_ping.echo_unavailable) {
+        // Nothing is known about the device: the user may go on without the check.
+        return Ask_Yes_No(this, QText(kTextNoEcho) + "\n\n" + QUtf8(m_last_ping.error));
+    }
+    if (m_last_ping.failed) {
+        Show_Error(this, QText(kTextCheckAddress));
+        return false;
+    }
+    Show_Warning(this, QText(kTextNotFound));
+    return false;
+}
+
 void TFBoot::Btn_UpdateClick() {
-    if (m_checking)
+    if (m_busy)
         return;
     const std::string address = Joined_Address();
-    // The interface stays responsive during the check: the buttons wait for its end, so that
-    // no second update starts and the window does not close under it.
-    m_checking = true;
-    m_btn_update->setEnabled(false);
-    m_btn_cancel->setEnabled(false);
-    const bool reachable = Send_Ping(address);
-    m_btn_update->setEnabled(true);
-    m_btn_cancel->setEnabled(true);
-    m_checking = false;
+    UpdateJob job =
+        Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
+                        m_cb_update_options->currentIndex(), m_cb_read_back->isChecked());
+    job.boot_port = m_boot_port;
+    job.boot_port_sec = m_boot_port_sec;
+    // What cannot work is refused before the device is asked anything.
+    if (const Status can_start =
+            Check_Update_Can_Start(job, m_state.Conf_Dir / kProjectFileNames[0]);
+        !can_start) {
+        Show_Error(this, QUtf8(can_start.error()));
+        return;
+    }
 
-    if (!reachable) {
-        if (m_last_ping.failed) {
-            Show_Error(this, QText(kTextCheckAddress));
-            return;
-        }
-        QMessageBox box(QMessageBox::Warning, QString(), QText(kTextNotFound), QMessageBox::Ok,
-                        this);
-        box.exec();
+    // The interface stays responsive during the check: the controls wait for its end, so that
+    // no second update starts and the window does not close under it.
+    Set_Busy(true);
+    const bool go_on = Confirm_Reachable(address);
+    if (!go_on) {
+        m_p_progress->setVisible(false);
+        Set_Busy(false);
         return;
     }
     m_state.settings.Last_IP_Address = address;
-    m_state.Update_Option_Index = m_cb_update_options->currentIndex();
-    m_state.Update_Read_Back = m_cb_read_back->isChecked();
+    m_state.Update_Option_Index = job.option;
+    m_state.Update_Read_Back = job.read_back;
 
-    const UpdateJob job = Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
-                                          m_state.Update_Option_Index, m_state.Update_Read_Back);
     const Status written =
         Compile_XML_Parameter_New_Boot(job, m_state.Work_Dir / kUpdateJobFileName);
     if (!written) {
         // An old job file would make the uploader write something else than was chosen.
+        m_p_progress->setVisible(false);
+        Set_Busy(false);
         Show_Error(this, QText(kTextJobNotWritten) + "\n" + QUtf8(written.error()));
         return;
     }
-    if (m_platform.process != nullptr)
-        Start_Program(*m_platform.process, m_state.Work_Dir / kUploaderFileName, "", false);
+    Start_Uploader();
+}
+
+void TFBoot::Start_Uploader() {
+    m_progress = UpdateProgress{};
+    m_cancel_requested = false;
+    m_l_operation->clear();
+    m_pb_operation->setValue(0);
+    m_uploader = new QProcess(this);
+    m_uploader->setObjectName("Uploader");
+    // The uploader finds its job file beside itself; it gets no argument.
+    m_uploader->setProgram(QPathText(m_state.Work_Dir / kUploaderFileName));
+    m_uploader->setProcessChannelMode(QProcess::MergedChannels);
+    connect(m_uploader, &QProcess::readyReadStandardOutput, this, [this] { Uploader_Output(); });
+    connect(m_uploader, &QProcess::finished, this,
+            [this](int exit_code, QProcess::ExitStatus status) {
+                Uploader_Finished(status == QProcess::NormalExit, exit_code);
+            });
+    connect(m_uploader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // a crash or a kill ends in finished()
+        const QString reason = m_uploader->errorString();
+        m_uploader->deleteLater();
+        m_uploader = nullptr;
+        m_p_progress->setVisible(false);
+        Set_Busy(false);
+        Show_Error(this, QText(kTextUploaderNotStarted) + reason);
+    });
+    Set_Busy(true);
+    m_uploader->start();
+}
+
+void TFBoot::Uploader_Output() {
+    bool changed = false;
+    while (m_uploader != nullptr && m_uploader->canReadLine()) {
+        const QByteArray line = m_uploader->readLine().trimmed();
+        changed |= m_progress.Feed_Line(
+            std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    }
+    if (changed)
+        Show_Progress();
+}
+
+void TFBoot::Show_Progress() {
+    Set_Fitted_Text(m_l_operation, QUtf8(m_progress.Operation_Text()));
+    const std::size_t total = m_progress.Total();
+    const std::size_t done = std::min(m_progress.Done(), total);
+    m_pb_operation->setValue(total == 0 ? 0 : static_cast<int>(done * 100 / total));
+}
+
+void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
+    if (m_uploader == nullptr)
+        return;
+    // Lines still buffered (the last ones before the end, a last line without its end) count.
+    Uploader_Output();
+    const QByteArray rest = m_uploader->readAll().trimmed();
+    if (!rest.isEmpty())
+        m_progress.Feed_Line(
+            std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())));
+    m_uploader->deleteLater();
+    m_uploader = nullptr;
+    Show_Progress();
+    const UpdateProgress::Outcome outcome =
+        m_progress.Finish(m_cancel_requested, normal_exit, exit_code);
+    // The first line stays in the window (elided when long); the message box has it all.
+    Set_Fitted_Text(m_l_operation, QUtf8(outcome.message).section('\n', 0, 0));
+    Set_Busy(false);
+    switch (outcome.kind) {
+    case UpdateProgress::OutcomeKind::Success:
+        Show_Information(this, QUtf8(outcome.message));
+        break;
+    case UpdateProgress::OutcomeKind::Cancelled:
+        Show_Warning(this, QUtf8(outcome.message));
+        break;
+    case UpdateProgress::OutcomeKind::Failure:
+        Show_Error(this, QUtf8(outcome.message));
+        break;
+    }
+}
+
+void TFBoot::Btn_CancelClick() {
+    if (m_uploader != nullptr) {
+        m_cancel_requested = true;
+        m_uploader->kill(); // the end is reported by finished()
+        return;
+    }
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void TFBoot::reject() {
+    if (m_busy)
+        return;
+    QDialog::reject();
 }
 
 } // namespace gx
@@ -242,6 +392,10 @@ void TFBoot::Btn_UpdateClick() {
 namespace gx {
 
 void Update_Device(AppState &state, TFBoot &boot, QWidget *parent) {
+    if (const Status checked = Check_Variable_Document(state.Conf_Dir); !checked) {
+        Show_Error(parent, QUtf8(checked.error()));
+        return;
+    }
     if (const Status built = Build_Device_Image(state.Conf_Dir); !built) {
         Show_Error(parent, QUtf8(built.error()));
         return;

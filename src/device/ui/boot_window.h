@@ -1,8 +1,9 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "common/ui/language_aware.h"
 #include "device/reachability.h"
+#include "device/update_progress.h"
+#include "project/app_state.h"
 
 #include <QDialog>
 
@@ -13,6 +14,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProcess;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -28,8 +31,12 @@ public:
 };
 
 // The device update window in its Ethernet form: the device's IPv4 address, what to write and
-// whether to read it back; the update checks by ICMP echo that the device answers, writes the
-// uploader's job file and starts the uploader.
+// whether to read it back; the update refuses what cannot work (a missing firmware file, a
+// configuration never saved), checks by ICMP echo that the device answers, writes the
+// uploader's job file and runs the uploader as a child process. The window follows the
+// uploader's progress lines (operation, bytes sent or compared), stays responsive, lets the
+// user stop the uploader with Cancel, and ends with a message saying what was written or
+// what failed.
 class TFBoot : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
@@ -49,6 +56,19 @@ public:
     bool Send_Ping(const std::string &address);
     void Btn_UpdateClick();
 
+    // The device's boot port written into the job (tests run the device simulator on a port
+    // of its own); the default is the device's.
+    void Set_Boot_Ports(const std::string &port, const std::string &secondary) {
+        m_boot_port = port;
+        m_boot_port_sec = secondary;
+    }
+    // True from the reachability check to the end of the uploader.
+    bool Busy() const { return m_busy; }
+
+    // While the update runs, closing the window (Escape, the title bar) does nothing: Cancel
+    // stops the uploader first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,12 +76,24 @@ protected:
 private:
     void FormShow();
     std::string Joined_Address() const;
+    void Set_Busy(bool busy);
+    bool Confirm_Reachable(const std::string &address);
+    void Start_Uploader();
+    void Uploader_Output();
+    void Uploader_Finished(bool normal_exit, int exit_code);
+    void Btn_CancelClick();
+    void Show_Progress();
 
     AppState &m_state;
     Platform &m_platform; // not owned
     std::unique_ptr<PingClock> m_clock;
     PingOutcome m_last_ping;
-    bool m_checking = false;
+    bool m_busy = false;
+    bool m_cancel_requested = false;
+    std::string m_boot_port = "2008";
+    std::string m_boot_port_sec = "2007";
+    QProcess *m_uploader = nullptr; // child of this window while it runs
+    UpdateProgress m_progress;
 
     QLabel *m_l_sw_desc = nullptr;
     QWidget *m_p_ip = nullptr;
@@ -73,14 +105,18 @@ private:
     QCheckBox *m_cb_read_back = nullptr;
     QPushButton *m_btn_update = nullptr;
     QPushButton *m_btn_cancel = nullptr;
+    QWidget *m_p_progress = nullptr;
+    QLabel *m_l_operation = nullptr;
+    QProgressBar *m_pb_operation = nullptr;
 };
 
 } // namespace gx
 
 namespace gx {
 
-// The main window's "Update Device" step: compiles the device image of the open configuration
-// into its bin folder, then shows the update window in its Ethernet form. A refused image or a
+// The main window's "Update Device" step: checks the variable table as its editor does,
+// compiles the device image of the open configuration into its bin folder, then shows the
+// update window in its Ethernet form. A refused image or a
 // bank file that cannot be written is reported, and the update window is not shown (it would
 // send an old image).
 void Update_Device(AppState &state, TFBoot &boot, QWidget *parent);

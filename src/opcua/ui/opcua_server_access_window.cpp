@@ -4,6 +4,7 @@
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -28,6 +29,11 @@ constexpr int kTextSurplusLoaded = 1431;
 constexpr int kTextKeepSurplus = 1432;
 constexpr int kTextUnreadable = 1433;
 constexpr int kTextNotWritten = 1434;
+constexpr int kTextOverlap = 1460;
+constexpr int kTextDiscard = 1461;
+
+constexpr int kInitialWidth = 1200;
+constexpr int kInitialHeight = 337;
 
 const RowCommandTexts kButtonTexts = {.ok = 1402,
                                       .cancel = 1403,
@@ -50,7 +56,10 @@ constexpr std::array<int, 7> kColumnWidths = {60, 110, 80, 70, 300, 100, 380};
 TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_grid(Make_OPC_UA_Grid()) {
     setObjectName("TFOPC_UA_Server_Access");
-    setFixedSize(1200, 337);
+    // The initial size shows ten rows; the user may enlarge or maximise the window for more.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setMinimumSize(640, 240);
+    resize(kInitialWidth, kInitialHeight);
 
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -66,18 +75,12 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     m_model = new CheckGridModel(&m_grid, this);
     m_asg = new GridView(this);
     m_asg->setObjectName("ASG");
-    m_asg->setGeometry(8, 60, 1184, 232);
     m_asg->Set_Grid_Model(m_model);
     connect(m_model, &GridModel::Cell_Edited, this,
             [this](int row, int column) { ASGCellEdited(row, column); });
 
     m_buttons = Make_Row_Command_Buttons(this);
-    m_buttons.del_row->setGeometry(8, 300, 110, 28);
-    m_buttons.ins_row->setGeometry(126, 300, 110, 28);
-    m_buttons.copy_row->setGeometry(244, 300, 110, 28);
-    m_buttons.paste_row->setGeometry(362, 300, 110, 28);
-    m_buttons.ok->setGeometry(984, 300, 100, 28);
-    m_buttons.cancel->setGeometry(1092, 300, 100, 28);
+    Place_Controls();
     connect(m_buttons.del_row, &QPushButton::clicked, this, [this] { Btn_DelRowClick(); });
     connect(m_buttons.ins_row, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
     connect(m_buttons.copy_row, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
@@ -95,10 +98,31 @@ TFOPC_UA_Server_Access::~TFOPC_UA_Server_Access() {
     delete m_model;
 }
 
+void TFOPC_UA_Server_Access::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    Place_Controls();
+}
+
+// The grid takes whatever the window gives; the buttons stay in a row below it.
+void TFOPC_UA_Server_Access::Place_Controls() {
+    const int buttons_top = height() - 37;
+    m_asg->setGeometry(8, 60, width() - 16, buttons_top - 68);
+    m_buttons.del_row->setGeometry(8, buttons_top, 110, 28);
+    m_buttons.ins_row->setGeometry(126, buttons_top, 110, 28);
+    m_buttons.copy_row->setGeometry(244, buttons_top, 110, 28);
+    m_buttons.paste_row->setGeometry(362, buttons_top, 110, 28);
+    m_buttons.ok->setGeometry(width() - 216, buttons_top, 100, 28);
+    m_buttons.cancel->setGeometry(width() - 108, buttons_top, 100, 28);
+}
+
 void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     m_l_sw_desc->setText(QText(kTextDescription));
     m_buttons.Set_Texts(kButtonTexts);
+    // The buttons have fixed sizes here: a caption that does not fit is elided.
+    for (QPushButton *button : {m_buttons.del_row, m_buttons.ins_row, m_buttons.copy_row,
+                                m_buttons.paste_row, m_buttons.ok, m_buttons.cancel})
+        Set_Fitted_Text(button, button->text(), button->toolTip());
     Set_OPC_UA_Grid_Texts(m_grid);
     m_model->Titles_Changed();
 }
@@ -115,9 +139,11 @@ void TFOPC_UA_Server_Access::FormShow() {
         {m_state.settings.Enable_Jump_Field_Tables, m_state.settings.Double_Click_Auto_Size});
     OpcUaLoadResult loaded = Load_OPC_UA_Variables(m_state.files.path(ProjectFile::OPC_UA_Server));
     Put_OPC_UA_Table(m_grid, loaded.table);
+    m_loaded = Get_OPC_UA_Table(m_grid);
     m_surplus = std::move(loaded.surplus);
     m_model->All_Changed();
     m_asg->Set_Current_Cell(1, kOpcUaColEnable);
+    m_asg->setFocus();
     if (loaded.unreadable || !m_surplus.empty()) {
         // After the window is up, so that the message stands in front of the table it explains.
         const int document_rows = kOpcUaVariableRows + static_cast<int>(m_surplus.size());
@@ -136,14 +162,44 @@ void TFOPC_UA_Server_Access::Report_Load(bool unreadable, int document_rows) {
                                         {document_rows, kOpcUaVariableRows, kOpcUaVariableRows}));
 }
 
+// After a message about a cell, the cursor is on that cell and the keyboard in the grid.
+void TFOPC_UA_Server_Access::Show_Cell(int row, int column) {
+    m_asg->Set_Current_Cell(row, column);
+    m_asg->setFocus(Qt::OtherFocusReason);
+}
+
 bool TFOPC_UA_Server_Access::Controllo_dati(const OpcUaVariableTable &table) {
-    int error_row = 0;
-    const Status status = gx::Controllo_dati(table, &error_row);
+    OpcUaCheckPlace place;
+    const Status status = gx::Controllo_dati(table, &place);
     if (status.ok())
         return true;
-    m_asg->Set_Current_Cell(error_row, kOpcUaColPosition);
+    int column = kOpcUaColPosition;
+    switch (place.field) {
+    case OpcUaField::Type:
+        column = kOpcUaColType;
+        break;
+    case OpcUaField::Position:
+        column = kOpcUaColPosition;
+        break;
+    case OpcUaField::Length:
+        column = kOpcUaColLength;
+        break;
+    case OpcUaField::Name:
+        column = kOpcUaColName;
+        break;
+    }
+    m_asg->Set_Current_Cell(place.row, column);
     Show_Error(this, QUtf8(status.error()));
+    Show_Cell(place.row, column);
     return false;
+}
+
+void TFOPC_UA_Server_Access::reject() {
+    if (Get_OPC_UA_Table(m_grid) != m_loaded && !Ask_Yes_No(this, QText(kTextDiscard))) {
+        m_asg->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::reject();
 }
 
 void TFOPC_UA_Server_Access::Btn_OKClick() {
@@ -155,8 +211,17 @@ void TFOPC_UA_Server_Access::Btn_OKClick() {
     const RowGap gap = Find_Unsaved_Rows(table);
     if (gap.Data_After_Gap() &&
         !Ask_Yes_No(this, QText_Format(kTextUnsavedRows, {gap.first_empty_row}))) {
-        m_asg->Set_Current_Cell(gap.first_lost_data_row, kOpcUaColType);
+        Show_Cell(gap.first_lost_data_row, kOpcUaColType);
         return;
+    }
+    // Rows sharing bytes may be meant (one area read as two types): the user decides.
+    if (const std::optional<OpcUaOverlap> overlap = Find_Overlap(table)) {
+        m_asg->Set_Current_Cell(overlap->second_row, kOpcUaColPosition);
+        if (!Ask_Yes_No(this, QText_Format(kTextOverlap, {overlap->first_row, overlap->second_row,
+                                                          overlap->from, overlap->to}))) {
+            Show_Cell(overlap->second_row, kOpcUaColPosition);
+            return;
+        }
     }
     // Rows beyond the table were loaded but never shown: keeping or dropping them is the
     // user's choice, never a side effect of the save.

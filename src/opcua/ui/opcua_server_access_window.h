@@ -31,8 +31,13 @@ public:
     const CheckGrid &Grid() const { return m_grid; }
     GridView *Grid_View() const { return m_asg; }
 
+    // Cancel, Escape and the title bar's button: after edits the user is asked whether to
+    // discard them.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormShow();
@@ -45,11 +50,15 @@ private:
     void Btn_PasteRowClick();
     void ASGCellEdited(int row, int column);
     int Selected_Row() const;
+    void Place_Controls();
+    void Show_Cell(int row, int column);
 
     AppState &m_state;
     CheckGrid m_grid;
     // Rows of the document after the table's last row, kept as stored until the next save.
     std::vector<OpcUaDocumentRow> m_surplus;
+    // The table as loaded, to tell whether the user changed anything.
+    OpcUaVariableTable m_loaded;
     bool m_do_copy = false; // a row was copied during this showing (Paste Row needs it)
 
     QLabel *m_l_sw_desc = nullptr;

@@ -1,5 +1,6 @@
 #include "params/ui/par_gen_window.h"
 
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -47,6 +48,7 @@ constexpr int kFieldWidth = 220;
 constexpr int kOctetWidth = 48;
 constexpr int kOctetStep = 54;
 constexpr int kScrollLine = 20;
+constexpr int kTextDiscard = 1461;
 
 bool Is_Octet_Row(const PanelRow &row) {
     return row.kind == RowKind::Octets || row.kind == RowKind::Check_Octets;
@@ -370,12 +372,11 @@ void TFParGen::Set_Lang() {
     for (PanelWidgets &panel : m_panels) {
         for (RowWidgets &row : panel.rows) {
             const PanelRow &design = *row.row;
+            // Fixed places: a caption that does not fit is elided, in full as tooltip.
             if (row.label != nullptr)
-                row.label->setText(QText(design.caption));
-            if (row.check != nullptr) {
-                row.check->setText(QText(design.caption));
-                hint(row.check, design.check_hint);
-            }
+                Set_Fitted_Text(row.label, QText(design.caption));
+            if (row.check != nullptr)
+                Set_Fitted_Text(row.check, QText(design.caption), QText(design.check_hint));
             hint(row.edit, design.edit_hint);
             hint(row.memo, design.edit_hint);
             hint(row.list, design.list_hint);
@@ -471,7 +472,9 @@ void TFParGen::showEvent(QShowEvent *event) {
 void TFParGen::FormShow() {
     auto loaded = Read_ParGen(m_state.files.path(ProjectFile::ParGen), m_model_code);
     Set_Parameters(loaded ? *loaded : Parameters_From_Values(ParGenValues{}, m_model_code));
+    m_loaded = Parameters();
     Move_GroupBoxs();
+    m_cpg->verticalScrollBar()->setValue(0); // every showing starts at the top
     if (!loaded) {
         // Shown once the window is up, so that the message stands in front of it.
         const QString message = QText(1179) + QUtf8(loaded.error());
@@ -484,7 +487,40 @@ bool TFParGen::Controllo_Dati() {
     if (!failure.has_value())
         return true;
     Show_Error(this, QUtf8(Failure_Message(*failure)));
+    Show_Field(failure->key);
     return false;
+}
+
+void TFParGen::Show_Field(std::string_view key) {
+    for (PanelId id : m_shown) {
+        PanelWidgets *panel = Find_Panel(id);
+        for (RowWidgets &row : panel->rows) {
+            const PanelRow &design = *row.row;
+            if (design.edit_key.empty())
+                continue;
+            QLineEdit *field = nullptr;
+            if (row.edit != nullptr && design.edit_key == key)
+                field = row.edit;
+            for (int k = 0; k < 4 && field == nullptr; ++k) {
+                QLineEdit *octet = row.octets[static_cast<std::size_t>(k)];
+                if (octet != nullptr && Octet_Name(design.edit_key, k + 1) == key)
+                    field = octet;
+            }
+            if (field == nullptr)
+                continue;
+            panel->panel->setCollapsed(false); // restacks the panels
+            m_cpg->ensureWidgetVisible(field);
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            return;
+        }
+    }
+}
+
+void TFParGen::reject() {
+    if (Parameters() != m_loaded && !Ask_Yes_No(this, QText(kTextDiscard)))
+        return;
+    QDialog::reject();
 }
 
 void TFParGen::Btn_OKClick() {

@@ -55,6 +55,10 @@ public:
     const std::vector<PanelId> &Shown_Panels() const { return m_shown; }
     QScrollArea *Panel_Group() const { return m_cpg; }
 
+    // Cancel, Escape and the title bar's button: after edits the user is asked whether to
+    // discard them.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -95,12 +99,16 @@ private:
     bool Dhcp_Cable_Ticked() const;
     PanelWidgets *Find_Panel(PanelId id);
     const PanelWidgets *Find_Panel(PanelId id) const;
+    // Opens the panel holding the field of document key `key`, scrolls the field into view
+    // and gives it the keyboard.
+    void Show_Field(std::string_view key);
 
     AppState &m_state;
     std::string m_model_code;
     std::vector<PanelWidgets> m_panels;            // every panel of the family
     std::vector<PanelId> m_shown;                  // the model's panels, in order
     std::map<QLineEdit *, QLineEdit *> m_dot_next; // octet field -> "." successor (or null)
+    ParameterSet m_loaded; // the values as shown by FormShow, to tell whether anything changed
 
     QLabel *m_l_sw_desc = nullptr;
     QScrollArea *m_cpg = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
+#include "common/ui/grid_snapshot.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
@@ -39,6 +40,8 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     setObjectName(name);
     const RuleDocumentSchema &schema = m_tables->schema();
     setModal(true);
+    // The size of the schema is the initial one: the window may be enlarged and maximised.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(schema.window.width, schema.window.height);
 
     auto *layout = new QVBoxLayout(this);
@@ -225,6 +228,9 @@ void RuleTableWindow::FormShow() {
         if (const int surplus = m_tables->Surplus_Rows(t); surplus > 0)
             messages << QText_Format(kTextSurplusRowsShown, {surplus, m_tables->Row_Count(t)});
     }
+    m_loaded.clear();
+    for (const ColumnGridModel *model : m_models)
+        m_loaded.push_back(Grid_Snapshot(*model));
     if (!messages.isEmpty()) {
         QTimer::singleShot(0, this, [this, messages] {
             for (const QString &message : messages)
@@ -245,6 +251,15 @@ bool RuleTableWindow::Keep_Or_Drop_Surplus_Rows() {
     if (!Ask_Yes_No(this, QText_Format(kTextKeepSurplusRows, {surplus, rows})))
         m_tables->Drop_Surplus_Rows();
     return true;
+}
+
+void RuleTableWindow::reject() {
+    bool changed = false;
+    for (std::size_t t = 0; t < m_models.size() && t < m_loaded.size(); ++t)
+        changed = changed || Grid_Snapshot(*m_models[t]) != m_loaded[t];
+    if (changed && !Ask_Yes_No(this, QText(1461)))
+        return;
+    QDialog::reject();
 }
 
 void RuleTableWindow::Show_Table_Row(int table, int row, int column) {

@@ -6,6 +6,7 @@
 #include "tables/rule_tables.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -58,6 +59,9 @@ public:
     // The table of the visible tab.
     int Visible_Table() const;
 
+    // Cancel, Escape and the title bar's button ask before edits are discarded.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     // FormShow: reset and load the document; a failed load is reported once the window shows.
@@ -84,6 +88,7 @@ private:
     QTabWidget *m_page_control = nullptr; // PageControl1; null for a one-table editor
     std::vector<QWidget *> m_tabs;
     std::vector<GridView *> m_views;
+    std::vector<QStringList> m_loaded; // each table as loaded, to tell whether it changed
     std::vector<ColumnGridModel *> m_models;
     RowCommandButtons m_buttons;
 };

@@ -1,6 +1,7 @@
 #include "app/editor_registry.h"
 #include "app_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +92,58 @@ TEST_F(AppWindowTest, CreatingAConfigurationOpensIt) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "bin"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "bin"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    // The title carries the open configuration's name.
+    EXPECT_EQ(m_main->windowTitle(),
+              "Plant1 - Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
+}
+
+// A translation too long for its button is elided at its end, in full as the tooltip.
+TEST_F(AppWindowTest, ALongTranslatedCaptionIsElidedWithTheFullTextAsTooltip) {
+    const std::string caption = "Kommunikationsparameter einstellen und pruefen";
+    Write("LANGUAGE/Deutsch.lng", "STR0020 = " + caption + "\nSTR0024 = Hinweis\n");
+    Write("Vesmar.xml", "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
+                        "</Conf_Settings>");
+    Start();
+    QPushButton *step = m_main->Button("Btn_Prm_Gen");
+    const QString shown = step->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromStdString(caption).startsWith(shown.chopped(1)));
+    EXPECT_EQ(step->toolTip(), QString::fromStdString(caption) + "\nHinweis");
+    // A caption that fits is whole, with its hint alone.
+    EXPECT_EQ(m_main->Button("Btn_New")->text(), "New Configuration");
+    EXPECT_EQ(m_main->Button("Btn_New")->toolTip(), "Create a new configuration for the device");
+}
+
+// From the keyboard: Enter on a focused step button runs it, the icon buttons show the focus,
+// and the About window's OK has the focus, so that Enter closes it.
+TEST_F(AppWindowTest, TheKeyboardReachesEveryButton) {
+    Start();
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    QPushButton *step = m_main->Button("Btn_Prm_Gen");
+    step->setFocus(Qt::TabFocusReason);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    QTest::keyClick(step, Qt::Key_Return);
+    EXPECT_EQ(seen.text, "Error! Project not Valid"); // the command ran
+
+    QPushButton *info = m_main->Button("Btn_Info");
+    EXPECT_TRUE(info->isFlat());
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    info->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(info->isFlat());
+    QString focused;
+    When_Modal_Shown([&focused](QWidget *modal) {
+        QWidget *focus = modal->focusWidget();
+        focused = focus != nullptr ? focus->objectName() : QString();
+        QTest::keyClick(focus != nullptr ? focus : modal, Qt::Key_Return);
+    });
+    QTest::keyClick(info, Qt::Key_Enter);
+    EXPECT_EQ(focused, "LbButton1");
+    EXPECT_FALSE(m_registry.Window("TFAbout")->isVisible());
+    m_main->Button("Btn_Opz")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(info->isFlat());
 }
 
 TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {

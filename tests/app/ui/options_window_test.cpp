@@ -14,7 +14,8 @@ class OptionsWindowTest : public AppWindowTest {
 protected:
     void Add_Languages(int count) {
         for (int i = 0; i < count; ++i)
-            Write("LANGUAGE/Lang" + std::to_string(i) + ".lng", "STR0000 = L" + std::to_string(i) + "\n");
+            Write("LANGUAGE/Lang" + std::to_string(i) + ".lng",
+                  "STR0000 = L" + std::to_string(i) + "\n");
     }
     QWidget *Options() { return m_registry.Window("TFSoftOptions"); }
     bool Visible_In_Tab(const char *name) {
@@ -27,8 +28,9 @@ protected:
     }
 };
 
+// The files of the folder and English, the built-in texts.
 TEST_F(OptionsWindowTest, SevenLanguagesMakeTwoPages) {
-    Add_Languages(7);
+    Add_Languages(6);
     Start();
     With_Options([this](QWidget *w) {
         EXPECT_EQ(w->findChild<QLabel *>("L_Page_Lang")->text(), "Page 1 / 2");
@@ -38,7 +40,7 @@ TEST_F(OptionsWindowTest, SevenLanguagesMakeTwoPages) {
         QTest::mouseClick(w->findChild<QPushButton *>("Btn_Next"), Qt::LeftButton);
         EXPECT_EQ(w->findChild<QLabel *>("L_Page_Lang")->text(), "Page 2 / 2");
         EXPECT_TRUE(Visible_In_Tab("L_L1"));
-        EXPECT_EQ(w->findChild<QPushButton *>("L_L1")->text(), "Lang6");
+        EXPECT_EQ(w->findChild<QPushButton *>("L_L1")->text(), "Lang5");
         EXPECT_FALSE(Visible_In_Tab("L_L2"));
         EXPECT_TRUE(Visible_In_Tab("Btn_Prev"));
         EXPECT_FALSE(Visible_In_Tab("Btn_Next"));
@@ -49,7 +51,7 @@ TEST_F(OptionsWindowTest, SevenLanguagesMakeTwoPages) {
 }
 
 TEST_F(OptionsWindowTest, SixLanguagesMakeOnePageWithoutPaging) {
-    Add_Languages(6);
+    Add_Languages(5);
     Write("LANGUAGE/DefaultFlag.bmp", "");
     Start();
     With_Options([this](QWidget *w) {
@@ -59,6 +61,46 @@ TEST_F(OptionsWindowTest, SixLanguagesMakeOnePageWithoutPaging) {
         EXPECT_TRUE(Visible_In_Tab("L_L6"));
         qobject_cast<QDialog *>(w)->reject();
     });
+}
+
+// English is offered beside the files, so that a user can return to it; an English.lng in the
+// folder is that entry. A folder without language files says so.
+TEST_F(OptionsWindowTest, EnglishIsAlwaysALanguageToChoose) {
+    Start();
+    With_Options([this](QWidget *w) {
+        EXPECT_EQ(w->findChild<QPushButton *>("L_L1")->text(), "English");
+        EXPECT_FALSE(Visible_In_Tab("L_L2"));
+        EXPECT_EQ(w->findChild<QLabel *>("L_Page_Lang")->text(), "Page 1 / 1");
+        EXPECT_TRUE(Visible_In_Tab("L_No_Languages"));
+        EXPECT_EQ(w->findChild<QLabel *>("L_No_Languages")->text(),
+                  "No language file found: English is the only language.");
+        qobject_cast<QDialog *>(w)->reject();
+    });
+
+    Write("LANGUAGE/Deutsch.lng", "STR0000 = Anfang\n");
+    Write("LANGUAGE/english.lng", "STR0000 = Start\n");
+    With_Options([this](QWidget *w) {
+        EXPECT_EQ(w->findChild<QPushButton *>("L_L1")->text(), "Deutsch");
+        EXPECT_EQ(w->findChild<QPushButton *>("L_L2")->text(), "english");
+        EXPECT_FALSE(Visible_In_Tab("L_L3"));
+        EXPECT_FALSE(Visible_In_Tab("L_No_Languages"));
+        qobject_cast<QDialog *>(w)->reject();
+    });
+}
+
+TEST_F(OptionsWindowTest, BackToTheBuiltInEnglish) {
+    Write("LANGUAGE/Deutsch.lng", "STR0000 = Anfang\n");
+    Write("Vesmar.xml", "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
+                        "</Conf_Settings>");
+    Start();
+    EXPECT_EQ(m_main->findChild<QLabel *>("L_Begin")->text(), "Anfang");
+    With_Options([](QWidget *w) {
+        Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
+        QTest::mouseClick(w->findChild<QPushButton *>("L_L2"), Qt::LeftButton); // English
+        QTest::mouseClick(w->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(m_main->findChild<QLabel *>("L_Begin")->text(), "Begin");
+    EXPECT_EQ(Read_Settings(m_work_dir / "Vesmar.xml").Language, "English");
 }
 
 TEST_F(OptionsWindowTest, EnablingRuleFollowsTheInternetBox) {
@@ -145,7 +187,8 @@ TEST_F(OptionsWindowTest, CheckOnDemandShowsTheResult) {
     for (const auto &[answer, expected] :
          {std::pair<std::optional<std::string>, QString>{"VER. 1.002", "New Version Available"},
           {"VER. 1.001", "No Update Available"},
-          {std::nullopt, "No Update Available"}}) {
+          // the site not reached: no claim about updates
+          {std::nullopt, "The update check could not be made"}}) {
         m_http.answer = answer;
         With_Options([&expected](QWidget *w) {
             w->findChild<QCheckBox *>("CB_En_Con")->setChecked(true);

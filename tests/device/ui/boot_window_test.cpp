@@ -1,21 +1,26 @@
 #include "device/ui/boot_window.h"
 
-#include "platform/platform_set.h"
 #include "common/file_io.h"
+#include "device/device_image.h"
 #include "device/update_job.h"
+#include "platform/platform_set.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -53,21 +58,6 @@ public:
     int requests = 0;
 };
 
-class FakeRunner : public gx::ProcessRunner {
-public:
-    bool Start(const fs::path &program, const std::string &parameter, bool hidden) override {
-        started = program;
-        this->parameter = parameter;
-        this->hidden = hidden;
-        return false; // nothing to wait for
-    }
-    bool Running() override { return false; }
-    void Pause(int) override {}
-    fs::path started;
-    std::string parameter = "unset";
-    bool hidden = true;
-};
-
 class BootWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,14 +71,63 @@ protected:
         m_state.Conf_Dir = m_work / "PROJECTS" / "A";
         m_state.settings.Last_IP_Address = "127.0.0.1";
         m_platform.echo = &m_echo;
-        m_platform.process = &m_runner;
         m_window = std::make_unique<gx::TFBoot>(m_state, m_platform, nullptr);
         auto clock = std::make_unique<FakeClock>();
         m_window->Set_Ping_Clock(std::move(clock));
     }
     void TearDown() override {
         m_window.reset();
+        Stop_Simulator();
         fs::remove_all(m_work);
+    }
+    // The device: the simulator on a free loopback port, which the job then names; `drop`
+    // makes it ignore every drop-th request, so that a transfer takes a while.
+    void Start_Simulator(int drop = 0) {
+        const fs::path port_file = m_work / "sim.port";
+        QStringList args = {"--port",      "0",
+                            "--port-file", QString::fromStdString(port_file.string()),
+                            "--dir",       QString::fromStdString((m_work / "device").string()),
+                            "--idle-exit", "60"};
+        if (drop > 0)
+            args << "--drop" << QString::number(drop);
+        m_sim = std::make_unique<QProcess>();
+        m_sim->start(GX_SIMULATOR, args);
+        ASSERT_TRUE(m_sim->waitForStarted());
+        for (int i = 0; i < 500 && !fs::exists(port_file); ++i)
+            QTest::qWait(10);
+        const auto port = gx::Read_File_Bytes(port_file);
+        ASSERT_TRUE(port.ok());
+        m_window->Set_Boot_Ports(*port, *port);
+    }
+    void Stop_Simulator() {
+        if (!m_sim)
+            return;
+        m_sim->terminate();
+        m_sim->waitForFinished();
+        m_sim.reset();
+    }
+    // What a user has before updating: the uploader beside the configurator, a saved
+    // configuration compiled into its bank files.
+    void Prepare_Update() {
+        fs::copy_file(GX_UPLOADER, m_work / gx::kUploaderFileName);
+        std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
+        ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    }
+    void Write_Firmware(std::size_t size) {
+        std::string firmware(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            firmware[i] = static_cast<char>(i * 7 % 251);
+        ASSERT_TRUE(gx::Write_File_Atomic(m_work / "MASTER" / gx::kFirmwareFileName, firmware));
+    }
+    QLabel *Operation() { return m_window->findChild<QLabel *>("L_Operation"); }
+    QProgressBar *Bar() { return m_window->findChild<QProgressBar *>("PB_Operation"); }
+    QPushButton *Button(const char *name) { return m_window->findChild<QPushButton *>(name); }
+    std::string Device_File(const char *name) {
+        const auto bytes = gx::Read_File_Bytes(m_work / "device" / name);
+        return bytes.ok() ? *bytes : std::string("<missing>");
+    }
+    std::string Bank(const char *name) {
+        return *gx::Read_File_Bytes(m_state.Conf_Dir / "bin" / name);
     }
     QLineEdit *Ip(int n) {
         return m_window->findChild<QLineEdit *>(QStringLiteral("E_IP%1").arg(n));
@@ -104,9 +143,9 @@ protected:
     fs::path m_work;
     gx::AppState m_state;
     FakeEcho m_echo;
-    FakeRunner m_runner;
     gx::Platform m_platform;
     std::unique_ptr<gx::TFBoot> m_window;
+    std::unique_ptr<QProcess> m_sim;
 };
 
 TEST_F(BootWindowTest, ShowFillsTheRememberedChoices) {
@@ -147,28 +186,135 @@ TEST_F(BootWindowTest, ADotMovesToTheNextFieldAndIsNeverTyped) {
     EXPECT_EQ(Ip(4)->text(), "5");
 }
 
-TEST_F(BootWindowTest, AnAnsweringDeviceGetsTheJobAndTheUploader) {
+// The whole update as the user sees it: the job, the uploader's progress in the window, and
+// a final message saying what was written and verified; the device holds the bank files.
+TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
+    Prepare_Update();
+    Start_Simulator();
     m_window->show();
     Options()->setCurrentIndex(2);
-    Read_Back()->setChecked(false);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
     Click_Update();
     EXPECT_EQ(m_echo.opened, "127.0.0.1");
     EXPECT_EQ(m_echo.requests, 2);
     EXPECT_EQ(m_state.Update_Option_Index, 2);
-    EXPECT_FALSE(m_state.Update_Read_Back);
+    EXPECT_TRUE(m_state.Update_Read_Back);
+    // While the uploader runs only Cancel can be pressed.
+    EXPECT_TRUE(m_window->Busy());
+    EXPECT_FALSE(Button("Btn_Update")->isEnabled());
+    EXPECT_FALSE(Ip(1)->isEnabled());
+    EXPECT_TRUE(Button("Btn_Cancel")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 30000);
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_EQ(seen.text, QString::fromStdString(
+                             "Update completed: 2 of 2 operations written and verified by reading "
+                             "them back.\n" +
+                             (m_state.Conf_Dir / "bin" / "bank1.bin").string() + "\n" +
+                             (m_state.Conf_Dir / "bin" / "bank2.bin").string()));
+    EXPECT_FALSE(m_window->Busy());
+    EXPECT_TRUE(Button("Btn_Update")->isEnabled());
+    EXPECT_EQ(Bar()->value(), 100);
+    EXPECT_TRUE(m_window->isVisible()); // the window stays open
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
+    EXPECT_EQ(Device_File("variable-area-80000.bin"), Bank("bank2.bin"));
     const auto job = gx::Read_File_Bytes(m_work / "Ethernet_Update.xml");
     ASSERT_TRUE(job.ok());
-    EXPECT_EQ(*job, gx::Job_File_Text(gx::Make_Update_Job(m_work / "MASTER", m_state.Conf_Dir,
-                                                          "127.0.0.1", 2, false)));
-    EXPECT_EQ(m_runner.started, m_work / gx::kUploaderFileName);
-    EXPECT_EQ(m_runner.parameter, "");
-    EXPECT_FALSE(m_runner.hidden);
-    EXPECT_TRUE(m_window->isVisible()); // the window stays open
+    EXPECT_NE(job->find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"), std::string::npos);
+}
+
+// The default option writes the firmware: without the file in MASTER the update is refused
+// before anything is sent, naming the file.
+TEST_F(BootWindowTest, AMissingFirmwareIsRefusedUpFront) {
+    Prepare_Update();
+    m_window->show();
+    ASSERT_EQ(Options()->currentIndex(), 0);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(
+        seen.text.contains(QString::fromStdString((m_work / "MASTER" / "SimGX114.sim").string())))
+        << seen.text.toStdString();
+    EXPECT_EQ(m_echo.requests, 0);
+    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_FALSE(m_window->Busy());
+
+    // A configuration whose parameters were never saved is refused the same way.
+    fs::remove(m_state.Conf_Dir / "ParGen.xml");
+    Options()->setCurrentIndex(2);
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    EXPECT_TRUE(seen.text.startsWith("Error! The communication parameters of this configuration "
+                                     "were never saved."));
+    EXPECT_EQ(m_echo.requests, 0);
+}
+
+// The device goes away in the middle of the firmware: the window names the failing operation
+// and the reason.
+TEST_F(BootWindowTest, ADeviceThatStopsMidwayFailsTheUpdateWithItsOperation) {
+    Prepare_Update();
+    Write_Firmware(96 * 1024);
+    Start_Simulator(3); // every third request lost: the transfer takes seconds
+    m_window->show();
+    Read_Back()->setChecked(false);
+    gx::test::MessageBoxSeen seen;
+    Click_Update();
+    QTRY_VERIFY_WITH_TIMEOUT(Bar()->value() > 0, 20000);
+    EXPECT_EQ(Operation()->text(), "Operation 1 of 3: writing SimGX114.sim");
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Stop_Simulator();
+    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 30000);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(seen.text.startsWith("Update FAILED in operation 1 of 3: SimGX114.sim: the device "
+                                     "at 127.0.0.1:"))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains("does not answer"));
+    EXPECT_TRUE(seen.text.endsWith("run the update again."));
+    EXPECT_FALSE(m_window->Busy());
+}
+
+// Cancel stops the uploader at once; the window says where it stopped and may be closed.
+TEST_F(BootWindowTest, CancelStopsTheUploader) {
+    Prepare_Update();
+    Write_Firmware(96 * 1024);
+    Start_Simulator(3);
+    m_window->show();
+    Click_Update();
+    QTRY_VERIFY_WITH_TIMEOUT(Bar()->value() > 0, 20000);
+    // Escape does not close the window under a running uploader.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(m_window->isVisible());
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 10000);
+    QTest::mouseClick(Button("Btn_Cancel"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 10000);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.text, "Update cancelled in operation 1 of 3.\nThe device may hold a partial "
+                         "update: run the update again.");
+    EXPECT_FALSE(m_window->Busy());
+    EXPECT_EQ(Device_File("firmware-08000.bin"), "<missing>"); // nothing half-stored
+    QTest::mouseClick(Button("Btn_Cancel"), Qt::LeftButton);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(BootWindowTest, AMissingUploaderIsReported) {
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    QTRY_VERIFY(seen.shown);
+    EXPECT_TRUE(seen.text.startsWith("Error! The uploader could not be started: "));
+    EXPECT_FALSE(m_window->Busy());
 }
 
 TEST_F(BootWindowTest, ASilentDeviceIsNotFound) {
     m_echo.mode = FakeEcho::Mode::Silent;
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
     m_window->show();
+    Options()->setCurrentIndex(2);
     Ip(4)->setText("9");
     gx::test::MessageBoxSeen seen;
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
@@ -179,18 +325,48 @@ TEST_F(BootWindowTest, ASilentDeviceIsNotFound) {
     EXPECT_EQ(m_echo.requests, 13);
     EXPECT_EQ(m_state.settings.Last_IP_Address, "127.0.0.1");
     EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
-    EXPECT_TRUE(m_runner.started.empty());
 }
 
 TEST_F(BootWindowTest, AnUnusableAddressAsksToCheckIt) {
     m_echo.mode = FakeEcho::Mode::No_Socket;
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
     m_window->show();
+    Options()->setCurrentIndex(2);
+    Ip(1)->setText("300");
     gx::test::MessageBoxSeen seen;
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Click_Update();
     EXPECT_EQ(seen.text, "Error!!! Check the Ip Address");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+}
+
+// Without any way to send an echo the address is not blamed: the user may go on without the
+// check, or stop.
+TEST_F(BootWindowTest, WithoutEchoTheUserMayGoOnWithoutTheCheck) {
+    m_echo.mode = FakeEcho::Mode::No_Socket;
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Click_Update();
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_TRUE(seen.text.startsWith("This computer does not let the program send an ICMP echo"));
+    EXPECT_TRUE(seen.text.endsWith("no socket"));
+    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+
+    // Yes: the job is written and the uploader started (here missing: reported).
+    gx::test::MessageBoxSeen started;
+    gx::test::When_Modal_Shown([&started](QWidget *modal) {
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+        gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &started);
+    });
+    Click_Update();
+    QTRY_VERIFY(started.shown);
+    EXPECT_TRUE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_TRUE(started.text.startsWith("Error! The uploader could not be started"));
+    EXPECT_EQ(m_state.settings.Last_IP_Address, "127.0.0.1");
 }
 
 TEST_F(BootWindowTest, UpdateDeviceCompilesBeforeShowing) {
@@ -207,6 +383,21 @@ TEST_F(BootWindowTest, UpdateDeviceCompilesBeforeShowing) {
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     gx::Update_Device(m_state, *m_window, nullptr);
     EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(gx::Text(1239))));
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+// A variable table the editor's check refuses (written before the check knew the rule) is not
+// compiled into something else: the message of the check, no image, no update window.
+TEST_F(BootWindowTest, UpdateDeviceRefusesATableTheCheckRefuses) {
+    std::ofstream(m_state.Conf_Dir / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"String\" "
+           "Position=\"0\" Length=\"abc\" Name=\"a\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>"
+           "</OPC_UA_Server_Variables></OPC_UA_Server>";
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    gx::Update_Device(m_state, *m_window, nullptr);
+    EXPECT_EQ(seen.text, "Error row 1!! Length must be between 1 and 2000");
+    EXPECT_FALSE(fs::exists(m_state.Conf_Dir / "bin" / "bank2.bin"));
     EXPECT_FALSE(m_window->isVisible());
 }
 

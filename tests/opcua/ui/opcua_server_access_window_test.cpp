@@ -277,10 +277,125 @@ TEST_F(OpcUaWindowTest, PositionErrorKeepsTheWindowOpenAndWritesNothing) {
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(Document_Text(), original);
     EXPECT_EQ(View()->Current_Grid_Row(), 7);
+    EXPECT_EQ(View()->Current_Grid_Column(), kOpcUaColPosition);
+    EXPECT_EQ(m_window->focusWidget(), View()); // the keyboard is back in the table
 
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
     Button("Btn_Cancel")->click();
+    EXPECT_EQ(seen.text, "The changes are not saved. Discard them?");
     EXPECT_EQ(m_window->result(), QDialog::Rejected);
     EXPECT_EQ(Document_Text(), original);
+}
+
+// The new checks name their cell: the cursor lands on it, the keyboard in the table.
+TEST_F(OpcUaWindowTest, AnImageCheckErrorPutsTheCursorOnItsCell) {
+    Write_Document(Row("Int32", "1999", "4", "a") + Row("Byte", "0", "1", "a"));
+    Show();
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(seen.text, "Error row 1!! Position 1999 plus Length 4 runs past the end of the "
+                         "data array (2000 bytes)");
+    EXPECT_EQ(View()->Current_Grid_Row(), 1);
+    EXPECT_EQ(View()->Current_Grid_Column(), kOpcUaColLength);
+    EXPECT_EQ(m_window->focusWidget(), View()); // the keyboard is back in the table
+
+    Type_Into(1, kOpcUaColPosition, "0");
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(seen.text, "Error row 2!! The Name is already used by row 1");
+    EXPECT_EQ(View()->Current_Grid_Row(), 2);
+    EXPECT_EQ(View()->Current_Grid_Column(), kOpcUaColName);
+    EXPECT_TRUE(m_window->isVisible());
+}
+
+// Rows that share bytes may be meant: a question, and the user may go on.
+TEST_F(OpcUaWindowTest, OverlappingRowsAskBeforeSaving) {
+    Write_Document(Row("Int32", "0", "4", "a") + Row("Int16", "2", "2", "b"));
+    const std::string original = Document_Text();
+    Show();
+    Type_Into(1, kOpcUaColMnemonic, "edited");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(seen.text, "Rows 1 and 2 share the bytes 2 to 3 of the data array. Save anyway?");
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Document_Text(), original);
+    EXPECT_EQ(View()->Current_Grid_Row(), 2);
+
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_NE(Document_Text().find("edited"), std::string::npos);
+}
+
+// No question without a change; after one, Escape, Cancel and the title bar's button ask,
+// and No keeps the window with the edits.
+TEST_F(OpcUaWindowTest, ClosingAfterEditsAsksWhetherToDiscardThem) {
+    Write_Document(Row("Byte", "1", "1", "a"));
+    Show();
+    QTest::keyClick(View(), Qt::Key_Escape);
+    EXPECT_FALSE(m_window->isVisible()); // nothing changed: no question
+
+    Show();
+    Type_Into(1, kOpcUaColName, "b");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    QTest::keyClick(View(), Qt::Key_Escape);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Grid().Text(1, kOpcUaColName), "b");
+
+    seen = {};
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    m_window->close(); // the title bar's button
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(m_window->isVisible());
+
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Button("Btn_Cancel")->click();
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Rejected);
+}
+
+// The keyboard's clipboard keys run the row commands; Delete clears the selected cells that
+// can be edited.
+TEST_F(OpcUaWindowTest, CopyPasteAndDeleteFromTheKeyboard) {
+    Write_Document(Row("Int16", "4", "2", "a"));
+    Show();
+    Click_Cell(1, kOpcUaColName);
+    QTest::keyClick(View(), Qt::Key_C, Qt::ControlModifier);
+    Click_Cell(3, kOpcUaColName);
+    QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Grid().Text(3, kOpcUaColType), "Int16");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColName), "a");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColPosition), "4");
+
+    // Position and Name of row 3 selected: cleared; the read-only Length stays.
+    Click_Cell(3, kOpcUaColPosition);
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      Cell_Center(3, kOpcUaColName));
+    QTest::keyClick(View(), Qt::Key_Delete);
+    EXPECT_EQ(Grid().Text(3, kOpcUaColPosition), "");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColName), "");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColLength), "2");
+    EXPECT_EQ(Grid().Text(3, kOpcUaColType), "Int16");
+}
+
+// The initial size shows about ten rows; the window may be enlarged to show many more.
+TEST_F(OpcUaWindowTest, TheWindowCanBeResized) {
+    Show();
+    EXPECT_EQ(m_window->size(), QSize(1200, 337));
+    EXPECT_LT(m_window->minimumSize().height(), 337);
+    EXPECT_GT(m_window->maximumSize().height(), 2000);
+    EXPECT_TRUE(m_window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const int rows_before = View()->rowAt(View()->viewport()->height() - 1);
+    m_window->resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_GT(View()->rowAt(View()->viewport()->height() - 1), rows_before + 20);
+    EXPECT_EQ(Button("Btn_OK")->geometry().bottom(), 900 - 10);
 }
 
 TEST_F(OpcUaWindowTest, DataAfterTheFirstEmptyRowIsNotDroppedWithoutAsking) {
@@ -361,6 +476,7 @@ TEST_F(OpcUaWindowTest, ShowingAgainDropsUnsavedEditsAndTheCopyFlag) {
     Click_Cell(1, kOpcUaColName);
     Button("Btn_CopyRow")->click();
     Pick(2, kOpcUaColType, "Float");
+    Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
     Button("Btn_Cancel")->click();
 
     Show();

@@ -198,6 +198,7 @@ TEST_F(ParGenWindowTest, DhcpGreysBothPanelsAtOnceAndReloadShowsTheStoredState) 
     Expect_Address_Octets_Enabled(true);
 
     // Cancel drops the unticking: the next show has the stored state again.
+    Answer_Next_Message_Box(QMessageBox::Yes, nullptr); // discard the changes
     Click("Btn_Cancel");
     EXPECT_EQ(m_window->result(), QDialog::Rejected);
     EXPECT_FALSE(m_window->isVisible());
@@ -263,6 +264,52 @@ TEST_F(ParGenWindowTest, OkWithoutPollTimeShowsMessageAndWritesNothing) {
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_FALSE(fs::exists(Doc()));
     EXPECT_EQ(Edit("E_OPC_UA_Server_Port")->text(), "5000"); // edits kept
+}
+
+// After the message the field it names is in view, its panel opened, the keyboard in it.
+TEST_F(ParGenWindowTest, AFailureShowsItsFieldInItsOpenedPanel) {
+    Open();
+    for (PanelId id : m_window->Shown_Panels())
+        m_window->Panel(id)->setCollapsed(true);
+    Answer_Next_Message_Box(QMessageBox::Ok, nullptr);
+    Click("Btn_OK");
+    QLineEdit *poll = Edit("E_NTP_Poll_Time");
+    auto *panel = qobject_cast<CategoryPanel *>(poll->parentWidget()->parentWidget());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isCollapsed());
+    EXPECT_EQ(m_window->focusWidget(), poll);
+    QScrollArea *group = m_window->Panel_Group();
+    const QPoint top = poll->mapTo(group->viewport(), QPoint(0, 0));
+    EXPECT_GE(top.y(), 0);
+    EXPECT_LE(top.y() + poll->height(), group->viewport()->height());
+
+    // An octet: the field of that octet.
+    Type("E_NTP_Poll_Time", "60");
+    Type("E_OPC_UA_Server_IP3", "300");
+    m_window->Panel_Group()->verticalScrollBar()->setValue(0);
+    Answer_Next_Message_Box(QMessageBox::Ok, nullptr);
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->focusWidget(), Edit("E_OPC_UA_Server_IP3"));
+}
+
+TEST_F(ParGenWindowTest, ClosingAfterEditsAsksWhetherToDiscardThem) {
+    Write_Doc("<NTP_Poll_Time>60</NTP_Poll_Time>");
+    Open();
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_window->isVisible()); // nothing changed: no question
+
+    Open();
+    Type("E_NTP_Poll_Time", "61");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Click("Btn_Cancel");
+    EXPECT_EQ(seen.text, "The changes are not saved. Discard them?");
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Edit("E_NTP_Poll_Time")->text(), "61");
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    m_window->close(); // the title bar's button
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_NE(Read_Doc().find("<NTP_Poll_Time>60<"), std::string::npos);
 }
 
 TEST_F(ParGenWindowTest, FirstFailureOnlyAndTheAppendedLimit) {

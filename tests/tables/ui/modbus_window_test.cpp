@@ -130,6 +130,12 @@ TEST_F(ModbusWindowTest, ShowLoadsTheDocumentWithItsTextsAndHiddenTopic) {
     // Every show starts again from the document: Cancel drops the edits and writes nothing.
     const std::string before = Stored();
     window->Tables().Set_Cell(R, 1, 15, "edited");
+    test::MessageBoxSeen seen;
+    test::Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Click("Btn_Cancel");
+    EXPECT_EQ(seen.text, "The changes are not saved. Discard them?");
+    EXPECT_TRUE(window->isVisible()); // No keeps the edits
+    test::Answer_Next_Message_Box(QMessageBox::Yes, &seen);
     Click("Btn_Cancel");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Stored(), before);

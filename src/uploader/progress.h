@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gx::boot {
+
+// The uploader's progress lines: besides its sentences for a person, the uploader writes one
+// line per event that a program starting it can follow (docs/uploader-protocol.md). Each
+// begins with "@GX " and a word; numbers are decimal, texts run to the end of the line.
+//
+//   @GX operation <i> <count> <file>     operation i of count starts, writing <file>
+//   @GX sent <done> <total>              bytes of the current operation's file sent
+//   @GX verified <done> <total>          bytes read back and found equal
+//   @GX done <i>                         operation i succeeded
+//   @GX completed <count> <verified>     every operation succeeded; verified 1 when read back
+//   @GX failed <i> <count> <reason>      operation i failed (i is 0 before any operation)
+inline constexpr std::string_view kProgressPrefix = "@GX ";
+
+void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,
+                      const std::string &file);
+void Report_Sent(std::ostream &out, std::size_t done, std::size_t total);
+void Report_Verified(std::ostream &out, std::size_t done, std::size_t total);
+void Report_Done(std::ostream &out, std::size_t index);
+void Report_Completed(std::ostream &out, std::size_t count, bool verified);
+void Report_Failed(std::ostream &out, std::size_t index, std::size_t count,
+                   const std::string &reason);
+
+// One progress line read back.
+struct ProgressEvent {
+    enum class Kind { Operation, Sent, Verified, Done, Completed, Failed };
+    Kind kind = Kind::Operation;
+    std::size_t a = 0; // operation index, bytes done, or count (Completed)
+    std::size_t b = 0; // operation count, bytes total, or verified flag (Completed)
+    std::string text;  // file (Operation) or reason (Failed)
+};
+
+// The event of one output line (without its line end), nothing for any other line.
+std::optional<ProgressEvent> Parse_Progress_Line(std::string_view line);
+
+} // namespace gx::boot

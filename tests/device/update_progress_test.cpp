@@ -1,0 +1,169 @@
+#include "device/update_job.h"
+#include "device/update_progress.h"
+#include "text/text_table.h"
+#include "uploader/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gx::boot::ProgressEvent;
+
+// Every line the uploader writes reads back as the event it stands for.
+TEST(ProgressLinesTest, WrittenLinesReadBack) {
+    std::ostringstream out;
+    gx::boot::Report_Operation(out, 1, 3, "/w/MASTER/Sim GX114.sim");
+    gx::boot::Report_Sent(out, 1024, 3000);
+    gx::boot::Report_Verified(out, 3000, 3000);
+    gx::boot::Report_Done(out, 1);
+    gx::boot::Report_Completed(out, 3, true);
+    gx::boot::Report_Failed(out, 2, 3, "the device does not answer\n(read request)");
+    EXPECT_EQ(out.str(), "@GX operation 1 3 /w/MASTER/Sim GX114.sim\n"
+                         "@GX sent 1024 3000\n"
+                         "@GX verified 3000 3000\n"
+                         "@GX done 1\n"
+                         "@GX completed 3 1\n"
+                         "@GX failed 2 3 the device does not answer (read request)\n");
+    std::istringstream in(out.str());
+    std::vector<ProgressEvent> events;
+    for (std::string line; std::getline(in, line);) {
+        const auto event = gx::boot::Parse_Progress_Line(line);
+        ASSERT_TRUE(event) << line;
+        events.push_back(*event);
+    }
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, ProgressEvent::Kind::Operation);
+    EXPECT_EQ(events[0].text, "/w/MASTER/Sim GX114.sim");
+    EXPECT_EQ(events[1].a, 1024u);
+    EXPECT_EQ(events[1].b, 3000u);
+    EXPECT_EQ(events[2].kind, ProgressEvent::Kind::Verified);
+    EXPECT_EQ(events[3].a, 1u);
+    EXPECT_EQ(events[4].b, 1u);
+    EXPECT_EQ(events[5].kind, ProgressEvent::Kind::Failed);
+    EXPECT_EQ(events[5].text, "the device does not answer (read request)");
+}
+
+TEST(ProgressLinesTest, OtherLinesAreNoEvents) {
+    for (const char *line : {"", "Operation 1 of 3: write x", "@GX", "@GX sent", "@GX sent 1",
+                             "@GX sent 1 2 3", "@GX sent -1 2", "@GX sent x 2", "@GX done",
+                             "@GX unknown 1 2", " @GX done 1", "@gx done 1"}) {
+        EXPECT_FALSE(gx::boot::Parse_Progress_Line(line)) << line;
+    }
+    EXPECT_TRUE(gx::boot::Parse_Progress_Line("@GX done 1\r")); // a line end from Windows
+    EXPECT_TRUE(gx::boot::Parse_Progress_Line("@GX failed 0 0 "));
+}
+
+class UpdateProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override { gx::Texts().Fill_Default_Texts(); }
+    void Feed(const std::string &lines) {
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);)
+            m_progress.Feed_Line(line);
+    }
+    gx::UpdateProgress m_progress;
+};
+
+TEST_F(UpdateProgressTest, FollowsTheOperationAndItsBytes) {
+    EXPECT_EQ(m_progress.Operation_Text(), "");
+    Feed("Device 127.0.0.1, 2 operations\n"
+         "@GX operation 1 2 /w/PROJECTS/A/bin/bank1.bin\n"
+         "@GX sent 1024 2048\n");
+    EXPECT_EQ(m_progress.Operation_Text(), "Operation 1 of 2: writing bank1.bin");
+    EXPECT_EQ(m_progress.Done(), 1024u);
+    EXPECT_EQ(m_progress.Total(), 2048u);
+    Feed("@GX verified 2048 2048\n");
+    EXPECT_EQ(m_progress.Operation_Text(),
+              "Operation 1 of 2: reading back and comparing bank1.bin");
+    Feed("@GX done 1\n@GX operation 2 2 /w/PROJECTS/A/bin/bank2.bin\n");
+    EXPECT_EQ(m_progress.Operation_Text(), "Operation 2 of 2: writing bank2.bin");
+    EXPECT_EQ(m_progress.Done(), 0u);
+}
+
+TEST_F(UpdateProgressTest, OutcomeOfEachEnd) {
+    Feed("@GX operation 1 2 /a/bank1.bin\n@GX sent 2048 2048\n@GX verified 2048 2048\n"
+         "@GX done 1\n@GX operation 2 2 /a/bank2.bin\n@GX sent 17 17\n@GX verified 17 17\n"
+         "@GX done 2\n@GX completed 2 1\n");
+    auto outcome = m_progress.Finish(false, true, 0);
+    EXPECT_EQ(outcome.kind, gx::UpdateProgress::OutcomeKind::Success);
+    EXPECT_EQ(outcome.message, "Update completed: 2 of 2 operations written and verified by "
+                               "reading them back.\n/a/bank1.bin\n/a/bank2.bin");
+    // A completed run that then crashed is not trusted.
+    EXPECT_EQ(m_progress.Finish(false, false, 0).kind, gx::UpdateProgress::OutcomeKind::Failure);
+
+    gx::UpdateProgress failed;
+    failed.Feed_Line("@GX operation 1 3 /w/MASTER/SimGX114.sim");
+    failed.Feed_Line("@GX failed 1 3 cannot read the file: no such file");
+    outcome = failed.Finish(false, true, 1);
+    EXPECT_EQ(outcome.kind, gx::UpdateProgress::OutcomeKind::Failure);
+    EXPECT_EQ(outcome.message,
+              "Update FAILED in operation 1 of 3: SimGX114.sim: cannot read the file: no such "
+              "file\nThe device may hold a partial update: run the update again.");
+    // The user's Cancel wins over whatever the uploader said last.
+    outcome = failed.Finish(true, false, 9);
+    EXPECT_EQ(outcome.kind, gx::UpdateProgress::OutcomeKind::Cancelled);
+    EXPECT_EQ(outcome.message, "Update cancelled in operation 1 of 3.\nThe device may hold a "
+                               "partial update: run the update again.");
+
+    gx::UpdateProgress no_job;
+    no_job.Feed_Line("@GX failed 0 0 cannot read the job file: Malformed XML");
+    EXPECT_EQ(no_job.Finish(false, true, 1).message,
+              "Update FAILED: cannot read the job file: Malformed XML");
+
+    gx::UpdateProgress silent;
+    EXPECT_EQ(silent.Finish(false, true, 3).message,
+              "Error! The uploader ended without reporting a result (exit code 3).");
+    EXPECT_EQ(silent.Finish(false, false, 0).message,
+              "Error! The uploader ended without reporting a result (exit code -1).");
+}
+
+class UpdateCanStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gx::Texts().Fill_Default_Texts();
+        std::random_device random;
+        m_work = fs::temp_directory_path() / ("gx_can_start_" + std::to_string(random()));
+        fs::create_directories(m_work / "MASTER");
+        fs::create_directories(m_work / "A" / "bin");
+    }
+    void TearDown() override { fs::remove_all(m_work); }
+    gx::Status Can_Start(int option) {
+        return gx::Check_Update_Can_Start(
+            gx::Make_Update_Job(m_work / "MASTER", m_work / "A", "127.0.0.1", option, true),
+            m_work / "A" / "ParGen.xml");
+    }
+    static void Touch(const fs::path &path) { std::ofstream(path) << "x"; }
+    fs::path m_work;
+};
+
+TEST_F(UpdateCanStartTest, RefusesAMissingFirmwareOrParametersNeverSaved) {
+    const std::string firmware = (m_work / "MASTER" / "SimGX114.sim").string();
+    for (int option : {0, 1, 7}) {
+        const gx::Status status = Can_Start(option);
+        ASSERT_FALSE(status) << option;
+        EXPECT_EQ(status.error(), "Error! The firmware file of the update is missing: " + firmware +
+                                      "\nPut the firmware file there, or choose "
+                                      "\"Configuration\" to write the configuration only.");
+    }
+    const gx::Status never_saved = Can_Start(2);
+    ASSERT_FALSE(never_saved);
+    EXPECT_EQ(never_saved.error().rfind("Error! The communication parameters of this "
+                                        "configuration were never saved.",
+                                        0),
+              0u);
+
+    Touch(m_work / "MASTER" / "SimGX114.sim");
+    EXPECT_TRUE(Can_Start(1));  // the firmware alone needs no configuration
+    EXPECT_FALSE(Can_Start(0)); // the configuration still was never saved
+    Touch(m_work / "A" / "ParGen.xml");
+    EXPECT_TRUE(Can_Start(0));
+    EXPECT_TRUE(Can_Start(2));
+}
+
+} // namespace
