@@ -48,8 +48,8 @@ std::optional<std::uint16_t> Port(const std::string &text) {
 struct Session {
     std::uint32_t id = New_Session_Id();
     std::uint32_t sequence = 0;
-    // Set once a request that changes the device's memory has been sent (it may have been
-    // performed even when its reply was lost).
+    // Set once a request that changes the device's memory was performed, or may have been
+    // (sent, and its reply never came).
     bool wrote = false;
 
     static std::uint32_t New_Session_Id() {
@@ -84,8 +84,10 @@ public:
         for (int attempt = 0; attempt < m_timing.attempts; ++attempt) {
             if (!m_socket.Send_To(m_peer, bytes))
                 return Failure{"cannot send to " + UdpSocket::Peer_Text(m_peer)};
-            m_session.wrote = m_session.wrote || Changes_Memory(command);
             if (auto reply = Wait_Reply(request)) {
+                // A refusal changes nothing; a request performed does.
+                m_session.wrote =
+                    m_session.wrote || (Changes_Memory(command) && reply->status == Ok);
                 if (reply->status == Busy)
                     return Failure{"device busy: the device at " + UdpSocket::Peer_Text(m_peer) +
                                    " is serving another update; try again when it has ended"};
@@ -97,6 +99,8 @@ public:
             }
             ++m_repeats;
         }
+        // Unanswered: it may have been performed all the same.
+        m_session.wrote = m_session.wrote || Changes_Memory(command);
         return Failure{"the device at " + UdpSocket::Peer_Text(m_peer) + " does not answer (" +
                        Command_Name(command) + " request)"};
     }
