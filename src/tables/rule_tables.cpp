@@ -115,12 +115,11 @@ void RuleTables::Reset() {
 
 Status RuleTables::Load(const std::filesystem::path &path) {
     Reset();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return Status::Ok();
-    auto doc = Load_Xml_File(path);
+    auto doc = Load_Xml_File_If_Present(path);
     if (!doc)
         return Failure{doc.error()}; // reported; the tables keep their defaults
+    if (!*doc)
+        return Status::Ok();
     return Load_Document(**doc);
 }
 

@@ -348,8 +348,9 @@ TEST_F(UpdateRoadTest, AFaultyLinkAndLateDuplicatesNeverLeaveAWrongImage) {
         ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
         proxy.Replay_Requests();
         EXPECT_GT(proxy.Requests_Seen(), 10);
-        if (seed != 2)
+        if (seed != 2) {
             EXPECT_EQ(Bytes_Of(device / "firmware-08000.bin"), firmware);
+        }
         EXPECT_EQ(Bytes_Of(device / "parameter-block-07000.bin"), Bytes_Of(bin / "bank1.bin"));
         EXPECT_EQ(Bytes_Of(device / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
     }
