@@ -290,7 +290,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
 
     const auto file = Read_File_Bytes(Path_From_Utf8(op.FileName));
     if (!file)
-        return Failure{"cannot read the file: " + file.error()};
+        return Failure{file.error()};
     const std::string &image = *file;
 
     UdpSocket socket;
@@ -324,6 +324,8 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         }
         if (hello.error().starts_with("device busy"))
             return Failure{hello.error()};
+        // The hello may have opened the session with every reply lost: free the device.
+        trial.Abandon();
         if (tried.find(std::to_string(*candidate)) == std::string::npos)
             tried += (tried.empty() ? "port " : " nor on port ") + std::to_string(*candidate);
     }
