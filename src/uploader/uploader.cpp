@@ -309,13 +309,13 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
     }
 
     // The device answers on its boot port, or else on the secondary one.
+    std::vector<std::uint16_t> ports = {*port};
+    if (port_sec && *port_sec != *port)
+        ports.push_back(*port_sec);
     std::optional<DeviceLink> link;
     std::string identity;
-    std::string tried;
-    for (const auto candidate : {port, port_sec}) {
-        if (!candidate)
-            continue;
-        DeviceLink trial(socket, *UdpSocket::Make_Peer(address, *candidate), session, timing);
+    for (const std::uint16_t candidate : ports) {
+        DeviceLink trial(socket, *UdpSocket::Make_Peer(address, candidate), session, timing);
         auto hello = trial.Request(Hello, 0);
         if (hello) {
             identity = hello->data;
@@ -324,13 +324,17 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         }
         if (hello.error().starts_with("device busy"))
             return Failure{hello.error()};
-        // The hello may have opened the session with every reply lost: free the device.
-        trial.Abandon();
-        if (tried.find(std::to_string(*candidate)) == std::string::npos)
-            tried += (tried.empty() ? "port " : " nor on port ") + std::to_string(*candidate);
     }
-    if (!link)
+    if (!link) {
+        // A hello may have opened the session with every reply lost: free the device.
+        std::string tried;
+        for (const std::uint16_t candidate : ports) {
+            DeviceLink(socket, *UdpSocket::Make_Peer(address, candidate), session, timing)
+                .Abandon();
+            tried += (tried.empty() ? "port " : " nor on port ") + std::to_string(candidate);
+        }
         return Failure{"the device at " + address + " does not answer on " + tried};
+    }
 
     // Only a device of the job's model is written to.
     const std::string model = Job_Model(job);
