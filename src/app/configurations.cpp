@@ -11,9 +11,7 @@ namespace gx {
 namespace fs = std::filesystem;
 
 bool Is_Safe_Configuration_Name(const std::string &name) {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return Is_Plain_File_Name(name);
 }
 
 std::vector<std::string> List_Configurations(const fs::path &projects_dir) {

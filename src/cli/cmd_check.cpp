@@ -28,12 +28,11 @@ int Check(const std::vector<std::string> &args, Io io) {
         io.err << "usage: gx114 check DIR\n";
         return kExitUsage;
     }
-    const fs::path dir = Path_From_Utf8(args[0]);
-    std::error_code error;
-    if (!fs::is_directory(dir, error)) {
-        io.err << "gx114 check: not a folder: " << args[0] << '\n';
-        return kExitUsage;
+    if (const auto problem = Folder_Problem(args[0])) {
+        io.err << "gx114 check: " << *problem << '\n';
+        return kExitFailure;
     }
+    const fs::path dir = Path_From_Utf8(args[0]);
     int exit_code = 0;
     // Documents in the configuration's document order.
     for (std::size_t i = 0; i < kProjectFileCount; ++i) {
@@ -42,9 +41,13 @@ int Check(const std::vector<std::string> &args, Io io) {
             continue;
         const std::string name(kProjectFileNames[i]);
         const fs::path path = dir / name;
-        if (!fs::is_regular_file(path, error))
+        // A missing document means its editor's defaults; one that exists but cannot be read
+        // is a failure, never skipped.
+        const auto present = Read_File_If_Present(path);
+        if (present && !*present)
             continue;
-        const Status status = Check_Document(*editor, path);
+        const Status status =
+            present ? Check_Document(*editor, path) : Status(Failure{present.error()});
         if (status.ok()) {
             io.out << name << ": OK\n";
             continue;

@@ -16,19 +16,21 @@ namespace gx::cli {
 
 namespace {
 
-// The configuration folder argument; a usage error when it is not a folder.
+// The configuration folder argument: false with the exit code when there is none to use (a
+// usage error, or a folder that cannot be read).
 bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io io,
-                     std::filesystem::path &dir) {
+                     std::filesystem::path &dir, int &exit_code) {
     if (args.size() != 1) {
         io.err << "usage: " << usage << '\n';
+        exit_code = kExitUsage;
+        return false;
+    }
+    if (const auto problem = Folder_Problem(args[0])) {
+        io.err << *problem << '\n';
+        exit_code = kExitFailure;
         return false;
     }
     dir = Path_From_Utf8(args[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        io.err << "not a configuration folder: " << args[0] << '\n';
-        return false;
-    }
     return true;
 }
 
@@ -36,8 +38,9 @@ bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io
 
 int Compile(const std::vector<std::string> &args, Io io) {
     std::filesystem::path dir;
-    if (!Folder_Argument(args, "gx114 compile DIR", io, dir))
-        return kExitUsage;
+    int exit_code = 0;
+    if (!Folder_Argument(args, "gx114 compile DIR", io, dir, exit_code))
+        return exit_code;
     if (!Model_Has_Device_Update(kModelProfile.model_code)) {
         // The device image is defined for the build's model only.
         io.err << "no device image is defined for " << kModelProfile.model_code << '\n';
@@ -51,21 +54,22 @@ int Compile(const std::vector<std::string> &args, Io io) {
     }
     if (const Status built = Build_Device_Image(dir); !built) {
         io.err << built.error() << '\n';
-        return 1;
+        return kExitFailure;
     }
     return 0;
 }
 
 int Decode(const std::vector<std::string> &args, Io io) {
     std::filesystem::path dir;
-    if (!Folder_Argument(args, "gx114 decode DIR", io, dir))
-        return kExitUsage;
+    int exit_code = 0;
+    if (!Folder_Argument(args, "gx114 decode DIR", io, dir, exit_code))
+        return exit_code;
     const std::filesystem::path bin = dir / kBinFolder;
     const auto bank1 = Read_File_Bytes(bin / kBank1FileName);
     const auto bank2 = Read_File_Bytes(bin / kBank2FileName);
     if (!bank1 || !bank2) {
         io.err << (!bank1 ? bank1.error() : bank2.error()) << '\n';
-        return 1;
+        return kExitFailure;
     }
     io.out << Describe_Device_Image(*bank1, *bank2);
     return 0;

@@ -23,12 +23,18 @@ std::string Index4(int index) {
 
 const char *Reason(LngLine::Kind kind) {
     switch (kind) {
-    case LngLine::Kind::NotEntry: return "does not begin with \"STR\"";
-    case LngLine::Kind::NoEquals: return "has no \"=\"";
-    case LngLine::Kind::BadIndex: return "the index is not a decimal number";
-    case LngLine::Kind::IndexOutOfRange: return "the index is outside 0 to 4199";
-    case LngLine::Kind::EmptyText: return "the text is empty (the entry keeps its text)";
-    case LngLine::Kind::Entry: break;
+    case LngLine::Kind::NotEntry:
+        return "does not begin with \"STR\"";
+    case LngLine::Kind::NoEquals:
+        return "has no \"=\"";
+    case LngLine::Kind::BadIndex:
+        return "the index is not a decimal number";
+    case LngLine::Kind::IndexOutOfRange:
+        return "the index is outside 0 to 4199";
+    case LngLine::Kind::EmptyText:
+        return "the text is empty (the entry keeps its text)";
+    case LngLine::Kind::Entry:
+        break;
     }
     return "";
 }
@@ -63,7 +69,7 @@ int Lang_Export(const std::vector<std::string> &args, Io io) {
         const auto bytes = Read_File_Bytes(Path_From_Utf8(args[0]));
         if (!bytes) {
             io.err << bytes.error() << '\n';
-            return 1;
+            return kExitFailure;
         }
         table.Apply_Lng_Text(Decode_Text_File(*bytes));
     }
@@ -83,7 +89,7 @@ int Lang_Check(const std::vector<std::string> &args, Io io) {
     const auto bytes = Read_File_Bytes(Path_From_Utf8(args[0]));
     if (!bytes) {
         io.err << bytes.error() << '\n';
-        return kExitUsage;
+        return kExitFailure;
     }
     const std::string text = Decode_Text_File(*bytes);
     const std::vector<std::string> raw = Split_Lines(text);
@@ -119,8 +125,9 @@ int Lang_Check(const std::vector<std::string> &args, Io io) {
             missing.push_back(entry.index);
     }
     if (!missing.empty())
-        io.out << "missing " << missing.size() << " entries that English defines (they show in English): "
-               << Ranges(missing) << '\n';
+        io.out << "missing " << missing.size()
+               << " entries that English defines (they show in English): " << Ranges(missing)
+               << '\n';
     io.out << entries << " entries set, " << lines_of_index.size() << " distinct, " << ignored
            << " lines ignored\n";
     return ignored == 0 ? 0 : 1;

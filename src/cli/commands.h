@@ -1,19 +1,26 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace gx::cli {
 
 // Every command gets its arguments (after the command words) and the two output streams, and
-// returns the process exit code. Exit code 2 is a usage error everywhere.
+// returns the process exit code. Exit code 2 is a usage error everywhere; a file or folder
+// that cannot be read, and output that cannot be written, are exit code 1.
 struct Io {
     std::ostream &out;
     std::ostream &err;
 };
 
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailure = 1;
+
+// Why a folder argument cannot be used ("<dir> cannot be read: <reason>"), or nothing when it
+// is a folder.
+std::optional<std::string> Folder_Problem(const std::string &dir);
 
 int Lang_Export(const std::vector<std::string> &args, Io io);
 int Lang_Check(const std::vector<std::string> &args, Io io);

@@ -1,8 +1,14 @@
 #include "cli/commands.h"
 
 #include "app/startup.h"
+#include "common/file_io.h"
 #include "project/model_profile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -44,7 +50,30 @@ void Print_Usage(std::ostream &out) {
     out << "option:\n  " << Model_Option_Usage() << '\n';
 }
 
+// The exit code of a command whose result is `code`: output that could not be written whole
+// turns success into a failure.
+int Finish_Output(int code, Io io) {
+    errno = 0;
+    io.out.flush();
+    if (io.out)
+        return code;
+    const int error = errno;
+    io.err << "gx114: the output cannot be written"
+           << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return code == 0 ? kExitFailure : code;
+}
+
 } // namespace
+
+std::optional<std::string> Folder_Problem(const std::string &dir) {
+    struct stat st {};
+    const std::filesystem::path path = Path_From_Utf8(dir);
+    if (::stat(path.c_str(), &st) != 0)
+        return dir + " cannot be read: " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return dir + " cannot be read: " + std::strerror(ENOTDIR);
+    return std::nullopt;
+}
 
 int Run(const std::vector<std::string> &arguments, Io io) {
     // `--model CODE` runs every command as another model of the family.
@@ -63,11 +92,11 @@ int Run(const std::vector<std::string> &arguments, Io io) {
             continue;
         const std::vector<std::string> rest(args.begin() + static_cast<long>(command.words.size()),
                                             args.end());
-        return command.run(rest, io);
+        return Finish_Output(command.run(rest, io), io);
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         Print_Usage(io.out);
-        return 0;
+        return Finish_Output(0, io);
     }
     Print_Usage(io.err);
     return kExitUsage;

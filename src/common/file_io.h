@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gx {
 
@@ -13,12 +15,37 @@ namespace gx {
 // loaded, so a huge file given by mistake cannot exhaust memory.
 inline constexpr std::size_t kMaxReadFileSize = 64u * 1024u * 1024u;
 
+// The bytes of a regular file. Anything else (no such file, a folder, a device or pipe, a
+// symbolic link loop, no permission, too large) is a failure "<path> cannot be read: <reason>"
+// with the system's reason. A pipe is never waited on.
 Result<std::string> Read_File_Bytes(const std::filesystem::path &path,
                                     std::size_t max_size = kMaxReadFileSize);
 
+// The same, for documents whose absence means "all defaults": nothing when no file of that
+// name exists (a dangling symbolic link included), a failure when one exists but cannot be
+// read.
+Result<std::optional<std::string>> Read_File_If_Present(const std::filesystem::path &path,
+                                                        std::size_t max_size = kMaxReadFileSize);
+
 // Writes `bytes` whole: a temporary file beside the target is written and flushed, then
-// renamed over the target, so the target is either the old file or the new one, never torn.
+// renamed over the target and the folder flushed, so the target is either the old file or the
+// new one, never torn. A target that is a symbolic link is written through (the link stays);
+// an existing target keeps its permission bits. Temporary files that an earlier run left
+// behind for the same target are removed.
 Status Write_File_Atomic(const std::filesystem::path &path, std::string_view bytes);
+
+// Files that belong together (the two banks of a device image): either every one is replaced
+// or, on any failure, every one keeps its old content (or stays absent).
+struct FileContent {
+    std::filesystem::path path;
+    std::string_view bytes;
+};
+Status Write_Files_Atomic(const std::vector<FileContent> &files);
+
+// A name that stays inside the folder it is joined to: not empty, not "." or "..", and without
+// "/", "\" or a zero character. Names stored in documents (configurations, languages) are
+// used as file names only when they pass.
+bool Is_Plain_File_Name(std::string_view name);
 
 // A path as UTF-8 text, for messages and for the documents that store paths.
 std::string Path_Text(const std::filesystem::path &path);

@@ -25,6 +25,19 @@ Result<std::unique_ptr<pugi::xml_document>> Load_Xml_File(const std::filesystem:
     return Load_Xml_Text(*bytes);
 }
 
+Result<std::unique_ptr<pugi::xml_document>>
+Load_Xml_File_If_Present(const std::filesystem::path &path) {
+    auto bytes = Read_File_If_Present(path);
+    if (!bytes)
+        return Failure{bytes.error()};
+    if (!*bytes)
+        return std::unique_ptr<pugi::xml_document>();
+    auto doc = Load_Xml_Text(**bytes);
+    if (!doc)
+        return Failure{Path_Text(path) + " cannot be read: " + doc.error()};
+    return doc;
+}
+
 pugi::xml_node Document_Root(const pugi::xml_document &doc) {
     const pugi::xml_node first = doc.first_child();
     return first.type() == pugi::node_element ? first : pugi::xml_node();
@@ -88,7 +101,8 @@ std::string Xml_To_String(const pugi::xml_document &doc) {
 }
 
 void Append_Version_Comment(pugi::xml_document &doc, std::string_view version) {
-    doc.append_child(pugi::node_comment).set_value(("SW_VERSION = " + std::string(version)).c_str());
+    doc.append_child(pugi::node_comment)
+        .set_value(("SW_VERSION = " + std::string(version)).c_str());
 }
 
 Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path) {

@@ -18,6 +18,11 @@ namespace gx {
 // treat a failure as "all defaults".
 Result<std::unique_ptr<pugi::xml_document>> Load_Xml_File(const std::filesystem::path &path);
 Result<std::unique_ptr<pugi::xml_document>> Load_Xml_Text(std::string_view text);
+// For documents whose absence means "all defaults": an empty pointer when no file of that name
+// exists; a failure when one exists but cannot be read (with the system's reason) or is not
+// well-formed.
+Result<std::unique_ptr<pugi::xml_document>>
+Load_Xml_File_If_Present(const std::filesystem::path &path);
 
 // The document's first top-level node when it is an element. A document that begins with a
 // declaration, a comment, a processing instruction or anything else has no usable root: the result is empty, and every

@@ -279,9 +279,10 @@ Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path 
     std::filesystem::create_directories(bin, ec);
     if (ec)
         return Failure{Text(kTextImageNotWritten) + "\n" + Path_Text(bin) + ": " + ec.message()};
-    if (Status written = Write_File_Atomic(bin / kBank1FileName, image.bank1); !written)
-        return Failure{Text(kTextImageNotWritten) + "\n" + written.error()};
-    if (Status written = Write_File_Atomic(bin / kBank2FileName, image.bank2); !written)
+    // The two banks are one image: both are replaced, or neither.
+    if (Status written = Write_Files_Atomic(
+            {{bin / kBank1FileName, image.bank1}, {bin / kBank2FileName, image.bank2}});
+        !written)
         return Failure{Text(kTextImageNotWritten) + "\n" + written.error()};
     return Status::Ok();
 }

@@ -89,7 +89,8 @@ ImageSource Read_Image_Source(const std::filesystem::path &conf_dir);
 Result<DeviceImage> Compile_Device_Image(const std::filesystem::path &conf_dir);
 
 // Writes bank1.bin and bank2.bin whole into the folder bin of the configuration folder
-// (created when missing). A failure names the file that could not be written.
+// (created when missing): both are replaced or, on a failure, both keep their old content.
+// A failure names the file that could not be written.
 Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path &conf_dir);
 
 // Both steps of the update: compile, then write. On a refusal nothing is written.

@@ -1,7 +1,7 @@
 #include "opcua/variable_document.h"
 
-#include "project/model_profile.h"
 #include "common/xml_doc.h"
+#include "project/model_profile.h"
 
 #include <pugixml.hpp>
 
@@ -58,12 +58,11 @@ Result<std::vector<OpcUaDocumentRow>> Parse_OPC_UA_Document_Rows(std::string_vie
 
 Result<std::vector<OpcUaDocumentRow>> Read_OPC_UA_Document_Rows(const std::filesystem::path &path,
                                                                 OpcUaRootLookup lookup) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::vector<OpcUaDocumentRow>{};
-    auto doc = Load_Xml_File(path);
+    auto doc = Load_Xml_File_If_Present(path);
     if (!doc)
         return Failure{doc.error()};
+    if (!*doc)
+        return std::vector<OpcUaDocumentRow>{};
     return Rows_Of(**doc, lookup);
 }
 

@@ -59,13 +59,14 @@ ParGenValues Parse_ParGen_Values(std::string_view xml_text) {
 }
 
 ParGenValues Read_ParGen_Values(const std::filesystem::path &path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
+    if (path.empty())
         return ParGenValues{};
-    auto bytes = Read_File_Bytes(path);
+    auto bytes = Read_File_If_Present(path);
     if (!bytes)
         return Unreadable(bytes.error());
-    ParGenValues values = Parse_ParGen_Values(*bytes);
+    if (!*bytes)
+        return ParGenValues{};
+    ParGenValues values = Parse_ParGen_Values(**bytes);
     if (values.source == ParGenSource::Unreadable)
         values.error = Path_Text(path) + ": " + values.error;
     return values;

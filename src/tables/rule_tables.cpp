@@ -182,17 +182,17 @@ Status RuleTables::Load(const std::filesystem::path &path) {
 }
 
 Status RuleTables::Load_File(const std::filesystem::path &path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
+    if (path.empty()) {
         Reset_Cells();
         On_Loaded();
         return Status::Ok();
     }
-    auto doc = Load_Xml_File(path);
-    if (!doc) {
+    auto doc = Load_Xml_File_If_Present(path);
+    if (!doc || !*doc) {
+        // Unreadable (reported; the tables keep their defaults) or missing (no failure).
         Reset_Cells();
         On_Loaded();
-        return Failure{doc.error()}; // reported; the tables keep their defaults
+        return doc ? Status::Ok() : Status(Failure{doc.error()});
     }
     return Load_Document(**doc);
 }

@@ -36,10 +36,14 @@ void Sort_And_Flag(std::vector<LanguageEntry> &entries, const fs::path &language
 void Load_Language(TextTable &table, const fs::path &language_dir, std::string &language) {
     table.Fill_Default_Texts();
     std::error_code ec;
-    const fs::path chosen = language_dir / Path_From_Utf8(language + ".lng");
-    if (fs::is_regular_file(chosen, ec)) {
-        table.Load_Lng_File(chosen);
-        return;
+    // The stored name becomes a file name: one that would reach outside the language folder
+    // counts as a language without a file.
+    if (Is_Plain_File_Name(language)) {
+        const fs::path chosen = language_dir / Path_From_Utf8(language + ".lng");
+        if (fs::is_regular_file(chosen, ec)) {
+            table.Load_Lng_File(chosen);
+            return;
+        }
     }
     language = std::string(kBuiltInLanguage);
     const fs::path english = language_dir / "English.lng";
@@ -62,7 +66,8 @@ std::vector<LanguageEntry> List_Languages(const fs::path &language_dir) {
         if ((perms & fs::perms::owner_write) == fs::perms::none)
             continue;
         const std::string file_name = Path_Text(entry.path().filename());
-        if (file_name.size() <= 4 || !Equals_Ignore_Case_Ascii(file_name.substr(file_name.size() - 4), ".lng"))
+        if (file_name.size() <= 4 ||
+            !Equals_Ignore_Case_Ascii(file_name.substr(file_name.size() - 4), ".lng"))
             continue;
         out.push_back({file_name.substr(0, file_name.size() - 4), {}});
     }

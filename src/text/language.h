@@ -10,13 +10,14 @@ namespace gx {
 
 // Refills `table`: English defaults, then the language file of `language` from
 // `language_dir`. When that file is missing, `language` becomes "English" and "English.lng"
-// is loaded if it exists; otherwise the built-in English stays.
+// is loaded if it exists; otherwise the built-in English stays. A language name that is not a
+// plain file name (path separators, "..") is treated like a missing file.
 void Load_Language(TextTable &table, const std::filesystem::path &language_dir,
                    std::string &language);
 
 struct LanguageEntry {
-    std::string name;                 // file name without ".lng"
-    std::filesystem::path flag_path;  // empty when there is no picture
+    std::string name;                // file name without ".lng"
+    std::filesystem::path flag_path; // empty when there is no picture
 };
 
 // The languages available in `language_dir`: regular, writable "*.lng" files, sorted by name

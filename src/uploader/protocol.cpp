@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -41,6 +42,7 @@ std::string Encode(const Packet &packet) {
     out.push_back(static_cast<char>(packet.command));
     out.push_back(static_cast<char>(packet.status));
     out.push_back('\0');
+    Append_U32(out, packet.session);
     Append_U32(out, packet.sequence);
     Append_U32(out, packet.address);
     Append_U16(out, static_cast<std::uint32_t>(packet.data.size()));
@@ -55,7 +57,7 @@ std::optional<Packet> Decode(std::string_view datagram) {
         return std::nullopt;
     if (static_cast<std::uint8_t>(datagram[4]) != kProtocolVersion)
         return std::nullopt;
-    const std::size_t length = Read_U16(datagram, 16);
+    const std::size_t length = Read_U16(datagram, 20);
     if (length > kMaxData || datagram.size() != kHeaderSize + length + kTrailerSize)
         return std::nullopt;
     const std::size_t body = kHeaderSize + length;
@@ -64,10 +66,15 @@ std::optional<Packet> Decode(std::string_view datagram) {
     Packet packet;
     packet.command = static_cast<std::uint8_t>(datagram[5]);
     packet.status = static_cast<std::uint8_t>(datagram[6]);
-    packet.sequence = Read_U32(datagram, 8);
-    packet.address = Read_U32(datagram, 12);
+    packet.session = Read_U32(datagram, 8);
+    packet.sequence = Read_U32(datagram, 12);
+    packet.address = Read_U32(datagram, 16);
     packet.data = std::string(datagram.substr(kHeaderSize, length));
     return packet;
+}
+
+std::string_view Identity_Model(std::string_view identity) {
+    return identity.substr(0, std::min(identity.find(' '), identity.size()));
 }
 
 const char *Status_Text(std::uint8_t status) {
@@ -92,6 +99,10 @@ const char *Status_Text(std::uint8_t status) {
         return "the protection code was not accepted";
     case Storage_Failed:
         return "the device could not store the image";
+    case Busy:
+        return "device busy: another update is in progress";
+    case No_Session:
+        return "the device has no update session open for this request";
     default:
         return "unknown status";
     }
@@ -119,6 +130,8 @@ const char *Command_Name(std::uint8_t command) {
         return "command";
     case Start_App:
         return "start application";
+    case End_Session:
+        return "end session";
     default:
         return "unknown";
     }

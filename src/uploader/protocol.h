@@ -9,13 +9,15 @@
 #include <string_view>
 
 // The boot protocol between the uploader and the gateway (and its simulator): one UDP
-// datagram per request, one per reply, stop-and-wait with sequence numbers. The layout is
-// described in docs/uploader-protocol.md.
+// datagram per request, one per reply, stop-and-wait. Every request belongs to a session
+// (a random identity chosen by the uploader) and carries the session's next sequence number,
+// so that the device can refuse late duplicates. The layout is described in
+// docs/uploader-protocol.md.
 namespace gx::boot {
 
 inline constexpr std::string_view kMagic = "GXUP";
-inline constexpr std::uint8_t kProtocolVersion = 1;
-inline constexpr std::size_t kHeaderSize = 20;
+inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::size_t kHeaderSize = 24;
 inline constexpr std::size_t kTrailerSize = 4;
 inline constexpr std::size_t kMaxData = 1024;
 inline constexpr std::uint8_t kReplyFlag = 0x80;
@@ -30,7 +32,8 @@ enum Command : std::uint8_t {
     End = 0x07,            // data: u32 length, u32 CRC-32 of the whole image
     Read = 0x08,           // data: u16 number of bytes to read at the address
     Device_Command = 0x09, // data: command bytes for a control address
-    Start_App = 0x0A,      // leave the boot loader and start the application
+    Start_App = 0x0A,      // leave the boot loader and start the application; ends the session
+    End_Session = 0x0B,    // the uploader is done: the device is free for another session
 };
 
 enum ReplyStatus : std::uint8_t {
@@ -44,11 +47,18 @@ enum ReplyStatus : std::uint8_t {
     Bad_Block_Checksum = 7,
     Wrong_Code = 8,
     Storage_Failed = 9,
+    Busy = 10,       // another session is open
+    No_Session = 11, // a request other than hello or enter boot outside any session
 };
+
+// The identity text of a hello reply begins with the device's model code ("GX114"), then a
+// blank and free text.
+std::string_view Identity_Model(std::string_view identity);
 
 struct Packet {
     std::uint8_t command = 0; // with kReplyFlag in replies
     std::uint8_t status = 0;  // replies only
+    std::uint32_t session = 0;
     std::uint32_t sequence = 0;
     std::uint32_t address = 0;
     std::string data;

@@ -5,12 +5,14 @@
 #include "common/text_util.h"
 #include "common/xml_doc.h"
 #include "uploader/progress.h"
+#include "project/model_profile.h"
 #include "uploader/protocol.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <sstream>
 
 namespace gx::boot {
@@ -42,18 +44,42 @@ std::optional<std::uint16_t> Port(const std::string &text) {
     return static_cast<std::uint16_t>(*value);
 }
 
-// Talks to the device: each request is sent until its reply (same sequence number) arrives,
-// at most `attempts` times.
+// One conversation with the device: a random identity and the sequence numbers of its
+// requests. The device performs only requests newer than the last one it performed, so a
+// late duplicate can never undo what came after it.
+struct Session {
+    std::uint32_t id = New_Session_Id();
+    std::uint32_t sequence = 0;
+    // Set once a request that changes the device's memory was performed, or may have been
+    // (sent, and its reply never came).
+    bool wrote = false;
+
+    static std::uint32_t New_Session_Id() {
+        std::random_device random;
+        std::uint32_t id = 0;
+        while (id == 0)
+            id = random();
+        return id;
+    }
+};
+
+bool Changes_Memory(std::uint8_t command) {
+    return command == Erase || command == End || command == Device_Command;
+}
+
+// Talks to the device: each request is sent until its reply (same session, sequence number
+// and command) arrives, at most `attempts` times.
 class DeviceLink {
 public:
-    DeviceLink(UdpSocket &socket, UdpSocket::Peer peer, const LinkTiming &timing)
-        : m_socket(socket), m_peer(peer), m_timing(timing) {}
+    DeviceLink(UdpSocket &socket, UdpSocket::Peer peer, Session &session, const LinkTiming &timing)
+        : m_socket(socket), m_peer(peer), m_session(session), m_timing(timing) {}
 
     // The reply, or a failure saying why there is none (silence or a refusal).
     Result<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
         Packet request;
         request.command = command;
-        request.sequence = ++m_sequence;
+        request.session = m_session.id;
+        request.sequence = ++m_session.sequence;
         request.address = address;
         request.data = std::move(data);
         const std::string bytes = Encode(request);
@@ -61,6 +87,12 @@ public:
             if (!m_socket.Send_To(m_peer, bytes))
                 return Failure{"cannot send to " + UdpSocket::Peer_Text(m_peer)};
             if (auto reply = Wait_Reply(request)) {
+                // A refusal changes nothing; a request performed does.
+                m_session.wrote =
+                    m_session.wrote || (Changes_Memory(command) && reply->status == Ok);
+                if (reply->status == Busy)
+                    return Failure{"device busy: the device at " + UdpSocket::Peer_Text(m_peer) +
+                                   " is serving another update; try again when it has ended"};
                 if (reply->status != Ok)
                     return Failure{std::string("the device refused the ") + Command_Name(command) +
                                    " request at " + Hex(address) + ": " +
@@ -69,8 +101,20 @@ public:
             }
             ++m_repeats;
         }
+        // Unanswered: it may have been performed all the same.
+        m_session.wrote = m_session.wrote || Changes_Memory(command);
         return Failure{"the device at " + UdpSocket::Peer_Text(m_peer) + " does not answer (" +
                        Command_Name(command) + " request)"};
+    }
+
+    // Tells the device the session is over, once and without waiting: used after a failure,
+    // so that the device does not stay busy until its time-out.
+    void Abandon() {
+        Packet request;
+        request.command = End_Session;
+        request.session = m_session.id;
+        request.sequence = ++m_session.sequence;
+        m_socket.Send_To(m_peer, Encode(request));
     }
 
     int Repeats() const { return m_repeats; }
@@ -79,7 +123,7 @@ public:
 private:
     std::optional<Packet> Wait_Reply(const Packet &request) {
         // Replies to earlier attempts or stray datagrams are dropped; only this request's
-        // sequence number counts.
+        // session and sequence number count.
         for (int waited = 0; waited < m_timing.reply_timeout_ms;) {
             const int slice = std::min(50, m_timing.reply_timeout_ms - waited);
             UdpSocket::Peer from;
@@ -88,7 +132,8 @@ private:
             if (!datagram || !(from == m_peer))
                 continue;
             auto reply = Decode(*datagram);
-            if (!reply || reply->sequence != request.sequence ||
+            if (!reply || reply->session != request.session ||
+                reply->sequence != request.sequence ||
                 reply->command != (request.command | kReplyFlag))
                 continue;
             return reply;
@@ -98,8 +143,8 @@ private:
 
     UdpSocket &m_socket;
     UdpSocket::Peer m_peer;
+    Session &m_session;
     LinkTiming m_timing;
-    std::uint32_t m_sequence = 0;
     int m_repeats = 0;
 };
 
@@ -121,58 +166,22 @@ struct Progress {
     }
 };
 
-Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream &out,
-                     const LinkTiming &timing) {
-    const std::string address =
-        Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev) : Trim(op.IP_Address);
-    const auto port = Port(Trim(op.Port).empty() ? job.Boot_Port : op.Port);
-    const auto port_sec = Port(Trim(op.Port_Sec).empty() ? job.Boot_Port_Sec : op.Port_Sec);
-    const auto start = Number(op.Start_Address);
-    if (!port)
-        return Failure{"the job names no usable boot port"};
-    if (!start)
-        return Failure{"the start address \"" + op.Start_Address + "\" is not a number"};
-    if (!UdpSocket::Make_Peer(address, *port))
-        return Failure{"the device address \"" + address + "\" is not an IPv4 address"};
-
-    const auto file = Read_File_Bytes(Path_From_Utf8(op.FileName));
-    if (!file)
-        return Failure{"cannot read the file: " + file.error()};
-    const std::string &image = *file;
-
-    UdpSocket socket;
-    std::string error;
-    if (!socket.Open("0.0.0.0", 0, error))
-        return Failure{error};
-
-    if (op.GoToBoot_Before == "1") {
-        if (const auto app_port = Port(job.Application_Port)) {
-            out << "  asking the application to restart into the boot loader\n";
-            DeviceLink app(socket, *UdpSocket::Make_Peer(address, *app_port), timing);
-            if (auto reply = app.Request(Enter_Boot, 0); !reply)
-                return Failure{reply.error()};
-        }
+// The model code the job is for: the word after "SW" in the job's title ("... SWGX114 ..."),
+// else the model this uploader was built for.
+std::string Job_Model(const UploadJob &job) {
+    std::stringstream words(job.Title);
+    std::string word;
+    while (words >> word) {
+        if (word.size() > 2 && word.starts_with("SW"))
+            return word.substr(2);
     }
+    return std::string(kModelProfile.sw_code.substr(2));
+}
 
-    // The device answers on its boot port, or else on the secondary one.
-    std::optional<DeviceLink> link;
-    std::string silence;
-    for (const auto candidate : {port, port_sec}) {
-        if (!candidate)
-            continue;
-        DeviceLink trial(socket, *UdpSocket::Make_Peer(address, *candidate), timing);
-        auto hello = trial.Request(Hello, 0);
-        if (hello) {
-            out << "  device: " << (hello->data.empty() ? "(no name)" : hello->data) << " at "
-                << UdpSocket::Peer_Text(trial.Peer()) << '\n';
-            link.emplace(trial);
-            break;
-        }
-        silence = hello.error();
-    }
-    if (!link)
-        return Failure{silence};
-
+// Everything after the hello: protection, erase, the image, read-back, commands, start.
+Status Transfer(const UploadJob &job, const JobOperation &op, std::uint32_t start,
+                const std::string &image, DeviceLink &link, bool &application_started,
+                std::ostream &out) {
     if (op.Protection_Enabled == "1") {
         const auto protect_at = Number(job.Address_Protection);
         for (const std::string &code_text : job.Protections) {
@@ -181,7 +190,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
                 return Failure{"the protection address or code of the job is not a number"};
             std::string data;
             Append_U32(data, *code);
-            if (auto reply = link->Request(Unlock, *protect_at, data); !reply)
+            if (auto reply = link.Request(Unlock, *protect_at, data); !reply)
                 return Failure{reply.error()};
         }
     }
@@ -189,26 +198,30 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         std::string data;
         Append_U32(data, static_cast<std::uint32_t>(image.size()));
         out << "  erasing\n";
-        if (auto reply = link->Request(Erase, *start, data); !reply)
+        if (auto reply = link.Request(Erase, start, data); !reply)
             return Failure{reply.error()};
     }
 
     std::string length;
     Append_U32(length, static_cast<std::uint32_t>(image.size()));
-    if (auto reply = link->Request(Begin, *start, length); !reply)
+    if (auto reply = link.Request(Begin, start, length); !reply)
         return Failure{reply.error()};
     Progress writing{out, image.size(), -1, Report_Sent};
     for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
         const std::string chunk = image.substr(offset, kMaxData);
-        if (auto reply = link->Request(Write, *start + static_cast<std::uint32_t>(offset), chunk);
+        if (auto reply = link.Request(Write, start + static_cast<std::uint32_t>(offset), chunk);
             !reply)
             return Failure{reply.error()};
         writing.Update(offset + chunk.size(), "written");
     }
     std::string end = length;
     Append_U32(end, Crc32(image));
-    if (auto reply = link->Request(End, *start, end); !reply)
-        return Failure{reply.error()};
+    auto stored = link.Request(End, start, end);
+    if (!stored)
+        return Failure{stored.error()};
+    // The device answers with the length and CRC-32 of what it now holds at the address.
+    if (stored->data != end)
+        return Failure{"the device does not confirm that it holds the image at " + Hex(start)};
 
     if (op.Read_Back == "1") {
         Progress reading{out, image.size(), -1, Report_Verified};
@@ -216,8 +229,8 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
             const std::size_t size = std::min(kMaxData, image.size() - offset);
             std::string count;
             Append_U16(count, static_cast<std::uint32_t>(size));
-            const std::uint32_t at = *start + static_cast<std::uint32_t>(offset);
-            auto reply = link->Request(Read, at, count);
+            const std::uint32_t at = start + static_cast<std::uint32_t>(offset);
+            auto reply = link.Request(Read, at, count);
             if (!reply)
                 return Failure{reply.error()};
             if (reply->data != image.substr(offset, size))
@@ -240,7 +253,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         const auto at = Number(op.Address_CSS);
         if (!at)
             return Failure{"the checksum command address is not a number"};
-        if (auto reply = link->Request(Device_Command, *at, command_bytes(op.Command_CSS)); !reply)
+        if (auto reply = link.Request(Device_Command, *at, command_bytes(op.Command_CSS)); !reply)
             return Failure{reply.error()};
         out << "  checksum of the firmware stored\n";
     }
@@ -249,14 +262,107 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         if (!at)
             return Failure{"the internal data address is not a number"};
         const std::string bytes = command_bytes(op.WID_Command) + command_bytes(op.WID_Data);
-        if (auto reply = link->Request(Device_Command, *at, bytes); !reply)
+        if (auto reply = link.Request(Device_Command, *at, bytes); !reply)
             return Failure{reply.error()};
         out << "  internal data written\n";
     }
     if (op.GoToApp_After == "1") {
-        if (auto reply = link->Request(Start_App, 0); !reply)
+        // Starting the application ends the session on the device.
+        application_started = true;
+        if (auto reply = link.Request(Start_App, 0); !reply)
             return Failure{reply.error()};
         out << "  the device starts its application\n";
+    }
+    return Status::Ok();
+}
+
+// `wrote` is set when the operation sent anything that changes the device's memory.
+Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream &out,
+                     const LinkTiming &timing, bool &wrote) {
+    const std::string address =
+        Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev) : Trim(op.IP_Address);
+    const std::string port_text = Trim(op.Port).empty() ? job.Boot_Port : op.Port;
+    const std::string port_sec_text = Trim(op.Port_Sec).empty() ? job.Boot_Port_Sec : op.Port_Sec;
+    const auto port = Port(port_text);
+    const auto port_sec = Port(port_sec_text);
+    const auto start = Number(op.Start_Address);
+    if (!port)
+        return Failure{"the job names no usable boot port (\"" + port_text + "\")"};
+    if (!start)
+        return Failure{"the start address \"" + op.Start_Address + "\" is not a number"};
+    if (!UdpSocket::Make_Peer(address, *port))
+        return Failure{"the device address \"" + address + "\" is not an IPv4 address"};
+
+    const auto file = Read_File_Bytes(Path_From_Utf8(op.FileName));
+    if (!file)
+        return Failure{file.error()};
+    const std::string &image = *file;
+
+    UdpSocket socket;
+    std::string error;
+    if (!socket.Open("0.0.0.0", 0, error))
+        return Failure{error};
+
+    Session session;
+    if (op.GoToBoot_Before == "1") {
+        if (const auto app_port = Port(job.Application_Port)) {
+            out << "  asking the application to restart into the boot loader\n";
+            DeviceLink app(socket, *UdpSocket::Make_Peer(address, *app_port), session, timing);
+            if (auto reply = app.Request(Enter_Boot, 0); !reply)
+                return Failure{reply.error()};
+        }
+    }
+
+    // The device answers on its boot port, or else on the secondary one.
+    std::vector<std::uint16_t> ports = {*port};
+    if (port_sec && *port_sec != *port)
+        ports.push_back(*port_sec);
+    std::optional<DeviceLink> link;
+    std::string identity;
+    for (const std::uint16_t candidate : ports) {
+        DeviceLink trial(socket, *UdpSocket::Make_Peer(address, candidate), session, timing);
+        auto hello = trial.Request(Hello, 0);
+        if (hello) {
+            identity = hello->data;
+            link.emplace(trial);
+            break;
+        }
+        if (hello.error().starts_with("device busy"))
+            return Failure{hello.error()};
+    }
+    if (!link) {
+        // A hello may have opened the session with every reply lost: free the device.
+        std::string tried;
+        for (const std::uint16_t candidate : ports) {
+            DeviceLink(socket, *UdpSocket::Make_Peer(address, candidate), session, timing)
+                .Abandon();
+            tried += (tried.empty() ? "port " : " nor on port ") + std::to_string(candidate);
+        }
+        return Failure{"the device at " + address + " does not answer on " + tried};
+    }
+
+    // Only a device of the job's model is written to.
+    const std::string model = Job_Model(job);
+    const std::string where = UdpSocket::Peer_Text(link->Peer());
+    if (Identity_Model(identity) != model) {
+        link->Abandon();
+        return Failure{"the device at " + where + " is \"" + identity + "\", not a " + model +
+                       ": nothing was written"};
+    }
+    out << "  device: " << identity << " at " << where << '\n';
+
+    bool application_started = false;
+    const Status done = Transfer(job, op, *start, image, *link, application_started, out);
+    wrote = session.wrote;
+    if (!done) {
+        if (!application_started)
+            link->Abandon();
+        return done;
+    }
+    if (!application_started) {
+        if (auto reply = link->Request(End_Session, 0); !reply)
+            out << "  (the device did not confirm the end of the session: " << reply.error()
+                << ")\n";
     }
     if (link->Repeats() > 0)
         out << "  (" << link->Repeats() << " requests had to be sent again)\n";
@@ -320,16 +426,25 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
         Report_Failed(out, 0, 0, "the job holds no operation");
         return false;
     }
+    // Set once anything may have changed the device's memory: only then can a failure leave
+    // a partial update behind.
+    bool wrote = false;
     for (std::size_t i = 0; i < count; ++i) {
         const JobOperation &op = job.Operations[i];
         out << "Operation " << i + 1 << " of " << count << ": write " << op.FileName << " at "
             << op.Start_Address << '\n'
             << std::flush;
         Report_Operation(out, i + 1, count, op.FileName);
-        if (const Status status = Run_Operation(job, op, out, timing); !status) {
+        bool wrote_now = false;
+        const Status status = Run_Operation(job, op, out, timing, wrote_now);
+        wrote = wrote || wrote_now;
+        if (!status) {
             out << "Update FAILED in operation " << i + 1 << " of " << count << " (" << op.FileName
-                << "): " << status.error() << ".\n"
-                << "The device may hold a partial update: run the update again.\n";
+                << "): " << status.error() << ".\n";
+            if (wrote)
+                out << "The device may hold a partial update: run the update again.\n";
+            else
+                out << "Nothing was written to the device.\n";
             Report_Failed(out, i + 1, count, status.error());
             return false;
         }

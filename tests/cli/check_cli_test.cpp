@@ -47,7 +47,7 @@ TEST(CheckCommand, TheImageChecksOfTheVariableTable) {
 TEST(CheckCommand, UnreadableAndIncompleteDocumentsFail) {
     const ToolOutput r = Run_Tool("check " + Fixture("incomplete"));
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find("ModbusM_SetAccess.xml: Malformed XML"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ModbusM_SetAccess.xml cannot be read: Malformed XML"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ModbusTCPM_SetAccess.xml: Error!! The document is incomplete: row 1 of "
                          "Modbus_Write lacks the attribute Port. That row and the rows after it "
                          "were not loaded.\n"),
@@ -55,11 +55,18 @@ TEST(CheckCommand, UnreadableAndIncompleteDocumentsFail) {
         << r.out;
 }
 
-TEST(CheckCommand, UsageErrors) {
+TEST(CheckCommand, UsageErrorsExitTwoAndAFolderThatCannotBeReadOne) {
     EXPECT_EQ(Run_Tool("check").exit_code, 2);
     EXPECT_EQ(Run_Tool("check a b").exit_code, 2);
-    EXPECT_EQ(Run_Tool("check " + Fixture("none-such")).exit_code, 2);
-    EXPECT_EQ(Run_Tool("check " + Fixture("pass/ParGen.xml")).exit_code, 2);
+    const ToolOutput missing = Run_Tool("check " + Fixture("none-such"));
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_NE(missing.err.find("none-such cannot be read: No such file or directory"),
+              std::string::npos)
+        << missing.err;
+    const ToolOutput file = Run_Tool("check " + Fixture("pass/ParGen.xml"));
+    EXPECT_EQ(file.exit_code, 1);
+    EXPECT_NE(file.err.find("ParGen.xml cannot be read: Not a directory"), std::string::npos)
+        << file.err;
 }
 
 TEST(CheckCommand, EmptyFolderPasses) {

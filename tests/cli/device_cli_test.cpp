@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -80,21 +82,65 @@ TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
     EXPECT_FALSE(fs::exists(m_conf / "bin" / "bank1.bin"));
 
     fs::remove(m_conf / "OPC_UA_Server.xml");
+    fs::create_directories(m_conf / "bin");
+    std::ofstream(m_conf / "bin" / "bank1.bin") << "old bank 1";
     fs::create_directories(m_conf / "bin" / "bank2.bin"); // cannot be replaced by a file
     const ToolOutput w = Run_Tool("compile " + Quoted());
     EXPECT_EQ(w.exit_code, 1);
     EXPECT_TRUE(w.err.starts_with(gx::Text(1239))) << w.err;
+    EXPECT_NE(w.err.find("bank2.bin: Is a directory"), std::string::npos) << w.err;
+    // The two banks are one image: bank 1 was not replaced either.
+    EXPECT_EQ(fs::file_size(m_conf / "bin" / "bank1.bin"), 10u);
 
     // Nothing compiled yet in another folder: decode says what is missing.
     fs::create_directories(m_root / "empty");
     EXPECT_EQ(Run_Tool("decode '" + (m_root / "empty").string() + "'").exit_code, 1);
 }
 
-TEST_F(DeviceCliTest, UsageErrorsExitTwo) {
+// A document that exists but cannot be read is never taken for a missing one: compile keeps
+// the old banks and check reports it, both with the system's reason and exit code 1.
+TEST_F(DeviceCliTest, AnUnreadableDocumentIsReportedAndNeverCompiledOver) {
+    gx::Texts().Fill_Default_Texts();
+    const std::vector<std::pair<std::function<void(const fs::path &)>, std::string>> cases = {
+        {[](const fs::path &p) { fs::create_directory(p); }, "Is a directory"},
+        {[](const fs::path &p) { fs::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {[](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+    };
+    fs::create_directories(m_conf / "bin");
+    std::ofstream(m_conf / "bin" / "bank1.bin") << "old 1";
+    std::ofstream(m_conf / "bin" / "bank2.bin") << "old 2";
+    for (const char *document : {"ParGen.xml", "OPC_UA_Server.xml"}) {
+        for (const auto &[make, reason] : cases) {
+            SCOPED_TRACE(std::string(document) + ": " + reason);
+            const fs::path path = m_conf / document;
+            fs::remove_all(path);
+            make(path);
+            const std::string expected = path.string() + " cannot be read: " + reason;
+
+            const ToolOutput c = Run_Tool("compile " + Quoted());
+            EXPECT_EQ(c.exit_code, 1);
+            EXPECT_EQ(c.err, gx::Text(1240) + "\n" + expected + "\n");
+            EXPECT_EQ(fs::file_size(m_conf / "bin" / "bank1.bin"), 5u);
+            EXPECT_EQ(fs::file_size(m_conf / "bin" / "bank2.bin"), 5u);
+
+            const ToolOutput k = Run_Tool("check " + Quoted());
+            EXPECT_EQ(k.exit_code, 1);
+            EXPECT_NE(k.out.find(std::string(document) + ": " + expected + "\n"), std::string::npos)
+                << k.out;
+            fs::remove_all(path);
+        }
+    }
+}
+
+TEST_F(DeviceCliTest, UsageErrorsExitTwoAndAMissingFolderOne) {
     EXPECT_EQ(Run_Tool("compile").exit_code, 2);
     EXPECT_EQ(Run_Tool("compile a b").exit_code, 2);
-    EXPECT_EQ(Run_Tool("compile /nonexistent/folder").exit_code, 2);
     EXPECT_EQ(Run_Tool("decode").exit_code, 2);
+    const ToolOutput missing = Run_Tool("compile /nonexistent/folder");
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.err, "/nonexistent/folder cannot be read: No such file or directory\n");
+    EXPECT_EQ(Run_Tool("decode /nonexistent/folder").exit_code, 1);
 }
 
 } // namespace

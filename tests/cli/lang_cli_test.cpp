@@ -31,8 +31,33 @@ TEST(CliTest, UsageErrorsExitTwo) {
     EXPECT_EQ(Run_Tool("").exit_code, 2);
     EXPECT_EQ(Run_Tool("frobnicate").exit_code, 2);
     EXPECT_EQ(Run_Tool("lang check").exit_code, 2);
-    EXPECT_EQ(Run_Tool("lang check /nonexistent/file.lng").exit_code, 2);
     EXPECT_EQ(Run_Tool("lang export a b").exit_code, 2);
+}
+
+// A file that cannot be read is a failure with the system's reason, not a usage error.
+TEST(CliTest, AFileThatCannotBeReadExitsOneWithTheReason) {
+    for (const char *command : {"lang check", "lang export"}) {
+        SCOPED_TRACE(command);
+        const ToolOutput missing = Run_Tool(std::string(command) + " /nonexistent/file.lng");
+        EXPECT_EQ(missing.exit_code, 1);
+        EXPECT_EQ(missing.err, "/nonexistent/file.lng cannot be read: No such file or directory\n");
+        const ToolOutput folder = Run_Tool(std::string(command) + " /");
+        EXPECT_EQ(folder.exit_code, 1);
+        EXPECT_EQ(folder.err, "/ cannot be read: Is a directory\n");
+    }
+}
+
+// Output that cannot be written whole is a failure: a script must not take half a file for a
+// whole one.
+TEST(CliTest, OutputThatCannotBeWrittenExitsOne) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    for (const char *command : {"lang export", "--version", "--help"}) {
+        SCOPED_TRACE(command);
+        const ToolOutput r = Run_Tool(std::string(command) + " >/dev/full");
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find("gx114: the output cannot be written"), std::string::npos) << r.err;
+    }
 }
 
 TEST(CliTest, ExportIsTheWholeTableAndLoadsBackTheSame) {

@@ -1,4 +1,3 @@
-#include "project/app_state.h"
 #include "app/configurations.h"
 #include "app/startup.h"
 #include "common/file_io.h"
@@ -6,10 +5,13 @@
 #include "device/device_image.h"
 #include "device/reachability.h"
 #include "device/update_job.h"
+#include "lossy_proxy.h"
 #include "opcua/variable_document.h"
 #include "params/par_gen_document.h"
 #include "platform/echo_client.h"
+#include "project/app_state.h"
 #include "text/text_table.h"
+#include "uploader/protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -72,22 +74,39 @@ protected:
         fs::copy_file(GX_UPLOADER, m_work / gx::kUploaderFileName);
 
         // The device: the simulator on a free loopback port.
-        const fs::path port_file = m_work / "sim.port";
-        m_sim = Spawn({GX_SIMULATOR, "--port", "0", "--port-file", port_file.string(), "--dir",
-                       (m_work / "device").string(), "--idle-exit", "60", "--drop", "9"},
-                      m_work / "sim.log");
+        m_sim = Start_Simulator("device", {"--drop", "9"}, m_port);
         ASSERT_GT(m_sim, 0);
-        for (int i = 0; i < 500 && !fs::exists(port_file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        m_port = Bytes_Of(port_file);
         ASSERT_FALSE(m_port.empty());
     }
     void TearDown() override {
-        if (m_sim > 0) {
-            ::kill(m_sim, SIGTERM);
-            Wait_Exit(m_sim);
+        for (const pid_t pid : {m_sim, m_other_sim}) {
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                Wait_Exit(pid);
+            }
         }
         fs::remove_all(m_work);
+    }
+
+    // A simulator keeping its memory in m_work/`dir`; its port into `port`.
+    pid_t Start_Simulator(const std::string &dir, std::vector<std::string> options,
+                          std::string &port) {
+        const fs::path port_file = m_work / (dir + ".port");
+        std::vector<std::string> args = {GX_SIMULATOR,
+                                         "--port",
+                                         "0",
+                                         "--port-file",
+                                         port_file.string(),
+                                         "--dir",
+                                         (m_work / dir).string(),
+                                         "--idle-exit",
+                                         "60"};
+        args.insert(args.end(), options.begin(), options.end());
+        const pid_t pid = Spawn(args, m_work / (dir + ".log"));
+        for (int i = 0; i < 500 && pid > 0 && !fs::exists(port_file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        port = Bytes_Of(port_file);
+        return pid;
     }
 
     // The configuration a user makes: parameters and a few variables, saved by the editors'
@@ -125,8 +144,11 @@ protected:
                 .ok());
     }
 
-    // The job as the update window writes it, pointed at the simulator's port.
-    void Write_Job(int option, bool read_back) {
+    // The job as the update window writes it, pointed at the simulator's port (or `port`),
+    // each operation erasing first when `erase`.
+    void Write_Job(int option, bool read_back, std::string port = {}, bool erase = false) {
+        if (port.empty())
+            port = m_port;
         const gx::UpdateJob job = gx::Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir,
                                                       "127.0.0.1", option, read_back);
         const fs::path path = m_work / gx::kUpdateJobFileName;
@@ -134,11 +156,12 @@ protected:
         auto doc = gx::Load_Xml_File(path);
         ASSERT_TRUE(doc.ok());
         pugi::xml_node root = gx::Document_Root(**doc);
-        root.child("Boot_Port").text().set(m_port.c_str());
-        root.child("Boot_Port_Sec").text().set(m_port.c_str());
+        root.child("Boot_Port").text().set(port.c_str());
+        root.child("Boot_Port_Sec").text().set(port.c_str());
         for (pugi::xml_node op : root.child("Operations").children("Operation")) {
-            op.child("Ope_Port").text().set(m_port.c_str());
-            op.child("Ope_Port_Sec").text().set(m_port.c_str());
+            op.child("Ope_Port").text().set(port.c_str());
+            op.child("Ope_Port_Sec").text().set(port.c_str());
+            op.child("Ope_Erase_Memory").text().set(erase ? "1" : "0");
         }
         ASSERT_TRUE(gx::Save_Xml_File(**doc, path).ok());
     }
@@ -151,6 +174,7 @@ protected:
     fs::path m_work;
     gx::AppState m_state;
     pid_t m_sim = -1;
+    pid_t m_other_sim = -1;
     std::string m_port;
 };
 
@@ -198,13 +222,140 @@ TEST_F(UpdateRoadTest, AMissingFileOrASilentDeviceFailsTheUpload) {
     EXPECT_NE(Bytes_Of(m_work / "upload.log").find("Update FAILED in operation 1 of 1"),
               std::string::npos);
 
-    // Nobody listens: the simulator is stopped.
+    // Nobody listens: the simulator is stopped. The message names the port of the job, and
+    // as nothing reached the device it does not speak of a partial update.
     ::kill(m_sim, SIGTERM);
     Wait_Exit(m_sim);
     m_sim = -1;
     Write_Job(2, false);
     EXPECT_EQ(Run_Uploader(), 1);
-    EXPECT_NE(Bytes_Of(m_work / "upload.log").find("does not answer"), std::string::npos);
+    const std::string log = Bytes_Of(m_work / "upload.log");
+    EXPECT_NE(log.find("does not answer on port " + m_port), std::string::npos) << log;
+    EXPECT_EQ(log.find("partial update"), std::string::npos) << log;
+    EXPECT_NE(log.find("Nothing was written to the device."), std::string::npos) << log;
+}
+
+TEST_F(UpdateRoadTest, APartialUpdateIsMentionedOnlyWhenSomethingWasWritten) {
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, "firmware").ok());
+    // A parameter block whose checksum is wrong: the device refuses to store it.
+    const fs::path bank1 = m_state.Conf_Dir / "bin" / "bank1.bin";
+    std::string broken = Bytes_Of(bank1);
+    broken[0x10] ^= 1;
+    ASSERT_TRUE(gx::Write_File_Atomic(bank1, broken).ok());
+
+    Write_Job(2, false);
+    EXPECT_EQ(Run_Uploader(), 1);
+    std::string log = Bytes_Of(m_work / "upload.log");
+    EXPECT_NE(log.find("checksum is wrong"), std::string::npos) << log;
+    EXPECT_NE(log.find("Nothing was written to the device."), std::string::npos) << log;
+    EXPECT_EQ(log.find("partial update"), std::string::npos) << log;
+
+    // With the firmware written first, the device now holds part of the update.
+    fs::remove(m_work / "upload.log");
+    Write_Job(0, false);
+    EXPECT_EQ(Run_Uploader(), 1);
+    log = Bytes_Of(m_work / "upload.log");
+    EXPECT_NE(log.find("Update FAILED in operation 2 of 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("The device may hold a partial update"), std::string::npos) << log;
+}
+
+TEST_F(UpdateRoadTest, ADeviceOfAnotherModelIsNotWritten) {
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    std::string other_port;
+    m_other_sim = Start_Simulator("other", {"--identity", "GX220 boot loader 2.1"}, other_port);
+    ASSERT_FALSE(other_port.empty());
+    Write_Job(2, true, other_port);
+    EXPECT_EQ(Run_Uploader(), 1);
+    const std::string log = Bytes_Of(m_work / "upload.log");
+    EXPECT_NE(log.find("is \"GX220 boot loader 2.1\", not a GX114: nothing was written"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(m_work / "other" / "parameter-block-07000.bin"));
+}
+
+// A session opened by hand on the device, as another uploader would.
+class OtherUploader {
+public:
+    explicit OtherUploader(const std::string &port) {
+        std::string error;
+        EXPECT_TRUE(m_socket.Open("127.0.0.1", 0, error)) << error;
+        m_device = *gx::boot::UdpSocket::Make_Peer("127.0.0.1",
+                                                   static_cast<std::uint16_t>(std::stoi(port)));
+    }
+    // The reply's status, or -1 without a reply.
+    int Request(std::uint8_t command) {
+        gx::boot::Packet packet;
+        packet.command = command;
+        packet.session = 0xC0FFEE;
+        packet.sequence = ++m_sequence;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            m_socket.Send_To(m_device, gx::boot::Encode(packet));
+            gx::boot::UdpSocket::Peer from;
+            while (const auto datagram = m_socket.Receive(250, &from)) {
+                const auto reply = gx::boot::Decode(*datagram);
+                if (reply && reply->sequence == packet.sequence)
+                    return reply->status;
+            }
+        }
+        return -1;
+    }
+
+private:
+    gx::boot::UdpSocket m_socket;
+    gx::boot::UdpSocket::Peer m_device;
+    std::uint32_t m_sequence = 0;
+};
+
+TEST_F(UpdateRoadTest, ASecondUploaderIsToldTheDeviceIsBusy) {
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    OtherUploader other(m_port);
+    ASSERT_EQ(other.Request(gx::boot::Hello), gx::boot::Ok);
+
+    Write_Job(2, false);
+    EXPECT_EQ(Run_Uploader(), 1);
+    const std::string log = Bytes_Of(m_work / "upload.log");
+    EXPECT_NE(log.find("device busy"), std::string::npos) << log;
+    EXPECT_NE(log.find("Nothing was written to the device."), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(m_work / "device" / "parameter-block-07000.bin"));
+
+    // Once the other session has ended, the update goes through.
+    ASSERT_EQ(other.Request(gx::boot::End_Session), gx::boot::Ok);
+    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"),
+              Bytes_Of(m_state.Conf_Dir / "bin" / "bank1.bin"));
+}
+
+// Updates through a link that loses, duplicates, corrupts, delays and reorders datagrams; after
+// each, every request of it is delivered once more, late and shuffled. The device must end up
+// holding exactly the images sent, each time.
+TEST_F(UpdateRoadTest, AFaultyLinkAndLateDuplicatesNeverLeaveAWrongImage) {
+    Write_Configuration();
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    const fs::path bin = m_state.Conf_Dir / "bin";
+    const fs::path device = m_work / "device";
+    std::string firmware;
+    for (int i = 0; i < 5000; ++i)
+        firmware.push_back(static_cast<char>(i * 13 % 253));
+    ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, firmware).ok());
+
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        gx::test::LossyProxy proxy(static_cast<std::uint16_t>(std::stoi(m_port)),
+                                   {0.1, 0.1, 0.03, 60, seed});
+        Write_Job(seed == 2 ? 2 : 0, seed != 3, std::to_string(proxy.Port()), true);
+        fs::remove(m_work / "upload.log");
+        ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+        proxy.Replay_Requests();
+        EXPECT_GT(proxy.Requests_Seen(), 10);
+        if (seed != 2) {
+            EXPECT_EQ(Bytes_Of(device / "firmware-08000.bin"), firmware);
+        }
+        EXPECT_EQ(Bytes_Of(device / "parameter-block-07000.bin"), Bytes_Of(bin / "bank1.bin"));
+        EXPECT_EQ(Bytes_Of(device / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
+    }
+    const std::string sim_log = Bytes_Of(m_work / "device.log");
+    EXPECT_NE(sim_log.find("late"), std::string::npos) << sim_log;
 }
 
 } // namespace

@@ -127,6 +127,27 @@ TEST_F(LanguageFolderTest, MissingLanguageFallsBackToEnglishFileThenBuiltIn) {
     EXPECT_EQ(table.text(0), "Start");
 }
 
+// The stored language name becomes a file name: one that would reach outside the language
+// folder is refused like a missing language, even when a file is found there.
+TEST_F(LanguageFolderTest, ALanguageNameWithAPathIsRefused) {
+    Write("English.lng", "STR0000 = Start\n");
+    fs::create_directories(m_dir / "sub");
+    Write("sub/Inner.lng", "STR0000 = Inner\n");
+    std::ofstream(m_dir.parent_path() / (m_dir.filename().string() + "-outside.lng"))
+        << "STR0000 = Outside\n";
+    const std::vector<std::string> names = {"sub/Inner", "sub\\Inner",
+                                            "../" + m_dir.filename().string() + "-outside",
+                                            "..", m_dir.string() + "/English"};
+    for (const std::string &name : names) {
+        gx::TextTable table;
+        std::string language = name;
+        gx::Load_Language(table, m_dir, language);
+        EXPECT_EQ(language, "English") << name;
+        EXPECT_EQ(table.text(0), "Start") << name;
+    }
+    fs::remove(m_dir.parent_path() / (m_dir.filename().string() + "-outside.lng"));
+}
+
 TEST_F(LanguageFolderTest, EncodingsAndBadFilesNeverBreakTheTable) {
     Write("Utf16.lng", std::string("\xFF\xFE" "S\0T\0R\0" "1\0 \0=\0\xE4\0", 16));
     Write("Ansi.lng", "STR0001 = \xE4\x80\n");

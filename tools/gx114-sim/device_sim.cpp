@@ -4,6 +4,7 @@
 #include "device/device_image.h"
 #include "device/image_decoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -12,6 +13,8 @@ namespace gx::sim {
 using namespace gx::boot;
 
 namespace {
+
+constexpr std::size_t kRememberedSessions = 64;
 
 std::string Hex(std::uint32_t value) {
     char buffer[16];
@@ -32,7 +35,10 @@ const std::vector<MemoryArea> &Memory_Areas() {
     return areas;
 }
 
-DeviceSim::DeviceSim(std::filesystem::path memory_dir) : m_dir(std::move(memory_dir)) {}
+DeviceSim::DeviceSim(std::filesystem::path memory_dir, std::string identity,
+                     Clock::duration session_timeout)
+    : m_dir(std::move(memory_dir)), m_identity(std::move(identity)),
+      m_session_timeout(session_timeout) {}
 
 const MemoryArea *DeviceSim::Area_At(std::uint32_t address) const {
     for (const MemoryArea &area : Memory_Areas()) {
@@ -46,23 +52,77 @@ std::filesystem::path DeviceSim::Area_Path(const MemoryArea &area) const {
     return m_dir / area.name;
 }
 
-std::optional<std::string> DeviceSim::Handle(const UdpSocket::Peer &from,
-                                             std::string_view datagram) {
+bool DeviceSim::Finished(std::uint32_t session) const {
+    return std::find(m_finished.begin(), m_finished.end(), session) != m_finished.end();
+}
+
+void DeviceSim::Close_Session(const std::string &why) {
+    if (!m_session || !m_session->open)
+        return;
+    m_session->open = false;
+    m_finished.push_back(m_session->id);
+    if (m_finished.size() > kRememberedSessions)
+        m_finished.pop_front();
+    // An image begun in the session and not ended is dropped: the stored areas keep their
+    // content.
+    m_staging_area = nullptr;
+    m_staging.clear();
+    m_log.push_back("session " + Hex(m_session->id) + " " + why);
+}
+
+std::optional<std::string> DeviceSim::Handle(const UdpSocket::Peer &from, std::string_view datagram,
+                                             Clock::time_point now) {
     const auto request = Decode(datagram);
     if (!request || (request->command & kReplyFlag) != 0)
         return std::nullopt;
-    if (m_last && m_last->peer == from && m_last->sequence == request->sequence &&
-        m_last->command == request->command) {
-        m_log.push_back("repeated " + std::string(Command_Name(request->command)) +
-                        " answered again");
-        return m_last->reply;
+    const std::string what = std::string(Command_Name(request->command)) + " #" +
+                             std::to_string(request->sequence) + " of session " +
+                             Hex(request->session) + " from " + UdpSocket::Peer_Text(from);
+    if (m_session && m_session->open && now - m_session->last_request > m_session_timeout)
+        Close_Session("expired");
+
+    auto answer = [&](Packet reply) {
+        reply.command = static_cast<std::uint8_t>(request->command | kReplyFlag);
+        reply.session = request->session;
+        reply.sequence = request->sequence;
+        reply.address = request->address;
+        return Encode(reply);
+    };
+    const bool own = m_session && m_session->id == request->session;
+    if (own && request->sequence == m_session->last_sequence) {
+        m_log.push_back("repeated " + what + " answered again");
+        return m_session->last_reply;
     }
-    Packet reply = Perform(*request);
-    reply.command = static_cast<std::uint8_t>(request->command | kReplyFlag);
-    reply.sequence = request->sequence;
-    reply.address = request->address;
-    std::string bytes = Encode(reply);
-    m_last = LastReply{from, request->sequence, request->command, bytes};
+    if (own ? (!m_session->open || request->sequence < m_session->last_sequence)
+            : Finished(request->session)) {
+        // A late duplicate: performing it again could undo what was done since.
+        m_log.push_back("late " + what + " ignored");
+        return std::nullopt;
+    }
+    if (!own) {
+        Packet refusal;
+        if (m_session && m_session->open) {
+            refusal.status = Busy;
+            m_log.push_back(what + " refused: " + Status_Text(Busy));
+            return answer(refusal);
+        }
+        if (request->command != Hello && request->command != Enter_Boot) {
+            refusal.status = No_Session;
+            m_log.push_back(what + " refused: " + Status_Text(No_Session));
+            return answer(refusal);
+        }
+        m_session = Session{request->session, true, 0, {}, now};
+        m_staging_area = nullptr;
+        m_staging.clear();
+        m_log.push_back("session " + Hex(request->session) + " opened by " +
+                        UdpSocket::Peer_Text(from));
+    }
+    std::string bytes = answer(Perform(*request));
+    m_session->last_sequence = request->sequence;
+    m_session->last_reply = bytes;
+    m_session->last_request = now;
+    if (request->command == End_Session || request->command == Start_App)
+        Close_Session("ended");
     return bytes;
 }
 
@@ -77,7 +137,7 @@ Packet DeviceSim::Perform(const Packet &request) {
     const std::string &data = request.data;
     switch (request.command) {
     case Hello:
-        reply.data = "GX114 simulator (boot loader)";
+        reply.data = m_identity;
         return reply;
     case Enter_Boot:
         m_app_started = false;
@@ -137,6 +197,11 @@ Packet DeviceSim::Perform(const Packet &request) {
             return refuse(Storage_Failed);
         m_log.push_back("stored " + std::to_string(m_staging.size()) + " bytes in " +
                         m_staging_area->name);
+        // The reply tells what the device now holds, read from its memory, so the uploader
+        // can confirm it is the image it sent.
+        const auto stored = Read_File_Bytes(Area_Path(*m_staging_area));
+        Append_U32(reply.data, stored ? static_cast<std::uint32_t>(stored->size()) : 0);
+        Append_U32(reply.data, stored ? Crc32(*stored) : 0);
         m_staging_area = nullptr;
         m_staging.clear();
         return reply;
@@ -164,6 +229,8 @@ Packet DeviceSim::Perform(const Packet &request) {
     case Start_App:
         m_app_started = true;
         m_log.push_back("application started");
+        return reply;
+    case End_Session:
         return reply;
     default:
         return refuse(Unknown_Command);

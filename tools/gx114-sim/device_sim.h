@@ -2,7 +2,9 @@
 
 #include "uploader/protocol.h"
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,16 +26,24 @@ inline constexpr std::uint32_t kControlBase = 0x07800;
 inline constexpr std::uint32_t kControlEnd = 0x08000;
 inline constexpr std::uint32_t kProtectionCode = 0x3C5;
 
-// The simulated boot loader: answers requests, keeps written images in `memory_dir`, and
-// remembers the last reply per sender so that a repeated request is answered again without
-// being performed twice.
+// The simulated boot loader: answers requests and keeps written images in `memory_dir`.
+// It serves one session at a time: a hello (or enter boot) of a new session opens it, and
+// until it ends (end session, start application, or `session_timeout` without a request)
+// every other session is answered "busy". Within the session only a request newer than the
+// last one performed is performed; the last one repeated is answered again, anything older
+// is ignored, and so is every request of a session that has ended.
 class DeviceSim {
 public:
-    explicit DeviceSim(std::filesystem::path memory_dir);
+    using Clock = std::chrono::steady_clock;
+
+    explicit DeviceSim(std::filesystem::path memory_dir,
+                       std::string identity = "GX114 boot loader (simulator)",
+                       Clock::duration session_timeout = std::chrono::seconds(5));
 
     // The reply datagram for one request datagram; nothing for a datagram that is not a
-    // request of the protocol.
-    std::optional<std::string> Handle(const boot::UdpSocket::Peer &from, std::string_view datagram);
+    // request of the protocol or that is refused without an answer.
+    std::optional<std::string> Handle(const boot::UdpSocket::Peer &from, std::string_view datagram,
+                                      Clock::time_point now = Clock::now());
 
     bool Application_Started() const { return m_app_started; }
     const std::vector<std::string> &Log() const { return m_log; }
@@ -42,8 +52,12 @@ private:
     boot::Packet Perform(const boot::Packet &request);
     const MemoryArea *Area_At(std::uint32_t address) const;
     std::filesystem::path Area_Path(const MemoryArea &area) const;
+    void Close_Session(const std::string &why);
+    bool Finished(std::uint32_t session) const;
 
     std::filesystem::path m_dir;
+    std::string m_identity;
+    Clock::duration m_session_timeout;
     // The image being received (Begin .. End).
     const MemoryArea *m_staging_area = nullptr;
     std::uint32_t m_staging_address = 0;
@@ -51,13 +65,17 @@ private:
     bool m_app_started = false;
     std::vector<std::string> m_log;
 
-    struct LastReply {
-        boot::UdpSocket::Peer peer;
-        std::uint32_t sequence = 0;
-        std::uint8_t command = 0;
-        std::string reply;
+    // The open session, or the one that ended last (its last reply is still answered again
+    // when its final request is repeated).
+    struct Session {
+        std::uint32_t id = 0;
+        bool open = false;
+        std::uint32_t last_sequence = 0;
+        std::string last_reply;
+        Clock::time_point last_request;
     };
-    std::optional<LastReply> m_last;
+    std::optional<Session> m_session;
+    std::deque<std::uint32_t> m_finished; // identities of ended sessions, newest last
 };
 
 // The decoded account of the parameter block and variable area kept in `memory_dir`.

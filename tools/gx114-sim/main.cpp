@@ -1,11 +1,12 @@
 // gx114-sim: a simulated gateway boot loader on loopback for the uploader, and a reader of
 // what it keeps.
 //   gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] [--idle-exit SECONDS]
-//             [--drop N] [--verbose]
+//             [--drop N] [--identity TEXT] [--session-timeout SECONDS] [--verbose]
 //   gx114-sim --decode FOLDER
 #include "common/file_io.h"
 #include "device_sim.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -20,7 +21,8 @@ void On_Signal(int) {
 
 int Usage() {
     std::cerr << "usage: gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE]\n"
-                 "                 [--idle-exit SECONDS] [--drop N] [--verbose]\n"
+                 "                 [--idle-exit SECONDS] [--drop N] [--identity TEXT]\n"
+                 "                 [--session-timeout SECONDS] [--verbose]\n"
                  "       gx114-sim --decode FOLDER\n";
     return 2;
 }
@@ -34,12 +36,18 @@ int main(int argc, char **argv) {
     std::string port_file;
     long idle_exit_s = 0;
     long drop_every = 0;
+    std::string identity = "GX114 boot loader (simulator)";
+    long session_timeout_s = 5;
     bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
         if (arg == "--decode" && has_value) {
-            std::cout << gx::sim::Describe_Memory(gx::Path_From_Utf8(argv[i + 1]));
+            std::cout << gx::sim::Describe_Memory(gx::Path_From_Utf8(argv[i + 1])) << std::flush;
+            if (!std::cout) {
+                std::cerr << "gx114-sim: the output cannot be written\n";
+                return 1;
+            }
             return 0;
         }
         if (arg == "--verbose") {
@@ -61,10 +69,14 @@ int main(int argc, char **argv) {
             idle_exit_s = std::strtol(value.c_str(), nullptr, 10);
         else if (arg == "--drop")
             drop_every = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--identity")
+            identity = value;
+        else if (arg == "--session-timeout")
+            session_timeout_s = std::strtol(value.c_str(), nullptr, 10);
         else
             return Usage();
     }
-    if (port < 0 || port > 65535)
+    if (port < 0 || port > 65535 || session_timeout_s <= 0)
         return Usage();
 
     gx::boot::UdpSocket socket;
@@ -84,7 +96,8 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    gx::sim::DeviceSim device(gx::Path_From_Utf8(dir));
+    gx::sim::DeviceSim device(gx::Path_From_Utf8(dir), identity,
+                              std::chrono::seconds(session_timeout_s));
     long idle_ms = 0;
     long received = 0;
     std::size_t logged = 0;
@@ -104,10 +117,11 @@ int main(int argc, char **argv) {
         if (const auto reply = device.Handle(from, *datagram))
             socket.Send_To(from, *reply);
         for (; logged < device.Log().size(); ++logged) {
-            if (verbose || device.Log()[logged].find("stored") != std::string::npos ||
-                device.Log()[logged].find("refused") != std::string::npos ||
-                device.Log()[logged].find("started") != std::string::npos)
-                std::cout << "gx114-sim: " << device.Log()[logged] << std::endl;
+            const std::string &line = device.Log()[logged];
+            if (verbose || line.find("stored") != std::string::npos ||
+                line.find("refused") != std::string::npos ||
+                line.find("started") != std::string::npos || line.find("late") != std::string::npos)
+                std::cout << "gx114-sim: " << line << std::endl;
         }
     }
     return 0;

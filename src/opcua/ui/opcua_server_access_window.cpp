@@ -1,6 +1,5 @@
 #include "opcua/ui/opcua_server_access_window.h"
 
-#include "project/model_profile.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
@@ -9,6 +8,7 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
 #include "opcua/variable_grid.h"
+#include "project/model_profile.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -147,15 +147,18 @@ void TFOPC_UA_Server_Access::FormShow() {
     if (loaded.unreadable || !m_surplus.empty()) {
         // After the window is up, so that the message stands in front of the table it explains.
         const int document_rows = kOpcUaVariableRows + static_cast<int>(m_surplus.size());
-        const bool unreadable = loaded.unreadable;
+        // An unreadable document is reported with the reason, never shown as plain defaults.
+        const std::optional<std::string> unreadable =
+            loaded.unreadable ? std::optional(loaded.error) : std::nullopt;
         QTimer::singleShot(
             0, this, [this, unreadable, document_rows] { Report_Load(unreadable, document_rows); });
     }
 }
 
-void TFOPC_UA_Server_Access::Report_Load(bool unreadable, int document_rows) {
+void TFOPC_UA_Server_Access::Report_Load(const std::optional<std::string> &unreadable,
+                                         int document_rows) {
     if (unreadable) {
-        Show_Error(this, QText(kTextUnreadable));
+        Show_Error(this, QText(kTextUnreadable) + "\n" + QUtf8(*unreadable));
         return;
     }
     Show_Information(this, QText_Format(kTextSurplusLoaded,

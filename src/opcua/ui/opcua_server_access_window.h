@@ -1,13 +1,15 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "common/check_grid.h"
 #include "common/ui/language_aware.h"
 #include "common/ui/row_command_buttons.h"
 #include "opcua/variable_document.h"
+#include "project/app_state.h"
 
 #include <QDialog>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -41,7 +43,8 @@ protected:
 
 private:
     void FormShow();
-    void Report_Load(bool unreadable, int document_rows);
+    // The reason the document could not be read, or the rows it held beyond the table.
+    void Report_Load(const std::optional<std::string> &unreadable, int document_rows);
     bool Controllo_dati(const OpcUaVariableTable &table);
     void Btn_OKClick();
     void Btn_DelRowClick();

@@ -458,17 +458,41 @@ TEST_F(OpcUaWindowTest, RowsBeyondTheTableAreAnnouncedAndKeptOnlyByChoice) {
     EXPECT_NE(Document_Text().find("v250"), std::string::npos);
 }
 
-TEST_F(OpcUaWindowTest, UnreadableDocumentIsReported) {
-    ASSERT_TRUE(Write_File_Atomic(Document_Path(), "<OPC_UA_Server><row").ok());
+// What stands under the document's name, and the reason the message must give.
+struct UnreadableCase {
+    std::function<void(const std::filesystem::path &)> make;
+    const char *reason;
+};
+
+class OpcUaUnreadableTest : public OpcUaWindowTest,
+                            public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(OpcUaUnreadableTest, DocumentIsReportedWithTheReasonNotShownAsDefaults) {
+    GetParam().make(Document_Path());
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Show();
     ASSERT_TRUE(Wait_For([&] { return seen.shown; }));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.text, "Error! The variable document cannot be read: the table is shown empty, "
-                         "and OK replaces the document.");
+    EXPECT_EQ(seen.text.section('\n', 0, 0),
+              "Error! The variable document cannot be read: the table is shown empty, "
+              "and OK replaces the document.");
+    EXPECT_TRUE(seen.text.contains(QString("cannot be read: ") + GetParam().reason))
+        << seen.text.toStdString();
     EXPECT_TRUE(Grid().Text(1, kOpcUaColType).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpcUaUnreadableTest,
+    ::testing::Values(
+        UnreadableCase{
+            [](const auto &path) { ASSERT_TRUE(Write_File_Atomic(path, "<OPC_UA_Server><row")); },
+            "Malformed XML"},
+        UnreadableCase{[](const auto &path) { std::filesystem::create_directory(path); },
+                       "Is a directory"},
+        UnreadableCase{
+            [](const auto &path) { std::filesystem::create_symlink(path.filename(), path); },
+            "Too many levels of symbolic links"}));
 
 TEST_F(OpcUaWindowTest, ShowingAgainDropsUnsavedEditsAndTheCopyFlag) {
     Write_Document(Row("Byte", "1", "1", "a"));

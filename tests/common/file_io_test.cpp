@@ -1,0 +1,162 @@
+#include "common/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        m_dir = fs::temp_directory_path() / ("gx_file_io_" + std::to_string(random()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Content(const fs::path &path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+// What may stand under a document's name, and how reading it must end.
+struct NameCase {
+    const char *what;
+    std::function<void(const fs::path &)> make;
+    const char *reason; // nullptr: counts as missing
+};
+
+TEST_F(FileIoTest, AnExistingNameThatCannotBeReadIsAFailureWithTheReason) {
+    const std::vector<NameCase> cases = {
+        {"nothing", [](const fs::path &) {}, nullptr},
+        {"a dangling symbolic link", [](const fs::path &p) { fs::create_symlink("gone.xml", p); },
+         nullptr},
+        {"a folder", [](const fs::path &p) { fs::create_directory(p); }, "Is a directory"},
+        {"a symbolic link loop", [](const fs::path &p) { fs::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {"a pipe", [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a link to a folder", [](const fs::path &p) { fs::create_symlink("/", p); },
+         "Is a directory"},
+    };
+    for (const NameCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = m_dir / "doc.xml";
+        fs::remove_all(path);
+        c.make(path);
+        const auto read = gx::Read_File_If_Present(path);
+        if (c.reason == nullptr) {
+            ASSERT_TRUE(read.ok()) << read.error();
+            EXPECT_FALSE(read->has_value());
+            EXPECT_NE(gx::Read_File_Bytes(path).error().find("No such file or directory"),
+                      std::string::npos);
+            continue;
+        }
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), gx::Path_Text(path) + " cannot be read: " + c.reason);
+    }
+}
+
+TEST_F(FileIoTest, APermissionDeniedIsReportedAsSuch) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: permissions do not keep root from reading";
+    const fs::path path = m_dir / "doc.xml";
+    ASSERT_TRUE(gx::Write_File_Atomic(path, "x"));
+    fs::permissions(path, fs::perms::none);
+    const auto read = gx::Read_File_If_Present(path);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("Permission denied"), std::string::npos);
+}
+
+TEST_F(FileIoTest, AFailedReplaceGivesTheRealCauseAndLeavesNoTemporary) {
+    const fs::path target = m_dir / "doc.xml";
+    fs::create_directories(target / "inside");
+    const gx::Status written = gx::Write_File_Atomic(target, "new");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("doc.xml"), std::string::npos);
+    EXPECT_NE(written.error().find("Is a directory"), std::string::npos) << written.error();
+    EXPECT_EQ(written.error().find("Success"), std::string::npos);
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.xml"});
+}
+
+TEST_F(FileIoTest, AReplacedFileKeepsItsPermissionsAndItsSymbolicLink) {
+    const fs::path real = m_dir / "real.xml";
+    const fs::path link = m_dir / "doc.xml";
+    ASSERT_TRUE(gx::Write_File_Atomic(real, "old"));
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.xml", link);
+
+    ASSERT_TRUE(gx::Write_File_Atomic(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Content(real), "new");
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"doc.xml", "real.xml"}));
+}
+
+TEST_F(FileIoTest, TemporariesOfAnEndedRunAreRemovedThoseOfARunningOneKept) {
+    const fs::path target = m_dir / "doc.xml";
+    // Process 999999999 cannot exist; the parent of this test does.
+    const std::string ended = ".doc.xml.999999999-17.tmp";
+    const std::string ended_backup = ".doc.xml.999999999-18.old.tmp";
+    const std::string older_version = "doc.xml.tmp123456";
+    const std::string running = ".doc.xml." + std::to_string(::getppid()) + "-5.tmp";
+    const std::string other_file = ".other.xml.999999999-1.tmp";
+    for (const std::string &name : {ended, ended_backup, older_version, running, other_file})
+        std::ofstream(m_dir / name) << "left";
+
+    ASSERT_TRUE(gx::Write_File_Atomic(target, "new"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{running, other_file, "doc.xml"}));
+}
+
+TEST_F(FileIoTest, FilesThatBelongTogetherAreAllReplacedOrNone) {
+    const fs::path bank1 = m_dir / "bank1.bin";
+    const fs::path bank2 = m_dir / "bank2.bin";
+    ASSERT_TRUE(gx::Write_Files_Atomic({{bank1, "old 1"}, {bank2, "old 2"}}));
+    ASSERT_TRUE(gx::Write_Files_Atomic({{bank1, "new 1"}, {bank2, "new 2"}}));
+    EXPECT_EQ(Content(bank1), "new 1");
+    EXPECT_EQ(Content(bank2), "new 2");
+
+    // The second cannot be replaced: the first keeps its old content.
+    fs::remove(bank2);
+    fs::create_directories(bank2 / "inside");
+    const gx::Status written = gx::Write_Files_Atomic({{bank1, "newer 1"}, {bank2, "newer 2"}});
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("bank2.bin"), std::string::npos) << written.error();
+    EXPECT_EQ(Content(bank1), "new 1");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"bank1.bin", "bank2.bin"}));
+
+    // A first file that did not exist before does not exist after.
+    fs::remove(bank1);
+    ASSERT_FALSE(gx::Write_Files_Atomic({{bank1, "newer 1"}, {bank2, "newer 2"}}));
+    EXPECT_EQ(Names(), std::vector<std::string>{"bank2.bin"});
+}
+
+TEST(FileNameTest, OnlyANameThatStaysInsideItsFolderIsPlain) {
+    for (const char *name : {"English", "Deutsch (CH)", "a..b", ".hidden", "x.lng"})
+        EXPECT_TRUE(gx::Is_Plain_File_Name(name)) << name;
+    const std::vector<std::string> refused = {"",    ".",    "..",          "../English",
+                                              "a/b", "a\\b", "/etc/passwd", std::string("a\0b", 3)};
+    for (const std::string &name : refused)
+        EXPECT_FALSE(gx::Is_Plain_File_Name(name)) << name;
+}
+
+} // namespace

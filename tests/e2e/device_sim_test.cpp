@@ -1,0 +1,95 @@
+// The simulated boot loader's session rules, request by request.
+#include "device_sim.h"
+
+#include "common/little_endian.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gx::boot;
+using gx::sim::DeviceSim;
+
+class DeviceSimTest : public ::testing::Test {
+protected:
+    static fs::path Fresh_Dir() {
+        std::random_device random;
+        return fs::temp_directory_path() / ("gx_sim_" + std::to_string(random()));
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Sends one request; the reply's status, or -1 when the device does not answer.
+    int Send(std::uint32_t session, std::uint32_t sequence, std::uint8_t command,
+             std::uint32_t address = 0, std::string data = {},
+             DeviceSim::Clock::duration after = {}) {
+        Packet request;
+        request.command = command;
+        request.session = session;
+        request.sequence = sequence;
+        request.address = address;
+        request.data = std::move(data);
+        const auto reply = m_device.Handle({0x0100007F, 5000}, Encode(request), m_start + after);
+        if (!reply)
+            return -1;
+        const auto packet = Decode(*reply);
+        return packet ? packet->status : -1;
+    }
+    static std::string U32(std::uint32_t value) {
+        std::string out;
+        gx::Append_U32(out, value);
+        return out;
+    }
+    // A whole variable-area image in session `session` from sequence 2 on (after its hello).
+    void Store_Variable_Area(std::uint32_t session, const std::string &image) {
+        ASSERT_EQ(Send(session, 2, Erase, 0x80000, U32(16)), Ok);
+        ASSERT_EQ(Send(session, 3, Begin, 0x80000, U32(image.size())), Ok);
+        ASSERT_EQ(Send(session, 4, Write, 0x80000, image), Ok);
+        ASSERT_EQ(Send(session, 5, End, 0x80000, U32(image.size()) + U32(Crc32(image))), Ok);
+    }
+    std::string Stored() const {
+        std::ifstream in(m_dir / "variable-area-80000.bin", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path m_dir = Fresh_Dir();
+    DeviceSim m_device{m_dir, "GX114 test", std::chrono::seconds(5)};
+    DeviceSim::Clock::time_point m_start = DeviceSim::Clock::now();
+};
+
+TEST_F(DeviceSimTest, LateDuplicatesNeverUndoAFinishedUpdate) {
+    ASSERT_EQ(Send(7, 1, Hello), Ok);
+    Store_Variable_Area(7, "0123456789abcdef");
+    // The last request repeated is answered again; anything older is not performed.
+    EXPECT_EQ(Send(7, 5, End, 0x80000, U32(16) + U32(Crc32("0123456789abcdef"))), Ok);
+    EXPECT_EQ(Send(7, 2, Erase, 0x80000, U32(16)), -1);
+    EXPECT_EQ(Send(7, 3, Begin, 0x80000, U32(16)), -1);
+    EXPECT_EQ(Stored(), "0123456789abcdef");
+    ASSERT_EQ(Send(7, 6, End_Session), Ok);
+    EXPECT_EQ(Send(7, 6, End_Session), Ok); // its reply was lost: answered again
+    // After the session, none of its requests is performed, not even a newer-looking one.
+    EXPECT_EQ(Send(7, 1, Hello), -1);
+    EXPECT_EQ(Send(7, 2, Erase, 0x80000, U32(16)), -1);
+    EXPECT_EQ(Send(7, 9, Erase, 0x80000, U32(16)), -1);
+    EXPECT_EQ(Stored(), "0123456789abcdef");
+}
+
+TEST_F(DeviceSimTest, OneSessionAtATimeUntilItEndsOrFallsSilent) {
+    ASSERT_EQ(Send(7, 1, Hello), Ok);
+    ASSERT_EQ(Send(7, 2, Begin, 0x80000, U32(4)), Ok);
+    EXPECT_EQ(Send(8, 1, Hello, 0, {}, std::chrono::seconds(1)), Busy);
+    // Nor any other request of another session.
+    EXPECT_EQ(Send(9, 1, Write, 0x80000, "abcd", std::chrono::seconds(1)), Busy);
+    // Silent for longer than the time-out: the device is free again, the image begun is gone.
+    EXPECT_EQ(Send(8, 1, Hello, 0, {}, std::chrono::seconds(7)), Ok);
+    EXPECT_EQ(Send(8, 2, Write, 0x80000, "abcd", std::chrono::seconds(7)), No_Image_Begun);
+    EXPECT_EQ(Send(7, 3, Write, 0x80000, "abcd", std::chrono::seconds(7)), -1);
+    ASSERT_EQ(Send(8, 3, Start_App, 0, {}, std::chrono::seconds(7)), Ok);
+    EXPECT_TRUE(m_device.Application_Started());
+    EXPECT_EQ(Send(10, 1, Write, 0x80000, "abcd", std::chrono::seconds(8)), No_Session);
+}
+
+} // namespace

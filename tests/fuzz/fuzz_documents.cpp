@@ -1,0 +1,129 @@
+// Any bytes as the project documents: each is read as its editor reads it, checked with the
+// editor's check, saved and read back (the save must read back as what was saved), and the
+// parameter and variable documents are compiled into a device image that the decoder then
+// describes. The first byte picks the document; for the image, a zero byte separates the
+// parameter document from the variable document.
+#include "common/file_io.h"
+#include "common/little_endian.h"
+#include "common/xml_doc.h"
+#include "device/device_image.h"
+#include "device/image_decoder.h"
+#include "opcua/variable_document.h"
+#include "opcua/variable_table.h"
+#include "params/par_gen_check.h"
+#include "params/par_gen_document.h"
+#include "project/project_files.h"
+#include "tables/modbus_master.h"
+#include "text/text_table.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Parameters(std::string_view xml) {
+    const gx::ParGenValues values = gx::Parse_ParGen_Values(xml);
+    if (values.source == gx::ParGenSource::Unreadable)
+        return;
+    const gx::ParameterSet set = gx::Parameters_From_Values(values);
+    if (const auto failure = gx::Controllo_Dati(set))
+        (void)gx::Failure_Message(*failure);
+    const gx::ParGenValues saved = gx::Parse_ParGen_Values(gx::ParGen_Xml(set));
+    if (saved.source != gx::ParGenSource::Loaded || !(gx::Parameters_From_Values(saved) == set))
+        std::abort();
+}
+
+void Variables(std::string_view xml) {
+    const auto rows = gx::Parse_OPC_UA_Document_Rows(xml, gx::OpcUaRootLookup::First_Node);
+    if (!rows)
+        return;
+    gx::OpcUaVariableTable table;
+    gx::Reset(table);
+    std::vector<gx::OpcUaDocumentRow> surplus;
+    gx::Fill_OPC_UA_Table(table, *rows, &surplus);
+    (void)gx::Controllo_dati(table);
+    const std::string saved = gx::OPC_UA_Document_Text(table, surplus);
+    const auto reread = gx::Parse_OPC_UA_Document_Rows(saved, gx::OpcUaRootLookup::First_Node);
+    if (!reread)
+        std::abort();
+    gx::OpcUaVariableTable again;
+    gx::Reset(again);
+    std::vector<gx::OpcUaDocumentRow> again_surplus;
+    gx::Fill_OPC_UA_Table(again, *reread, &again_surplus);
+    if (gx::OPC_UA_Document_Text(again, again_surplus) != saved)
+        std::abort();
+}
+
+template <typename Tables> void Rule_Tables(std::string_view xml) {
+    static Tables tables;
+    const auto doc = gx::Load_Xml_Text(xml);
+    if (!doc)
+        return;
+    (void)tables.Load_Document(**doc);
+    (void)tables.Controllo_dati();
+    const std::string saved = tables.Document_Text();
+    const auto reread = gx::Load_Xml_Text(saved);
+    if (!reread || !tables.Load_Document(**reread) || tables.Document_Text() != saved)
+        std::abort();
+}
+
+// The image compiler reads the documents from a configuration folder, as the update step does.
+void Image(std::string_view input) {
+    static const fs::path dir = [] {
+        const fs::path shm = "/dev/shm";
+        const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
+        const fs::path made = base / ("gx_fuzz_image_" + std::to_string(::getpid()));
+        fs::create_directories(made);
+        return made;
+    }();
+    const std::size_t split = std::min(input.find('\0'), input.size());
+    std::ofstream(dir / gx::kProjectFileNames[0], std::ios::binary | std::ios::trunc)
+        << input.substr(0, split);
+    std::ofstream(dir / gx::kProjectFileNames[1], std::ios::binary | std::ios::trunc)
+        << input.substr(std::min(split + 1, input.size()));
+    const auto image = gx::Compile_Device_Image(dir);
+    if (!image)
+        return;
+    if (image->bank1.size() != gx::kParameterBlockSize ||
+        image->bank2.size() > gx::kVariableAreaCapacity ||
+        gx::Read_U32(image->bank1, gx::kChecksumOffset) !=
+            gx::Parameter_Block_Checksum(image->bank1))
+        std::abort();
+    (void)gx::Describe_Device_Image(image->bank1, image->bank2);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
+    static const bool texts = [] {
+        gx::Texts().Fill_Default_Texts();
+        return true;
+    }();
+    (void)texts;
+    if (size == 0)
+        return 0;
+    const std::string_view xml(reinterpret_cast<const char *>(data) + 1, size - 1);
+    switch (data[0] % 5) {
+    case 0:
+        Parameters(xml);
+        break;
+    case 1:
+        Variables(xml);
+        break;
+    case 2:
+        Rule_Tables<gx::ModbusRTUMasterTables>(xml);
+        break;
+    case 3:
+        Rule_Tables<gx::ModbusTCPMasterTables>(xml);
+        break;
+    default:
+        Image(xml);
+        break;
+    }
+    return 0;
+}
