@@ -159,6 +159,7 @@ void RuleTables::Reset() {
         m_key_columns[static_cast<std::size_t>(t)] = schema.key_column;
     }
     m_copied.assign(m_copied.size(), false);
+    m_unreadable = false;
     Drop_Surplus_Rows();
     On_Reset();
 }
@@ -174,6 +175,7 @@ Status RuleTables::Load(const ProjectContext &context) {
     }
     auto doc = Load_Xml_File(path);
     if (!doc) {
+        m_unreadable = true;
         On_Loaded();
         return Failure{doc.error()}; // reported; the tables keep their defaults
     }
@@ -189,6 +191,7 @@ Status RuleTables::Load(const std::filesystem::path &path) {
     }
     auto doc = Load_Xml_File(path);
     if (!doc) {
+        m_unreadable = true;
         On_Loaded();
         return Failure{doc.error()};
     }
@@ -326,6 +329,8 @@ bool RuleTables::Is_Enabled(int table, int row) const {
         return Trim_View(Cell(table, row, schema.enable_column)) == "Y";
     case EnableRule::Upper_Case_Y:
         return To_Upper_Ascii(Cell(table, row, schema.enable_column)) == "Y";
+    case EnableRule::Trimmed_Upper_Case_Y:
+        return To_Upper_Ascii(Trim_View(Cell(table, row, schema.enable_column))) == "Y";
     }
     return false;
 }
@@ -506,6 +511,11 @@ RowCheck &RowCheck::Apply(int column) {
     const ColumnCheck &check = spec.check;
     const std::optional<long long> limit =
         check.with_limit ? std::optional<long long>(check.high) : std::nullopt;
+    if (check.unset_allowed) {
+        const std::string_view trimmed = Trim_View(Cell(column));
+        if (trimmed.empty() || (!check.unset_item.empty() && trimmed == check.unset_item))
+            return *this;
+    }
     switch (check.rule) {
     case ColumnCheck::Rule::None:
         return *this;
@@ -554,6 +564,11 @@ RowCheck &RowCheck::Fail_Cell(int column, bool failed, int text, std::optional<l
 RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limit,
                             int suffix_text) {
     return Fail_Cell(-1, failed, text, limit, suffix_text);
+}
+
+RowCheck &RowCheck::Fail_At(int column, bool failed, int text, std::optional<long long> limit,
+                            int suffix_text) {
+    return Fail_Cell(column, failed, text, limit, suffix_text);
 }
 
 RowCheck &RowCheck::Fail_With(bool failed, std::string message) {

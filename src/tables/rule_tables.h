@@ -103,6 +103,10 @@ public:
     std::string Document_Text() const;
     Status Save(const std::filesystem::path &path) const;
 
+    // The last load found a document that could not be read (malformed, not readable): the
+    // tables show their reset state, and the window asks before a save replaces the document.
+    bool Document_Unreadable() const { return m_unreadable; }
+
     // Document rows beyond the table's rows: kept unchanged unless dropped.
     int Surplus_Rows(int table) const;
     void Drop_Surplus_Rows();
@@ -168,6 +172,7 @@ private:
     // Copies of the document rows beyond each table's rows, one holder element per table.
     std::unique_ptr<pugi::xml_document> m_surplus;
     std::vector<int> m_surplus_counts;
+    bool m_unreadable = false;
 };
 
 class RowCheck;
@@ -208,6 +213,10 @@ public:
     // Fails with `text` (and the limit when given) when `failed` is true.
     RowCheck &Fail_If(bool failed, int text, std::optional<long long> limit = std::nullopt,
                       int suffix_text = -1);
+    // The same, naming the failing cell (the window puts the cursor there): a step whose test
+    // joins several cells ("Start Byte plus Number Bytes ...").
+    RowCheck &Fail_At(int column, bool failed, int text,
+                      std::optional<long long> limit = std::nullopt, int suffix_text = -1);
     // Fails with a composed message (no "Error row " prefix added).
     RowCheck &Fail_With(bool failed, std::string message);
     // Fails unless the cell reads as a number in [low, high].

@@ -32,6 +32,9 @@ QString Caption(int text) {
 // Texts of the rows that a document holds beyond the tables.
 constexpr int kTextSurplusRowsShown = 1310;
 constexpr int kTextKeepSurplusRows = 1311;
+// Texts of a document that could not be read at show.
+constexpr int kTextUnreadableShown = 3450;
+constexpr int kTextReplaceUnreadable = 3451;
 
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
                                  const QString &name, QWidget *parent)
@@ -217,7 +220,9 @@ void RuleTableWindow::FormShow() {
         m_page_control->setCurrentIndex(0);
     m_views.front()->setFocus();
     QStringList messages;
-    if (!loaded)
+    if (m_tables->Document_Unreadable())
+        messages << QText(kTextUnreadableShown) + "\n" + QUtf8(loaded.error());
+    else if (!loaded)
         messages << QUtf8(loaded.error());
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
         if (const int surplus = m_tables->Surplus_Rows(t); surplus > 0)
@@ -268,6 +273,9 @@ void RuleTableWindow::Btn_OKClick() {
         if (!Ask_Yes_No(this, QText_Format(1306, {row})))
             return;
     }
+    // The document on disk could not be read: it is replaced only when the user says so.
+    if (m_tables->Document_Unreadable() && !Ask_Yes_No(this, QText(kTextReplaceUnreadable)))
+        return;
     Keep_Or_Drop_Surplus_Rows();
     if (const Status saved = m_tables->Save(Document_Path()); !saved) {
         Show_Error(this, QUtf8(saved.error()));
