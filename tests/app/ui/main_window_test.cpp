@@ -96,10 +96,21 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     Start();
     const std::vector<QString> order(m_registry.Creation_Order().begin() + 1,
                                      m_registry.Creation_Order().end());
-    const std::vector<QString> expected = {
-        "TFNew_Project", "TFOpenConf",  "TFAbout",
-        "TFSoftOptions", "TFParGen",    "TFOPC_UA_Server_Access",
-        "TFBoot",        "TFSetAccess", "TFModbus_TCP_Master_Set_Access"};
+    const std::vector<QString> expected = {"TFNew_Project",
+                                           "TFOpenConf",
+                                           "TFAbout",
+                                           "TFSoftOptions",
+                                           "TFParGen",
+                                           "TFOPC_UA_Server_Access",
+                                           "TFBoot",
+                                           "TFSetAccess",
+                                           "TFReceiveCAN",
+                                           "TFTransmitCAN",
+                                           "TFModbus_TCP_Master_Set_Access",
+                                           "TFReceiveJ1939",
+                                           "TFTransmitJ1939",
+                                           "TFReceiveNMEA",
+                                           "TFTransmitNMEA"};
     EXPECT_EQ(order, expected);
 
     When_Modal_Shown([](QWidget *modal) {
@@ -109,7 +120,9 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     m_main->Button("Btn_New")->click();
     for (const auto &[button, window] :
          {std::pair{"Btn_Prm_Gen", "TFParGen"},
-          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"}})
+          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
+          std::pair{"Btn_CAN_Rec_Frame", "TFReceiveCAN"},
+          std::pair{"Btn_CAN_Send_Frame", "TFTransmitCAN"}})
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 
