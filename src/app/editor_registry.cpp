@@ -1,5 +1,8 @@
 #include "app/editor_registry.h"
 
+#include "can/can_frames.h"
+#include "can/j1939_frames.h"
+#include "can/nmea_frames.h"
 #include "mqtt_dnet/dnet_network.h"
 #include "mqtt_dnet/dnet_offsets.h"
 #include "mqtt_dnet/mqtt_topics.h"
@@ -70,6 +73,16 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::ModbusM_SetAccess,
          .tables = Make_Tables<ModbusRTUMasterTables>},
         {.window = "TFProfinetFileName", .language_rank = 32},
+        {.window = "TFReceiveCAN",
+         .language_rank = 10,
+         .document = P::CAN_Rec_Frames,
+         .button = "Btn_CAN_Rec_Frame",
+         .tables = Make_Tables<ReceiveCANTables>},
+        {.window = "TFTransmitCAN",
+         .language_rank = 11,
+         .document = P::CAN_Send_Frames,
+         .button = "Btn_CAN_Send_Frame",
+         .tables = Make_Tables<TransmitCANTables>},
         {.window = "TFModbus_TCP_Master_Set_Access",
          .language_rank = 14,
          .document = P::ModbusTCPM_SetAccess,
@@ -96,11 +109,27 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::DMX_Default_Values,
          .button = "Btn_DMX_Default",
          .tables = Make_Tables<DMXDefaultValueTables>},
+        {.window = "TFReceiveJ1939",
+         .language_rank = 23,
+         .document = P::J1939_Rec_Frames,
+         .tables = Make_Tables<ReceiveJ1939Tables>},
+        {.window = "TFTransmitJ1939",
+         .language_rank = 24,
+         .document = P::J1939_Send_Frames,
+         .tables = Make_Tables<TransmitJ1939Tables>},
         {.window = "TFKNXAccess",
          .language_rank = 25,
          .document = P::KNX_SetAccess,
          .button = "Btn_KNX_Access",
          .tables = Make_Tables<KNXAccessTables>},
+        {.window = "TFReceiveNMEA",
+         .language_rank = 26,
+         .document = P::NMEA_Rec_Frames,
+         .tables = Make_Tables<ReceiveNMEATables>},
+        {.window = "TFTransmitNMEA",
+         .language_rank = 27,
+         .document = P::NMEA_Send_Frames,
+         .tables = Make_Tables<TransmitNMEATables>},
     };
     return editors;
 }

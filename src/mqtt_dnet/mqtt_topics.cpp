@@ -154,7 +154,7 @@ void Check_Topic(RowCheck &row, int table, int column) {
         text = kTextTopicNotText[table];
         break;
     }
-    row.Fail_If_At(column, true, text);
+    row.Fail_At(column, true, text);
 }
 
 // A template must pair its "$" signs and use only the keywords of its table.
@@ -162,7 +162,7 @@ void Check_Template(RowCheck &row, int table, int mode, int column, int text, in
     if (row.failed() || !row.Shown(column))
         return;
     const std::string &cell = row.Cell(column);
-    row.Fail_If_At(column, Error_In_Topic_Template(cell), text);
+    row.Fail_At(column, Error_In_Topic_Template(cell), text);
     if (row.failed())
         return;
     if (const auto unknown = Unknown_Template_Keyword(cell, Template_Keywords(mode, table)))
@@ -274,19 +274,19 @@ std::optional<CheckFailure> MQTTTopicTables::Check_Table(int table) const {
     return Check_Enabled_Rules(*this, table, [&](RowCheck &row) {
         Check_Topic(row, table, c.topic);
         const std::string type = To_Upper_Ascii(Trim_View(row.Cell(c.data_type)));
-        row.Fail_If_At(c.data_type, type.empty(), c.data_type_text);
+        row.Fail_At(c.data_type, type.empty(), c.data_type_text);
         const int dimension = row.Number(c.dimension);
         if (type == "INT")
-            row.Fail_If_At(c.dimension,
+            row.Fail_At(c.dimension,
                            dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8,
                            c.dimension_int_text);
         else if (type == "FLOAT")
-            row.Fail_If_At(c.dimension, dimension != 4 && dimension != 8, c.dimension_float_text);
+            row.Fail_At(c.dimension, dimension != 4 && dimension != 8, c.dimension_float_text);
         else
-            row.Fail_If_At(c.dimension, dimension <= 0, c.dimension_other_text);
+            row.Fail_At(c.dimension, dimension <= 0, c.dimension_other_text);
         row.Range_With_Limit(c.position, 0, nbyte - 1, c.position_text);
         if (row.Shown(c.ip))
-            row.Fail_If_At(c.ip, !Split_IP_Address(row.Cell(c.ip)).valid, c.ip_text);
+            row.Fail_At(c.ip, !Split_IP_Address(row.Cell(c.ip)).valid, c.ip_text);
         if (c.port >= 0 && row.Shown(c.port))
             row.Range(c.port, 0, 65535, c.port_text);
         Check_Template(row, table, Working_Mode, c.input_template, c.input_template_text,

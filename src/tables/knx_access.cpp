@@ -171,19 +171,19 @@ std::optional<CheckFailure> KNXAccessTables::Controllo_dati() const {
     return Check_Enabled_Rules(*this, 0, [&](RowCheck &row) {
         // The destination's message cites the kind it was judged as.
         const bool group = Has_No_Dot(Trim_View(row.Cell(kDestination)));
-        row.Fail_If_At(kSourceAddress, !Valid_Source(row.Cell(kSourceAddress)),
+        row.Fail_At(kSourceAddress, !Valid_Source(row.Cell(kSourceAddress)),
                        Check_Text(schema, kSourceAddress))
-            .Fail_If_At(kDestination, !Valid_Destination(row.Cell(kDestination)),
+            .Fail_At(kDestination, !Valid_Destination(row.Cell(kDestination)),
                         group ? 3551 : 3550);
         const std::string apci = To_Upper_Ascii(row.Cell(kApci));
         const int apci_number = row.Number(kApci);
-        row.Fail_If_At(kApci,
+        row.Fail_At(kApci,
                        apci != "READ" && apci != "WRITE" && (apci_number < 0 || apci_number > 1023),
                        Check_Text(schema, kApci))
-            .Fail_If_At(kPriority, !Is_Priority(row.Cell(kPriority)), Check_Text(schema, kPriority))
+            .Fail_At(kPriority, !Is_Priority(row.Cell(kPriority)), Check_Text(schema, kPriority))
             .Apply(kFormat);
         const std::string_view factor = Trim_View(row.Cell(kMulFactor));
-        row.Fail_If_At(kMulFactor,
+        row.Fail_At(kMulFactor,
                        !factor.empty() && !Text_To_Float(factor, Decimal_Separator()).ok,
                        Check_Text(schema, kMulFactor));
         if (To_Upper_Ascii(row.Cell(kOnTimer)) == "Y")
@@ -198,7 +198,7 @@ std::optional<CheckFailure> KNXAccessTables::Controllo_dati() const {
         if (!row.failed()) {
             const long long length = row.Number(kLength);
             const long long bytes = bit_mode ? (length + row.Number(kBitMode) + 7) / 8 : length;
-            row.Fail_If_At(kLength, row.Number(kPosition) + bytes > Max_Num_Byte, 3559,
+            row.Fail_At(kLength, row.Number(kPosition) + bytes > Max_Num_Byte, 3559,
                            Max_Num_Byte);
         }
         row.Apply(kTimeOut);

@@ -33,6 +33,12 @@ ColumnCheck Checked_In_Code(int text) {
     return {.text = text};
 }
 
+ColumnCheck Or_Unset(ColumnCheck check, std::string unset_item) {
+    check.unset_allowed = true;
+    check.unset_item = std::move(unset_item);
+    return check;
+}
+
 int Check_Text(const RuleTableSchema &table, int column) {
     if (column < 0 || column >= table.Column_Count())
         return -1;

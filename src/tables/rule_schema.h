@@ -34,6 +34,10 @@ struct ColumnCheck {
     int text = -1;           // message text (after "Error row " and the row number)
     bool with_limit = false; // the message ends with `high` in decimal
     int suffix_text = -1;    // text after the limit (" or None"); -1: none
+    // The cell may be left unset: empty after trimming, or (when not empty) equal to
+    // `unset_item` after trimming ("None" in a byte-position column). Such a cell passes.
+    bool unset_allowed = false;
+    std::string unset_item{};
 };
 
 ColumnCheck In_Range(long long low, long long high, int text);
@@ -45,6 +49,9 @@ ColumnCheck Item_Of_List(int text);
 // Only the message: the table's check runs the test in code (a limit that depends on another
 // cell, a step that applies to some rows only) and takes the text from the column.
 ColumnCheck Checked_In_Code(int text);
+// The same check with an unset cell passing: an empty cell or `unset_item` ("None") means the
+// value is not used (`Or_Unset(In_Range_With_Limit(0, 1999, 1949, 1950), "None")`).
+ColumnCheck Or_Unset(ColumnCheck check, std::string unset_item = {});
 // The message text of a column's check (-1 when it has none).
 int Check_Text(const struct RuleTableSchema &table, int column);
 
@@ -74,6 +81,8 @@ enum class EnableRule {
     None,         // no Enable column: every rule is validated
     Trimmed_Y,    // the Enable cell, trimmed, is exactly "Y"
     Upper_Case_Y, // the Enable cell, upper-cased, is "Y"
+    // The Enable cell, trimmed and upper-cased, is "Y".
+    Trimmed_Upper_Case_Y,
 };
 
 // Which rows a check visits.

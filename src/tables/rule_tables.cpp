@@ -165,6 +165,7 @@ void RuleTables::Reset_State() {
         m_key_columns[static_cast<std::size_t>(t)] = schema.key_column;
     }
     m_copied.assign(m_copied.size(), false);
+    m_unreadable = false;
     Drop_Surplus_Rows();
     m_show_notes.clear();
     On_Reset();
@@ -189,7 +190,9 @@ Status RuleTables::Load_File(const std::filesystem::path &path) {
     }
     auto doc = Load_Xml_File_If_Present(path);
     if (!doc || !*doc) {
-        // Unreadable (reported; the tables keep their defaults) or missing (no failure).
+        // Unreadable (reported; the tables keep their defaults, and the window asks before a
+        // save replaces the document) or missing (no failure).
+        m_unreadable = !doc;
         Reset_Cells();
         On_Loaded();
         return doc ? Status::Ok() : Status(Failure{doc.error()});
@@ -343,6 +346,8 @@ bool RuleTables::Is_Enabled(int table, int row) const {
         return Trim_View(Cell(table, row, schema.enable_column)) == "Y";
     case EnableRule::Upper_Case_Y:
         return To_Upper_Ascii(Cell(table, row, schema.enable_column)) == "Y";
+    case EnableRule::Trimmed_Upper_Case_Y:
+        return To_Upper_Ascii(Trim_View(Cell(table, row, schema.enable_column))) == "Y";
     }
     return false;
 }
@@ -521,6 +526,11 @@ RowCheck &RowCheck::Apply(int column) {
     const ColumnCheck &check = spec.check;
     const std::optional<long long> limit =
         check.with_limit ? std::optional<long long>(check.high) : std::nullopt;
+    if (check.unset_allowed) {
+        const std::string_view trimmed = Trim_View(Cell(column));
+        if (trimmed.empty() || (!check.unset_item.empty() && trimmed == check.unset_item))
+            return *this;
+    }
     switch (check.rule) {
     case ColumnCheck::Rule::None:
         return *this;
@@ -571,8 +581,9 @@ RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limi
     return Fail_Cell(-1, failed, text, limit, suffix_text);
 }
 
-RowCheck &RowCheck::Fail_If_At(int column, bool failed, int text, std::optional<long long> limit) {
-    return Fail_Cell(column, failed, text, limit, -1);
+RowCheck &RowCheck::Fail_At(int column, bool failed, int text, std::optional<long long> limit,
+                            int suffix_text) {
+    return Fail_Cell(column, failed, text, limit, suffix_text);
 }
 
 RowCheck &RowCheck::Fail_With(bool failed, std::string message) {

@@ -109,6 +109,9 @@ public:
     // Notes of this show that the window shows once the tables are shown: a value of the
     // configuration's other documents that the table could not use as it stands.
     const std::vector<std::string> &Show_Notes() const { return m_show_notes; }
+    // The last load found a document that could not be read (malformed, not readable): the
+    // tables show their reset state, and the window asks before a save replaces the document.
+    bool Document_Unreadable() const { return m_unreadable; }
 
     // Document rows beyond the table's rows: kept unchanged unless dropped.
     int Surplus_Rows(int table) const;
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<pugi::xml_document> m_surplus;
     std::vector<int> m_surplus_counts;
     std::vector<std::string> m_show_notes;
+    bool m_unreadable = false;
 };
 
 class RowCheck;
@@ -221,9 +225,10 @@ public:
     // Fails with `text` (and the limit when given) when `failed` is true.
     RowCheck &Fail_If(bool failed, int text, std::optional<long long> limit = std::nullopt,
                       int suffix_text = -1);
-    // The same for a step about one cell, so the window puts the cursor on it.
-    RowCheck &Fail_If_At(int column, bool failed, int text,
-                         std::optional<long long> limit = std::nullopt);
+    // The same, naming the failing cell (the window puts the cursor there): a step whose test
+    // joins several cells ("Start Byte plus Number Bytes ...").
+    RowCheck &Fail_At(int column, bool failed, int text,
+                      std::optional<long long> limit = std::nullopt, int suffix_text = -1);
     // Fails with a composed message (no "Error row " prefix added).
     RowCheck &Fail_With(bool failed, std::string message);
     // Fails unless the cell reads as a number in [low, high].

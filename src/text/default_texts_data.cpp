@@ -2125,6 +2125,8 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {3441, "Error!! Too many bytes of data, the max number is "},
         {3442, "!! Send Timer must be between 1 and 65535 ms"},
         {3443, "Are you sure to delete the Row number "},
+        {3450, "Error! The document cannot be read: the table is shown empty, and the document stays as it is unless you confirm its replacement at OK."},
+        {3451, "The document could not be read when the window opened. Replace it with the table shown?"},
         {3500, "KNX Set Access"},
         {3501, "KNX Set Access"},
         {3502, "OK"},

@@ -228,6 +228,73 @@ INSTANTIATE_TEST_SUITE_P(
                       Int64Case{"9223372036854775808", -1}, Int64Case{"12a", -1}, Int64Case{"", -1},
                       Int64Case{"$ff", 255}));
 
+// A table of the additions: an Enable cell read trimmed and upper-cased, a byte-position
+// column that may be left unset ("None" or empty), a step failing at a named cell.
+class UnsetTables : public RuleTables {
+public:
+    enum Column { kEnable = 1, kKey, kByte };
+    UnsetTables() : RuleTables(Schema()) {}
+    static RuleDocumentSchema Schema() {
+        RuleDocumentSchema schema{.root = "Unset", .error_row_text = 1944};
+        RuleTableSchema table{.row_count = 3,
+                              .key_column = kKey,
+                              .enable_column = kEnable,
+                              .enable_rule = EnableRule::Trimmed_Upper_Case_Y};
+        table.columns = {
+            Row_Number_Column(1908),
+            Enable_Column(1909, 1929),
+            {.attribute = "Key", .header = 1910},
+            {.attribute = "Byte",
+             .header = 1914,
+             .check = Or_Unset(In_Range_With_Limit(0, 1999, 1949, 1950), "None")},
+        };
+        schema.tables.push_back(std::move(table));
+        return schema;
+    }
+    std::optional<CheckFailure> Controllo_dati() const override {
+        return Check_Enabled_Rules(*this, 0, [](RowCheck &row) {
+            row.Apply(kByte).Fail_At(kKey, row.Cell(kKey) == "bad", 1945);
+        });
+    }
+};
+
+TEST_F(RuleEngineTest, TrimmedUpperCaseEnableUnsetCellsAndFailuresAtACell) {
+    UnsetTables t;
+    t.Set_Cell(0, 1, UnsetTables::kKey, "a");
+    t.Set_Cell(0, 1, UnsetTables::kEnable, " y ");
+    EXPECT_TRUE(t.Is_Enabled(0, 1));
+    t.Set_Cell(0, 1, UnsetTables::kEnable, "n");
+    EXPECT_FALSE(t.Is_Enabled(0, 1));
+    t.Set_Cell(0, 1, UnsetTables::kEnable, "Y");
+    for (const char *unset : {"", "  ", "None", " None "}) {
+        t.Set_Cell(0, 1, UnsetTables::kByte, unset);
+        EXPECT_FALSE(t.Controllo_dati()) << unset;
+    }
+    for (const char *bad : {"none", "2000", "-1", "x"}) {
+        t.Set_Cell(0, 1, UnsetTables::kByte, bad);
+        const auto failure = t.Controllo_dati();
+        ASSERT_TRUE(failure) << bad;
+        EXPECT_EQ(failure->message, Text(1944) + "1" + Text(1949) + "1999" + Text(1950));
+        EXPECT_EQ(failure->column, UnsetTables::kByte);
+    }
+    t.Set_Cell(0, 1, UnsetTables::kByte, "1999");
+    t.Set_Cell(0, 1, UnsetTables::kKey, "bad");
+    const auto failure = t.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->column, UnsetTables::kKey);
+    EXPECT_EQ(failure->message, Text(1944) + "1" + Text(1945));
+}
+
+TEST_F(RuleEngineTest, AnUnreadableDocumentIsMarkedUntilTheNextLoad) {
+    SampleTables t;
+    EXPECT_FALSE(t.Load(Write("bad.xml", "<Sample><row")).ok());
+    EXPECT_TRUE(t.Document_Unreadable());
+    EXPECT_TRUE(t.Load(Write("good.xml", "<Sample/>")).ok());
+    EXPECT_FALSE(t.Document_Unreadable());
+    EXPECT_TRUE(t.Load(dir / "missing.xml").ok());
+    EXPECT_FALSE(t.Document_Unreadable());
+}
+
 } // namespace
 } // namespace gx
 
@@ -257,7 +324,7 @@ TEST_F(RuleEngineTest, FailIfAtNamesTheColumn) {
     SampleTables t;
     Fill(t, 1, "a", "1");
     RowCheck row(t, 0, 1);
-    row.Fail_If_At(SampleTables::kTime, false, 1947).Fail_If_At(SampleTables::kBig, true, 1949, 7);
+    row.Fail_At(SampleTables::kTime, false, 1947).Fail_At(SampleTables::kBig, true, 1949, 7);
     ASSERT_TRUE(row.failed());
     EXPECT_EQ(row.failure()->column, SampleTables::kBig);
     EXPECT_EQ(row.failure()->message, Text(1944) + "1" + Text(1949) + "7");

@@ -33,6 +33,9 @@ QString Caption(int text) {
 // Texts of the rows that a document holds beyond the tables.
 constexpr int kTextSurplusRowsShown = 1310;
 constexpr int kTextKeepSurplusRows = 1311;
+// Texts of a document that could not be read at show.
+constexpr int kTextUnreadableShown = 3450;
+constexpr int kTextReplaceUnreadable = 3451;
 
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
                                  const QString &name, QWidget *parent)
@@ -220,7 +223,9 @@ void RuleTableWindow::FormShow() {
         m_page_control->setCurrentIndex(0);
     m_views.front()->setFocus();
     QStringList messages;
-    if (!loaded)
+    if (m_tables->Document_Unreadable())
+        messages << QText(kTextUnreadableShown) + "\n" + QUtf8(loaded.error());
+    else if (!loaded)
         messages << QUtf8(loaded.error());
     for (const std::string &note : m_tables->Show_Notes())
         messages << QUtf8(note);
@@ -285,6 +290,9 @@ void RuleTableWindow::Btn_OKClick() {
         if (!Ask_Yes_No(this, QText_Format(1306, {row})))
             return;
     }
+    // The document on disk could not be read: it is replaced only when the user says so.
+    if (m_tables->Document_Unreadable() && !Ask_Yes_No(this, QText(kTextReplaceUnreadable)))
+        return;
     Keep_Or_Drop_Surplus_Rows();
     if (const Status saved = m_tables->Save(Document_Path()); !saved) {
         Show_Error(this, QUtf8(saved.error()));

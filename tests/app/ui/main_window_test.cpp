@@ -185,7 +185,10 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
           std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
           std::pair{"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"}, std::pair{"Btn_DNet_Net", "TFDNet"},
           std::pair{"Btn_DNet_Offset", "TFDefOffset"}, std::pair{"Btn_DMX_Default", "TFDMXDefVal"},
-          std::pair{"Btn_KNX_Access", "TFKNXAccess"}})
+          std::pair{"Btn_KNX_Access", "TFKNXAccess"},
+          std::pair{"Btn_CAN_Rec_Frame", "TFReceiveCAN"},
+          std::pair{"Btn_CAN_Send_Frame", "TFTransmitCAN"}})
+
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 

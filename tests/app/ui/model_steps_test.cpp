@@ -70,14 +70,11 @@ TEST_F(ModelStepsTest, ModelWithoutEditorsKeepsTheFirstThreeSteps) {
     EXPECT_EQ(m_main->height(), 200 + 152);
 }
 
-TEST_F(ModelStepsTest, EditorThatThisVersionDoesNotCarrySaysSo) {
+TEST_F(ModelStepsTest, TheModelsEditorsOpenFromTheirSteps) {
     Start_As("GX108");
     Open_New_Configuration();
-    MessageBoxSeen seen;
-    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
-    m_main->Button("Btn_CAN_Rec_Frame")->click();
-    EXPECT_TRUE(seen.shown);
-    EXPECT_EQ(seen.text, QString::fromUtf8(Text(1273) + Text(29)));
+    EXPECT_EQ(Window_Shown_By("Btn_CAN_Rec_Frame"), "TFReceiveCAN");
+    EXPECT_EQ(Window_Shown_By("Btn_CAN_Send_Frame"), "TFTransmitCAN");
 }
 
 TEST_F(ModelStepsTest, ProfinetModelRunsTheGsdmlExport) {
