@@ -6,7 +6,7 @@ set -euo pipefail
 
 GX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libpugixml-dev
-             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nodejs npm)
 
 gx_install_packages() {
     local missing=()
@@ -19,6 +19,15 @@ gx_install_packages() {
     echo "Installing: ${missing[*]}"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The checkers from the field that tests run on generated files (tools/checkers/package.json:
+# the npm "canopen" EDS parser), installed once from the lock file. Install scripts are not run:
+# the parser is plain JavaScript.
+gx_install_checkers() {
+    command -v npm >/dev/null 2>&1 || return 0
+    [ -d "$GX_ROOT/tools/checkers/node_modules" ] && return 0
+    (cd "$GX_ROOT/tools/checkers" && npm ci --ignore-scripts --no-audit --no-fund)
 }
 
 gx_build() {

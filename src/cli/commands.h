@@ -25,6 +25,10 @@ int Compile(const std::vector<std::string> &args, Io io);
 // Prints the compiled device image of a configuration folder for a person to check.
 int Decode(const std::vector<std::string> &args, Io io);
 
+// Writes the CANopen electronic data sheet of a configuration folder to a file, as the main
+// window's EDS command does; exit 1 with the message when the documents cannot be described.
+int Export_Eds(const std::vector<std::string> &args, Io io);
+
 int Run(const std::vector<std::string> &args, Io io);
 
 } // namespace gx::cli

@@ -29,6 +29,7 @@ const std::vector<Command> &Commands() {
         {{"check"}, "gx114 check DIR", Check},
         {{"compile"}, "gx114 compile DIR", Compile},
         {{"decode"}, "gx114 decode DIR", Decode},
+        {{"export", "eds"}, "gx114 export eds DIR FILE", Export_Eds},
     };
     return commands;
 }
