@@ -3,7 +3,7 @@
 // masters built on it use) and prints what the parser made of it, one line per fact, for the
 // tests to compare:
 //   device NrOfRXPDO=<n> NrOfTXPDO=<n> ProductNumber=<n>
-//   rpdo|tpdo <n> cob=0x<hex> size=<bytes> mapped=<key>,<key>,...   (from the PDO objects)
+//   rpdo|tpdo cob=0x<hex> size=<bytes> mapped=<key>,<key>,...   (from the PDO objects)
 //   <key> type=<ObjectType> data=<DataType> access=<AccessType> value=<value>
 // where <key> is the index in hex, with "sub" and the sub-index in hex for a sub-object.
 // Exit 1 with the parser's message when the file does not load.
@@ -34,10 +34,10 @@ function describe(object, key) {
 }
 
 function pdoLines(kind, pdos) {
-    return pdos.map((pdo, n) => {
+    return pdos.map(pdo => {
         const mapped = pdo.dataObjects.map(o => (o === undefined ? 'undefined'
             : o.parent ? keyOf(o.parent.index, Number(o.key.split('sub')[1])) : keyOf(o.index)));
-        return `${kind} ${n + 1} cob=${hex(pdo.cobId)} size=${pdo.dataSize} mapped=${mapped.join(',')}`;
+        return `${kind} cob=${hex(pdo.cobId)} size=${pdo.dataSize} mapped=${mapped.join(',')}`;
     });
 }
 
