@@ -100,8 +100,13 @@ void Header_Sections(EdsText &eds, const EdsContent &content, const EdsTime &tim
     eds.Key("ProductNumber", kProductNumber);
     eds.Key("RevisionNumber", "0x0");
     eds.Key("OrderCode", kOrderCode);
-    for (const char *rate : {"10", "20", "50", "125", "250", "500", "800", "1000"})
-        eds.Line(std::string("BaudRate_") + rate + (std::string(rate) == "800" ? "=0" : "=1"));
+    // Every bit rate but 800 kbit/s.
+    const std::pair<const char *, const char *> rates[] = {
+        {"BaudRate_10", "1"},  {"BaudRate_20", "1"},  {"BaudRate_50", "1"},
+        {"BaudRate_125", "1"}, {"BaudRate_250", "1"}, {"BaudRate_500", "1"},
+        {"BaudRate_800", "0"}, {"BaudRate_1000", "1"}};
+    for (const auto &[key, supported] : rates)
+        eds.Key(key, supported);
     eds.Key("DynamicChannelsSupported", "0");
     eds.Key("GroupMessaging", "0");
     eds.Key("LSS_Supported", "0");
