@@ -21,6 +21,28 @@ gx_install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The checkers from the field that tests run on generated files (tools/checkers/package.json:
+# the npm "canopen" EDS parser), installed once from the lock file. Node.js and npm come from
+# Debian only when the machine has no npm: a Node.js from elsewhere brings its own npm, which
+# Debian's npm package conflicts with. Install scripts are not run (the parser is plain
+# JavaScript). A failure here is reported and left to the tests that need the checkers.
+GX_CHECKER_PACKAGES=(nodejs npm)
+
+gx_install_checkers() {
+    if ! command -v npm >/dev/null 2>&1; then
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        echo "Installing: ${GX_CHECKER_PACKAGES[*]}"
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${GX_CHECKER_PACKAGES[@]}" || echo "warning: Node.js and npm could not be installed"
+    fi
+    command -v npm >/dev/null 2>&1 || return 0
+    [ -d "$GX_ROOT/tools/checkers/node_modules/canopen" ] && return 0
+    (cd "$GX_ROOT/tools/checkers" && npm ci --ignore-scripts --no-audit --no-fund) ||
+        echo "warning: the npm checkers in tools/checkers could not be installed"
+}
+
 gx_build() {
     local preset=default
     [ "${GX_SANITIZE:-0}" = "1" ] && preset=sanitize

@@ -6,6 +6,9 @@
 #include "mqtt_dnet/dnet_network.h"
 #include "mqtt_dnet/dnet_offsets.h"
 #include "mqtt_dnet/mqtt_topics.h"
+#include "canopen/pdo_tables.h"
+#include "canopen/sdo_client_tables.h"
+#include "canopen/sdo_server_tables.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_table.h"
 #include "params/par_gen_check.h"
@@ -88,6 +91,21 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::ModbusTCPM_SetAccess,
          .button = "Btn_Modbus_Set_Access",
          .tables = Make_Tables<ModbusTCPMasterTables>},
+        {.window = "TFSet_PDO_Access",
+         .language_rank = 15,
+         .document = P::PDO_CANopen,
+         .button = "Btn_PDO_CANopen",
+         .tables = Make_Tables<PDOTables>},
+        {.window = "TFSet_SDO_Client_Access",
+         .language_rank = 16,
+         .document = P::SDO_Client_CANopen,
+         .button = "Btn_SDO_Client_CANopen",
+         .tables = Make_Tables<SDOClientTables>},
+        {.window = "TFSet_SDO_Server_Access",
+         .language_rank = 17,
+         .document = P::SDO_Server_CANopen,
+         .button = "Btn_SDO_Server_CANopen",
+         .tables = Make_Tables<SDOServerTables>},
         {.window = "TFMQTT_Set_Topic",
          .language_rank = 18,
          .document = P::MQTT_Set_Topic,

@@ -60,6 +60,7 @@ int Export_Gsdml(const std::vector<std::string> &args, Io io) {
 const std::vector<ExportKind> &Export_Kinds() {
     static const std::vector<ExportKind> kinds = {
         {"gsdml", "gx114 export gsdml DIR FILE", Export_Gsdml},
+        {"eds", "gx114 export eds DIR FILE", Export_Eds},
     };
     return kinds;
 }

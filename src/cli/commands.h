@@ -40,6 +40,9 @@ int Table_Import(const std::vector<std::string> &args, Io io);
 // cmd_export.cpp), without dialogs; Export_Usage lists the kinds one usage line each.
 int Export(const std::vector<std::string> &args, Io io);
 std::string Export_Usage();
+// Writes the CANopen electronic data sheet of a configuration folder to a file, as the main
+// window's EDS command does; exit 1 with the message when the documents cannot be described.
+int Export_Eds(const std::vector<std::string> &args, Io io);
 
 int Run(const std::vector<std::string> &args, Io io);
 

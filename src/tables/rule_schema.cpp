@@ -29,6 +29,10 @@ ColumnCheck Item_Of_List(int text) {
     return {.rule = ColumnCheck::Rule::List_Member, .text = text};
 }
 
+ColumnCheck One_Of(std::vector<long long> values, int text) {
+    return {.rule = ColumnCheck::Rule::One_Of, .text = text, .values = std::move(values)};
+}
+
 ColumnCheck Checked_In_Code(int text) {
     return {.text = text};
 }

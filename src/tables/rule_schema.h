@@ -26,7 +26,8 @@ struct ColumnCheck {
         Range,      // the cell reads as a number (64-bit lenient reading) in [low, high]
         Not_Empty,  // the cell is not empty after trimming
         IP_Address, // the cell is a dotted IPv4 address (Check_IP_Address)
-        List_Member // the cell, trimmed, is one of the column's list items
+        List_Member, // the cell, trimmed, is one of the column's list items
+        One_Of       // the cell reads as a number (64-bit lenient reading) among `values`
     };
     Rule rule = Rule::None;
     long long low = 0;
@@ -38,6 +39,7 @@ struct ColumnCheck {
     // `unset_item` after trimming ("None" in a byte-position column). Such a cell passes.
     bool unset_allowed = false;
     std::string unset_item{};
+    std::vector<long long> values{}; // the allowed numbers of One_Of
 };
 
 ColumnCheck In_Range(long long low, long long high, int text);
@@ -46,6 +48,8 @@ ColumnCheck In_Range_With_Limit(long long low, long long high, int text, int suf
 ColumnCheck Not_Empty(int text);
 ColumnCheck Valid_IP_Address(int text);
 ColumnCheck Item_Of_List(int text);
+// The cell is one of a few numbers ("N Byte must be 1 or 2 or 4").
+ColumnCheck One_Of(std::vector<long long> values, int text);
 // Only the message: the table's check runs the test in code (a limit that depends on another
 // cell, a step that applies to some rows only) and takes the text from the column.
 ColumnCheck Checked_In_Code(int text);

@@ -550,6 +550,12 @@ RowCheck &RowCheck::Apply(int column) {
         return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text, limit,
                          check.suffix_text);
     }
+    case ColumnCheck::Rule::One_Of: {
+        const long long value = Number64(column);
+        const bool allowed =
+            std::find(check.values.begin(), check.values.end(), value) != check.values.end();
+        return Fail_Cell(column, !allowed, check.text, limit, check.suffix_text);
+    }
     }
     return *this;
 }

@@ -330,5 +330,37 @@ TEST_F(RuleEngineTest, FailIfAtNamesTheColumn) {
     EXPECT_EQ(row.failure()->message, Text(1944) + "1" + Text(1949) + "7");
 }
 
+// A column whose value must be one of a few numbers, in any number form.
+TEST_F(RuleEngineTest, OneOfAcceptsOnlyTheListedNumbers) {
+    class Sizes : public RuleTables {
+    public:
+        Sizes() : RuleTables(Schema()) {}
+        static RuleDocumentSchema Schema() {
+            RuleDocumentSchema schema{.root = "Sizes", .error_row_text = 1944};
+            RuleTableSchema table{.row_count = 2, .key_column = 1};
+            table.columns = {
+                Row_Number_Column(1908),
+                {.attribute = "Size", .header = 1912, .check = One_Of({1, 2, 4}, 1947)}};
+            schema.tables.push_back(std::move(table));
+            return schema;
+        }
+        std::optional<CheckFailure> Controllo_dati() const override {
+            return Check_Enabled_Rules(*this, 0, [](RowCheck &row) { row.Apply(1); });
+        }
+    } t;
+    for (const char *good : {"1", "2", "4", "0x4", " $2"}) {
+        t.Set_Cell(0, 1, 1, good);
+        EXPECT_FALSE(t.Controllo_dati()) << good;
+    }
+    for (const char *bad : {"3", "0", "8", "x", "-4"}) {
+        t.Set_Cell(0, 1, 1, "1");
+        t.Set_Cell(0, 2, 1, bad);
+        const auto failure = t.Controllo_dati();
+        ASSERT_TRUE(failure) << bad;
+        EXPECT_EQ(failure->column, 1);
+        EXPECT_EQ(failure->message, Text(1944) + "2" + Text(1947)) << bad;
+    }
+}
+
 } // namespace
 } // namespace gx

@@ -7,6 +7,7 @@
 #include "app/ui/open_conf_window.h"
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
+#include "canopen/ui/eds_save_dialog.h"
 #include "common/ui/qt_text.h"
 #include "device/ui/boot_window.h"
 #include "mqtt_dnet/ui/define_offset_window.h"
@@ -127,6 +128,9 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
         window->Set_Lang();
         Add(registry, window);
     }
+    // The main window's exports.
+    main_window.Set_Command("Btn_CANopen_EDS",
+                            [&state](QWidget *parent) { Build_EDS_File(state, parent); });
 }
 
 } // namespace gx

@@ -1,0 +1,65 @@
+#include "canopen/canopen_columns.h"
+
+#include <utility>
+
+namespace gx {
+
+std::vector<RuleColumn> Address_Columns(int first_header, int first_hint, int first_text,
+                                        int count) {
+    std::vector<RuleColumn> columns = Numbered_Columns(
+        {.attribute = "Address_B", .header = first_header, .hint = first_hint}, count);
+    for (int k = 0; k < count; ++k)
+        columns[static_cast<std::size_t>(k)].check = Checked_In_Code(first_text + k);
+    return columns;
+}
+
+void Append_Columns(std::vector<RuleColumn> &columns, std::vector<RuleColumn> more) {
+    for (RuleColumn &column : more)
+        columns.push_back(std::move(column));
+}
+
+void Check_Byte_Positions(RowCheck &row, const RuleTableSchema &table, int first_column, int count,
+                          int limit) {
+    if (row.failed())
+        return;
+    for (int k = 0; k < count; ++k) {
+        const int column = first_column + k;
+        row.Range_With_Limit(column, 0, limit, Check_Text(table, column));
+    }
+}
+
+RuleTableSchema CANopen_Table(const std::string &section, int tab_text,
+                              const std::string &grid_object, int rows,
+                              std::vector<RuleColumn> columns) {
+    return {.section = section,
+            .tab_text = tab_text,
+            .tab_object = "TS_" + section,
+            .grid_object = grid_object,
+            .row_count = rows,
+            .key_column = 1,
+            .columns = std::move(columns)};
+}
+
+RuleWindowTexts CANopen_Window_Texts(int caption, int delete_question, int width) {
+    RuleWindowTexts w;
+    w.caption = caption;
+    w.description = caption + 1;
+    w.ok = caption + 2;
+    w.cancel = caption + 3;
+    w.del_row = caption + 4;
+    w.ins_row = caption + 5;
+    w.copy_row = caption + 6;
+    w.paste_row = caption + 7;
+    w.ok_hint = caption + 8;
+    w.cancel_hint = caption + 9;
+    w.del_row_hint = caption + 10;
+    w.ins_row_hint = caption + 11;
+    w.copy_row_hint = caption + 12;
+    w.paste_row_hint = caption + 13;
+    w.delete_question = delete_question;
+    w.width = width;
+    w.height = 337;
+    return w;
+}
+
+} // namespace gx
