@@ -4,7 +4,10 @@
 #include "opcua/variable_table.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
+#include "tables/ethernetip_master.h"
 #include "tables/modbus_master.h"
+#include "tables/snmp_manager.h"
+#include "tables/snmp_trap.h"
 
 #include <algorithm>
 
@@ -60,6 +63,22 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::ModbusTCPM_SetAccess,
          .button = "Btn_Modbus_Set_Access",
          .tables = Make_Tables<ModbusTCPMasterTables>},
+        {.window = "TFSNMPManagerAccess",
+         .language_rank = 28,
+         .document = P::SNMP_Manager,
+         .button = "Btn_SNMP_Manager_Access",
+         .tables = Make_Tables<SNMPManagerTables>},
+        {.window = "TFSNMP_Trap_Access",
+         .language_rank = 29,
+         .document = P::SNMP_Trap,
+         .button = "Btn_SNMP_Trap",
+         .tables = Make_Tables<SNMPTrapTables>},
+        {.window = "TFEtherNetIP_Master_Access",
+         .language_rank = 30,
+         .document = P::EtherNetIP_Master_Rules,
+         .button = "Btn_EtherNetIP_Access",
+         .tables = Make_Tables<EtherNetIPMasterTables>},
+        {.window = "TFEtherNEtIP_EDS", .language_rank = 31},
     };
     return editors;
 }

@@ -25,6 +25,12 @@ int Compile(const std::vector<std::string> &args, Io io);
 // Prints the compiled device image of a configuration folder for a person to check.
 int Decode(const std::vector<std::string> &args, Io io);
 
+// Writes the MIB file of a configuration folder's SNMP agent table (SNMP_Trap.xml) to FILE.
+int Export_Mib(const std::vector<std::string> &args, Io io);
+// Prints the connections of an EtherNet/IP EDS file as the connection chooser lists them: one
+// a line, the nine cells separated by a TAB.
+int Eds_Connections(const std::vector<std::string> &args, Io io);
+
 int Run(const std::vector<std::string> &args, Io io);
 
 } // namespace gx::cli

@@ -29,6 +29,8 @@ const std::vector<Command> &Commands() {
         {{"check"}, "gx114 check DIR", Check},
         {{"compile"}, "gx114 compile DIR", Compile},
         {{"decode"}, "gx114 decode DIR", Decode},
+        {{"export", "mib"}, "gx114 export mib DIR FILE", Export_Mib},
+        {{"eds-connections"}, "gx114 eds-connections FILE", Eds_Connections},
     };
     return commands;
 }

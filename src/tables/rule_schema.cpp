@@ -29,6 +29,10 @@ ColumnCheck Item_Of_List(int text) {
     return {.rule = ColumnCheck::Rule::List_Member, .text = text};
 }
 
+ColumnCheck Valid_IP_Parts(int text) {
+    return {.rule = ColumnCheck::Rule::IP_Parts, .text = text};
+}
+
 ColumnCheck Checked_In_Code(int text) {
     return {.text = text};
 }
@@ -79,6 +83,7 @@ std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {
         spec.read_only = column.read_only;
         spec.width = column.width;
         spec.opens_chooser = !column.chooser.empty();
+        spec.max_length = column.max_length;
         specs.push_back(std::move(spec));
     }
     return specs;

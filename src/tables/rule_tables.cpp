@@ -520,6 +520,9 @@ RowCheck &RowCheck::Apply(int column) {
     case ColumnCheck::Rule::IP_Address:
         return Fail_Cell(column, Check_IP_Address(Cell(column)), check.text, limit,
                          check.suffix_text);
+    case ColumnCheck::Rule::IP_Parts:
+        return Fail_Cell(column, !Split_IP_Address(Cell(column)).valid, check.text, limit,
+                         check.suffix_text);
     case ColumnCheck::Rule::List_Member: {
         const SharedListItems &items = m_tables.grid(m_table).Column(column).items;
         return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text, limit,
@@ -554,6 +557,10 @@ RowCheck &RowCheck::Fail_Cell(int column, bool failed, int text, std::optional<l
 RowCheck &RowCheck::Fail_If(bool failed, int text, std::optional<long long> limit,
                             int suffix_text) {
     return Fail_Cell(-1, failed, text, limit, suffix_text);
+}
+
+RowCheck &RowCheck::Fail_Cell_If(int column, bool failed, int text) {
+    return Fail_Cell(column, failed, text, std::nullopt, -1);
 }
 
 RowCheck &RowCheck::Fail_With(bool failed, std::string message) {

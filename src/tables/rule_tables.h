@@ -208,6 +208,9 @@ public:
     // Fails with `text` (and the limit when given) when `failed` is true.
     RowCheck &Fail_If(bool failed, int text, std::optional<long long> limit = std::nullopt,
                       int suffix_text = -1);
+    // Fails with `text` when `failed` is true, naming `column` as the failing cell (a message
+    // chosen in code, such as one per result code of a syntax check).
+    RowCheck &Fail_Cell_If(int column, bool failed, int text);
     // Fails with a composed message (no "Error row " prefix added).
     RowCheck &Fail_With(bool failed, std::string message);
     // Fails unless the cell reads as a number in [low, high].
