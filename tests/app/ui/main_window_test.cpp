@@ -96,10 +96,19 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     Start();
     const std::vector<QString> order(m_registry.Creation_Order().begin() + 1,
                                      m_registry.Creation_Order().end());
-    const std::vector<QString> expected = {
-        "TFNew_Project", "TFOpenConf",  "TFAbout",
-        "TFSoftOptions", "TFParGen",    "TFOPC_UA_Server_Access",
-        "TFBoot",        "TFSetAccess", "TFModbus_TCP_Master_Set_Access"};
+    const std::vector<QString> expected = {"TFNew_Project",
+                                           "TFOpenConf",
+                                           "TFAbout",
+                                           "TFSoftOptions",
+                                           "TFParGen",
+                                           "TFOPC_UA_Server_Access",
+                                           "TFBoot",
+                                           "TFSetAccess",
+                                           "TFModbus_TCP_Master_Set_Access",
+                                           "TFSNMPManagerAccess",
+                                           "TFSNMP_Trap_Access",
+                                           "TFEtherNetIP_Master_Access",
+                                           "TFEtherNEtIP_EDS"};
     EXPECT_EQ(order, expected);
 
     When_Modal_Shown([](QWidget *modal) {
@@ -109,7 +118,10 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     m_main->Button("Btn_New")->click();
     for (const auto &[button, window] :
          {std::pair{"Btn_Prm_Gen", "TFParGen"},
-          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"}})
+          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
+          std::pair{"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
+          std::pair{"Btn_SNMP_Trap", "TFSNMP_Trap_Access"},
+          std::pair{"Btn_EtherNetIP_Access", "TFEtherNetIP_Master_Access"}})
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 
