@@ -14,11 +14,12 @@ const SharedListItems &Header_Items() {
 }
 
 RuleColumn Number_Column(std::string attribute, int header, int hint, long long low, long long high,
-                         int text) {
+                         int text, int width = 0) {
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
             .missing = "",
+            .width = width,
             .check = In_Range(low, high, text)};
 }
 
@@ -29,6 +30,7 @@ RuleColumn Header_Column(std::string attribute, int header, int hint, int text) 
             .kind = ColumnKind::List_Free_Entry,
             .items = Header_Items(),
             .missing = "Default",
+            .width = 125,
             .check = In_Range(0, 7, text)};
 }
 
@@ -83,10 +85,10 @@ RuleDocumentSchema EtherNetIP_Master_Schema() {
         Number_Column("Start_Output", 4019, 4027, 0, 65535, 4035),
         Number_Column("Num_Output", 4020, 4028, 0, 65535, 4036),
         Number_Column("Time_Poll", 4021, 4029, 1, 100000000, 4037),
-        Number_Column("Instance_T_O", 4041, 4043, 0, 65535, 4045),
-        Number_Column("Connection_Point_T_O", 4047, 4049, 0, 65535, 4051),
-        Number_Column("Instance_O_T", 4042, 4044, 0, 65535, 4046),
-        Number_Column("Connection_Point_O_T", 4048, 4050, 0, 65535, 4052),
+        Number_Column("Instance_T_O", 4041, 4043, 0, 65535, 4045, 125),
+        Number_Column("Connection_Point_T_O", 4047, 4049, 0, 65535, 4051, 125),
+        Number_Column("Instance_O_T", 4042, 4044, 0, 65535, 4046, 125),
+        Number_Column("Connection_Point_O_T", 4048, 4050, 0, 65535, 4052, 125),
         Header_Column("Dim_Header_T_O", 4053, 4055, 4057),
         Header_Column("Dim_Header_O_T", 4054, 4056, 4058),
         {.attribute = "Mnemonic", .header = 4022, .hint = 4030, .missing = ""},

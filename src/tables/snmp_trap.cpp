@@ -71,6 +71,7 @@ RuleColumn Name_Column(std::string attribute, int header, int hint, int text, bo
             .kind = key ? ColumnKind::List_Free_Entry : ColumnKind::Text,
             .items = key ? Community_Items() : SharedListItems{},
             .missing = "",
+            .width = 120,
             .check = Checked_In_Code(text),
             .max_length = kNameLength};
 }

@@ -24,8 +24,11 @@ constexpr int kColumnTitles = 4106; // Connection, ... Dim Header T > O: 4106 to
 // The nine text columns; the two header sizes offer "Default" and take any text.
 std::vector<ColumnSpec> Connection_Columns() {
     std::vector<ColumnSpec> columns(9);
-    for (ColumnSpec &column : columns)
-        column.read_only = true;
+    constexpr int kWidths[9] = {95, 180, 250, 100, 110, 100, 110, 115, 115};
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c].read_only = true;
+        columns[c].width = kWidths[c];
+    }
     const SharedListItems header_items = Make_List_Items({"Default"});
     for (int c : {kConnCell_DimHeaderOT, kConnCell_DimHeaderTO}) {
         columns[static_cast<std::size_t>(c)].kind = ColumnKind::List_Free_Entry;

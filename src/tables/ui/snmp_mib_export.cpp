@@ -21,7 +21,10 @@ void Export_SNMP_MIB(AppState &state, QWidget *parent) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString target = dialog.selectedFiles().constFirst();
+    Export_SNMP_MIB_To(state, parent, dialog.selectedFiles().constFirst());
+}
+
+void Export_SNMP_MIB_To(AppState &state, QWidget *parent, const QString &target) {
     if (QFileInfo::exists(target) && !Ask_Yes_No(parent, QText(1305)))
         return;
     const Status written =

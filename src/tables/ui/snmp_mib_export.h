@@ -2,6 +2,7 @@
 
 #include "project/app_state.h"
 
+class QString;
 class QWidget;
 
 namespace gx {
@@ -10,5 +11,7 @@ namespace gx {
 // configuration folder; an existing file only after Yes to text 1305), then writes the MIB of
 // the configuration's saved agent table there. A failure is shown, nothing else is touched.
 void Export_SNMP_MIB(AppState &state, QWidget *parent);
+// The part after the save dialog: the overwrite question, then the file.
+void Export_SNMP_MIB_To(AppState &state, QWidget *parent, const QString &target);
 
 } // namespace gx

@@ -121,7 +121,8 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
           std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
           std::pair{"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
           std::pair{"Btn_SNMP_Trap", "TFSNMP_Trap_Access"},
-          std::pair{"Btn_EtherNetIP_Access", "TFEtherNetIP_Master_Access"}})
+          std::pair{"Btn_EtherNetIP_Access", "TFEtherNetIP_Master_Access"},
+          std::pair{"Btn_SNMP_MIB", "SaveMIB"}})
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 

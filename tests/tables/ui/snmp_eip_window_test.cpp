@@ -174,9 +174,8 @@ TEST_F(TableWindowTest, MibCommandAsksBeforeReplacingAFile) {
     auto bytes = Read_File_Bytes(target);
     EXPECT_EQ(bytes ? *bytes : "", "old");
 
-    Choose_File_In_Next_Dialog(target,
-                               [&seen] { test::Answer_Next_Message_Box(QMessageBox::Yes, &seen); });
-    Export_SNMP_MIB(state, &root);
+    test::Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Export_SNMP_MIB_To(state, &root, QString::fromStdString(target.string()));
     bytes = Read_File_Bytes(target);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->rfind("GATEWAY DEFINITIONS ::= BEGIN", 0), 0u);
