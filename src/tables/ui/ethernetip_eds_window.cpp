@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -57,6 +58,7 @@ TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(QWidget *parent)
     m_acg->setObjectName("ACG");
     m_acg->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_acg->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_acg->verticalHeader()->hide(); // no fixed column: the first column names the connection
     m_model = new ColumnGridModel(&m_grid, this);
     m_acg->Set_Grid_Model(m_model);
     layout->addWidget(m_acg, 1);
