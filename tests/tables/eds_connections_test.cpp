@@ -181,13 +181,13 @@ TEST(EdsSamples, ConnectionsOfEverySample) {
         const char *file;
         std::vector<std::string> rows; // cells 0, 3 to 8 joined by blanks
     };
-    const std::vector<std::string> opener = {"Connection1 151 150 151 100 Default Default",
-                                             "Connection2 151 152 151 100 3 Default",
-                                             "Connection3 151 153 151 100 3 Default"};
+    const std::vector<std::string> three_connections = {
+        "Connection1 151 150 151 100 Default Default", "Connection2 151 152 151 100 3 Default",
+        "Connection3 151 153 151 100 3 Default"};
     const Sample expected[] = {
-        {"opener_sample_app.eds", opener},
-        {"ESP32P4_OPENER.eds", opener},
-        {"FusionCoreEnIP.eds", opener},
+        {"opener_sample_app.eds", three_connections},
+        {"ESP32P4_OPENER.eds", three_connections},
+        {"FusionCoreEnIP.eds", three_connections},
         {"KC868A16.eds", {"Connection1 151 150 151 100 Default Default"}},
         {"demo.eds", {"Connection1 1 2 1 3 Default Default"}},
     };
