@@ -15,7 +15,10 @@
 #include "params/par_gen_document.h"
 #include "tables/dmx_default_values.h"
 #include "tables/knx_access.h"
+#include "tables/ethernetip_master.h"
 #include "tables/modbus_master.h"
+#include "tables/snmp_manager.h"
+#include "tables/snmp_trap.h"
 
 #include <algorithm>
 
@@ -148,6 +151,22 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 27,
          .document = P::NMEA_Send_Frames,
          .tables = Make_Tables<TransmitNMEATables>},
+        {.window = "TFSNMPManagerAccess",
+         .language_rank = 28,
+         .document = P::SNMP_Manager,
+         .button = "Btn_SNMP_Manager_Access",
+         .tables = Make_Tables<SNMPManagerTables>},
+        {.window = "TFSNMP_Trap_Access",
+         .language_rank = 29,
+         .document = P::SNMP_Trap,
+         .button = "Btn_SNMP_Trap",
+         .tables = Make_Tables<SNMPTrapTables>},
+        {.window = "TFEtherNetIP_Master_Access",
+         .language_rank = 30,
+         .document = P::EtherNetIP_Master_Rules,
+         .button = "Btn_EtherNetIP_Access",
+         .tables = Make_Tables<EtherNetIPMasterTables>},
+        {.window = "TFEtherNEtIP_EDS", .language_rank = 31},
     };
     return editors;
 }

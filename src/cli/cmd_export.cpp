@@ -61,6 +61,7 @@ const std::vector<ExportKind> &Export_Kinds() {
     static const std::vector<ExportKind> kinds = {
         {"gsdml", "gx114 export gsdml DIR FILE", Export_Gsdml},
         {"eds", "gx114 export eds DIR FILE", Export_Eds},
+        {"mib", "gx114 export mib DIR FILE", Export_Mib},
     };
     return kinds;
 }

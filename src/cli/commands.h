@@ -43,6 +43,11 @@ std::string Export_Usage();
 // Writes the CANopen electronic data sheet of a configuration folder to a file, as the main
 // window's EDS command does; exit 1 with the message when the documents cannot be described.
 int Export_Eds(const std::vector<std::string> &args, Io io);
+// Writes the MIB file of a configuration folder's SNMP agent table (SNMP_Trap.xml) to FILE.
+int Export_Mib(const std::vector<std::string> &args, Io io);
+// Prints the connections of an EtherNet/IP EDS file as the connection chooser lists them: one
+// a line, the nine cells separated by a TAB.
+int Eds_Connections(const std::vector<std::string> &args, Io io);
 
 int Run(const std::vector<std::string> &args, Io io);
 

@@ -39,6 +39,7 @@ const std::vector<Command> &Commands() {
         {{"table", "export"}, "gx114 table export DIR DOCUMENT[:TABLE] FILE.csv", Table_Export},
         {{"table", "import"}, "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv", Table_Import},
         {{"export"}, Export_Usage(), Export},
+        {{"eds-connections"}, "gx114 eds-connections FILE", Eds_Connections},
     };
     return commands;
 }

@@ -33,6 +33,10 @@ ColumnCheck One_Of(std::vector<long long> values, int text) {
     return {.rule = ColumnCheck::Rule::One_Of, .text = text, .values = std::move(values)};
 }
 
+ColumnCheck Valid_IP_Parts(int text) {
+    return {.rule = ColumnCheck::Rule::IP_Parts, .text = text};
+}
+
 ColumnCheck Checked_In_Code(int text) {
     return {.text = text};
 }
@@ -89,6 +93,7 @@ std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {
         spec.read_only = column.read_only;
         spec.width = column.width;
         spec.opens_chooser = !column.chooser.empty();
+        spec.max_length = column.max_length;
         specs.push_back(std::move(spec));
     }
     return specs;

@@ -27,7 +27,9 @@ struct ColumnCheck {
         Not_Empty,  // the cell is not empty after trimming
         IP_Address, // the cell is a dotted IPv4 address (Check_IP_Address)
         List_Member, // the cell, trimmed, is one of the column's list items
-        One_Of       // the cell reads as a number (64-bit lenient reading) among `values`
+        One_Of,      // the cell reads as a number (64-bit lenient reading) among `values`
+        IP_Parts     // the cell is a dotted IPv4 address with blanks allowed around its parts
+                     // (Split_IP_Address)
     };
     Rule rule = Rule::None;
     long long low = 0;
@@ -50,6 +52,8 @@ ColumnCheck Valid_IP_Address(int text);
 ColumnCheck Item_Of_List(int text);
 // The cell is one of a few numbers ("N Byte must be 1 or 2 or 4").
 ColumnCheck One_Of(std::vector<long long> values, int text);
+// A dotted IPv4 address read part by part, each part trimmed ("1 . 2 . 3 . 4" passes).
+ColumnCheck Valid_IP_Parts(int text);
 // Only the message: the table's check runs the test in code (a limit that depends on another
 // cell, a step that applies to some rows only) and takes the text from the column.
 ColumnCheck Checked_In_Code(int text);
@@ -78,6 +82,9 @@ struct RuleColumn {
     // Name of the chooser window that a double click on a cell opens (the window registers a
     // chooser under this name); empty: none.
     std::string chooser{};
+    // Longest text the user may type in the cell, in characters; 0: no limit. Documents may
+    // still hold longer texts: the limit is the edit field's, not a check.
+    int max_length = 0;
 };
 
 // How a rule is told to be enabled.

@@ -545,6 +545,9 @@ RowCheck &RowCheck::Apply(int column) {
     case ColumnCheck::Rule::IP_Address:
         return Fail_Cell(column, Check_IP_Address(Cell(column)), check.text, limit,
                          check.suffix_text);
+    case ColumnCheck::Rule::IP_Parts:
+        return Fail_Cell(column, !Split_IP_Address(Cell(column)).valid, check.text, limit,
+                         check.suffix_text);
     case ColumnCheck::Rule::List_Member: {
         const SharedListItems &items = m_tables.grid(m_table).Column(column).items;
         return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text, limit,

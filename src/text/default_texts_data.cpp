@@ -2289,6 +2289,8 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {3740, "Error!! Too many bytes of data, the max number is "},
         {3741, "!! Send Timer must be between 1 and 65535 ms"},
         {3742, "Are you sure to delete the Row number "},
+        {3750, "!! OID string cannot be empty"},
+        {3751, "Error!! The MIB file could not be written: "},
         {3800, "Set SNMP Manager Access"},
         {3801, "Set SNMP Manager Access"},
         {3802, "OK"},

@@ -362,5 +362,52 @@ TEST_F(RuleEngineTest, OneOfAcceptsOnlyTheListedNumbers) {
     }
 }
 
+// A dotted IPv4 address read part by part (blanks around the parts allowed), a message chosen
+// in code that names its cell, and a column's typing limit handed to the grid.
+TEST_F(RuleEngineTest, IpPartsCheckCellFailureAndTypingLimit) {
+    class IpTables : public SampleTables {
+    public:
+        IpTables() {}
+        std::optional<CheckFailure> Controllo_dati() const override {
+            return Check_Enabled_Rules(*this, 0, [](RowCheck &row) {
+                row.Fail_At(kTime, row.Cell(kTime) == "bad", 1948);
+            });
+        }
+    } t;
+    RuleTableSchema table = t.table_schema(0);
+    table.columns[SampleTables::kKey].check = Valid_IP_Parts(1945);
+    table.columns[SampleTables::kKey].max_length = 15;
+    EXPECT_EQ(Grid_Columns(table)[SampleTables::kKey - 1].max_length, 15);
+
+    // Valid_IP_Parts through RowCheck::Apply on a table whose key column carries it.
+    RuleDocumentSchema schema = SampleTables::Schema(RuleWalk::Up_To_Empty_Key, 4);
+    schema.tables[0].columns[SampleTables::kKey].check = Valid_IP_Parts(1945);
+    class KeyTables : public RuleTables {
+    public:
+        explicit KeyTables(RuleDocumentSchema s) : RuleTables(std::move(s)) {}
+        std::optional<CheckFailure> Controllo_dati() const override {
+            return Check_Enabled_Rules(*this, 0,
+                                       [](RowCheck &row) { row.Apply(SampleTables::kKey); });
+        }
+    } k(schema);
+    k.Reset();
+    k.Set_Cell(0, 1, SampleTables::kKey, " 10 . 0 . 0 . 1 ");
+    EXPECT_FALSE(k.Controllo_dati());
+    k.Set_Cell(0, 1, SampleTables::kKey, "10.0.0");
+    const auto ip = k.Controllo_dati();
+    ASSERT_TRUE(ip);
+    EXPECT_EQ(ip->column, SampleTables::kKey);
+    EXPECT_EQ(ip->text, 1945);
+
+    t.Reset();
+    Fill(t, 1, "a", "1");
+    t.Set_Cell(0, 1, SampleTables::kTime, "bad");
+    const auto failure = t.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->column, SampleTables::kTime);
+    EXPECT_EQ(failure->text, 1948);
+    EXPECT_EQ(failure->message, Row_Error_Message(1944, 1, 1948));
+}
+
 } // namespace
 } // namespace gx

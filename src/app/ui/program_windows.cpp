@@ -18,8 +18,12 @@
 #include "platform/platform_set.h"
 #include "profinet/ui/profinet_export.h"
 #include "profinet/ui/profinet_file_name_window.h"
+#include "tables/ethernetip_master.h"
+#include "tables/ui/ethernetip_eds_window.h"
+#include "tables/ui/ethernetip_master_import.h"
 #include "tables/ui/modbus_windows.h"
 #include "tables/ui/rule_table_window.h"
+#include "tables/ui/snmp_mib_export.h"
 
 #include <functional>
 #include <map>
@@ -95,6 +99,19 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
          }},
         {"TFDefOffset",
          [](WindowContext &c) { Add(c.registry, new TFDefOffset(c.state, c.parent)); }},
+        {"TFEtherNetIP_Master_Access",
+         [](WindowContext &c) {
+             auto *window = new RuleTableWindow(c.state, std::make_unique<EtherNetIPMasterTables>(),
+                                                "TFEtherNetIP_Master_Access", c.parent);
+             window->Set_Lang();
+             WindowRegistry &registry = c.registry;
+             window->Set_Button_Action("Btn_Import_EDS", [&registry](RuleTableWindow &w) {
+                 Btn_Import_EDSClick(w, registry.Get<TFEtherNEtIP_EDS>("TFEtherNEtIP_EDS"));
+             });
+             Add(c.registry, window);
+         }},
+        {"TFEtherNEtIP_EDS",
+         [](WindowContext &c) { Add(c.registry, new TFEtherNEtIP_EDS(c.parent)); }},
     };
     return factories;
 }
@@ -131,6 +148,8 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
     // The main window's exports.
     main_window.Set_Command("Btn_CANopen_EDS",
                             [&state](QWidget *parent) { Build_EDS_File(state, parent); });
+    main_window.Set_Command("Btn_SNMP_MIB",
+                            [&state](QWidget *parent) { Export_SNMP_MIB(state, parent); });
 }
 
 } // namespace gx

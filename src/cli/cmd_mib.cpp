@@ -1,0 +1,34 @@
+#include "cli/commands.h"
+
+#include "common/file_io.h"
+#include "project/project_files.h"
+#include "tables/mib_writer.h"
+#include "text/text_table.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace gx::cli {
+
+int Export_Mib(const std::vector<std::string> &args, Io io) {
+    if (args.size() != 2) {
+        io.err << "usage: gx114 export mib DIR FILE\n";
+        return kExitUsage;
+    }
+    const std::filesystem::path dir = Path_From_Utf8(args[0]);
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        io.err << "gx114 export mib: not a folder: " << args[0] << '\n';
+        return kExitUsage;
+    }
+    Texts().Fill_Default_Texts();
+    const std::string document(kProjectFileNames[static_cast<std::size_t>(ProjectFile::SNMP_Trap)]);
+    const Status status = Write_MIB_File(dir / document, Path_From_Utf8(args[1]));
+    if (!status.ok()) {
+        io.err << status.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace gx::cli

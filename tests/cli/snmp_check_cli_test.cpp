@@ -1,0 +1,89 @@
+#include "run_tool.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gx::test::Run_Tool;
+using gx::test::ToolOutput;
+
+std::string Fixture(const std::string &name) {
+    return std::string(GX_TEST_DATA_DIR) + "/check/" + name;
+}
+
+std::string Read(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SnmpCheckCommand, PassingDocuments) {
+    const ToolOutput r = Run_Tool("check " + Fixture("snmp-pass"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "SNMP_Manager.xml: OK\nSNMP_Trap.xml: OK\n");
+}
+
+TEST(SnmpCheckCommand, FailingDocumentsShowTheEditorsMessages) {
+    const ToolOutput r = Run_Tool("check " + Fixture("snmp-fail"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "SNMP_Manager.xml: Error in rows 1 and 2!! Same IP Address, Version and OID "
+                     "used\n"
+                     "SNMP_Trap.xml: Error!! The Descriptions must be all differents\n");
+}
+
+class ExportMibCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("gx_cli_mib_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ExportMibCommand, WritesTheMibOfTheAgentTable) {
+    const fs::path target = dir / "GATEWAY.mib";
+    const ToolOutput r =
+        Run_Tool("export mib " + Fixture("snmp-pass") + " '" + target.string() + "'");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string mib = Read(target);
+    EXPECT_EQ(mib.rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0), 0u);
+    EXPECT_NE(mib.find("temp1 OBJECT-TYPE SYNTAX Integer32 MAX-ACCESS read-only"),
+              std::string::npos);
+    EXPECT_NE(mib.find("label OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write"),
+              std::string::npos);
+    EXPECT_NE(mib.find("trapval1 NOTIFICATION-TYPE OBJECTS { temp1 }"), std::string::npos);
+}
+
+TEST_F(ExportMibCommand, FolderWithoutAgentTableGivesTheFixedObjects) {
+    const fs::path target = dir / "empty.mib";
+    EXPECT_EQ(Run_Tool("export mib '" + dir.string() + "' '" + target.string() + "'").exit_code, 0);
+    EXPECT_NE(Read(target).find("bufferoutblk8"), std::string::npos);
+}
+
+TEST_F(ExportMibCommand, FailuresAndUsage) {
+    std::ofstream(dir / "SNMP_Trap.xml") << "<SNMP_Trap><SNMP_Trap_Read>";
+    const ToolOutput bad =
+        Run_Tool("export mib '" + dir.string() + "' '" + (dir / "x.mib").string() + "'");
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_EQ(bad.err.rfind("Error!! The MIB file could not be written: ", 0), 0u) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "x.mib"));
+
+    const ToolOutput no_folder = Run_Tool("export mib " + Fixture("snmp-pass") + " '" +
+                                          (dir / "none" / "x.mib").string() + "'");
+    EXPECT_EQ(no_folder.exit_code, 1);
+    EXPECT_FALSE(no_folder.err.empty());
+
+    EXPECT_EQ(Run_Tool("export mib").exit_code, 2);
+    EXPECT_EQ(Run_Tool("export mib " + Fixture("snmp-pass")).exit_code, 2);
+    EXPECT_EQ(Run_Tool("export mib " + Fixture("none-such") + " x.mib").exit_code, 2);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "tables/ethernetip_master.h"
+#include "tables/snmp_trap.h"
+#include "tables/ui/ethernetip_eds_window.h"
+#include "tables/ui/ethernetip_master_import.h"
+#include "tables/ui/rule_table_window.h"
+#include "tables/ui/snmp_mib_export.h"
+
+#include "common/file_io.h"
+#include "common/ui/grid_model.h"
+#include "common/ui/grid_view.h"
+#include "support/window_test_support.h"
+#include "text/text_table.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace gx {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Sample(const std::string &name) {
+    return fs::path(GX_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "shared" /
+           "samples" / "ethernetip-eds" / name;
+}
+
+// Picks `file` in the next file dialog and accepts it.
+void Choose_File_In_Next_Dialog(const fs::path &file, std::function<void()> then = {}) {
+    test::When_Modal_Shown([file, then](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (then)
+            then();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as OK does
+    });
+}
+
+class TableWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Texts().Fill_Default_Texts();
+        state.Conf_Dir = fs::path(temp.path().toStdString());
+        state.files.Set_Files(state.Conf_Dir);
+    }
+    void Show(QDialog *window) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    static void Click_Cell(GridView *view, int row, int column) {
+        auto *model = static_cast<GridModel *>(view->model());
+        const QRect rect = view->visualRect(model->Index_Of(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+
+    QTemporaryDir temp;
+    AppState state;
+    QWidget root;
+};
+
+// A click on an Enable box renumbers the objects; the row header shows the numbers.
+TEST_F(TableWindowTest, AgentTableObjectIndexFollowsTheEnableBoxes) {
+    ASSERT_TRUE(Write_File_Atomic(state.files.path(ProjectFile::SNMP_Trap),
+                                  "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" "
+                                  "Community_Name=\"a\"/><row Enable=\"Y\" Community_Name=\"b\"/>"
+                                  "<row Enable=\"Y\" Community_Name=\"c\"/></SNMP_Trap_Read>"
+                                  "</SNMP_Trap>")
+                    .ok());
+    auto *window =
+        new RuleTableWindow(state, std::make_unique<SNMPTrapTables>(), "TFSNMP_Trap_Access", &root);
+    window->Set_Lang();
+    Show(window);
+    EXPECT_EQ(window->windowTitle(), "Set SNMP Trap Access");
+    GridView *view = window->View(SNMPTrapTables::kRead);
+    ASSERT_NE(window->findChild<GridView *>("ACG_SNMP_Write"), nullptr);
+    Click_Cell(view, 2, SNMPTrapTables::kReadEnable);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(window->Tables().Cell(0, 2, SNMPTrapTables::kReadEnable), "N");
+    QAbstractItemModel *model = view->model();
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "1");
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "");
+    EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), "2");
+    window->hide();
+}
+
+TEST_F(TableWindowTest, ChooserListsTheConnectionsOfAFile) {
+    auto *chooser = new TFEtherNEtIP_EDS(&root);
+    chooser->EDS_FileName = Sample("opener_sample_app.eds");
+    Show(chooser);
+    EXPECT_EQ(chooser->windowTitle(), "EtherNet/IP EDS Decode - Select the Connection to use");
+    QAbstractItemModel *model = chooser->View()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Connection");
+    EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "Dim Header T > O");
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), "Connection2");
+    EXPECT_EQ(model->data(model->index(1, 7)).toString(), "3");
+    EXPECT_EQ(chooser->View()->Current_Grid_Row(), 1);
+    Click_Cell(chooser->View(), 3, 2);
+    QTest::mouseClick(chooser->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(chooser->result(), QDialog::Accepted);
+    ASSERT_TRUE(chooser->Current_Connection());
+    EXPECT_EQ((*chooser->Current_Connection())[0], "Connection3");
+}
+
+TEST_F(TableWindowTest, ChooserWithoutConnectionsSaysSoAndCancels) {
+    const fs::path file = state.Conf_Dir / "none.eds";
+    ASSERT_TRUE(Write_File_Atomic(file, "[Device]\nVendName = \"x\";\n").ok());
+    auto *chooser = new TFEtherNEtIP_EDS(&root);
+    chooser->EDS_FileName = file;
+    test::MessageBoxSeen seen;
+    test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    EXPECT_EQ(chooser->exec(), QDialog::Rejected);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "Error!! No Valid Connection found");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_FALSE(chooser->Current_Connection());
+}
+
+// Import EDS: file dialog, chooser, then the path numbers land in the first free row.
+TEST_F(TableWindowTest, ImportEdsFillsTheFirstFreeRow) {
+    auto *chooser = new TFEtherNEtIP_EDS(&root);
+    auto *window = new RuleTableWindow(state, std::make_unique<EtherNetIPMasterTables>(),
+                                       "TFEtherNetIP_Master_Access", &root);
+    window->Set_Lang();
+    window->Set_Button_Action("Btn_Import_EDS",
+                              [chooser](RuleTableWindow &w) { Btn_Import_EDSClick(w, chooser); });
+    Show(window);
+    window->Tables().Set_Cell(0, 1, EtherNetIPMasterTables::kIPAddress, "10.0.0.1");
+    QPushButton *import = window->Extra_Button("Btn_Import_EDS");
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->text(), "Import EDS");
+
+    Choose_File_In_Next_Dialog(Sample("FusionCoreEnIP.eds"), [chooser] {
+        // The chooser opens next: take its second connection.
+        test::When_Modal_Shown([chooser](QWidget *) {
+            chooser->View()->Set_Current_Cell(2, 1);
+            QTest::mouseClick(chooser->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+        });
+    });
+    QTest::mouseClick(import, Qt::LeftButton);
+    const RuleTables &tables = window->Tables();
+    using C = EtherNetIPMasterTables;
+    EXPECT_EQ(tables.Cell(0, 2, C::kInstanceOT), "151");
+    EXPECT_EQ(tables.Cell(0, 2, C::kConnPointOT), "152");
+    EXPECT_EQ(tables.Cell(0, 2, C::kInstanceTO), "151");
+    EXPECT_EQ(tables.Cell(0, 2, C::kConnPointTO), "100");
+    EXPECT_EQ(tables.Cell(0, 2, C::kDimHeaderOT), "3");
+    EXPECT_EQ(tables.Cell(0, 2, C::kDimHeaderTO), "Default");
+    EXPECT_EQ(tables.Cell(0, 1, C::kInstanceOT), "");
+    QAbstractItemModel *model = window->View(0)->model();
+    EXPECT_EQ(model->data(model->index(1, C::kConnPointOT - 1)).toString(), "152");
+    window->hide();
+}
+
+// The MIB command: the save dialog starts in the configuration folder, an existing file is
+// replaced only after Yes.
+TEST_F(TableWindowTest, MibCommandAsksBeforeReplacingAFile) {
+    const fs::path target = state.Conf_Dir / "agent.mib";
+    ASSERT_TRUE(Write_File_Atomic(target, "old").ok());
+    test::MessageBoxSeen seen;
+    Choose_File_In_Next_Dialog(target,
+                               [&seen] { test::Answer_Next_Message_Box(QMessageBox::No, &seen); });
+    Export_SNMP_MIB(state, &root);
+    EXPECT_EQ(seen.text, "File already exists. Do you want to overwrite?");
+    auto bytes = Read_File_Bytes(target);
+    EXPECT_EQ(bytes ? *bytes : "", "old");
+
+    test::Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Export_SNMP_MIB_To(state, &root, QString::fromStdString(target.string()));
+    bytes = Read_File_Bytes(target);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->rfind("GATEWAY DEFINITIONS ::= BEGIN", 0), 0u);
+}
+
+} // namespace
+} // namespace gx
