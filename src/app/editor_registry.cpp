@@ -1,5 +1,7 @@
 #include "app/editor_registry.h"
 
+#include "bacnet/bacnet_client.h"
+#include "bacnet/bacnet_server.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_table.h"
 #include "params/par_gen_check.h"
@@ -55,6 +57,17 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 7,
          .document = P::ModbusM_SetAccess,
          .tables = Make_Tables<ModbusRTUMasterTables>},
+        {.window = "TFBACnet_Eng_Unit", .language_rank = 9},
+        {.window = "TFBACnetSlaveSetAccess",
+         .language_rank = 8,
+         .document = P::BACnet_Slave,
+         .tables = Make_Tables<BACnetServerTables>},
+        {.window = "TFBACnetAccess",
+         .language_rank = 12,
+         .document = P::BACnet_Master_Access,
+         .button = "Btn_BACnet_SetAccess",
+         .tables = Make_Tables<BACnetClientTables>},
+        {.window = "TFImportEDEFile", .language_rank = 13},
         {.window = "TFModbus_TCP_Master_Set_Access",
          .language_rank = 14,
          .document = P::ModbusTCPM_SetAccess,

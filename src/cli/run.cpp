@@ -29,6 +29,8 @@ const std::vector<Command> &Commands() {
         {{"check"}, "gx114 check DIR", Check},
         {{"compile"}, "gx114 compile DIR", Compile},
         {{"decode"}, "gx114 decode DIR", Decode},
+        {{"export", "ede"}, "gx114 export ede DIR FILE", Export_EDE},
+        {{"ede-objects"}, "gx114 ede-objects FILE", EDE_Objects},
     };
     return commands;
 }
