@@ -99,7 +99,8 @@ Result<std::vector<TBACnet_EDE_Obj>> Build_EDE_Objects(const ProjectContext &con
             const long long instance = counters[type]++;
             TBACnet_EDE_Obj object;
             object.DevObjInstance = device;
-            object.ObjectName = Utf8_Left(mnemonic, long_names ? kLongName : kShortName);
+            // Blanks at the ends of a name are lost in an EDE file, whose fields readers trim.
+            object.ObjectName = Trim(Utf8_Left(mnemonic, long_names ? kLongName : kShortName));
             object.ObjectType = std::to_string(type);
             object.ObjectInstance = std::to_string(instance);
             // An object without a mnemonic is named after its type, so that its key is unique.
