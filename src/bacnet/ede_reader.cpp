@@ -119,6 +119,15 @@ std::optional<ColumnMap> Columns_By_Name(std::string_view title_line) {
     for (int f = 0; f < kMandatoryFields; ++f)
         if (map[f] < 0)
             return std::nullopt;
+    // A column the title line leaves without a name keeps its standard field, unless another
+    // field was found there by name.
+    for (int f = kMandatoryFields; f < kFieldCount; ++f) {
+        if (map[f] >= 0 || std::find(map.begin(), map.end(), f) != map.end())
+            continue;
+        if (f >= static_cast<int>(titles.size()) ||
+            Trim_View(titles[static_cast<std::size_t>(f)]).empty())
+            map[f] = f;
+    }
     return map;
 }
 
