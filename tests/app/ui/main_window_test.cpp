@@ -96,10 +96,19 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     Start();
     const std::vector<QString> order(m_registry.Creation_Order().begin() + 1,
                                      m_registry.Creation_Order().end());
-    const std::vector<QString> expected = {
-        "TFNew_Project", "TFOpenConf",  "TFAbout",
-        "TFSoftOptions", "TFParGen",    "TFOPC_UA_Server_Access",
-        "TFBoot",        "TFSetAccess", "TFModbus_TCP_Master_Set_Access"};
+    const std::vector<QString> expected = {"TFNew_Project",
+                                           "TFOpenConf",
+                                           "TFAbout",
+                                           "TFSoftOptions",
+                                           "TFParGen",
+                                           "TFOPC_UA_Server_Access",
+                                           "TFBoot",
+                                           "TFSetAccess",
+                                           "TFBACnet_Eng_Unit",
+                                           "TFBACnetSlaveSetAccess",
+                                           "TFBACnetAccess",
+                                           "TFImportEDEFile",
+                                           "TFModbus_TCP_Master_Set_Access"};
     EXPECT_EQ(order, expected);
 
     When_Modal_Shown([](QWidget *modal) {
