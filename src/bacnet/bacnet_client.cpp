@@ -74,12 +74,13 @@ RuleColumn Text_Column(std::string attribute, int header, ColumnCheck check = {}
     return {.attribute = std::move(attribute), .header = header, .missing = "", .check = check};
 }
 RuleColumn List_Column(std::string attribute, int header, ColumnKind kind,
-                       const SharedListItems &items, ColumnCheck check = {}) {
+                       const SharedListItems &items, ColumnCheck check = {}, int width = 0) {
     return {.attribute = std::move(attribute),
             .header = header,
             .kind = kind,
             .items = items,
             .missing = "",
+            .width = width,
             .check = check};
 }
 // The Swap and Convertion columns: kept in the table, hidden and never stored.
@@ -90,6 +91,8 @@ RuleColumn Hidden_List_Column(int header, const SharedListItems &items) {
     return {.header = header, .kind = ColumnKind::List, .items = items, .hidden = true};
 }
 
+// Object types and properties are long texts.
+constexpr int kWideList = 170;
 constexpr long long kMaxInstance = 4294967295LL;
 constexpr long long kMaxPollTime = 100000000;
 
@@ -197,10 +200,10 @@ RuleDocumentSchema BACnet_Client_Schema() {
         Enable_Column(2190, -1),
         Text_Column("IP_Address_Slave_ID", 2109),
         List_Column("Object_Type", 2111, ColumnKind::List_Free_Entry, Read_Object_Types(),
-                    Checked_In_Code(2140)),
+                    Checked_In_Code(2140), kWideList),
         Text_Column("Instance", 2112, In_Range(0, kMaxInstance, 2141)),
         List_Column("Property", 2113, ColumnKind::List_Free_Entry, Read_Properties(),
-                    Checked_In_Code(2142)),
+                    Checked_In_Code(2142), kWideList),
         Text_Column("NumByte", 2114, In_Range(0, 255, 2143)),
         Check_Column("Enable_Destination", 2162, -1, "N"),
         Text_Column("Destination_Network", 2163),
@@ -230,11 +233,11 @@ RuleDocumentSchema BACnet_Client_Schema() {
         Enable_Column(2191, -1),
         Text_Column("IP_Address_Slave_ID", 2121),
         List_Column("Object_Type", 2123, ColumnKind::List_Free_Entry, Write_Object_Types(),
-                    Checked_In_Code(2149)),
+                    Checked_In_Code(2149), kWideList),
         List_Column("Data_Type", 2124, ColumnKind::List, Data_Types(), Checked_In_Code(2152)),
         Text_Column("Instance", 2125, In_Range(0, kMaxInstance, 2150)),
         List_Column("Property", 2126, ColumnKind::List_Free_Entry, Write_Properties(),
-                    Checked_In_Code(2151)),
+                    Checked_In_Code(2151), kWideList),
         Text_Column("Priority", 2127, In_Range(0, 16, 2153)),
         Text_Column("NumByte", 2128, Checked_In_Code(2154)),
         Check_Column("Enable_Destination", 2166, -1, "N"),

@@ -20,6 +20,8 @@ std::vector<ColumnSpec> Import_Columns() {
     for (int c = 3; c < 8; ++c)
         columns[static_cast<std::size_t>(c)].read_only = true;
     columns[7].kind = ColumnKind::Check;
+    columns[EdeImportList::kName - 1].width = 160;
+    columns[EdeImportList::kDescription - 1].width = 220;
     return columns;
 }
 
@@ -85,8 +87,10 @@ void EdeImportList::Show_Data_in_Grid() {
 }
 
 std::optional<std::string> EdeImportList::ACGCheckBoxClick(int row, int column) {
-    if (row < 1 || row > static_cast<int>(m_vars.size()))
+    if (row < 1 || row > static_cast<int>(m_vars.size())) {
+        m_grid.Clear_Row(row); // a row without an object has no boxes to tick
         return std::nullopt;
+    }
     TBACnet_Var &var = m_vars[static_cast<std::size_t>(row - 1)];
     const bool checked = m_grid.Is_Checked(row, column);
     switch (column) {

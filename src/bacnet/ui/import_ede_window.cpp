@@ -117,10 +117,10 @@ void TFImportEDEFile::FormShow() {
 }
 
 void TFImportEDEFile::Cell_Edited(int row, int column) {
-    if (const std::optional<std::string> refused = m_list.ACGCheckBoxClick(row, column)) {
-        m_model->Rows_Changed(row, row);
+    const std::optional<std::string> refused = m_list.ACGCheckBoxClick(row, column);
+    m_model->Rows_Changed(row, row);
+    if (refused)
         Show_Error(this, QUtf8(*refused));
-    }
 }
 
 void TFImportEDEFile::Select_All(bool import) {
