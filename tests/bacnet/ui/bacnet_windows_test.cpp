@@ -188,16 +188,22 @@ TEST_F(BACnetWindowTest, EdeExportAsksForTheFileAndBeforeReplacingIt) {
           "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
           "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" Mnemonic=\"Temp\"/></BACnet_in_Read>"
           "<BACnet_in_Write/></BACnet_to_Modbus>");
-    const fs::path chosen = state.Conf_Dir / "export";
+    fs::path chosen = state.Conf_Dir / "export";
     const fs::path written = state.Conf_Dir / "export.csv";
     auto choose = [&] {
         When_Modal_Shown([&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(dialog, nullptr);
+            auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+            if (name == nullptr) { // not the file dialog: close it rather than wait forever
+                ADD_FAILURE() << "no save dialog";
+                qobject_cast<QDialog *>(modal)->reject();
+                return;
+            }
             EXPECT_EQ(dialog->objectName(), "SD1");
             EXPECT_EQ(dialog->directory().absolutePath(),
                       QString::fromStdString(state.Conf_Dir.string()));
-            dialog->selectFile(QString::fromStdString(chosen.string()));
+            // The user types the name into the dialog's name field.
+            name->setText(QString::fromStdString(chosen.filename().string()));
             QMetaObject::invokeMethod(dialog, "accept");
         });
     };
@@ -209,6 +215,7 @@ TEST_F(BACnetWindowTest, EdeExportAsksForTheFileAndBeforeReplacingIt) {
     EXPECT_NE(text->find("1234_Temp_0;1234;Temp;0;0;Temp;"), std::string::npos);
 
     ASSERT_TRUE(Write_File_Atomic(written, "kept").ok());
+    chosen = written;
     for (auto answer : {QMessageBox::No, QMessageBox::Cancel}) {
         MessageBoxSeen seen;
         choose();
