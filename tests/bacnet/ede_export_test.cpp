@@ -118,7 +118,7 @@ TEST_F(EdeExportTest, EmptyOrRepeatedMnemonicsStillGiveUniqueKeys) {
 
 TEST_F(EdeExportTest, FileHeaderAndObjectLinesFollowTheEdeLayout) {
     Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>1234</BACnet_DEV_IDE>"));
-    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", "a;b\nc", " 62 "), ""));
+    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", "a;b&#9;c", " 62 "), ""));
     std::tm time{};
     time.tm_hour = 7;
     time.tm_min = 5;
@@ -128,17 +128,21 @@ TEST_F(EdeExportTest, FileHeaderAndObjectLinesFollowTheEdeLayout) {
     time.tm_year = 126;
     const std::string target = (folder.path() / "Plant.csv").string();
     ASSERT_TRUE(Export_EDE_File(folder.path(), "Plant", target, state, time).ok());
-    const std::string text = *Read_File_Bytes(target);
-    const std::vector<std::string> lines = Split_Lines(text);
-    ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[1], "PROJECT_NAME; Nolvexnet--Plant;;;;;;;;;;;;;;");
-    EXPECT_EQ(lines[3], "TIMESTAMP_OF_LAST_CHANGE;07:05:09 03/02/2026;;;;;;;;;;;;;;");
-    EXPECT_TRUE(Starts_With(lines[6], "# mandatory;mandatory;mandatory;mandatory;mandatory;"));
-    EXPECT_NE(lines[7].find(";unit-code;vendor-specific-address"), std::string::npos);
-    // A ";" or a line break in the mnemonic cannot break the object's line.
-    EXPECT_EQ(lines[8], "1234_a,b c_0;1234;a,b c;0;0;a,b c;;;;N;N;;;;62;");
-    EXPECT_NE(text.find("\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("\n\n"), std::string::npos);
+    // The whole file; a ";" or a control character in the mnemonic cannot break its line.
+    EXPECT_EQ(*Read_File_Bytes(target),
+              "# Engineering-Data-Exchange;BACnet object list;;;;;;;;;;;;;;\r\n"
+              "PROJECT_NAME; Nolvexnet--Plant;;;;;;;;;;;;;;\r\n"
+              "VERSION_OF_REFERENCEFILE;1.0;;;;;;;;;;;;;;\r\n"
+              "TIMESTAMP_OF_LAST_CHANGE;07:05:09 03/02/2026;;;;;;;;;;;;;;\r\n"
+              "AUTHOR_OF_LAST_CHANGE;Nolvexnet;;;;;;;;;;;;;;\r\n"
+              "VERSION_OF_LAYOUT;2.2;;;;;;;;;;;;;;\r\n"
+              "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;"
+              "optional;optional;optional;optional;optional;optional;optional;optional\r\n"
+              "# keyname;device obj.-instance;object-name;object-type;object-instance;"
+              "description;present-value-default;min-present-value;max-present-value;settable;"
+              "supports COV;hi-limit;low-limit;state-text-reference;unit-code;"
+              "vendor-specific-address\r\n"
+              "1234_a,b c_0;1234;a,b c;0;0;a,b c;;;;N;N;;;;62;\r\n");
 }
 
 TEST_F(EdeExportTest, WithoutTheServerDocumentOnlyTheHeaderIsWritten) {
