@@ -111,7 +111,7 @@ Result<std::vector<TBACnet_EDE_Obj>> Build_EDE_Objects(const ProjectContext &con
                 object.Keyname += "_T" + object.ObjectType;
             keys.insert(object.Keyname);
             object.Description = object.ObjectName;
-            object.UnitCode = Attribute_Text(row, "Eng_Unit").value_or("");
+            object.UnitCode = Trim(Attribute_Text(row, "Eng_Unit").value_or(""));
             object.Settable = settable;
             objects.push_back(std::move(object));
         }
@@ -152,7 +152,7 @@ std::string EDE_File_Text(const std::vector<TBACnet_EDE_Obj> &objects, const std
                                                           "",
                                                           "",
                                                           "",
-                                                          Field_Text(Trim(o.UnitCode)),
+                                                          Field_Text(o.UnitCode),
                                                           ""};
         std::string object_line;
         for (std::size_t i = 0; i < fields.size(); ++i) {
