@@ -118,7 +118,8 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     m_main->Button("Btn_New")->click();
     for (const auto &[button, window] :
          {std::pair{"Btn_Prm_Gen", "TFParGen"},
-          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"}})
+          std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
+          std::pair{"Btn_BACnet_EDE_File", "SD1"}})
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 
