@@ -9,6 +9,8 @@
 #include "canopen/pdo_tables.h"
 #include "canopen/sdo_client_tables.h"
 #include "canopen/sdo_server_tables.h"
+#include "bacnet/bacnet_client.h"
+#include "bacnet/bacnet_server.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_table.h"
 #include "params/par_gen_check.h"
@@ -79,6 +81,11 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::ModbusM_SetAccess,
          .tables = Make_Tables<ModbusRTUMasterTables>},
         {.window = "TFProfinetFileName", .language_rank = 32},
+        {.window = "TFBACnet_Eng_Unit", .language_rank = 9},
+        {.window = "TFBACnetSlaveSetAccess",
+         .language_rank = 8,
+         .document = P::BACnet_Slave,
+         .tables = Make_Tables<BACnetServerTables>},
         {.window = "TFReceiveCAN",
          .language_rank = 10,
          .document = P::CAN_Rec_Frames,
@@ -89,6 +96,12 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::CAN_Send_Frames,
          .button = "Btn_CAN_Send_Frame",
          .tables = Make_Tables<TransmitCANTables>},
+        {.window = "TFBACnetAccess",
+         .language_rank = 12,
+         .document = P::BACnet_Master_Access,
+         .button = "Btn_BACnet_SetAccess",
+         .tables = Make_Tables<BACnetClientTables>},
+        {.window = "TFImportEDEFile", .language_rank = 13},
         {.window = "TFModbus_TCP_Master_Set_Access",
          .language_rank = 14,
          .document = P::ModbusTCPM_SetAccess,

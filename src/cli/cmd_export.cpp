@@ -62,6 +62,7 @@ const std::vector<ExportKind> &Export_Kinds() {
         {"gsdml", "gx114 export gsdml DIR FILE", Export_Gsdml},
         {"eds", "gx114 export eds DIR FILE", Export_Eds},
         {"mib", "gx114 export mib DIR FILE", Export_Mib},
+        {"ede", "gx114 export ede DIR FILE", Export_EDE},
     };
     return kinds;
 }

@@ -31,6 +31,11 @@ int Check(const std::vector<std::string> &args, Io io);
 int Compile(const std::vector<std::string> &args, Io io);
 // Prints the compiled device image of a configuration folder for a person to check.
 int Decode(const std::vector<std::string> &args, Io io);
+// Writes the BACnet EDE object list of a configuration folder's server objects to FILE
+// (replacing it), as the main window's export does.
+int Export_EDE(const std::vector<std::string> &args, Io io);
+// Prints the objects the EDE import reads from FILE, one a line, fields separated by a TAB.
+int EDE_Objects(const std::vector<std::string> &args, Io io);
 
 // One table of a configuration's document as CSV (the spreadsheet form), and back: the import
 // writes the document only when every line passes the table's check.

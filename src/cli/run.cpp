@@ -40,6 +40,7 @@ const std::vector<Command> &Commands() {
         {{"table", "import"}, "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv", Table_Import},
         {{"export"}, Export_Usage(), Export},
         {{"eds-connections"}, "gx114 eds-connections FILE", Eds_Connections},
+        {{"ede-objects"}, "gx114 ede-objects FILE", EDE_Objects},
     };
     return commands;
 }

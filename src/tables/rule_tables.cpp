@@ -617,6 +617,40 @@ RowCheck &RowCheck::Not_Empty(int column, int text) {
     return Fail_Cell(column, Trim_View(Cell(column)).empty(), text, std::nullopt, -1);
 }
 
+namespace {
+
+bool Key_Empty(const RuleTables &tables, int table, int row) {
+    const int key = tables.Key_Column(table);
+    if (key < 0)
+        return false;
+    const std::string &cell = tables.Cell(table, row, key);
+    return tables.table_schema(table).key_trimmed ? Trim_View(cell).empty() : cell.empty();
+}
+
+} // namespace
+
+int First_Free_Row(const RuleTables &tables, int table) {
+    for (int row = 1; row <= tables.Row_Count(table); ++row)
+        if (Key_Empty(tables, table, row))
+            return row;
+    return 0;
+}
+
+long long Next_Free_Position(const RuleTables &tables, int table, int position_column,
+                             int size_column) {
+    long long next = 0;
+    for (int row = 1; row <= tables.Row_Count(table); ++row) {
+        if (Key_Empty(tables, table, row))
+            continue;
+        std::int64_t position = 0;
+        std::int64_t size = 0;
+        if (Try_Lenient_Int64(tables.Cell(table, row, position_column), position) &&
+            Try_Lenient_Int64(tables.Cell(table, row, size_column), size))
+            next = std::max<long long>(next, position + size);
+    }
+    return next;
+}
+
 CheckFailure Document_Failure(std::string message, int table, int row) {
     CheckFailure failure;
     failure.table = table;

@@ -252,6 +252,14 @@ private:
     std::optional<CheckFailure> m_failure;
 };
 
+// Appending rows after the rows in use (an import): the first row whose key is empty (0 when
+// every row is in use), and the first free place in the data array after the rows in use,
+// which is the largest Position + size over the rows whose key is not empty (0 when none has
+// both as numbers). So positions run on from the rows already there.
+int First_Free_Row(const RuleTables &tables, int table);
+long long Next_Free_Position(const RuleTables &tables, int table, int position_column,
+                             int size_column);
+
 // A failure that is about the whole document or a pair of rows, not one row's field.
 CheckFailure Document_Failure(std::string message, int table = -1, int row = 0);
 

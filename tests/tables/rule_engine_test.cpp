@@ -409,5 +409,21 @@ TEST_F(RuleEngineTest, IpPartsCheckCellFailureAndTypingLimit) {
     EXPECT_EQ(failure->message, Row_Error_Message(1944, 1, 1948));
 }
 
+// Appending after the rows in use: the first row with an empty key, and positions that run on
+// from the largest Position + size of the rows in use (rows past a gap count too).
+TEST_F(RuleEngineTest, FreeRowAndRunningPosition) {
+    SampleTables t(RuleWalk::Up_To_Empty_Key, 4);
+    EXPECT_EQ(First_Free_Row(t, 0), 1);
+    EXPECT_EQ(Next_Free_Position(t, 0, SampleTables::kCount, SampleTables::kBig), 0);
+    Fill(t, 1, "a", "4", "2");  // position 4, size 2
+    Fill(t, 3, "c", "10", "x"); // a size that is no number is passed over
+    Fill(t, 4, "d", "0", "8");
+    EXPECT_EQ(First_Free_Row(t, 0), 2);
+    EXPECT_EQ(Next_Free_Position(t, 0, SampleTables::kCount, SampleTables::kBig), 8);
+    Fill(t, 2, "b", "7", "3");
+    EXPECT_EQ(First_Free_Row(t, 0), 0);
+    EXPECT_EQ(Next_Free_Position(t, 0, SampleTables::kCount, SampleTables::kBig), 10);
+}
+
 } // namespace
 } // namespace gx

@@ -8,6 +8,9 @@
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
 #include "canopen/ui/eds_save_dialog.h"
+#include "bacnet/ui/bacnet_windows.h"
+#include "bacnet/ui/eng_unit_window.h"
+#include "bacnet/ui/import_ede_window.h"
 #include "common/ui/qt_text.h"
 #include "device/ui/boot_window.h"
 #include "mqtt_dnet/ui/define_offset_window.h"
@@ -49,6 +52,8 @@ template <typename Window> Window *Add(WindowRegistry &registry, Window *window)
 }
 
 using WindowFactory = std::function<void(WindowContext &)>;
+
+[[noreturn]] void Fail_Start(const std::string &what);
 
 // The windows that are not a plain rule table over the editor registry's core, by class name.
 // A rule-table editor needs no entry here: the generic window shows its core.
@@ -112,6 +117,30 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
          }},
         {"TFEtherNEtIP_EDS",
          [](WindowContext &c) { Add(c.registry, new TFEtherNEtIP_EDS(c.parent)); }},
+        {"TFBACnet_Eng_Unit",
+         [](WindowContext &c) { Add(c.registry, new TFBACnet_Eng_Unit(c.parent)); }},
+        {"TFBACnetSlaveSetAccess",
+         [](WindowContext &c) {
+             auto *chooser =
+                 qobject_cast<TFBACnet_Eng_Unit *>(c.registry.Dialog("TFBACnet_Eng_Unit"));
+             if (chooser == nullptr)
+                 Fail_Start("TFBACnetSlaveSetAccess needs TFBACnet_Eng_Unit created before it");
+             Add(c.registry, new TFBACnetSlaveSetAccess(c.state, *chooser, c.parent));
+         }},
+        {"TFBACnetAccess",
+         [](WindowContext &c) {
+             // The import window comes later in the creation order: found when it is needed.
+             WindowRegistry &registry = c.registry;
+             Add(c.registry,
+                 new TFBACnetAccess(
+                     c.state,
+                     [&registry] {
+                         return qobject_cast<TFImportEDEFile *>(registry.Dialog("TFImportEDEFile"));
+                     },
+                     c.parent));
+         }},
+        {"TFImportEDEFile",
+         [](WindowContext &c) { Add(c.registry, new TFImportEDEFile(c.parent)); }},
     };
     return factories;
 }
@@ -150,6 +179,8 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
                             [&state](QWidget *parent) { Build_EDS_File(state, parent); });
     main_window.Set_Command("Btn_SNMP_MIB",
                             [&state](QWidget *parent) { Export_SNMP_MIB(state, parent); });
+    main_window.Set_Command("Btn_BACnet_EDE_File",
+                            [&state](QWidget *parent) { BACnet_EDE_File(state, parent); });
 }
 
 } // namespace gx

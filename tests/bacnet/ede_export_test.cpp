@@ -1,0 +1,205 @@
+#include "bacnet/ede_export.h"
+
+#include "bacnet/ede_reader.h"
+#include "bacnet_test_support.h"
+#include "common/file_io.h"
+#include "common/text_util.h"
+#include "project/project_context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gx {
+namespace {
+
+std::string Slave_Document(const std::string &read_rows, const std::string &write_rows) {
+    return "<BACnet_to_Modbus><BACnet_in_Read>" + read_rows + "</BACnet_in_Read><BACnet_in_Write>" +
+           write_rows + "</BACnet_in_Write></BACnet_to_Modbus>";
+}
+
+std::string Slave_Row(const std::string &type, const std::string &mnemonic,
+                      const std::string &unit = "62") {
+    return "<row Data_Type=\"" + type + "\" Eng_Unit=\"" + unit +
+           "\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
+}
+
+std::string Par_Gen(const std::string &values) {
+    return "<ParGen>" + values + "</ParGen>";
+}
+
+class EdeExportTest : public ::testing::Test {
+protected:
+    void Write(const char *name, const std::string &text) {
+        ASSERT_TRUE(Write_File_Atomic(folder.path() / name, text).ok());
+    }
+    std::vector<TBACnet_EDE_Obj> Objects() {
+        const ProjectContext context(folder.path());
+        auto objects = Build_EDE_Objects(context, state);
+        EXPECT_TRUE(objects.ok());
+        return objects ? *objects : std::vector<TBACnet_EDE_Obj>{};
+    }
+
+    test::TempFolder folder;
+    EdeExportState state;
+};
+
+TEST_F(EdeExportTest, InstancesAreNumberedPerObjectTypeAcrossBothTables) {
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>1234</BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml",
+          Slave_Document(Slave_Row("Analog Input", "Temp") + Slave_Row("Analog Input", "Hum") +
+                             Slave_Row("Multi State Value", "Mode") +
+                             Slave_Row("Analog Value", "A"),
+                         Slave_Row("Analog Value", "B") + Slave_Row(" multi state value ", "M2")));
+    const std::vector<TBACnet_EDE_Obj> objects = Objects();
+    ASSERT_EQ(objects.size(), 6u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"1234_Temp_0", "0", "0"}, {"1234_Hum_1", "0", "1"}, {"1234_Mode_0", "19", "0"},
+        {"1234_A_0", "2", "0"},    {"1234_B_1", "2", "1"},   {"1234_M2_1", "19", "1"}};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i].Keyname, expected[i][0]);
+        EXPECT_EQ(objects[i].ObjectType, expected[i][1]);
+        EXPECT_EQ(objects[i].ObjectInstance, expected[i][2]);
+        EXPECT_EQ(objects[i].DevObjInstance, "1234");
+        EXPECT_EQ(objects[i].Settable, i >= 4);
+    }
+}
+
+TEST_F(EdeExportTest, NamesKeepSixteenOrThirtyTwoCharactersAndTheKeyKeepsAll) {
+    const std::string mnemonic = "Temperature_Room_4711_North_Wing_B"; // 34 characters
+    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", mnemonic), ""));
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>7</BACnet_DEV_IDE>"));
+    std::vector<TBACnet_EDE_Obj> objects = Objects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].ObjectName, "Temperature_Room");
+    EXPECT_EQ(objects[0].Description, "Temperature_Room");
+    EXPECT_EQ(objects[0].Keyname, "7_" + mnemonic + "_0");
+
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>7</BACnet_DEV_IDE>"
+                                "<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"));
+    objects = Objects();
+    EXPECT_EQ(objects[0].ObjectName, "Temperature_Room_4711_North_Wing");
+    // Characters, not bytes: a name of umlauts is cut after 16 of them.
+    Write("ParGen.xml", Par_Gen(""));
+    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", "ÄÖÜäöüÄÖÜäöüÄÖÜäöü"), ""));
+    EXPECT_EQ(Objects()[0].ObjectName, "ÄÖÜäöüÄÖÜäöüÄÖÜä");
+}
+
+TEST_F(EdeExportTest, DeviceInstanceFollowsTheBACnetTypeAndIsKeptWhenMissing) {
+    Write("ParGen.xml", Par_Gen("<BACnet_Type>1</BACnet_Type><BACnet_DEV_IDE>5</BACnet_DEV_IDE>"
+                                "<BACnet_Ser_DEV_IDE>99</BACnet_Ser_DEV_IDE>"));
+    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", "T"), ""));
+    EXPECT_EQ(Objects()[0].DevObjInstance, "99");
+    Write("ParGen.xml", Par_Gen("<BACnet_Type>0</BACnet_Type>"));
+    EXPECT_EQ(Objects()[0].DevObjInstance, "99");
+    EXPECT_EQ(Objects()[0].Keyname, "99_T_0");
+}
+
+TEST_F(EdeExportTest, EmptyOrRepeatedMnemonicsStillGiveUniqueKeys) {
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>1</BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml",
+          Slave_Document(Slave_Row("Analog Input", "") + Slave_Row("Binary Input", "") +
+                             Slave_Row("Analog Input", "Temp") + Slave_Row("Analog Value", "Temp"),
+                         Slave_Row("Analog Value", "")));
+    const std::vector<TBACnet_EDE_Obj> objects = Objects();
+    std::vector<std::string> keys;
+    for (const TBACnet_EDE_Obj &object : objects)
+        keys.push_back(object.Keyname);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"1_T0_0", "1_T3_0", "1_Temp_1", "1_Temp_0", "1_T2_1"}));
+    Write(
+        "BACnet_Slave.xml",
+        Slave_Document(Slave_Row("Analog Input", "Temp") + Slave_Row("Analog Value", "Temp"), ""));
+    const std::vector<TBACnet_EDE_Obj> twins = Objects();
+    EXPECT_EQ(twins[0].Keyname, "1_Temp_0");
+    EXPECT_EQ(twins[1].Keyname, "1_Temp_0_T2");
+}
+
+TEST_F(EdeExportTest, FileHeaderAndObjectLinesFollowTheEdeLayout) {
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>1234</BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", "a;b&#9;c", " 62 "), ""));
+    std::tm time{};
+    time.tm_hour = 7;
+    time.tm_min = 5;
+    time.tm_sec = 9;
+    time.tm_mday = 3;
+    time.tm_mon = 1;
+    time.tm_year = 126;
+    const std::string target = (folder.path() / "Plant.csv").string();
+    ASSERT_TRUE(Export_EDE_File(folder.path(), "Plant", target, state, time).ok());
+    // The whole file; a ";" or a control character in the mnemonic cannot break its line.
+    EXPECT_EQ(*Read_File_Bytes(target),
+              "# Engineering-Data-Exchange;BACnet object list;;;;;;;;;;;;;;\r\n"
+              "PROJECT_NAME; Nolvexnet--Plant;;;;;;;;;;;;;;\r\n"
+              "VERSION_OF_REFERENCEFILE;1.0;;;;;;;;;;;;;;\r\n"
+              "TIMESTAMP_OF_LAST_CHANGE;07:05:09 03/02/2026;;;;;;;;;;;;;;\r\n"
+              "AUTHOR_OF_LAST_CHANGE;Nolvexnet;;;;;;;;;;;;;;\r\n"
+              "VERSION_OF_LAYOUT;2.2;;;;;;;;;;;;;;\r\n"
+              "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;"
+              "optional;optional;optional;optional;optional;optional;optional;optional\r\n"
+              "# keyname;device obj.-instance;object-name;object-type;object-instance;"
+              "description;present-value-default;min-present-value;max-present-value;settable;"
+              "supports COV;hi-limit;low-limit;state-text-reference;unit-code;"
+              "vendor-specific-address\r\n"
+              "1234_a,b c_0;1234;a,b c;0;0;a,b c;;;;N;N;;;;62;\r\n");
+}
+
+TEST_F(EdeExportTest, WithoutTheServerDocumentOnlyTheHeaderIsWritten) {
+    const auto target = folder.path() / "empty.csv";
+    ASSERT_TRUE(Write_File_Atomic(target, "old").ok());
+    ASSERT_TRUE(Export_EDE_File(folder.path(), "P", target, state, Local_Time_Now()).ok());
+    EXPECT_EQ(Split_Lines(*Read_File_Bytes(target)).size(), 8u);
+}
+
+TEST_F(EdeExportTest, AnUnreadableServerDocumentFailsAndLeavesTheTargetAlone) {
+    Write("BACnet_Slave.xml", "<BACnet_to_Modbus><BACnet_in_Read>");
+    const auto target = folder.path() / "out.csv";
+    ASSERT_TRUE(Write_File_Atomic(target, "old").ok());
+    EXPECT_FALSE(Export_EDE_File(folder.path(), "P", target, state, Local_Time_Now()).ok());
+    EXPECT_EQ(*Read_File_Bytes(target), "old");
+}
+
+TEST(EdeTargetPath, CsvIsAppendedUnlessPresent) {
+    EXPECT_EQ(EDE_Target_Path("Plant.csv"), "Plant.csv");
+    EXPECT_EQ(EDE_Target_Path("Plant.CSV"), "Plant.CSV");
+    EXPECT_EQ(EDE_Target_Path("Plant"), "Plant.csv");
+    EXPECT_EQ(EDE_Target_Path("Plant.txt"), "Plant.txt.csv");
+}
+
+// What the export writes, the import reads back object for object.
+TEST_F(EdeExportTest, ExportReadsBackThroughTheImport) {
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>4194302</BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml",
+          Slave_Document(Slave_Row("Analog Input", "Room temperature north", "62") +
+                             Slave_Row("Binary Input", "Alarm", "95") +
+                             Slave_Row("Multi State Input", "", "") +
+                             Slave_Row("Life Safety Zone", "Zone 1", "95") +
+                             Slave_Row("Accumulator", "Energy", "19") +
+                             Slave_Row("Large Analog Value", "Big", "98"),
+                         Slave_Row("Analog Out", "Valve", "98") +
+                             Slave_Row("Binary Value", "Pump", "95") +
+                             Slave_Row("Positive Integer Value", "Count", "95") +
+                             Slave_Row("Integer Value", "Offset", "62") +
+                             Slave_Row("Multi State Output", "Mode", "95")));
+    const std::vector<TBACnet_EDE_Obj> objects = Objects();
+    const auto read = Read_EDE_Text(EDE_File_Text(objects, "Plant", Local_Time_Now()));
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_TRUE(read->notes.empty());
+    ASSERT_EQ(read->vars.size(), objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const TBACnet_EDE_Obj &o = objects[i];
+        const TBACnet_Var &v = read->vars[i];
+        EXPECT_EQ(v.keyname, o.Keyname);
+        EXPECT_EQ(std::to_string(v.device_obj_instance), o.DevObjInstance);
+        EXPECT_EQ(v.object_name, o.ObjectName);
+        EXPECT_EQ(std::to_string(v.object_type), o.ObjectType);
+        EXPECT_EQ(std::to_string(v.object_instance), o.ObjectInstance);
+        EXPECT_EQ(v.description, o.Description);
+        EXPECT_EQ(v.unit_code, o.UnitCode);
+        EXPECT_EQ(v.commandable, o.Settable);
+    }
+}
+
+} // namespace
+} // namespace gx
