@@ -1,14 +1,17 @@
 #include "opcua/ui/opcua_server_access_window.h"
 
-#include "project/model_profile.h"
+#include "common/file_io.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
+#include "opcua/nodeset_export.h"
 #include "opcua/variable_grid.h"
+#include "project/model_profile.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -28,6 +31,10 @@ constexpr int kTextSurplusLoaded = 1431;
 constexpr int kTextKeepSurplus = 1432;
 constexpr int kTextUnreadable = 1433;
 constexpr int kTextNotWritten = 1434;
+constexpr int kTextExportNodeSet = 2413;
+constexpr int kTextExportNodeSetHint = 2414;
+constexpr int kTextExportNodeSetCaption = 2415;
+constexpr int kTextOverwriteFile = 1608;
 
 const RowCommandTexts kButtonTexts = {.ok = 1402,
                                       .cancel = 1403,
@@ -82,6 +89,12 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     connect(m_buttons.ins_row, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
     connect(m_buttons.copy_row, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
     connect(m_buttons.paste_row, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
+    m_btn_export_nodeset = new QPushButton(this);
+    m_btn_export_nodeset->setObjectName("Btn_ExportNodeSet");
+    m_btn_export_nodeset->setAutoDefault(false);
+    m_btn_export_nodeset->setGeometry(480, 300, 140, 28);
+    connect(m_btn_export_nodeset, &QPushButton::clicked, this,
+            [this] { Btn_ExportNodeSetClick(); });
     connect(m_buttons.ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -99,6 +112,8 @@ void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     m_l_sw_desc->setText(QText(kTextDescription));
     m_buttons.Set_Texts(kButtonTexts);
+    m_btn_export_nodeset->setText(QText(kTextExportNodeSet));
+    m_btn_export_nodeset->setToolTip(QText(kTextExportNodeSetHint));
     Set_OPC_UA_Grid_Texts(m_grid);
     m_model->Titles_Changed();
 }
@@ -174,6 +189,30 @@ void TFOPC_UA_Server_Access::Btn_OKClick() {
         return;
     }
     accept();
+}
+
+// Exports the table as shown (after the same check as OK), so that the user sees in an OPC UA
+// client what the device will serve once the table is saved and the device updated.
+void TFOPC_UA_Server_Access::Btn_ExportNodeSetClick() {
+    const OpcUaVariableTable table = Get_OPC_UA_Table(m_grid);
+    if (!Controllo_dati(table))
+        return;
+    QFileDialog dialog(this, QText(kTextExportNodeSetCaption));
+    dialog.setObjectName("SaveNodeSet");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the question below asks instead
+    dialog.setDirectory(QUtf8(Path_Text(m_state.Conf_Dir)));
+    dialog.setNameFilter("NodeSet2 XML (*.xml)");
+    dialog.setDefaultSuffix("xml");
+    dialog.selectFile(QUtf8(std::string(kModelProfile.model_code) + ".NodeSet2.xml"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::filesystem::path target = Path_From_Utf8(Utf8(dialog.selectedFiles().constFirst()));
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) && !Ask_Yes_No(this, QText(kTextOverwriteFile)))
+        return;
+    if (const Status written = Write_NodeSet_File(table, target); !written)
+        Show_Error(this, QUtf8(written.error()));
 }
 
 int TFOPC_UA_Server_Access::Selected_Row() const {

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "common/check_grid.h"
 #include "common/ui/language_aware.h"
 #include "common/ui/row_command_buttons.h"
 #include "opcua/variable_document.h"
+#include "project/app_state.h"
 
 #include <QDialog>
 
 #include <vector>
 
 class QLabel;
+class QPushButton;
 
 namespace gx {
 
@@ -43,6 +44,7 @@ private:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    void Btn_ExportNodeSetClick();
     void ASGCellEdited(int row, int column);
     int Selected_Row() const;
 
@@ -56,6 +58,7 @@ private:
     CheckGridModel *m_model = nullptr; // child of this window
     GridView *m_asg = nullptr;
     RowCommandButtons m_buttons;
+    QPushButton *m_btn_export_nodeset = nullptr;
 };
 
 } // namespace gx
