@@ -24,12 +24,12 @@ async function main() {
     for (const device of objects.getFolderElements()) {
         if (device.namespaceIndex !== namespace.index)
             continue;
-        console.log(JSON.stringify({ object: device.browseName.name, nodeId: device.nodeId.toString() }));
+        console.log(JSON.stringify({ object: device.browseName.name, namespace: NAMESPACE }));
         for (const variable of device.getComponents()) {
-            if (variable.nodeClass !== NodeClass.Variable)
+            if (variable.nodeClass !== NodeClass.Variable || variable.namespaceIndex !== namespace.index)
                 continue;
             const line = {
-                browseName: variable.browseName.toString(),
+                browseName: variable.browseName.name,
                 displayName: variable.displayName[0].text,
                 dataType: DataType[variable.dataTypeObj.basicDataType],
                 valueRank: variable.valueRank,
