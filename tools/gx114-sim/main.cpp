@@ -1,14 +1,19 @@
 // gx114-sim: a simulated gateway boot loader on loopback for the uploader, and a reader of
 // what it keeps.
 //   gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] [--idle-exit SECONDS]
-//             [--drop N] [--verbose]
+//             [--drop N] [--verbose] [--opcua-port N]
 //   gx114-sim --decode FOLDER
+// --opcua-port N also serves the variables of the variable area held to OPC UA clients on
+// opc.tcp://127.0.0.1:N (tools/opcua-server/server.js run by node), started again after each
+// update of the variable area.
 #include "common/file_io.h"
 #include "device_sim.h"
+#include "opcua_server.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -20,7 +25,7 @@ void On_Signal(int) {
 
 int Usage() {
     std::cerr << "usage: gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE]\n"
-                 "                 [--idle-exit SECONDS] [--drop N] [--verbose]\n"
+                 "                 [--idle-exit SECONDS] [--drop N] [--verbose] [--opcua-port N]\n"
                  "       gx114-sim --decode FOLDER\n";
     return 2;
 }
@@ -35,6 +40,7 @@ int main(int argc, char **argv) {
     long idle_exit_s = 0;
     long drop_every = 0;
     bool verbose = false;
+    long opcua_port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -61,10 +67,12 @@ int main(int argc, char **argv) {
             idle_exit_s = std::strtol(value.c_str(), nullptr, 10);
         else if (arg == "--drop")
             drop_every = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--opcua-port")
+            opcua_port = std::strtol(value.c_str(), nullptr, 10);
         else
             return Usage();
     }
-    if (port < 0 || port > 65535)
+    if (port < 0 || port > 65535 || opcua_port < 0 || opcua_port > 65535)
         return Usage();
 
     gx::boot::UdpSocket socket;
@@ -85,6 +93,19 @@ int main(int argc, char **argv) {
     }
 
     gx::sim::DeviceSim device(gx::Path_From_Utf8(dir));
+    std::unique_ptr<gx::sim::OpcUaServerProcess> opcua;
+    const auto restart_opcua = [&] {
+        std::vector<std::string> lines;
+        opcua->Restart(lines);
+        for (const std::string &line : lines)
+            std::cout << "gx114-sim: " << line << std::endl;
+    };
+    if (opcua_port > 0) {
+        opcua = std::make_unique<gx::sim::OpcUaServerProcess>(
+            gx::Path_From_Utf8(dir), static_cast<std::uint16_t>(opcua_port),
+            GX_OPCUA_SERVER_SCRIPT);
+        restart_opcua();
+    }
     long idle_ms = 0;
     long received = 0;
     std::size_t logged = 0;
@@ -103,12 +124,19 @@ int main(int argc, char **argv) {
             continue;
         if (const auto reply = device.Handle(from, *datagram))
             socket.Send_To(from, *reply);
+        bool variables_changed = false;
         for (; logged < device.Log().size(); ++logged) {
+            const std::string &entry = device.Log()[logged];
+            variables_changed = variables_changed ||
+                                ((entry.starts_with("stored") || entry.starts_with("erased")) &&
+                                 entry.ends_with(gx::sim::Memory_Areas()[2].name));
             if (verbose || device.Log()[logged].find("stored") != std::string::npos ||
                 device.Log()[logged].find("refused") != std::string::npos ||
                 device.Log()[logged].find("started") != std::string::npos)
                 std::cout << "gx114-sim: " << device.Log()[logged] << std::endl;
         }
+        if (opcua && variables_changed)
+            restart_opcua();
     }
     return 0;
 }
