@@ -199,10 +199,6 @@ Result<TOPC_UA_Server> Read_Variable_Area(std::string_view area) {
     server.Add_Num_Var = Get(area, 4, 4);
     server.Add_NTP = Get(area, 8, 4);
     server.NTP_Time = Get(area, 12, 4);
-    const auto ntp = Device_Text(area, server.Add_NTP);
-    if (!ntp)
-        return Failure{"the NTP server text lies outside the variable area"};
-    server.NTP = *ntp;
     for (std::uint32_t k = 0; k < server.Num_Var; ++k) {
         const std::uint64_t at =
             std::uint64_t{server.Add_Num_Var} + std::uint64_t{kDescriptorSize} * k;
@@ -223,6 +219,10 @@ Result<TOPC_UA_Server> Read_Variable_Area(std::string_view area) {
         var.Name = *name;
         server.Variables.push_back(std::move(var));
     }
+    const auto ntp = Device_Text(area, server.Add_NTP);
+    if (!ntp)
+        return Failure{"the NTP server text lies outside the variable area"};
+    server.NTP = *ntp;
     return server;
 }
 
