@@ -1,4 +1,3 @@
-#include "project/app_state.h"
 #include "app/configurations.h"
 #include "app/startup.h"
 #include "common/file_io.h"
@@ -9,6 +8,8 @@
 #include "opcua/variable_document.h"
 #include "params/par_gen_document.h"
 #include "platform/echo_client.h"
+#include "project/app_state.h"
+#include "support/node_script.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <netinet/in.h>
 #include <random>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -73,9 +76,19 @@ protected:
 
         // The device: the simulator on a free loopback port.
         const fs::path port_file = m_work / "sim.port";
-        m_sim = Spawn({GX_SIMULATOR, "--port", "0", "--port-file", port_file.string(), "--dir",
-                       (m_work / "device").string(), "--idle-exit", "60", "--drop", "9"},
-                      m_work / "sim.log");
+        std::vector<std::string> sim_args = {GX_SIMULATOR,
+                                             "--port",
+                                             "0",
+                                             "--port-file",
+                                             port_file.string(),
+                                             "--dir",
+                                             (m_work / "device").string(),
+                                             "--idle-exit",
+                                             "60",
+                                             "--drop",
+                                             "9"};
+        sim_args.insert(sim_args.end(), m_sim_options.begin(), m_sim_options.end());
+        m_sim = Spawn(sim_args, m_work / "sim.log");
         ASSERT_GT(m_sim, 0);
         for (int i = 0; i < 500 && !fs::exists(port_file); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -150,6 +163,7 @@ protected:
 
     fs::path m_work;
     gx::AppState m_state;
+    std::vector<std::string> m_sim_options; // further options of the simulator
     pid_t m_sim = -1;
     std::string m_port;
 };
@@ -205,6 +219,124 @@ TEST_F(UpdateRoadTest, AMissingFileOrASilentDeviceFailsTheUpload) {
     Write_Job(2, false);
     EXPECT_EQ(Run_Uploader(), 1);
     EXPECT_NE(Bytes_Of(m_work / "upload.log").find("does not answer"), std::string::npos);
+}
+
+// A free TCP port on loopback (the system's choice, released for the server to take).
+int Free_Tcp_Port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The simulator with its OPC UA server: after an update it serves what the configuration says.
+class OpcUaRoadTest : public UpdateRoadTest {
+protected:
+    void SetUp() override {
+        if (gx::test::Node_Program().empty())
+            GTEST_SKIP() << "node is not installed";
+        m_opcua_port = Free_Tcp_Port();
+        ASSERT_GT(m_opcua_port, 0);
+        m_sim_options = {"--opcua-port", std::to_string(m_opcua_port)};
+        UpdateRoadTest::SetUp();
+    }
+
+    // Waits until the simulator has started its server `count` times and the last one listens.
+    bool Wait_For_Server(int count) {
+        const fs::path ready = m_work / "device" / "opcua-server.ready";
+        for (int i = 0; i < 6000; ++i) {
+            const std::string log = Bytes_Of(m_work / "sim.log");
+            int started = 0;
+            for (std::size_t at = log.find("OPC UA server started"); at != std::string::npos;
+                 at = log.find("OPC UA server started", at + 1))
+                ++started;
+            if (started >= count && fs::exists(ready))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    int m_opcua_port = -1;
+};
+
+TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
+    gx::OpcUaVariableTable table;
+    gx::Reset(table);
+    const char *rows[][6] = {{"Int16", "0", "", "Temperature", "Read Only", "Y"},
+                             {"Float", "2", "", "Setpoint", "Read/Write", "Y"},
+                             {"Double", "6", "", "Spare", "Read/Write", "N"},
+                             {"String", "14", "8", "Label \xC3\xA9", "Read/Write", "Y"},
+                             {"UInt64", "22", "", "Counter", "Read/Write", "Y"},
+                             {"ByteString", "30", "4", "Raw", "Read Only", "Y"},
+                             {"Boolean", "34", "", "", "Read Only", "Y"}};
+    for (int i = 0; i < 7; ++i) {
+        gx::OpcUaVariable &row = table.row(i + 1);
+        row.Type = rows[i][0];
+        gx::VarSetLength(row, row.Type);
+        row.Position = rows[i][1];
+        if (*rows[i][2] != '\0')
+            row.Length = rows[i][2];
+        row.Name = rows[i][3];
+        row.ReadWrite = rows[i][4];
+        row.Enable = std::string(rows[i][5]) == "Y";
+    }
+    ASSERT_TRUE(
+        gx::Save_OPC_UA_Variables(table, m_state.files.path(gx::ProjectFile::OPC_UA_Server)).ok());
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    Write_Job(2, false);
+    ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+    ASSERT_TRUE(Wait_For_Server(2)) << Bytes_Of(m_work / "sim.log");
+
+    const std::string endpoint = "opc.tcp://127.0.0.1:" + std::to_string(m_opcua_port);
+    const gx::test::ScriptRun run = gx::test::Run_Node_Script(
+        "client.js", {endpoint,
+                      // A writable variable takes a value of its type...
+                      "--write", "Setpoint", "Float", "21.5", "--write", "Counter", "UInt64",
+                      "18446744073709551615", "--write", "Label \xC3\xA9", "String", "Line 3",
+                      // ...and refuses another type, a text beyond its length, a read-only
+                      // variable any value; none of them changes what is held.
+                      "--write", "Setpoint", "String", "warm", "--write", "Label \xC3\xA9",
+                      "String", "123456789", "--write", "Temperature", "Int16", "5", "--write",
+                      "Raw", "ByteString", "01"});
+    ASSERT_EQ(run.exit_code, 0) << run.output << Bytes_Of(m_work / "sim.log");
+    const auto variable = [](const std::string &name, const std::string &type, int access,
+                             const std::string &value, const std::string &extra = "") {
+        return "{\"browseName\":\"" + name + "\",\"displayName\":\"" + name + "\",\"dataType\":\"" +
+               type + "\",\"valueRank\":-1,\"accessLevel\":" + std::to_string(access) +
+               ",\"userAccessLevel\":" + std::to_string(access) + ",\"value\":\"" + value + "\"" +
+               extra + "}";
+    };
+    const auto write = [](const std::string &name, const std::string &type,
+                          const std::string &value, const std::string &status,
+                          const std::string &held) {
+        return "{\"write\":\"" + name + "\",\"dataType\":\"" + type + "\",\"value\":\"" + value +
+               "\",\"status\":\"" + status + "\",\"readBack\":\"" + held + "\"}";
+    };
+    const std::vector<std::string> expected = {
+        R"({"object":"GX114","namespace":"urn:nolvex:gx114:opcua-server"})",
+        variable("Temperature", "Int16", 1, "0"),
+        variable("Setpoint", "Float", 3, "0"),
+        variable("Label \xC3\xA9", "String", 3, "", ",\"MaxStringLength\":8"),
+        variable("Counter", "UInt64", 3, "0"),
+        variable("Raw", "ByteString", 1, "", ",\"MaxByteStringLength\":4"),
+        variable("Variable_6", "Boolean", 1, "false"),
+        write("Setpoint", "Float", "21.5", "Good", "21.5"),
+        write("Counter", "UInt64", "18446744073709551615", "Good", "18446744073709551615"),
+        write("Label \xC3\xA9", "String", "Line 3", "Good", "Line 3"),
+        write("Setpoint", "String", "warm", "BadTypeMismatch", "21.5"),
+        write("Label \xC3\xA9", "String", "123456789", "BadOutOfRange", "Line 3"),
+        write("Temperature", "Int16", "5", "BadNotWritable", "0"),
+        write("Raw", "ByteString", "01", "BadNotWritable", ""),
+    };
+    EXPECT_EQ(run.lines, expected) << run.output;
 }
 
 } // namespace
