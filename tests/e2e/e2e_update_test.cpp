@@ -307,13 +307,7 @@ TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
                       "String", "123456789", "--write", "Temperature", "Int16", "5", "--write",
                       "Raw", "ByteString", "01"});
     ASSERT_EQ(run.exit_code, 0) << run.output << Bytes_Of(m_work / "sim.log");
-    const auto variable = [](const std::string &name, const std::string &type, int access,
-                             const std::string &value, const std::string &extra = "") {
-        return "{\"browseName\":\"" + name + "\",\"displayName\":\"" + name + "\",\"dataType\":\"" +
-               type + "\",\"valueRank\":-1,\"accessLevel\":" + std::to_string(access) +
-               ",\"userAccessLevel\":" + std::to_string(access) + ",\"value\":\"" + value + "\"" +
-               extra + "}";
-    };
+    using gx::test::Variable_Line;
     const auto write = [](const std::string &name, const std::string &type,
                           const std::string &value, const std::string &status,
                           const std::string &held) {
@@ -321,13 +315,13 @@ TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
                "\",\"status\":\"" + status + "\",\"readBack\":\"" + held + "\"}";
     };
     const std::vector<std::string> expected = {
-        R"({"object":"GX114","namespace":"urn:nolvex:gx114:opcua-server"})",
-        variable("Temperature", "Int16", 1, "0"),
-        variable("Setpoint", "Float", 3, "0"),
-        variable("Label \xC3\xA9", "String", 3, "", ",\"MaxStringLength\":8"),
-        variable("Counter", "UInt64", 3, "0"),
-        variable("Raw", "ByteString", 1, "", ",\"MaxByteStringLength\":4"),
-        variable("Variable_6", "Boolean", 1, "false"),
+        gx::test::kDeviceObjectLine,
+        Variable_Line("Temperature", "Int16", 1, "0"),
+        Variable_Line("Setpoint", "Float", 3, "0"),
+        Variable_Line("Label \xC3\xA9", "String", 3, "", ",\"MaxStringLength\":8"),
+        Variable_Line("Counter", "UInt64", 3, "0"),
+        Variable_Line("Raw", "ByteString", 1, "", ",\"MaxByteStringLength\":4"),
+        Variable_Line("Variable_6", "Boolean", 1, "false"),
         write("Setpoint", "Float", "21.5", "Good", "21.5"),
         write("Counter", "UInt64", "18446744073709551615", "Good", "18446744073709551615"),
         write("Label \xC3\xA9", "String", "Line 3", "Good", "Line 3"),

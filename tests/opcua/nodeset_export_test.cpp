@@ -158,31 +158,24 @@ TEST_F(NodeSetExportTest, TheExportLoadsIntoTheOpcUaStack) {
 
     const gx::test::ScriptRun run = gx::test::Run_Node_Script("load-nodeset.js", {target.string()});
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    const auto line = [](const std::string &name, const std::string &type, int access,
-                         const std::string &value, const std::string &extra = "") {
-        return "{\"browseName\":\"1:" + name + "\",\"displayName\":\"" + name +
-               "\",\"dataType\":\"" + type +
-               "\",\"valueRank\":-1,\"accessLevel\":" + std::to_string(access) +
-               ",\"userAccessLevel\":" + std::to_string(access) + ",\"value\":\"" + value + "\"" +
-               extra + "}";
-    };
+    using gx::test::Variable_Line;
     const std::vector<std::string> expected = {
-        R"({"object":"GX114","nodeId":"ns=1;s=GX114"})",
-        line("V Boolean", "Boolean", 3, "false"),
-        line("Read only", "SByte", 1, "0"),
-        line("V Byte", "Byte", 3, "0"),
-        line("V Int16", "Int16", 3, "0"),
-        line("V UInt16", "UInt16", 3, "0"),
-        line("V Int32", "Int32", 3, "0"),
-        line("V UInt32", "UInt32", 3, "0"),
-        line("V Int64", "Int64", 3, "0"),
-        line("V UInt64", "UInt64", 3, "0"),
-        line("V Float", "Float", 3, "0"),
-        line("V Double", "Double", 3, "0"),
-        line("Label \xC3\xA9", "String", 3, "", ",\"MaxStringLength\":32"),
-        line("V ByteString", "ByteString", 3, "", ",\"MaxByteStringLength\":10"),
-        line("Variable_14", "UInt16", 1, "0"),
-        line("V Int16_2", "Int32", 1, "0"),
+        gx::test::kDeviceObjectLine,
+        Variable_Line("V Boolean", "Boolean", 3, "false"),
+        Variable_Line("Read only", "SByte", 1, "0"),
+        Variable_Line("V Byte", "Byte", 3, "0"),
+        Variable_Line("V Int16", "Int16", 3, "0"),
+        Variable_Line("V UInt16", "UInt16", 3, "0"),
+        Variable_Line("V Int32", "Int32", 3, "0"),
+        Variable_Line("V UInt32", "UInt32", 3, "0"),
+        Variable_Line("V Int64", "Int64", 3, "0"),
+        Variable_Line("V UInt64", "UInt64", 3, "0"),
+        Variable_Line("V Float", "Float", 3, "0"),
+        Variable_Line("V Double", "Double", 3, "0"),
+        Variable_Line("Label \xC3\xA9", "String", 3, "", ",\"MaxStringLength\":32"),
+        Variable_Line("V ByteString", "ByteString", 3, "", ",\"MaxByteStringLength\":10"),
+        Variable_Line("Variable_14", "UInt16", 1, "0"),
+        Variable_Line("V Int16_2", "Int32", 1, "0"),
     };
     EXPECT_EQ(run.lines, expected) << run.output;
 }

@@ -67,4 +67,16 @@ inline ScriptRun Run_Node_Script(const std::string &script, const std::vector<st
     return run;
 }
 
+// The line load-nodeset.js and client.js print for one variable of the device object, and the
+// line that names the object and its namespace.
+inline std::string Variable_Line(const std::string &name, const std::string &type, int access,
+                                 const std::string &value, const std::string &extra = "") {
+    return "{\"browseName\":\"" + name + "\",\"displayName\":\"" + name + "\",\"dataType\":\"" +
+           type + "\",\"valueRank\":-1,\"accessLevel\":" + std::to_string(access) +
+           ",\"userAccessLevel\":" + std::to_string(access) + ",\"value\":\"" + value + "\"" +
+           extra + "}";
+}
+inline constexpr const char *kDeviceObjectLine =
+    R"({"object":"GX114","namespace":"urn:nolvex:gx114:opcua-server"})";
+
 } // namespace gx::test
