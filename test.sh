@@ -4,6 +4,7 @@
 source "$(dirname "$0")/tools/bootstrap.sh"
 gx_install_packages
 gx_install_checkers
+gx_install_opcua_server
 gx_build
 export QT_QPA_PLATFORM=offscreen
 ctest --preset "$GX_PRESET"

@@ -52,3 +52,22 @@ gx_build() {
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 }
+
+# The OPC UA stack (npm package node-opcua, pinned in tools/opcua-server/package-lock.json) for
+# the device simulator's OPC UA server and for the tests that load NodeSet files and read the
+# served variables: node and npm from Debian when the machine has none, then the locked
+# packages whenever node_modules is missing or older than the lock file.
+gx_install_opcua_server() {
+    local dir="$GX_ROOT/tools/opcua-server"
+    if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        echo "Installing: nodejs npm"
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm
+    fi
+    if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+       [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}

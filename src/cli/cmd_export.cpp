@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
+#include "opcua/nodeset_export.h"
 #include "profinet/gsdml.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
@@ -56,6 +57,22 @@ int Export_Gsdml(const std::vector<std::string> &args, Io io) {
     return 0;
 }
 
+int Export_Nodeset(const std::vector<std::string> &args, Io io) {
+    fs::path dir;
+    fs::path file;
+    if (!Folder_And_File(args, "gx114 export nodeset DIR FILE", io, dir, file))
+        return kExitUsage;
+    Texts().Fill_Default_Texts();
+    ProjectFiles files;
+    files.Set_Files(dir);
+    if (const Status written = Export_NodeSet(files.path(ProjectFile::OPC_UA_Server), file);
+        !written) {
+        io.err << written.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 // The export kinds: add a kind by adding a row.
 const std::vector<ExportKind> &Export_Kinds() {
     static const std::vector<ExportKind> kinds = {
@@ -63,6 +80,7 @@ const std::vector<ExportKind> &Export_Kinds() {
         {"eds", "gx114 export eds DIR FILE", Export_Eds},
         {"mib", "gx114 export mib DIR FILE", Export_Mib},
         {"ede", "gx114 export ede DIR FILE", Export_EDE},
+        {"nodeset", "gx114 export nodeset DIR FILE", Export_Nodeset},
     };
     return kinds;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace gx {
 
@@ -168,6 +169,61 @@ std::string Describe_Variable_Area(std::string_view area) {
         out += buffer + Text_At(area, name_at) + " at " + Hex(name_at) + "\n";
     }
     return out;
+}
+
+namespace {
+
+// The zero-ended device text at `address`, as UTF-8; nothing when it does not lie whole in the
+// area.
+std::optional<std::string> Device_Text(std::string_view area, std::uint32_t address) {
+    if (address < kVariableAreaAddress || address - kVariableAreaAddress >= area.size())
+        return std::nullopt;
+    const std::size_t start = address - kVariableAreaAddress;
+    const std::size_t end = area.find('\0', start);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    std::string text;
+    for (const char c : area.substr(start, end - start))
+        text += Utf8_Encode(static_cast<char32_t>(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+Result<TOPC_UA_Server> Read_Variable_Area(std::string_view area) {
+    if (area.size() < kVariableHeaderSize)
+        return Failure{"the variable area is shorter than its 16-byte header"};
+    TOPC_UA_Server server;
+    server.Port = static_cast<std::uint16_t>(Get(area, 0, 2));
+    server.Num_Var = static_cast<std::uint16_t>(Get(area, 2, 2));
+    server.Add_Num_Var = Get(area, 4, 4);
+    server.Add_NTP = Get(area, 8, 4);
+    server.NTP_Time = Get(area, 12, 4);
+    for (std::uint32_t k = 0; k < server.Num_Var; ++k) {
+        const std::uint64_t at =
+            std::uint64_t{server.Add_Num_Var} + std::uint64_t{kDescriptorSize} * k;
+        if (at < kVariableAreaAddress || at - kVariableAreaAddress + kDescriptorSize > area.size())
+            return Failure{"descriptor " + std::to_string(k + 1) +
+                           " lies outside the variable area"};
+        const std::size_t offset = static_cast<std::size_t>(at - kVariableAreaAddress);
+        TOPC_UA_Var var;
+        var.VarType = Get(area, offset, 4);
+        var.Position = static_cast<std::uint16_t>(Get(area, offset + 4, 2));
+        var.Length = static_cast<std::uint16_t>(Get(area, offset + 6, 2));
+        var.Options = Get(area, offset + 8, 4);
+        var.Add_Name = Get(area, offset + 12, 4);
+        const auto name = Device_Text(area, var.Add_Name);
+        if (!name)
+            return Failure{"the name of variable " + std::to_string(k + 1) +
+                           " lies outside the variable area"};
+        var.Name = *name;
+        server.Variables.push_back(std::move(var));
+    }
+    const auto ntp = Device_Text(area, server.Add_NTP);
+    if (!ntp)
+        return Failure{"the NTP server text lies outside the variable area"};
+    server.NTP = *ntp;
+    return server;
 }
 
 std::string Describe_Device_Image(std::string_view bank1, std::string_view bank2) {

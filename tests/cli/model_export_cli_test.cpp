@@ -95,4 +95,34 @@ TEST_F(ModelCliTest, ExportErrors) {
     EXPECT_FALSE(fs::exists(m_dir / "out.xml"));
 }
 
+TEST_F(ModelCliTest, ExportNodesetWritesTheEnabledVariablesAfterTheCheck) {
+    const auto write_variables = [&](const std::string &position) {
+        std::ofstream(m_dir / "OPC_UA_Server.xml")
+            << "<OPC_UA_Server><OPC_UA_Server_Variables>"
+               "<row Enable=\"Y\" Type=\"Double\" Position=\"" +
+                   position +
+                   "\" Length=\"8\" Name=\"Flow\" ReadWrite=\"Read/Write\" Mnemonic=\"\"/>"
+                   "<row Enable=\"N\" Type=\"Byte\" Position=\"1\" Length=\"1\" Name=\"Off\" "
+                   "ReadWrite=\"Read Only\" Mnemonic=\"\"/>"
+                   "</OPC_UA_Server_Variables></OPC_UA_Server>";
+    };
+    const fs::path file = m_dir / "GX114.NodeSet2.xml";
+    write_variables("0");
+    const ToolOutput r = Run_Tool("export nodeset " + m_dir.string() + " " + file.string());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string text = Read(file);
+    EXPECT_NE(text.find("BrowseName=\"1:Flow\" ParentNodeId=\"ns=1;s=GX114\" DataType=\"Double\" "
+                        "ValueRank=\"-1\" AccessLevel=\"3\""),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Off"), std::string::npos);
+
+    write_variables("abc");
+    const ToolOutput bad = Run_Tool("export nodeset " + m_dir.string() + " " + file.string());
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_EQ(bad.err, "Error row 1!! Position Must be Between 0 and 2000\n");
+    EXPECT_EQ(Read(file), text);
+    EXPECT_EQ(Run_Tool("export nodeset " + m_dir.string()).exit_code, 2);
+}
+
 } // namespace

@@ -364,4 +364,51 @@ TEST(ImageDecoderTest, DamagedImagesAreDescribedNotTrusted) {
     EXPECT_NE(text.find("descriptor 1 lies outside"), std::string::npos);
 }
 
+// What the simulator serves comes from reading the variable area back: every field of each
+// variable as compiled, names as characters again.
+TEST_F(DeviceImageTest, TheVariableAreaReadsBackIntoItsServerRecord) {
+    Params("<OPC_UA_Server_Port>4841</OPC_UA_Server_Port><NTP_Server_URL>z\xC3\xBCrich</"
+           "NTP_Server_URL>");
+    Variables(
+        R"(<row Enable="Y" Type="Int16" Position="10" Length="2" Name="Temp" ReadWrite="Read/Write"/>)"
+        R"(<row Enable="Y" Type="ByteString" Position="12" Length="20" Name="" ReadWrite="Read Only"/>)"
+        R"(<row Enable="Y" Type="String" Position="40" Length="32" Name="Label &#xE9;" ReadWrite="Read Only"/>)");
+    const gx::DeviceImage image = Compile();
+    const auto read = gx::Read_Variable_Area(image.bank2);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->Port, 4841);
+    EXPECT_EQ(read->NTP, "z\xC3\xBCrich");
+    ASSERT_EQ(read->Variables.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const gx::TOPC_UA_Var &got = read->Variables[k];
+        const gx::TOPC_UA_Var &compiled = image.server.Variables[k];
+        EXPECT_EQ(got.VarType, compiled.VarType) << k;
+        EXPECT_EQ(got.Position, compiled.Position) << k;
+        EXPECT_EQ(got.Length, compiled.Length) << k;
+        EXPECT_EQ(got.Options, compiled.Options) << k;
+        EXPECT_EQ(got.Add_Name, compiled.Add_Name) << k;
+    }
+    EXPECT_EQ(read->Variables[0].Name, "Temp");
+    EXPECT_EQ(read->Variables[1].Name, "");
+    EXPECT_EQ(read->Variables[2].Name, "Label \xC3\xA9");
+}
+
+TEST(VariableAreaReadTest, DamagedAreasAreRefused) {
+    EXPECT_FALSE(gx::Read_Variable_Area("abc").ok());
+    const std::string header = Bytes({0xE8, 0x12, 1, 0, 0x10, 0, 8, 0, 0x20, 0, 8, 0, 0, 0, 0, 0});
+    // One variable announced, its descriptor missing.
+    EXPECT_EQ(gx::Read_Variable_Area(header + std::string(1, '\0')).error(),
+              "descriptor 1 lies outside the variable area");
+    // A name address beyond the end, and a name without its zero.
+    const std::string descriptor = Bytes({3, 0, 0, 0, 0, 0, 2, 0, 1, 0, 0, 0});
+    const std::string far_name = Bytes({0, 0, 0x09, 0});
+    EXPECT_EQ(gx::Read_Variable_Area(header + descriptor + far_name + std::string(1, '\0')).error(),
+              "the name of variable 1 lies outside the variable area");
+    const std::string own_name = Bytes({0x21, 0, 0x08, 0});
+    EXPECT_FALSE(
+        gx::Read_Variable_Area(header + descriptor + own_name + std::string("\0Te", 3)).ok());
+    EXPECT_TRUE(
+        gx::Read_Variable_Area(header + descriptor + own_name + std::string("\0Te\0", 4)).ok());
+}
+
 } // namespace

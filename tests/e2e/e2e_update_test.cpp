@@ -10,6 +10,7 @@
 #include "params/par_gen_document.h"
 #include "platform/echo_client.h"
 #include "project/app_state.h"
+#include "support/node_script.h"
 #include "text/text_table.h"
 #include "uploader/protocol.h"
 
@@ -19,8 +20,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <netinet/in.h>
 #include <random>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -74,7 +77,9 @@ protected:
         fs::copy_file(GX_UPLOADER, m_work / gx::kUploaderFileName);
 
         // The device: the simulator on a free loopback port.
-        m_sim = Start_Simulator("device", {"--drop", "9"}, m_port);
+        std::vector<std::string> sim_options = {"--drop", "9"};
+        sim_options.insert(sim_options.end(), m_sim_options.begin(), m_sim_options.end());
+        m_sim = Start_Simulator("device", sim_options, m_port);
         ASSERT_GT(m_sim, 0);
         ASSERT_FALSE(m_port.empty());
     }
@@ -173,6 +178,7 @@ protected:
 
     fs::path m_work;
     gx::AppState m_state;
+    std::vector<std::string> m_sim_options; // further options of the simulator
     pid_t m_sim = -1;
     pid_t m_other_sim = -1;
     std::string m_port;
@@ -192,7 +198,7 @@ TEST_F(UpdateRoadTest, ConfigurationReachesTheDeviceByteForByte) {
     ASSERT_TRUE(ping.reachable);
 
     Write_Job(2, true);
-    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log") << Bytes_Of(m_work / "sim.log");
+    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log") << Bytes_Of(m_work / "device.log");
     EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"),
               Bytes_Of(bin / "bank1.bin"));
     EXPECT_EQ(Bytes_Of(m_work / "device" / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
@@ -356,6 +362,118 @@ TEST_F(UpdateRoadTest, AFaultyLinkAndLateDuplicatesNeverLeaveAWrongImage) {
     }
     const std::string sim_log = Bytes_Of(m_work / "device.log");
     EXPECT_NE(sim_log.find("late"), std::string::npos) << sim_log;
+}
+
+// A free TCP port on loopback (the system's choice, released for the server to take).
+int Free_Tcp_Port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The simulator with its OPC UA server: after an update it serves what the configuration says.
+class OpcUaRoadTest : public UpdateRoadTest {
+protected:
+    void SetUp() override {
+        if (gx::test::Node_Program().empty())
+            GTEST_SKIP() << "node is not installed";
+        m_opcua_port = Free_Tcp_Port();
+        ASSERT_GT(m_opcua_port, 0);
+        m_sim_options = {"--opcua-port", std::to_string(m_opcua_port)};
+        UpdateRoadTest::SetUp();
+    }
+
+    // Waits until the simulator has started its server `count` times and the last one listens.
+    bool Wait_For_Server(int count) {
+        const fs::path ready = m_work / "device" / "opcua-server.ready";
+        for (int i = 0; i < 6000; ++i) {
+            const std::string log = Bytes_Of(m_work / "device.log");
+            int started = 0;
+            for (std::size_t at = log.find("OPC UA server started"); at != std::string::npos;
+                 at = log.find("OPC UA server started", at + 1))
+                ++started;
+            if (started >= count && fs::exists(ready))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    int m_opcua_port = -1;
+};
+
+TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
+    gx::OpcUaVariableTable table;
+    gx::Reset(table);
+    const char *rows[][6] = {{"Int16", "0", "", "Temperature", "Read Only", "Y"},
+                             {"Float", "2", "", "Setpoint", "Read/Write", "Y"},
+                             {"Double", "6", "", "Spare", "Read/Write", "N"},
+                             {"String", "14", "8", "Label \xC3\xA9", "Read/Write", "Y"},
+                             {"UInt64", "22", "", "Counter", "Read/Write", "Y"},
+                             {"ByteString", "30", "4", "Raw", "Read Only", "Y"},
+                             {"Boolean", "34", "", "", "Read Only", "Y"}};
+    for (int i = 0; i < 7; ++i) {
+        gx::OpcUaVariable &row = table.row(i + 1);
+        row.Type = rows[i][0];
+        gx::VarSetLength(row, row.Type);
+        row.Position = rows[i][1];
+        if (*rows[i][2] != '\0')
+            row.Length = rows[i][2];
+        row.Name = rows[i][3];
+        row.ReadWrite = rows[i][4];
+        row.Enable = std::string(rows[i][5]) == "Y";
+    }
+    ASSERT_TRUE(
+        gx::Save_OPC_UA_Variables(table, m_state.files.path(gx::ProjectFile::OPC_UA_Server)).ok());
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    Write_Job(2, false);
+    ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+    ASSERT_TRUE(Wait_For_Server(2)) << Bytes_Of(m_work / "device.log");
+
+    const std::string endpoint = "opc.tcp://127.0.0.1:" + std::to_string(m_opcua_port);
+    const gx::test::ScriptRun run = gx::test::Run_Node_Script(
+        "client.js", {endpoint,
+                      // A writable variable takes a value of its type...
+                      "--write", "Setpoint", "Float", "21.5", "--write", "Counter", "UInt64",
+                      "18446744073709551615", "--write", "Label \xC3\xA9", "String", "Line 3",
+                      // ...and refuses another type, a text beyond its length, a read-only
+                      // variable any value; none of them changes what is held.
+                      "--write", "Setpoint", "String", "warm", "--write", "Label \xC3\xA9",
+                      "String", "123456789", "--write", "Temperature", "Int16", "5", "--write",
+                      "Raw", "ByteString", "01"});
+    ASSERT_EQ(run.exit_code, 0) << run.output << Bytes_Of(m_work / "device.log");
+    using gx::test::Variable_Line;
+    const auto write = [](const std::string &name, const std::string &type,
+                          const std::string &value, const std::string &status,
+                          const std::string &held) {
+        return "{\"write\":\"" + name + "\",\"dataType\":\"" + type + "\",\"value\":\"" + value +
+               "\",\"status\":\"" + status + "\",\"readBack\":\"" + held + "\"}";
+    };
+    const std::vector<std::string> expected = {
+        gx::test::kDeviceObjectLine,
+        Variable_Line("Temperature", "Int16", 1, "0"),
+        Variable_Line("Setpoint", "Float", 3, "0"),
+        Variable_Line("Label \xC3\xA9", "String", 3, "", ",\"MaxStringLength\":8"),
+        Variable_Line("Counter", "UInt64", 3, "0"),
+        Variable_Line("Raw", "ByteString", 1, "", ",\"MaxByteStringLength\":4"),
+        Variable_Line("Variable_6", "Boolean", 1, "false"),
+        write("Setpoint", "Float", "21.5", "Good", "21.5"),
+        write("Counter", "UInt64", "18446744073709551615", "Good", "18446744073709551615"),
+        write("Label \xC3\xA9", "String", "Line 3", "Good", "Line 3"),
+        write("Setpoint", "String", "warm", "BadTypeMismatch", "21.5"),
+        write("Label \xC3\xA9", "String", "123456789", "BadOutOfRange", "Line 3"),
+        write("Temperature", "Int16", "5", "BadNotWritable", "0"),
+        write("Raw", "ByteString", "01", "BadNotWritable", ""),
+    };
+    EXPECT_EQ(run.lines, expected) << run.output;
 }
 
 } // namespace

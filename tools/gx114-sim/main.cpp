@@ -2,14 +2,20 @@
 // what it keeps.
 //   gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] [--idle-exit SECONDS]
 //             [--drop N] [--identity TEXT] [--session-timeout SECONDS] [--verbose]
+//             [--opcua-port N]
 //   gx114-sim --decode FOLDER
+// --opcua-port N also serves the variables of the variable area held to OPC UA clients on
+// opc.tcp://127.0.0.1:N (tools/opcua-server/server.js run by node), started again after each
+// update of the variable area.
 #include "common/file_io.h"
 #include "device_sim.h"
+#include "opcua_server.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,7 +28,7 @@ void On_Signal(int) {
 int Usage() {
     std::cerr << "usage: gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE]\n"
                  "                 [--idle-exit SECONDS] [--drop N] [--identity TEXT]\n"
-                 "                 [--session-timeout SECONDS] [--verbose]\n"
+                 "                 [--session-timeout SECONDS] [--verbose] [--opcua-port N]\n"
                  "       gx114-sim --decode FOLDER\n";
     return 2;
 }
@@ -39,6 +45,7 @@ int main(int argc, char **argv) {
     std::string identity = "GX114 boot loader (simulator)";
     long session_timeout_s = 5;
     bool verbose = false;
+    long opcua_port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -73,10 +80,12 @@ int main(int argc, char **argv) {
             identity = value;
         else if (arg == "--session-timeout")
             session_timeout_s = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--opcua-port")
+            opcua_port = std::strtol(value.c_str(), nullptr, 10);
         else
             return Usage();
     }
-    if (port < 0 || port > 65535 || session_timeout_s <= 0)
+    if (port < 0 || port > 65535 || session_timeout_s <= 0 || opcua_port < 0 || opcua_port > 65535)
         return Usage();
 
     gx::boot::UdpSocket socket;
@@ -98,6 +107,19 @@ int main(int argc, char **argv) {
 
     gx::sim::DeviceSim device(gx::Path_From_Utf8(dir), identity,
                               std::chrono::seconds(session_timeout_s));
+    std::unique_ptr<gx::sim::OpcUaServerProcess> opcua;
+    const auto restart_opcua = [&] {
+        std::vector<std::string> lines;
+        opcua->Restart(lines);
+        for (const std::string &line : lines)
+            std::cout << "gx114-sim: " << line << std::endl;
+    };
+    if (opcua_port > 0) {
+        opcua = std::make_unique<gx::sim::OpcUaServerProcess>(
+            gx::Path_From_Utf8(dir), static_cast<std::uint16_t>(opcua_port),
+            GX_OPCUA_SERVER_SCRIPT);
+        restart_opcua();
+    }
     long idle_ms = 0;
     long received = 0;
     std::size_t logged = 0;
@@ -116,13 +138,19 @@ int main(int argc, char **argv) {
             continue;
         if (const auto reply = device.Handle(from, *datagram))
             socket.Send_To(from, *reply);
+        bool variables_changed = false;
         for (; logged < device.Log().size(); ++logged) {
             const std::string &line = device.Log()[logged];
+            variables_changed = variables_changed ||
+                                ((line.starts_with("stored") || line.starts_with("erased")) &&
+                                 line.ends_with(gx::sim::Memory_Areas()[2].name));
             if (verbose || line.find("stored") != std::string::npos ||
                 line.find("refused") != std::string::npos ||
                 line.find("started") != std::string::npos || line.find("late") != std::string::npos)
                 std::cout << "gx114-sim: " << line << std::endl;
         }
+        if (opcua && variables_changed)
+            restart_opcua();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "opcua/ui/opcua_server_access_window.h"
 
+#include "common/file_io.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
@@ -7,9 +8,11 @@
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
+#include "opcua/nodeset_export.h"
 #include "opcua/variable_grid.h"
 #include "project/model_profile.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -34,6 +37,10 @@ constexpr int kTextDiscard = 1461;
 
 constexpr int kInitialWidth = 1200;
 constexpr int kInitialHeight = 337;
+constexpr int kTextExportNodeSet = 2413;
+constexpr int kTextExportNodeSetHint = 2414;
+constexpr int kTextExportNodeSetCaption = 2415;
+constexpr int kTextOverwriteFile = 1608;
 
 const RowCommandTexts kButtonTexts = {.ok = 1402,
                                       .cancel = 1403,
@@ -85,6 +92,12 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     connect(m_buttons.ins_row, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
     connect(m_buttons.copy_row, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
     connect(m_buttons.paste_row, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
+    m_btn_export_nodeset = new QPushButton(this);
+    m_btn_export_nodeset->setObjectName("Btn_ExportNodeSet");
+    m_btn_export_nodeset->setAutoDefault(false);
+    m_btn_export_nodeset->setGeometry(480, 300, 140, 28);
+    connect(m_btn_export_nodeset, &QPushButton::clicked, this,
+            [this] { Btn_ExportNodeSetClick(); });
     connect(m_buttons.ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -123,6 +136,8 @@ void TFOPC_UA_Server_Access::Set_Lang() {
     for (QPushButton *button : {m_buttons.del_row, m_buttons.ins_row, m_buttons.copy_row,
                                 m_buttons.paste_row, m_buttons.ok, m_buttons.cancel})
         Set_Fitted_Text(button, button->text(), button->toolTip());
+    m_btn_export_nodeset->setText(QText(kTextExportNodeSet));
+    m_btn_export_nodeset->setToolTip(QText(kTextExportNodeSetHint));
     Set_OPC_UA_Grid_Texts(m_grid);
     m_model->Titles_Changed();
 }
@@ -242,6 +257,30 @@ void TFOPC_UA_Server_Access::Btn_OKClick() {
         return;
     }
     accept();
+}
+
+// Exports the table as shown (after the same check as OK), so that the user sees in an OPC UA
+// client what the device will serve once the table is saved and the device updated.
+void TFOPC_UA_Server_Access::Btn_ExportNodeSetClick() {
+    const OpcUaVariableTable table = Get_OPC_UA_Table(m_grid);
+    if (!Controllo_dati(table))
+        return;
+    QFileDialog dialog(this, QText(kTextExportNodeSetCaption));
+    dialog.setObjectName("SaveNodeSet");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the question below asks instead
+    dialog.setDirectory(QUtf8(Path_Text(m_state.Conf_Dir)));
+    dialog.setNameFilter("NodeSet2 XML (*.xml)");
+    dialog.setDefaultSuffix("xml");
+    dialog.selectFile(QUtf8(std::string(kModelProfile.model_code) + ".NodeSet2.xml"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::filesystem::path target = Path_From_Utf8(Utf8(dialog.selectedFiles().constFirst()));
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) && !Ask_Yes_No(this, QText(kTextOverwriteFile)))
+        return;
+    if (const Status written = Write_NodeSet_File(table, target); !written)
+        Show_Error(this, QUtf8(written.error()));
 }
 
 int TFOPC_UA_Server_Access::Selected_Row() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 
 namespace gx {
 
@@ -51,6 +52,7 @@ private:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    void Btn_ExportNodeSetClick();
     void ASGCellEdited(int row, int column);
     int Selected_Row() const;
     void Place_Controls();
@@ -68,6 +70,7 @@ private:
     CheckGridModel *m_model = nullptr; // child of this window
     GridView *m_asg = nullptr;
     RowCommandButtons m_buttons;
+    QPushButton *m_btn_export_nodeset = nullptr;
 };
 
 } // namespace gx

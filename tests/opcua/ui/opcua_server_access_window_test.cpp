@@ -10,7 +10,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -396,6 +398,56 @@ TEST_F(OpcUaWindowTest, TheWindowCanBeResized) {
     QApplication::processEvents();
     EXPECT_GT(View()->rowAt(View()->viewport()->height() - 1), rows_before + 20);
     EXPECT_EQ(Button("Btn_OK")->geometry().bottom(), 900 - 10);
+}
+
+// The export writes the table as shown, unsaved edits included, after the same check as OK.
+TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
+    Write_Document(Row("Byte", "1", "1", "Level"));
+    const std::string original = Document_Text();
+    Show();
+    EXPECT_EQ(Button("Btn_ExportNodeSet")->text(), "Export NodeSet");
+    Pick(2, kOpcUaColType, "Int16");
+    Type_Into(2, kOpcUaColPosition, "4");
+    Type_Into(2, kOpcUaColName, "Speed");
+    const std::filesystem::path target = m_state.Conf_Dir / "model.xml";
+    const auto answer_dialog = [&] {
+        When_Modal_Shown([&](QWidget *modal) {
+            auto *files = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(files, nullptr) << modal->metaObject()->className();
+            EXPECT_EQ(files->objectName(), "SaveNodeSet");
+            EXPECT_EQ(files->windowTitle(), "Export the OPC UA NodeSet2 File");
+            // As typed into the name field (choosing a file that exists in the list needs the
+            // folder's contents, which the dialog reads in the background).
+            files->findChild<QLineEdit *>("fileNameEdit")
+                ->setText(QString::fromStdString(target.string()));
+            static_cast<QDialog *>(files)->accept();
+        });
+    };
+    answer_dialog();
+    Button("Btn_ExportNodeSet")->click();
+    const std::string exported = *Read_File_Bytes(target);
+    EXPECT_NE(exported.find("BrowseName=\"1:Level\""), std::string::npos);
+    EXPECT_NE(exported.find("BrowseName=\"1:Speed\" ParentNodeId=\"ns=1;s=GX114\" "
+                            "DataType=\"Int16\""),
+              std::string::npos)
+        << exported;
+    EXPECT_EQ(Document_Text(), original); // nothing saved
+
+    // An existing file is replaced only after asking.
+    answer_dialog();
+    MessageBoxSeen question;
+    Answer_Next_Message_Box(QMessageBox::No, &question);
+    Button("Btn_ExportNodeSet")->click();
+    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?");
+    EXPECT_EQ(*Read_File_Bytes(target), exported);
+
+    // A table that fails the check is not exported: no dialog, the message of OK.
+    Type_Into(2, kOpcUaColPosition, "2000");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Button("Btn_ExportNodeSet")->click();
+    EXPECT_EQ(seen.text, "Error row 2!! Position Must be Between 0 and 2000");
+    EXPECT_EQ(*Read_File_Bytes(target), exported);
 }
 
 TEST_F(OpcUaWindowTest, DataAfterTheFirstEmptyRowIsNotDroppedWithoutAsking) {

@@ -1,0 +1,247 @@
+#include "opcua/nodeset_export.h"
+
+#include "common/file_io.h"
+#include "common/lenient_int.h"
+#include "common/text_util.h"
+#include "common/utf8.h"
+#include "opcua/variable_document.h"
+#include "project/model_profile.h"
+#include "text/text_table.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <set>
+#include <sstream>
+
+namespace gx {
+
+namespace {
+
+constexpr int kTextUnknownType = 2410;
+constexpr int kTextUnreadable = 2411;
+constexpr int kTextNotWritten = 2412;
+
+// The longest name a browse name may have, in characters.
+constexpr std::size_t kMaxBrowseName = 512;
+
+// The OPC UA data type of each type name of the table (same order as kOpcUaTypeNames), with
+// the node id of the built-in type.
+struct StackType {
+    std::string_view type_name;
+    std::string_view data_type;
+    std::string_view node_id;
+    std::string_view default_value;
+};
+constexpr std::array<StackType, kOpcUaTypeNames.size()> kStackTypes = {{
+    {"Boolean", "Boolean", "i=1", "false"},
+    {"Signed Byte", "SByte", "i=2", "0"},
+    {"Byte", "Byte", "i=3", "0"},
+    {"Int16", "Int16", "i=4", "0"},
+    {"UInt16", "UInt16", "i=5", "0"},
+    {"Int32", "Int32", "i=6", "0"},
+    {"UInt32", "UInt32", "i=7", "0"},
+    {"Int64", "Int64", "i=8", "0"},
+    {"UInt64", "UInt64", "i=9", "0"},
+    {"Float", "Float", "i=10", "0"},
+    {"Double", "Double", "i=11", "0"},
+    {"String", "String", "i=12", ""},
+    {"ByteString", "ByteString", "i=15", ""},
+}};
+
+const StackType *Find_Stack_Type(std::string_view type_name) {
+    for (const StackType &type : kStackTypes) {
+        if (type.type_name == type_name)
+            return &type;
+    }
+    return nullptr;
+}
+
+// The standard nodes the document refers to.
+constexpr std::string_view kObjectsFolder = "i=85";
+constexpr std::string_view kBaseObjectType = "i=58";
+constexpr std::string_view kBaseDataVariableType = "i=63";
+constexpr std::string_view kPropertyType = "i=68";
+
+constexpr std::uint8_t kAccessRead = 1;
+constexpr std::uint8_t kAccessReadWrite = 3;
+
+std::string Device_Node_Id() {
+    return "ns=1;s=" + std::string(kModelProfile.model_code);
+}
+
+void Reference(pugi::xml_node references, std::string_view type, std::string_view target,
+               bool forward = true) {
+    pugi::xml_node reference = references.append_child("Reference");
+    reference.append_attribute("ReferenceType").set_value(std::string(type).c_str());
+    if (!forward)
+        reference.append_attribute("IsForward").set_value("false");
+    reference.text().set(std::string(target).c_str());
+}
+
+void Text_Child(pugi::xml_node parent, const char *name, std::string_view text) {
+    parent.append_child(name).text().set(std::string(text).c_str());
+}
+
+// The standard length property of a string variable.
+// Its node id is numeric (the variable's place), so that no name can collide with it.
+void Length_Property(pugi::xml_node root, const std::string &id, const std::string &parent_id,
+                     std::string_view name, std::uint32_t length) {
+    pugi::xml_node node = root.append_child("UAVariable");
+    node.append_attribute("NodeId").set_value(id.c_str());
+    node.append_attribute("BrowseName").set_value(std::string(name).c_str());
+    node.append_attribute("ParentNodeId").set_value(parent_id.c_str());
+    node.append_attribute("DataType").set_value("UInt32");
+    Text_Child(node, "DisplayName", name);
+    pugi::xml_node references = node.append_child("References");
+    Reference(references, "HasTypeDefinition", kPropertyType);
+    Reference(references, "HasProperty", parent_id, false);
+    node.append_child("Value").append_child("uax:UInt32").text().set(length);
+}
+
+} // namespace
+
+std::vector<NodeSetVariable> NodeSet_Variables(const OpcUaVariableTable &table) {
+    std::vector<NodeSetVariable> variables;
+    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
+        const OpcUaVariable &row = table.row(number);
+        if (row.Is_Empty())
+            break;
+        if (!row.Enable)
+            continue;
+        variables.push_back({.type_name = row.Type,
+                             .length = static_cast<std::uint16_t>(Lenient_Int(row.Length, 1)),
+                             .writable = row.ReadWrite == kOpcUaReadWrite,
+                             .name = row.Name,
+                             .row = number});
+    }
+    return variables;
+}
+
+std::vector<std::string> Browse_Names(const std::vector<NodeSetVariable> &variables) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        std::vector<char32_t> characters = Utf8_Decode(Trim_View(variables[i].name));
+        if (characters.size() > kMaxBrowseName)
+            characters.resize(kMaxBrowseName);
+        for (char32_t &c : characters) {
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+                c = U'_';
+        }
+        std::string name =
+            characters.empty() ? "Variable_" + std::to_string(i + 1) : Utf8_Encode(characters);
+        if (taken.contains(name)) {
+            // A suffix may push a name of 512 characters over the limit: make room for it.
+            const std::string stem = Utf8_Left(name, kMaxBrowseName - 8);
+            for (int copy = 2; taken.contains(name); ++copy)
+                name = stem + "_" + std::to_string(copy);
+        }
+        taken.insert(name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variables) {
+    for (const NodeSetVariable &variable : variables) {
+        if (!Find_Stack_Type(variable.type_name))
+            return Failure{Text_Format(kTextUnknownType, {variable.row}) + variable.type_name};
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("UANodeSet");
+    root.append_attribute("xmlns").set_value("http://opcfoundation.org/UA/2011/03/UANodeSet.xsd");
+    root.append_attribute("xmlns:uax").set_value("http://opcfoundation.org/UA/2008/02/Types.xsd");
+    root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
+    root.append_attribute("xmlns:xsd").set_value("http://www.w3.org/2001/XMLSchema");
+
+    Text_Child(root.append_child("NamespaceUris"), "Uri", kNodeSetNamespaceUri);
+    pugi::xml_node model = root.append_child("Models").append_child("Model");
+    model.append_attribute("ModelUri").set_value(std::string(kNodeSetNamespaceUri).c_str());
+    model.append_attribute("Version").set_value(std::string(kModelProfile.sw_version).c_str());
+    pugi::xml_node required = model.append_child("RequiredModel");
+    required.append_attribute("ModelUri").set_value("http://opcfoundation.org/UA/");
+    required.append_attribute("Version").set_value("1.04");
+
+    pugi::xml_node aliases = root.append_child("Aliases");
+    const auto alias = [&](std::string_view name, std::string_view id) {
+        pugi::xml_node node = aliases.append_child("Alias");
+        node.append_attribute("Alias").set_value(std::string(name).c_str());
+        node.text().set(std::string(id).c_str());
+    };
+    for (const StackType &type : kStackTypes)
+        alias(type.data_type, type.node_id);
+    alias("Organizes", "i=35");
+    alias("HasTypeDefinition", "i=40");
+    alias("HasProperty", "i=46");
+    alias("HasComponent", "i=47");
+
+    const std::string device_id = Device_Node_Id();
+    const std::string model_code(kModelProfile.model_code);
+    pugi::xml_node device = root.append_child("UAObject");
+    device.append_attribute("NodeId").set_value(device_id.c_str());
+    device.append_attribute("BrowseName").set_value(("1:" + model_code).c_str());
+    Text_Child(device, "DisplayName", model_code);
+    Text_Child(device, "Description", kModelProfile.sw_desc);
+    pugi::xml_node device_references = device.append_child("References");
+    Reference(device_references, "HasTypeDefinition", kBaseObjectType);
+    Reference(device_references, "Organizes", kObjectsFolder, false);
+
+    const std::vector<std::string> names = Browse_Names(variables);
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        const NodeSetVariable &variable = variables[i];
+        const StackType &type = *Find_Stack_Type(variable.type_name);
+        const std::string id = device_id + "." + names[i];
+        Reference(device_references, "HasComponent", id);
+
+        pugi::xml_node node = root.append_child("UAVariable");
+        node.append_attribute("NodeId").set_value(id.c_str());
+        node.append_attribute("BrowseName").set_value(("1:" + names[i]).c_str());
+        node.append_attribute("ParentNodeId").set_value(device_id.c_str());
+        node.append_attribute("DataType").set_value(std::string(type.data_type).c_str());
+        node.append_attribute("ValueRank").set_value(-1);
+        const unsigned access = variable.writable ? kAccessReadWrite : kAccessRead;
+        node.append_attribute("AccessLevel").set_value(access);
+        node.append_attribute("UserAccessLevel").set_value(access);
+        Text_Child(node, "DisplayName", names[i]);
+        pugi::xml_node references = node.append_child("References");
+        Reference(references, "HasTypeDefinition", kBaseDataVariableType);
+        Reference(references, "HasComponent", device_id, false);
+        const bool text = type.data_type == "String";
+        const bool sized = text || type.data_type == "ByteString";
+        const std::string property_id = "ns=1;i=" + std::to_string(i + 1);
+        if (sized)
+            Reference(references, "HasProperty", property_id);
+        node.append_child("Value")
+            .append_child(("uax:" + std::string(type.data_type)).c_str())
+            .text()
+            .set(std::string(type.default_value).c_str());
+        if (sized)
+            Length_Property(root, property_id, id, text ? "MaxStringLength" : "MaxByteStringLength",
+                            variable.length);
+    }
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + out.str();
+}
+
+Status Write_NodeSet_File(const OpcUaVariableTable &table, const std::filesystem::path &target) {
+    if (const Status checked = Controllo_dati(table); !checked)
+        return checked;
+    const Result<std::string> document = NodeSet_Document(NodeSet_Variables(table));
+    if (!document)
+        return Failure{document.error()};
+    if (!Write_File_Atomic(target, *document))
+        return Failure{Text(kTextNotWritten) + " " + Path_Text(target)};
+    return Status::Ok();
+}
+
+Status Export_NodeSet(const std::filesystem::path &variable_document,
+                      const std::filesystem::path &target) {
+    const OpcUaLoadResult loaded = Load_OPC_UA_Variables(variable_document);
+    if (loaded.unreadable)
+        return Failure{Text(kTextUnreadable)};
+    return Write_NodeSet_File(loaded.table, target);
+}
+
+} // namespace gx

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "common/result.h"
+#include "opcua/variable_table.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gx {
+
+// The served variables as an OPC UA NodeSet2 information model, for OPC UA servers and clients
+// to load before the gateway is on site: one object for the device, organised under the
+// standard Objects folder, and one variable node per served variable under it, in a namespace
+// of the gateway's own.
+//
+// Mapping of a variable:
+// - NodeId "ns=1;s=GX114.<browse name>"; the device object is "ns=1;s=GX114".
+// - BrowseName (namespace 1) and DisplayName: the variable's name. Names that cannot stand as
+//   they are get a documented replacement (Browse_Names).
+// - DataType: Boolean, SByte ("Signed Byte"), Byte, Int16, UInt16, Int32, UInt32, Int64,
+//   UInt64, Float, Double, String, ByteString; every value is a scalar.
+// - AccessLevel and UserAccessLevel: 1 (CurrentRead) for "Read Only", 3 (CurrentRead and
+//   CurrentWrite) for "Read/Write".
+// - String and ByteString carry their Length as the standard property MaxStringLength or
+//   MaxByteStringLength (bytes of the gateway's data array, one byte per character).
+// - Value: the type's default (false, 0, the empty text, no bytes).
+
+// The namespace of the gateway's variables.
+inline constexpr std::string_view kNodeSetNamespaceUri = "urn:nolvex:gx114:opcua-server";
+
+// One served variable: what the device knows of it.
+struct NodeSetVariable {
+    std::string type_name; // one of kOpcUaTypeNames
+    std::uint32_t length = 0;
+    bool writable = false;
+    std::string name; // UTF-8
+    int row = 0;      // where it comes from, for messages: the table row or the variable number
+};
+
+// The variables the device serves from a table: the enabled rows with a type, up to the first
+// empty row (the rows a save stores). Length is read as the image compiler reads it (lenient,
+// 1 when it does not read as a number, the low 16 bits).
+std::vector<NodeSetVariable> NodeSet_Variables(const OpcUaVariableTable &table);
+
+// The browse name of each variable, in order, unique within the device object:
+// - an empty name (after trimming) becomes "Variable_<n>", n the variable's place (1, 2, ...);
+// - control characters become "_";
+// - names are cut after 512 characters, the longest name a browse name may have;
+// - a name already taken (compared exactly) gets "_2", "_3", ... until it is unique.
+std::vector<std::string> Browse_Names(const std::vector<NodeSetVariable> &variables);
+
+// The NodeSet2 document (UTF-8, with declaration). A type name outside the 13 is refused with
+// the message naming the row and the type.
+Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variables);
+
+// The export of a table as the editor holds it: its data check first, then the document,
+// written whole over `target`.
+Status Write_NodeSet_File(const OpcUaVariableTable &table, const std::filesystem::path &target);
+
+// The export of a configuration's saved variable document (missing: no variables).
+Status Export_NodeSet(const std::filesystem::path &variable_document,
+                      const std::filesystem::path &target);
+
+} // namespace gx

@@ -1,0 +1,192 @@
+#include "opcua/nodeset_export.h"
+
+#include "common/file_io.h"
+#include "support/node_script.h"
+#include "text/text_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gx::NodeSetVariable;
+
+NodeSetVariable Variable(std::string type, std::string name, bool writable = false,
+                         std::uint32_t length = 0) {
+    return {.type_name = std::move(type),
+            .length = length,
+            .writable = writable,
+            .name = std::move(name),
+            .row = 0};
+}
+
+class NodeSetExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gx::Texts().Fill_Default_Texts();
+        m_dir = fs::temp_directory_path() /
+                ("gx_nodeset_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        gx::Reset(m_table);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void Row(int number, const std::string &type, const std::string &name,
+             const std::string &access, const std::string &length = "") {
+        gx::OpcUaVariable &row = m_table.row(number);
+        row.Type = type;
+        gx::VarSetLength(row, type);
+        row.Position = std::to_string(number * 10);
+        if (!length.empty())
+            row.Length = length;
+        row.Name = name;
+        row.ReadWrite = access;
+    }
+
+    fs::path m_dir;
+    gx::OpcUaVariableTable m_table;
+};
+
+struct NameCase {
+    std::vector<std::string> names;
+    std::vector<std::string> browse_names;
+};
+
+class BrowseNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(BrowseNameTest, NamesAreMappedToUniqueBrowseNames) {
+    std::vector<NodeSetVariable> variables;
+    for (const std::string &name : GetParam().names)
+        variables.push_back(Variable("Int16", name));
+    EXPECT_EQ(gx::Browse_Names(variables), GetParam().browse_names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mapping, BrowseNameTest,
+    ::testing::Values(
+        NameCase{{"Temp", "Label \xC3\xA9", "A&B <x>/y.z"},
+                 {"Temp", "Label \xC3\xA9", "A&B <x>/y.z"}},
+        NameCase{{"", "  ", "Valve"}, {"Variable_1", "Variable_2", "Valve"}},
+        NameCase{{" Pump 1 ", "Tab\there"}, {"Pump 1", "Tab_here"}},
+        // The second "Temp" would take "Temp_2", which the third variable already holds.
+        NameCase{{"Temp", "Temp_2", "Temp", "Temp"}, {"Temp", "Temp_2", "Temp_3", "Temp_4"}},
+        NameCase{{"Variable_2", ""}, {"Variable_2", "Variable_2_2"}},
+        // Case matters in browse names: these are two names.
+        NameCase{{"flow", "Flow"}, {"flow", "Flow"}}));
+
+TEST(BrowseNameLimits, LongNamesAreCutAndStayUniqueWithinTheLimit) {
+    const std::string long_name(600, 'x');
+    const std::vector<std::string> names =
+        gx::Browse_Names({Variable("Byte", long_name), Variable("Byte", long_name)});
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], std::string(512, 'x'));
+    EXPECT_EQ(names[1], std::string(504, 'x') + "_2");
+}
+
+TEST_F(NodeSetExportTest, TheServedRowsAreTheEnabledTypedRowsUpToTheFirstEmptyRow) {
+    Row(1, "Int16", "A", "Read Only");
+    Row(2, "String", "B", "Read/Write", "32");
+    Row(3, "Float", "C", "Read/Write");
+    m_table.row(3).Enable = false;
+    Row(4, "ByteString", "D", "", "abc");
+    m_table.row(4).ReadWrite = "";
+    Row(6, "Byte", "after the gap", "Read/Write");
+    const std::vector<NodeSetVariable> variables = gx::NodeSet_Variables(m_table);
+    ASSERT_EQ(variables.size(), 3u);
+    EXPECT_EQ(variables[0].row, 1);
+    EXPECT_FALSE(variables[0].writable);
+    EXPECT_EQ(variables[0].length, 2u);
+    EXPECT_EQ(variables[1].row, 2);
+    EXPECT_TRUE(variables[1].writable);
+    EXPECT_EQ(variables[1].length, 32u);
+    // As the image compiler reads them: a Length that is no number is 1, an empty access is
+    // read only.
+    EXPECT_EQ(variables[2].row, 4);
+    EXPECT_EQ(variables[2].length, 1u);
+    EXPECT_FALSE(variables[2].writable);
+}
+
+TEST_F(NodeSetExportTest, ATypeOutsideTheTableIsRefusedWithItsRow) {
+    Row(1, "Int16", "A", "Read Only");
+    Row(2, "int16", "B", "Read Only");
+    const auto document = gx::NodeSet_Document(gx::NodeSet_Variables(m_table));
+    ASSERT_FALSE(document.ok());
+    EXPECT_EQ(document.error(),
+              "Error row 2!! The type is not one of the OPC UA types, nothing is exported: int16");
+}
+
+TEST_F(NodeSetExportTest, TheTableCheckRunsFirstAndAFailureLeavesTheFileAlone) {
+    const fs::path target = m_dir / "model.xml";
+    ASSERT_TRUE(gx::Write_File_Atomic(target, "earlier export").ok());
+    Row(1, "Int16", "A", "Read Only");
+    m_table.row(1).Position = "2000";
+    const gx::Status written = gx::Write_NodeSet_File(m_table, target);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "Error row 1!! Position Must be Between 0 and 2000");
+    EXPECT_EQ(*gx::Read_File_Bytes(target), "earlier export");
+}
+
+TEST_F(NodeSetExportTest, AnUnreadableDocumentExportsNothing) {
+    const fs::path document = m_dir / "OPC_UA_Server.xml";
+    ASSERT_TRUE(gx::Write_File_Atomic(document, "<OPC_UA_Server><row").ok());
+    const gx::Status written = gx::Export_NodeSet(document, m_dir / "model.xml");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "Error! The variable document cannot be read: nothing is exported.");
+    EXPECT_FALSE(fs::exists(m_dir / "model.xml"));
+}
+
+// The file loads into the OPC UA stack as an information model, and the stack sees each
+// variable with the name, type, access, length and default value of its row.
+TEST_F(NodeSetExportTest, TheExportLoadsIntoTheOpcUaStack) {
+    if (gx::test::Node_Program().empty())
+        GTEST_SKIP() << "node is not installed";
+    int number = 1;
+    for (const std::string_view type : gx::kOpcUaTypeNames)
+        Row(number++, std::string(type), "V " + std::string(type), "Read/Write");
+    Row(2, "Signed Byte", "Read only", "Read Only");
+    Row(12, "String", "Label \xC3\xA9", "Read/Write", "32");
+    Row(14, "UInt16", "", "Read Only");
+    // (Two enabled rows with one name are refused by the table's check before any export.)
+    Row(15, "Int32", "Other", "Read Only");
+    const fs::path target = m_dir / "GX114.NodeSet2.xml";
+    ASSERT_TRUE(gx::Write_NodeSet_File(m_table, target).ok());
+
+    const gx::test::ScriptRun run = gx::test::Run_Node_Script("load-nodeset.js", {target.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    using gx::test::Variable_Line;
+    const std::vector<std::string> expected = {
+        gx::test::kDeviceObjectLine,
+        Variable_Line("V Boolean", "Boolean", 3, "false"),
+        Variable_Line("Read only", "SByte", 1, "0"),
+        Variable_Line("V Byte", "Byte", 3, "0"),
+        Variable_Line("V Int16", "Int16", 3, "0"),
+        Variable_Line("V UInt16", "UInt16", 3, "0"),
+        Variable_Line("V Int32", "Int32", 3, "0"),
+        Variable_Line("V UInt32", "UInt32", 3, "0"),
+        Variable_Line("V Int64", "Int64", 3, "0"),
+        Variable_Line("V UInt64", "UInt64", 3, "0"),
+        Variable_Line("V Float", "Float", 3, "0"),
+        Variable_Line("V Double", "Double", 3, "0"),
+        Variable_Line("Label \xC3\xA9", "String", 3, "", ",\"MaxStringLength\":32"),
+        Variable_Line("V ByteString", "ByteString", 3, "", ",\"MaxByteStringLength\":10"),
+        Variable_Line("Variable_14", "UInt16", 1, "0"),
+        Variable_Line("Other", "Int32", 1, "0"),
+    };
+    EXPECT_EQ(run.lines, expected) << run.output;
+}
+
+TEST_F(NodeSetExportTest, TheStackRefusesADamagedFile) {
+    if (gx::test::Node_Program().empty())
+        GTEST_SKIP() << "node is not installed";
+    const fs::path target = m_dir / "damaged.xml";
+    ASSERT_TRUE(gx::Write_File_Atomic(target, "<UANodeSet><UAObject").ok());
+    EXPECT_EQ(gx::test::Run_Node_Script("load-nodeset.js", {target.string()}).exit_code, 1);
+}
+
+} // namespace
