@@ -3,10 +3,12 @@
 #include "common/row_operations.h"
 #include "common/ui/grid_delegates.h"
 #include "common/ui/grid_model.h"
+#include "common/ui/row_header.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 #include <vector>
 
@@ -55,6 +57,7 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 
+    setVerticalHeader(new RowHeader(this));
     QHeaderView *rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -73,13 +76,31 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
 
 void GridView::Set_Grid_Model(GridModel *model) {
     m_model = model;
-    setModel(model);
+    m_attached = false;
+    if (isVisible())
+        Attach_Model();
+}
+
+void GridView::Attach_Model() {
+    if (m_attached || m_model == nullptr)
+        return;
+    m_attached = true;
+    setModel(m_model);
     Apply_Columns();
+}
+
+void GridView::showEvent(QShowEvent *event) {
+    Attach_Model();
+    QTableView::showEvent(event);
 }
 
 void GridView::Apply_Columns() {
     if (m_model == nullptr)
         return;
+    if (!m_attached) {
+        Attach_Model(); // applies the columns
+        return;
+    }
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const ColumnSpec &spec = m_model->Column_Spec(column + 1);
         setColumnHidden(column, spec.hidden);
@@ -112,6 +133,7 @@ int GridView::Current_Grid_Column() const {
 }
 
 void GridView::Set_Current_Cell(int grid_row, int grid_column) {
+    Attach_Model();
     if (model() == nullptr)
         return;
     const QModelIndex target = model()->index(grid_row - 1, grid_column - 1);
@@ -147,6 +169,12 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         int key = Qt::Key_Return;
         Grid_Jump_Next_Cell(*this, m_options.jump_next_cell, key);
     }
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row() || current.isValid() != previous.isValid())
+        emit Current_Row_Changed(current.isValid() ? current.row() + 1 : 0);
 }
 
 void GridView::Header_Double_Clicked(int section) {
