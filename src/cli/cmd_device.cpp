@@ -5,7 +5,6 @@
 #include "device/image_decoder.h"
 #include "project/model_profile.h"
 #include "project/project_files.h"
-#include "text/text_table.h"
 
 #include <filesystem>
 #include <ostream>
@@ -42,7 +41,6 @@ int Compile(const std::vector<std::string> &args, Io io) {
         io.err << "no device image is defined for " << kModelProfile.model_code << '\n';
         return kExitUsage;
     }
-    Texts().Fill_Default_Texts();
     if (const Status built = Build_Device_Image(dir); !built) {
         io.err << built.error() << '\n';
         return 1;

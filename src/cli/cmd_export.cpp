@@ -3,7 +3,6 @@
 #include "common/file_io.h"
 #include "profinet/gsdml.h"
 #include "project/project_files.h"
-#include "text/text_table.h"
 
 #include <filesystem>
 #include <functional>
@@ -46,7 +45,6 @@ int Export_Gsdml(const std::vector<std::string> &args, Io io) {
     fs::path file;
     if (!Folder_And_File(args, "gx114 export gsdml DIR FILE", io, dir, file))
         return kExitUsage;
-    Texts().Fill_Default_Texts();
     ProjectFiles files;
     files.Set_Files(dir);
     if (const Status written = Write_Gsdml_File(files.path(ProjectFile::ParGen), file); !written) {
