@@ -66,7 +66,9 @@ RuleTables::RuleTables(RuleDocumentSchema schema)
     m_copied.assign(m_grids.size(), false);
     m_surplus_counts.assign(m_grids.size(), 0);
     Apply_Texts();
-    Reset();
+    // The cells are filled at the first Reset or Load (every show does one): most tables are
+    // created at start for windows that are never shown.
+    Reset_State();
 }
 
 RuleTables::~RuleTables() = default;
