@@ -48,8 +48,6 @@ std::string Compose_Message(const std::vector<MessagePiece> &pieces);
 // schema column; column 0 holds the row numbers.
 class RuleTables {
 public:
-    // The tables with their titles, visibility and key as the schema says; their cells stay
-    // empty until the first Reset or Load.
     explicit RuleTables(RuleDocumentSchema schema);
     virtual ~RuleTables();
     RuleTables(const RuleTables &) = delete;
