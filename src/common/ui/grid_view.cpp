@@ -57,11 +57,7 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 
-    setVerticalHeader(new RowHeader(this));
-    QHeaderView *rows = verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(fontMetrics().height() + 6);
-    rows->setSectionsClickable(true);
+    Set_Row_Header(verticalHeader());
 
     // A double-click on a title (or on the border between two titles) sizes the column only
     // when the option asks for it; the view's own border double-click is replaced.
@@ -72,6 +68,12 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     connect(titles, &QHeaderView::sectionDoubleClicked, this, &GridView::Header_Double_Clicked);
     connect(titles, &QHeaderView::sectionHandleDoubleClicked, this,
             &GridView::Header_Double_Clicked);
+}
+
+void GridView::Set_Row_Header(QHeaderView *rows) {
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    rows->setSectionsClickable(true);
 }
 
 void GridView::Set_Grid_Model(GridModel *model) {
@@ -85,6 +87,11 @@ void GridView::Attach_Model() {
     if (m_attached || m_model == nullptr)
         return;
     m_attached = true;
+    // The row numbers' own header replaces the stock one before the first model: the stock
+    // header measures up to 200 labels at every change of its size.
+    auto *rows = new RowHeader(this);
+    setVerticalHeader(rows);
+    Set_Row_Header(rows);
     setModel(m_model);
     Apply_Columns();
 }

@@ -68,6 +68,7 @@ protected:
 
 private:
     void Header_Double_Clicked(int section);
+    void Set_Row_Header(QHeaderView *rows);
 
     GridModel *m_model = nullptr; // not owned
     bool m_attached = false;      // m_model is the view's model
