@@ -5,10 +5,10 @@ namespace gx {
 RowHeader::RowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
 
 QSize RowHeader::sizeHint() const {
-    QSize hint(0, 0);
     const int rows = count();
     if (rows == 0)
-        return hint;
+        return QHeaderView::sizeHint(); // nothing to measure
+    QSize hint(0, 0);
     for (const int row : {0, rows - 1})
         if (!isSectionHidden(row))
             hint = hint.expandedTo(sectionSizeFromContents(row));
