@@ -79,7 +79,7 @@ void GridView::Set_Row_Header(QHeaderView *rows) {
 void GridView::Set_Grid_Model(GridModel *model) {
     m_model = model;
     m_attached = false;
-    if (isVisible())
+    if (isVisible() || this->model() != nullptr) // shown, or showing another model
         Attach_Model();
 }
 
@@ -89,9 +89,11 @@ void GridView::Attach_Model() {
     m_attached = true;
     // The row numbers' own header replaces the stock one before the first model: the stock
     // header measures up to 200 labels at every change of its size.
-    auto *rows = new RowHeader(this);
-    setVerticalHeader(rows);
-    Set_Row_Header(rows);
+    if (qobject_cast<RowHeader *>(verticalHeader()) == nullptr) {
+        auto *rows = new RowHeader(this);
+        setVerticalHeader(rows);
+        Set_Row_Header(rows);
+    }
     setModel(m_model);
     Apply_Columns();
 }
