@@ -6,7 +6,6 @@
 #include "device/image_decoder.h"
 #include "project/model_profile.h"
 #include "project/project_files.h"
-#include "text/text_table.h"
 
 #include <filesystem>
 #include <ostream>
@@ -46,7 +45,6 @@ int Compile(const std::vector<std::string> &args, Io io) {
         io.err << "no device image is defined for " << kModelProfile.model_code << '\n';
         return kExitUsage;
     }
-    Texts().Fill_Default_Texts();
     // As the Update Device step: a variable table its editor's check refuses is not compiled.
     if (const Status checked = Check_Variable_Document(dir); !checked) {
         io.err << checked.error() << '\n';

@@ -13,7 +13,6 @@ int Eds_Connections(const std::vector<std::string> &args, Io io) {
         io.err << "usage: gx114 eds-connections FILE\n";
         return kExitUsage;
     }
-    Texts().Fill_Default_Texts();
     const Result<std::vector<TConnData>> connections =
         Read_EDS_Connections(Path_From_Utf8(args[0]));
     if (!connections) {

@@ -4,7 +4,6 @@
 #include "opcua/nodeset_export.h"
 #include "profinet/gsdml.h"
 #include "project/project_files.h"
-#include "text/text_table.h"
 
 #include <filesystem>
 #include <functional>
@@ -47,7 +46,6 @@ int Export_Gsdml(const std::vector<std::string> &args, Io io) {
     fs::path file;
     if (!Folder_And_File(args, "gx114 export gsdml DIR FILE", io, dir, file))
         return kExitUsage;
-    Texts().Fill_Default_Texts();
     ProjectFiles files;
     files.Set_Files(dir);
     if (const Status written = Write_Gsdml_File(files.path(ProjectFile::ParGen), file); !written) {
@@ -62,7 +60,6 @@ int Export_Nodeset(const std::vector<std::string> &args, Io io) {
     fs::path file;
     if (!Folder_And_File(args, "gx114 export nodeset DIR FILE", io, dir, file))
         return kExitUsage;
-    Texts().Fill_Default_Texts();
     ProjectFiles files;
     files.Set_Files(dir);
     if (const Status written = Export_NodeSet(files.path(ProjectFile::OPC_UA_Server), file);

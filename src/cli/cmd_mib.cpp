@@ -21,7 +21,6 @@ int Export_Mib(const std::vector<std::string> &args, Io io) {
         io.err << "gx114 export mib: not a folder: " << args[0] << '\n';
         return kExitUsage;
     }
-    Texts().Fill_Default_Texts();
     const std::string document(kProjectFileNames[static_cast<std::size_t>(ProjectFile::SNMP_Trap)]);
     const Status status = Write_MIB_File(dir / document, Path_From_Utf8(args[1]));
     if (!status.ok()) {

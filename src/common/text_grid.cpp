@@ -45,21 +45,51 @@ ColumnGrid::ColumnGrid(int data_rows, std::vector<ColumnSpec> data_columns)
     m_specs.push_back(Row_Number_Spec());
     for (ColumnSpec &spec : data_columns)
         m_specs.push_back(std::move(spec));
-    m_cells.assign(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns),
-                   std::string());
-    for (int row = 1; row < m_rows; ++row)
+    m_cells.assign(static_cast<std::size_t>(m_columns), std::string()); // the title row
+}
+
+bool ColumnGrid::Has_Data_Rows() const {
+    return m_cells.size() > static_cast<std::size_t>(m_columns);
+}
+
+const std::string &ColumnGrid::New_Row_Text(int column) const {
+    const auto at = static_cast<std::size_t>(column);
+    return column > 0 && at < m_new_row.size() ? m_new_row[at] : kNoText;
+}
+
+void ColumnGrid::Make_Data_Rows() const {
+    if (Has_Data_Rows() || m_rows < 2)
+        return;
+    m_cells.resize(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns));
+    for (int row = 1; row < m_rows; ++row) {
         m_cells[Index(row, 0)] = std::to_string(row);
+        for (int column = 1; column < m_columns; ++column)
+            m_cells[Index(row, column)] = New_Row_Text(column);
+    }
+}
+
+void ColumnGrid::Reset_Data(std::vector<std::string> new_row) {
+    m_cells.resize(static_cast<std::size_t>(m_columns)); // keeps the titles and the storage
+    m_new_row = std::move(new_row);
 }
 
 const std::string &ColumnGrid::Cell(int row, int column) const {
     if (!Contains(row, column))
         return kNoText;
+    if (row > 0 && !Has_Data_Rows()) {
+        if (column > 0)
+            return New_Row_Text(column); // no data cell has been written yet
+        Make_Data_Rows();
+    }
     return m_cells[Index(row, column)];
 }
 
 void ColumnGrid::Set_Cell(int row, int column, std::string text) {
-    if (Contains(row, column))
-        m_cells[Index(row, column)] = std::move(text);
+    if (!Contains(row, column))
+        return;
+    if (row > 0)
+        Make_Data_Rows();
+    m_cells[Index(row, column)] = std::move(text);
 }
 
 bool ColumnGrid::Is_Checked(int row, int column) const {
@@ -100,6 +130,7 @@ void ColumnGrid::Clear_Data() {
 void ColumnGrid::Clear_Row(int row) {
     if (row < 1 || row >= m_rows)
         return;
+    Make_Data_Rows();
     for (int column = 1; column < m_columns; ++column)
         m_cells[Index(row, column)].clear();
 }
@@ -107,6 +138,7 @@ void ColumnGrid::Clear_Row(int row) {
 void ColumnGrid::Copy_Row(int from, int to) {
     if (from < 1 || from >= m_rows || to < 1 || to >= m_rows || from == to)
         return;
+    Make_Data_Rows();
     for (int column = 1; column < m_columns; ++column)
         m_cells[Index(to, column)] = m_cells[Index(from, column)];
 }
@@ -117,7 +149,7 @@ std::vector<std::string> ColumnGrid::Row_Texts(int row) const {
         return texts;
     texts.reserve(static_cast<std::size_t>(m_columns - 1));
     for (int column = 1; column < m_columns; ++column)
-        texts.push_back(m_cells[Index(row, column)]);
+        texts.push_back(Cell(row, column));
     return texts;
 }
 

@@ -26,12 +26,12 @@ SharedListItems Make_List_Items(ListItems items);
 // Descriptor of one data column of a grid.
 struct ColumnSpec {
     ColumnKind kind = ColumnKind::Text;
-    SharedListItems items;  // the drop-down items of the List kinds (may be null: no items)
-    bool hidden = false;    // hidden columns keep their cells and take part in row operations
-    bool read_only = false; // the user cannot edit the column's cells
-    int max_length = 0;     // longest text the user may type, in characters; 0 = no limit
-    int width = 0;          // width in pixels wished by the editor; 0 = the view's default
-    std::string hint;       // shown when the pointer rests on the column's header cell
+    SharedListItems items;      // the drop-down items of the List kinds (may be null: no items)
+    bool hidden = false;        // hidden columns keep their cells and take part in row operations
+    bool read_only = false;     // the user cannot edit the column's cells
+    int max_length = 0;         // longest text the user may type, in characters; 0 = no limit
+    int width = 0;              // width in pixels wished by the editor; 0 = the view's default
+    std::string hint;           // shown when the pointer rests on the column's header cell
     bool opens_chooser = false; // a double click on a cell asks its editor for a chooser window
 };
 
@@ -69,6 +69,9 @@ public:
     void Set_Hint(int column, std::string hint);
     void Set_Items(int column, SharedListItems items);
 
+    // Every data row back to its number and `new_row` (one text per column, column 0 first;
+    // missing texts are empty). Cheap: the rows are stored again only when a cell is written.
+    void Reset_Data(std::vector<std::string> new_row);
     // Empties every data cell (titles and row numbers stay).
     void Clear_Data();
     // Empties the data cells of one row.
@@ -86,11 +89,18 @@ private:
     bool Contains(int row, int column) const {
         return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
     }
+    // The data rows are stored from the first write to a data cell or read of a row number;
+    // until then every data cell reads as its column's new-row text. A table created for a
+    // window that is never shown holds its titles only.
+    bool Has_Data_Rows() const;
+    void Make_Data_Rows() const;
+    const std::string &New_Row_Text(int column) const;
 
     int m_rows = 1;
     int m_columns = 1;
-    std::vector<ColumnSpec> m_specs{ColumnSpec{}}; // one per column, column 0 first
-    std::vector<std::string> m_cells{std::string()};
+    std::vector<ColumnSpec> m_specs{ColumnSpec{}};           // one per column, column 0 first
+    mutable std::vector<std::string> m_cells{std::string()}; // row 0 first; see Make_Data_Rows
+    std::vector<std::string> m_new_row; // what an unstored data row holds, column 0 first
 };
 
 } // namespace gx

@@ -6,7 +6,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace gx {
 
@@ -18,23 +21,37 @@ pugi::xml_node Find_Root(const pugi::xml_document &doc, OpcUaRootLookup lookup) 
     return Child_Element(doc, kOpcUaRootElement);
 }
 
+// One pass over the row's attributes; the first attribute of a name is the one read.
 OpcUaDocumentRow Read_Row(pugi::xml_node element) {
+    using Field = std::optional<std::string> OpcUaDocumentRow::*;
+    static constexpr std::pair<std::string_view, Field> kFields[] = {
+        {"Enable", &OpcUaDocumentRow::Enable},     {"Type", &OpcUaDocumentRow::Type},
+        {"Position", &OpcUaDocumentRow::Position}, {"Length", &OpcUaDocumentRow::Length},
+        {"Name", &OpcUaDocumentRow::Name},         {"ReadWrite", &OpcUaDocumentRow::ReadWrite},
+        {"Mnemonic", &OpcUaDocumentRow::Mnemonic},
+    };
     OpcUaDocumentRow row;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        row.attributes.emplace_back(a.name(), a.value());
-    row.Enable = Attribute_Text(element, "Enable");
-    row.Type = Attribute_Text(element, "Type");
-    row.Position = Attribute_Text(element, "Position");
-    row.Length = Attribute_Text(element, "Length");
-    row.Name = Attribute_Text(element, "Name");
-    row.ReadWrite = Attribute_Text(element, "ReadWrite");
-    row.Mnemonic = Attribute_Text(element, "Mnemonic");
+    row.attributes.reserve(static_cast<std::size_t>(
+        std::distance(element.attributes().begin(), element.attributes().end())));
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        row.attributes.emplace_back(name, a.value());
+        for (const auto &[field_name, field] : kFields) {
+            if (field_name == name) {
+                if (!(row.*field))
+                    row.*field = row.attributes.back().second;
+                break;
+            }
+        }
+    }
     return row;
 }
 
 std::vector<OpcUaDocumentRow> Rows_Of(const pugi::xml_document &doc, OpcUaRootLookup lookup) {
     std::vector<OpcUaDocumentRow> rows;
     const pugi::xml_node section = Child_Element(Find_Root(doc, lookup), kOpcUaVariablesElement);
+    rows.reserve(static_cast<std::size_t>(
+        std::distance(section.children().begin(), section.children().end())));
     for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element && kOpcUaRowElement == child.name())
             rows.push_back(Read_Row(child));

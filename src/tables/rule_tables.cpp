@@ -201,9 +201,15 @@ Status RuleTables::Load_File(const std::filesystem::path &path) {
 }
 
 void RuleTables::Reset_Cells() {
-    for (int t = 0; t < Table_Count(); ++t)
-        for (int row = 1; row <= Row_Count(t); ++row)
-            Reset_Row(t, row);
+    // Every row as Reset_Row leaves it; the grid stores the rows only when a cell is written.
+    for (int t = 0; t < Table_Count(); ++t) {
+        const RuleTableSchema &schema = table_schema(t);
+        std::vector<std::string> new_row;
+        new_row.reserve(schema.columns.size());
+        for (const RuleColumn &column : schema.columns)
+            new_row.push_back(column.new_row);
+        grid(t).Reset_Data(std::move(new_row));
+    }
 }
 
 Status RuleTables::Load_Document(const pugi::xml_document &doc) {

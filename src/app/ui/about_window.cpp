@@ -3,6 +3,7 @@
 #include "project/model_profile.h"
 #include "platform/platform_set.h"
 #include "app/version_check.h"
+#include "common/ui/style_icon.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +50,7 @@ TFAbout::TFAbout(Platform &platform, QWidget *parent) : QDialog(parent), m_platf
     auto *logo = new QPushButton(this);
     logo->setObjectName("Image2");
     logo->setFlat(true);
-    logo->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    logo->setIcon(Style_Icon(QStyle::SP_ComputerIcon));
     logo->setIconSize(QSize(64, 64));
     logo->setGeometry(8, 8, 72, 72);
     connect(logo, &QPushButton::clicked, this, open_home);

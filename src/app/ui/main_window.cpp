@@ -11,6 +11,7 @@
 #include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
+#include "common/ui/style_icon.h"
 #include "common/ui/title_area.h"
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
@@ -124,7 +125,7 @@ void TFZozerovFirmWare::Build_Controls() {
                                 IconButton{"Btn_Close", QStyle::SP_DialogCloseButton, 632}}) {
         auto *button = new QPushButton(this);
         button->setObjectName(b.name);
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(Style_Icon(b.icon));
         button->setIconSize(QSize(32, 32));
         button->setGeometry(b.left, 8, 48, 48);
         button->setFlat(true);
@@ -210,11 +211,10 @@ QPushButton *TFZozerovFirmWare::Make_Step_Button(const Step &step) {
     auto *button = new QPushButton(this);
     button->setObjectName(step.name);
     button->setGeometry(step.left, step.top, kStepButtonWidth, kStepButtonHeight);
-    button->setIcon(style()->standardIcon(step.name == "Btn_New"    ? QStyle::SP_FileIcon
-                                          : step.name == "Btn_Open" ? QStyle::SP_DialogOpenButton
-                                          : step.name == "Btn_CreateBin"
-                                              ? QStyle::SP_ArrowUp
-                                              : QStyle::SP_FileDialogContentsView));
+    button->setIcon(Style_Icon(step.name == "Btn_New"         ? QStyle::SP_FileIcon
+                               : step.name == "Btn_Open"      ? QStyle::SP_DialogOpenButton
+                               : step.name == "Btn_CreateBin" ? QStyle::SP_ArrowUp
+                                                              : QStyle::SP_FileDialogContentsView));
     button->setVisible(step.visible);
     button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });

@@ -3,6 +3,7 @@
 #include "common/row_operations.h"
 #include "common/ui/grid_delegates.h"
 #include "common/ui/grid_model.h"
+#include "common/ui/row_header.h"
 
 #include "common/csv.h"
 #include "common/ui/qt_text.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 #include <vector>
 
@@ -65,10 +67,7 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 
-    QHeaderView *rows = verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(fontMetrics().height() + 6);
-    rows->setSectionsClickable(true);
+    Set_Row_Header(verticalHeader());
 
     // A double-click on a title (or on the border between two titles) sizes the column only
     // when the option asks for it; the view's own border double-click is replaced.
@@ -152,6 +151,7 @@ void GridView::contextMenuEvent(QContextMenuEvent *event) {
 QString GridView::Copy_Selection() {
     if (m_model == nullptr)
         return {};
+    Attach_Model();
     QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty() && currentIndex().isValid())
         selected.push_back(currentIndex());
@@ -181,6 +181,7 @@ QString GridView::Copy_Selection() {
 }
 
 int GridView::Paste_Block(const QString &text) {
+    Attach_Model();
     const QModelIndex current = currentIndex();
     if (m_model == nullptr || !current.isValid() || text.isEmpty())
         return 0;
@@ -234,6 +235,7 @@ int GridView::Paste_Block_From_Clipboard() {
 int GridView::Set_Filter(const QString &text) {
     if (m_model == nullptr)
         return 0;
+    Attach_Model();
     const QString needle = text.trimmed();
     int shown = 0;
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -253,6 +255,7 @@ int GridView::Set_Filter(const QString &text) {
 bool GridView::Find_Next(const QString &text) {
     if (m_model == nullptr || text.trimmed().isEmpty())
         return false;
+    Attach_Model();
     const QString needle = text.trimmed();
     const int rows = m_model->rowCount();
     const int columns = m_model->columnCount();
@@ -273,17 +276,51 @@ bool GridView::Find_Next(const QString &text) {
     return false;
 }
 
+void GridView::Set_Row_Header(QHeaderView *rows) {
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    rows->setSectionsClickable(true);
+}
+
 void GridView::Set_Grid_Model(GridModel *model) {
+    if (m_model != nullptr)
+        disconnect(m_model, &GridModel::History_Changed, this, nullptr);
     m_model = model;
-    setModel(model);
-    Apply_Columns();
-    connect(model, &GridModel::History_Changed, this, &GridView::Update_History_Actions);
+    m_attached = false;
+    if (model != nullptr)
+        connect(model, &GridModel::History_Changed, this, &GridView::Update_History_Actions);
     Update_History_Actions();
+    if (isVisible() || this->model() != nullptr) // shown, or showing another model
+        Attach_Model();
+}
+
+void GridView::Attach_Model() {
+    if (m_attached || m_model == nullptr)
+        return;
+    m_attached = true;
+    // The row numbers' own header replaces the stock one before the first model: the stock
+    // header measures up to 200 labels at every change of its size.
+    if (qobject_cast<RowHeader *>(verticalHeader()) == nullptr) {
+        auto *rows = new RowHeader(this);
+        setVerticalHeader(rows);
+        Set_Row_Header(rows);
+    }
+    setModel(m_model);
+    Apply_Columns();
+}
+
+void GridView::showEvent(QShowEvent *event) {
+    Attach_Model();
+    QTableView::showEvent(event);
 }
 
 void GridView::Apply_Columns() {
     if (m_model == nullptr)
         return;
+    if (!m_attached) {
+        Attach_Model(); // applies the columns
+        return;
+    }
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const ColumnSpec &spec = m_model->Column_Spec(column + 1);
         setColumnHidden(column, spec.hidden);
@@ -316,6 +353,7 @@ int GridView::Current_Grid_Column() const {
 }
 
 void GridView::Set_Current_Cell(int grid_row, int grid_column) {
+    Attach_Model();
     if (model() == nullptr)
         return;
     const QModelIndex target = model()->index(grid_row - 1, grid_column - 1);
@@ -376,6 +414,12 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         int key = Qt::Key_Return;
         Grid_Jump_Next_Cell(*this, m_options.jump_next_cell, key);
     }
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row() || current.isValid() != previous.isValid())
+        emit Current_Row_Changed(current.isValid() ? current.row() + 1 : 0);
 }
 
 void GridView::Header_Double_Clicked(int section) {

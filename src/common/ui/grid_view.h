@@ -41,8 +41,12 @@ public:
     explicit GridView(QWidget *parent);
 
     // Shows `model` (not owned: give it a parent, e.g. the editor window) and applies its
-    // column descriptors.
+    // column descriptors. The view takes the model (QTableView::setModel) only when it is
+    // first shown or asked to work on its cells (Attach_Model): most windows are created at
+    // start and never shown, and attaching costs more than creating the view.
     void Set_Grid_Model(GridModel *model);
+    // Attaches the model given to Set_Grid_Model now, when not done yet.
+    void Attach_Model();
     GridModel *Grid_Model() const { return m_model; }
 
     void Set_Options(const GridOptions &options) { m_options = options; }
@@ -83,12 +87,16 @@ signals:
     // A double click on a cell of a column that opens a chooser (grid coordinates); the cell
     // editor is not opened.
     void Chooser_Requested(int grid_row, int grid_column);
+    // The current cell moved to another row (grid coordinates), or to no cell (0).
+    void Current_Row_Changed(int grid_row);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void Header_Double_Clicked(int section);
@@ -100,6 +108,7 @@ private:
     void Paste_Key();
 
     GridModel *m_model = nullptr; // not owned
+    bool m_attached = false;      // m_model is the view's model
     QLineEdit *m_find_bar = nullptr; // not owned
     QAction *m_undo = nullptr;        // children of this view
     QAction *m_redo = nullptr;
@@ -109,6 +118,7 @@ private:
     std::vector<QAction *> m_menu_actions; // not owned
     QString m_last_copy;            // what Ctrl+C last put on the clipboard
     bool m_last_copy_is_row = false; // it was one cell or one row
+    void Set_Row_Header(QHeaderView *rows);
     GridOptions m_options;
     bool m_enter_pending = false; // Enter was pressed in the cell editor being closed
     TextCellDelegate *m_text_delegate = nullptr;      // child of this view

@@ -47,11 +47,10 @@ TFDefOffset::TFDefOffset(AppState &state, QWidget *parent) : QDialog(parent), m_
     m_slave_model = new ColumnGridModel(&m_offsets.Slave_Grid(), this);
     m_slave_view->Set_Grid_Model(m_slave_model);
     layout->addWidget(m_slave_view, 1);
-    connect(m_slave_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    ACG_DN_SlavesClick(GridModel::Grid_Row(current));
-            });
+    connect(m_slave_view, &GridView::Current_Row_Changed, this, [this](int row) {
+        if (row >= 1)
+            ACG_DN_SlavesClick(row);
+    });
 
     m_l_position = new QLabel(this);
     m_l_none = new QLabel(this);
@@ -130,7 +129,7 @@ void TFDefOffset::FormShow() {
     m_page_control->setCurrentIndex(DeviceNetOffsets::kByteIn);
     {
         // The model reset must not select a slave a second time.
-        const QSignalBlocker blocker(m_slave_view->selectionModel());
+        const QSignalBlocker blocker(m_slave_view);
         m_slave_model->Shape_Changed();
         m_slave_view->Apply_Columns();
         if (!m_offsets.List_Slaves_DN().empty())

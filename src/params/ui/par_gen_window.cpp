@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <set>
 
 namespace gx {
 
@@ -97,11 +98,15 @@ void TFParGen::FormCreate() {
     connect(m_btn_ok, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Every panel of the family exists; all start hidden.
+    // Every panel of the family exists; all start hidden. The model is fixed for the life of
+    // the window, so only its own panels are ever shown: the others get no controls.
+    std::set<PanelId> placed;
+    for (const PanelPlacement &placement : gx::Order_TAB_Panels(m_model_code))
+        placed.insert(placement.id);
     m_panels.reserve(kPanelCount);
     for (const PanelInfo &info : All_Panels()) {
         PanelWidgets &panel = m_panels.emplace_back(PanelWidgets{info.id, nullptr, {}});
-        Build_Panel(panel);
+        Build_Panel(panel, placed.count(info.id) > 0);
         panel.panel->hide();
     }
     Place_Client_Area();
@@ -110,7 +115,7 @@ void TFParGen::FormCreate() {
     Set_Lang();
 }
 
-void TFParGen::Build_Panel(PanelWidgets &panel) {
+void TFParGen::Build_Panel(PanelWidgets &panel, bool with_controls) {
     const PanelInfo &info = Panel_Info(panel.id);
     auto *cp = new CategoryPanel(m_cpg_content);
     cp->setObjectName(QUtf8(std::string(info.name)));
@@ -120,8 +125,8 @@ void TFParGen::Build_Panel(PanelWidgets &panel) {
     panel.panel = cp;
 
     const PanelDesign *design = Panel_Design(panel.id);
-    if (design == nullptr)
-        return; // controls of this panel are not described yet
+    if (design == nullptr || !with_controls)
+        return; // controls of this panel are not described yet, or never shown
     QWidget *body = cp->body();
     std::vector<QLineEdit *> chain; // this panel's "." chain, in order
     for (const PanelRow &row : design->rows)

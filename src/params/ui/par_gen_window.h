@@ -84,7 +84,8 @@ private:
 
     void FormCreate();
     void FormShow();
-    void Build_Panel(PanelWidgets &panel);
+    // The panel and its header; its rows and controls only `with_controls`.
+    void Build_Panel(PanelWidgets &panel, bool with_controls);
     RowWidgets Build_Row(const PanelRow &row, QWidget *body, std::vector<QLineEdit *> &chain);
     void Place_Row(RowWidgets &row, int top, bool visible);
     void Fill_List(const RowWidgets &row);

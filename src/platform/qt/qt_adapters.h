@@ -11,7 +11,8 @@ public:
 };
 
 // A plain HTTP/1.0 GET over a TCP socket: one request, the answer read until the server
-// closes the connection. The event loop keeps running while it waits, so windows repaint.
+// closes the connection. The event loop keeps running while it waits (user input excluded),
+// so windows repaint; the host name is looked up before that, blocking.
 class QtHttpClient : public HttpClient {
 public:
     std::optional<std::string>

@@ -287,3 +287,64 @@ TEST(GridViewLargeTest, OpensTwoThousandRowsOfTwentyThreeColumns) {
 
 } // namespace
 } // namespace gx
+
+namespace gx {
+namespace {
+
+// A view created for a window that is not shown yet holds no model; showing it, or asking it
+// to work on a cell, attaches the model with the row numbers' own header.
+TEST(GridViewAttach, TakesItsModelAtTheFirstShowOrCellRequest) {
+    for (const bool by_show : {true, false}) {
+        ColumnGrid grid(1200, Columns());
+        QWidget window;
+        auto *model = new ColumnGridModel(&grid, &window);
+        auto *view = new GridView(&window);
+        view->Set_Grid_Model(model);
+        EXPECT_EQ(view->model(), nullptr);
+        EXPECT_EQ(view->Grid_Model(), model);
+        if (by_show) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        } else {
+            view->Set_Current_Cell(3, 2);
+            EXPECT_EQ(view->Current_Grid_Row(), 3);
+        }
+        EXPECT_EQ(view->model(), model);
+        EXPECT_TRUE(view->isColumnHidden(4));
+        EXPECT_EQ(view->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    }
+}
+
+// The row header is as wide as the stock header, which measures the labels one by one.
+TEST(GridViewAttach, RowHeaderIsAsWideAsTheWidestRowNumber) {
+    for (const int rows : {1, 9, 10, 250, 1024, 2000}) {
+        ColumnGrid grid(rows, Columns());
+        QWidget window;
+        auto *model = new ColumnGridModel(&grid, &window);
+        auto *view = new GridView(&window);
+        view->Set_Grid_Model(model);
+        view->Attach_Model();
+        QHeaderView stock(Qt::Vertical);
+        stock.setModel(model);
+        EXPECT_EQ(view->verticalHeader()->sizeHint().width(), stock.sizeHint().width())
+            << rows << " rows";
+    }
+}
+
+TEST(GridViewAttach, TellsWhenTheCurrentRowChanges) {
+    ColumnGrid grid(20, Columns());
+    QWidget window;
+    auto *model = new ColumnGridModel(&grid, &window);
+    auto *view = new GridView(&window);
+    view->Set_Grid_Model(model);
+    QSignalSpy rows(view, &GridView::Current_Row_Changed);
+    view->Set_Current_Cell(4, 1);
+    view->Set_Current_Cell(4, 3); // same row: nothing to tell
+    view->Set_Current_Cell(7, 3);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toInt(), 4);
+    EXPECT_EQ(rows[1][0].toInt(), 7);
+}
+
+} // namespace
+} // namespace gx

@@ -256,7 +256,7 @@ TEST_F(ModbusWindowTest, SetLangTakesTheCurrentTexts) {
     window->Set_Lang();
     EXPECT_EQ(window->windowTitle(), "Modbus TCP");
     EXPECT_EQ(Child<QTabWidget>("PageControl1")->tabText(1), "Schreiben");
-    EXPECT_EQ(window->View(R)->model()->headerData(1, Qt::Horizontal).toString(), "Adresse");
+    EXPECT_EQ(window->Model(R)->headerData(1, Qt::Horizontal).toString(), "Adresse");
 }
 
 TEST(RtuWindow, IsTheSameMachineWithItsOwnDocument) {

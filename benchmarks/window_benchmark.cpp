@@ -1,0 +1,277 @@
+// Cost of the configurator's windows, in process, next to the floor (a bare dialog with one
+// label, shown and painted): start-up to the main window's first paint with every window
+// created, and the open (show, load, first paint) and save of the parameter window, of the
+// OPC UA table with 250 rows, of a full Modbus TCP table (2 x 512 rows) and of the largest rule
+// table (KNX, 1024 rows). docs/performance.md gives the figures and how to run it.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "app/ui/main_window.h"
+#include "app/ui/program_windows.h"
+#include "app/ui/window_registry.h"
+#include "common/file_io.h"
+#include "opcua/ui/opcua_server_access_window.h"
+#include "params/ui/par_gen_window.h"
+#include "platform/platform_set.h"
+#include "project/app_state.h"
+#include "tables/knx_access.h"
+#include "tables/ui/modbus_windows.h"
+#include "tables/ui/rule_table_window.h"
+#include "text/text_table.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace gx;
+namespace fs = std::filesystem;
+
+// Shows a window and paints it once; false when the platform never exposed it.
+bool Show_And_Paint(QWidget &window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.repaint();
+    return true;
+}
+
+// Answers any message box that a click opens (a benchmark must not wait for a user) and
+// remembers that one was shown.
+class MessageBoxWatch {
+public:
+    MessageBoxWatch() {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                m_seen = box->text();
+                box->reject();
+            }
+        });
+        m_timer.start();
+    }
+    const QString &Seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    QString m_seen;
+};
+
+// A configuration folder and the application state that points at it.
+struct Configuration {
+    Configuration() {
+        Texts().Fill_Default_Texts();
+        state.Conf_Dir = fs::path(dir.path().toStdString());
+        state.files.Set_Files(state.Conf_Dir);
+    }
+    QTemporaryDir dir;
+    AppState state;
+};
+
+// Every cell of every row filled: the key column of each table holds a value on every row,
+// so the document holds every row.
+void Fill_Every_Row(RuleTables &tables) {
+    for (int t = 0; t < tables.Table_Count(); ++t)
+        for (int row = 1; row <= tables.Row_Count(t); ++row)
+            for (int column = 1; column < tables.table_schema(t).Column_Count(); ++column) {
+                const std::string cell = tables.Cell(t, row, column);
+                tables.Set_Cell(t, row, column, cell.empty() ? std::to_string(row) : cell);
+            }
+}
+
+// 250 enabled variables, one after the other.
+std::string OPC_UA_Document() {
+    std::string rows;
+    for (int k = 0; k < 250; ++k)
+        rows += "<row Enable=\"Y\" Type=\"Int32\" Position=\"" + std::to_string(k * 4) +
+                "\" Length=\"4\" Name=\"var" + std::to_string(k) +
+                "\" ReadWrite=\"Read/Write\" Mnemonic=\"\"/>";
+    return "<OPC_UA_Server><OPC_UA_Server_Variables>" + rows +
+           "</OPC_UA_Server_Variables></OPC_UA_Server><!--SW_VERSION = 1.001-->";
+}
+
+void BM_Floor_Dialog(benchmark::State &state) {
+    for (auto _ : state) {
+        QDialog dialog;
+        auto *label = new QLabel("GX114", &dialog);
+        label->move(16, 8);
+        if (!Show_And_Paint(dialog)) {
+            state.SkipWithError("window not exposed");
+            return;
+        }
+    }
+}
+
+// What the program does before its event loop, then the main window's first paint.
+void BM_Startup_To_First_Paint(benchmark::State &state) {
+    QTemporaryDir work_dir;
+    for (auto _ : state) {
+        Platform platform{};
+        WindowRegistry registry;
+        TFZozerovFirmWare main_window(App(), registry, platform,
+                                      fs::path(work_dir.path().toStdString()));
+        Create_Program_Windows(main_window, App(), registry, platform);
+        if (!Show_And_Paint(main_window)) {
+            state.SkipWithError("window not exposed");
+            return;
+        }
+    }
+}
+
+// Open: show (the window loads its document) and first paint. Save: OK (check and write),
+// the window shown again outside the timing before each save.
+template <typename MakeWindow>
+void Open_And_Save(benchmark::State &state, Configuration &conf, MakeWindow make_window,
+                   bool save) {
+    QWidget root;
+    QDialog *window = make_window(conf.state, &root);
+    auto *ok = window->findChild<QPushButton *>("Btn_OK");
+    MessageBoxWatch watch;
+    for (auto _ : state) {
+        if (save) {
+            state.PauseTiming();
+            if (!Show_And_Paint(*window)) {
+                state.SkipWithError("window not exposed");
+                return;
+            }
+            state.ResumeTiming();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            if (window->isVisible()) {
+                state.SkipWithError(("OK did not save: " + watch.Seen()).toStdString().c_str());
+                return;
+            }
+        } else {
+            if (!Show_And_Paint(*window)) {
+                state.SkipWithError("window not exposed");
+                return;
+            }
+            state.PauseTiming();
+            window->hide();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_ParGen(benchmark::State &state) {
+    Configuration conf;
+    // The defaults leave the NTP poll time empty, which OK refuses.
+    if (!Write_File_Atomic(conf.state.files.path(ProjectFile::ParGen),
+                           "<ParGen><NTP_Poll_Time>3600</NTP_Poll_Time></ParGen>")
+             .ok()) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    Open_And_Save(
+        state, conf,
+        [](AppState &app, QWidget *parent) -> QDialog * { return new TFParGen(app, parent); },
+        state.range(0) == 1);
+}
+
+void BM_OPC_UA_250_Rows(benchmark::State &state) {
+    Configuration conf;
+    if (!Write_File_Atomic(conf.state.files.path(ProjectFile::OPC_UA_Server), OPC_UA_Document())
+             .ok()) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    Open_And_Save(
+        state, conf,
+        [](AppState &app, QWidget *parent) -> QDialog * {
+            return new TFOPC_UA_Server_Access(app, parent);
+        },
+        state.range(0) == 1);
+}
+
+// A rule table window over a full document; the save is the document write that OK does
+// (a table whose every cell holds its row number does not pass the editor's check).
+template <typename MakeWindow>
+void Rule_Table(benchmark::State &state, ProjectFile file, MakeWindow make_window) {
+    Configuration conf;
+    QWidget root;
+    RuleTableWindow *window = make_window(conf.state, &root);
+    MessageBoxWatch watch;
+    Fill_Every_Row(window->Tables());
+    const fs::path path = conf.state.files.path(file);
+    if (!window->Tables().Save(path).ok()) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            if (!window->Tables().Save(path).ok()) {
+                state.SkipWithError("document not written");
+                return;
+            }
+            continue;
+        }
+        if (!Show_And_Paint(*window)) {
+            state.SkipWithError("window not exposed");
+            return;
+        }
+        state.PauseTiming();
+        window->hide();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Modbus_TCP_Full(benchmark::State &state) {
+    Rule_Table(state, ProjectFile::ModbusTCPM_SetAccess, [](AppState &app, QWidget *parent) {
+        return static_cast<RuleTableWindow *>(new TFModbus_TCP_Master_Set_Access(app, parent));
+    });
+}
+
+void BM_KNX_1024_Rows(benchmark::State &state) {
+    Rule_Table(state, ProjectFile::KNX_SetAccess, [](AppState &app, QWidget *parent) {
+        auto *window =
+            new RuleTableWindow(app, std::make_unique<KNXAccessTables>(), "TFKNXAccess", parent);
+        window->Set_Lang();
+        return window;
+    });
+}
+
+// Argument 0: open (show, load, first paint); 1: save.
+BENCHMARK(BM_Floor_Dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Startup_To_First_Paint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParGen)->ArgName("save")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OPC_UA_250_Rows)
+    ->ArgName("save")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Modbus_TCP_Full)
+    ->ArgName("save")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KNX_1024_Rows)
+    ->ArgName("save")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QStyle>
+
+namespace gx {
+
+// A standard icon of the application style that is read only when it is first drawn or
+// measured, once per program for each kind. The style's own icons read every size of their
+// picture at once; a window that places many icon buttons, most of them hidden, pays for none
+// of that at creation.
+QIcon Style_Icon(QStyle::StandardPixmap which);
+
+} // namespace gx

@@ -1,0 +1,55 @@
+#include "common/text_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gx {
+namespace {
+
+// Checks every cell of a 3-row grid against the rows' expected texts (column 0 first).
+void Expect_Rows(const ColumnGrid &grid, const std::vector<std::vector<std::string>> &rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            EXPECT_EQ(grid.Cell(static_cast<int>(r) + 1, static_cast<int>(c)), rows[r][c])
+                << "row " << r + 1 << " column " << c;
+}
+
+// A reset grid reads as its new-row texts before any row is stored, and a written cell
+// stores every row with those texts around it; titles survive both.
+TEST(ColumnGridReset, NewRowTextsBeforeAndAfterTheFirstWrite) {
+    ColumnGrid grid(3, std::vector<ColumnSpec>(3));
+    grid.Set_Title(2, "Name");
+    Expect_Rows(grid, {{"1", "", "", ""}, {"2", "", "", ""}, {"3", "", "", ""}});
+
+    grid.Reset_Data({"", "N", "", "0"});
+    Expect_Rows(grid, {{"1", "N", "", "0"}, {"2", "N", "", "0"}, {"3", "N", "", "0"}});
+    EXPECT_EQ(grid.Row_Texts(2), (std::vector<std::string>{"N", "", "0"}));
+
+    grid.Set_Cell(2, 2, "x");
+    Expect_Rows(grid, {{"1", "N", "", "0"}, {"2", "N", "x", "0"}, {"3", "N", "", "0"}});
+    EXPECT_EQ(grid.Title(2), "Name");
+
+    // A second reset drops what was written.
+    grid.Reset_Data({"", "Y"});
+    Expect_Rows(grid, {{"1", "Y", "", ""}, {"2", "Y", "", ""}, {"3", "Y", "", ""}});
+    EXPECT_EQ(grid.Title(2), "Name");
+}
+
+TEST(ColumnGridReset, RowCommandsOnRowsNotStoredYet) {
+    ColumnGrid grid(3, std::vector<ColumnSpec>(2));
+    grid.Reset_Data({"", "N", "5"});
+    grid.Clear_Row(1);
+    Expect_Rows(grid, {{"1", "", ""}, {"2", "N", "5"}, {"3", "N", "5"}});
+    grid.Copy_Row(1, 3);
+    Expect_Rows(grid, {{"1", "", ""}, {"2", "N", "5"}, {"3", "", ""}});
+
+    ColumnGrid cleared(2, std::vector<ColumnSpec>(2));
+    cleared.Reset_Data({"", "N", "5"});
+    cleared.Clear_Data();
+    Expect_Rows(cleared, {{"1", "", ""}, {"2", "", ""}});
+}
+
+} // namespace
+} // namespace gx
