@@ -19,7 +19,10 @@ public:
     static constexpr std::size_t kMaxSteps = 200;
 
     // Takes the copy that the next Commit compares with.
-    void Begin(const Grid &grid) { m_before = Snapshot(grid); m_open = true; }
+    void Begin(const Grid &grid) {
+        m_before = Snapshot(grid);
+        m_open = true;
+    }
     // Records what changed since Begin as one step (nothing when nothing changed); clears the
     // redo steps. Returns true when a step was recorded.
     bool Commit(const Grid &grid) {
@@ -88,12 +91,8 @@ private:
                 cells.push_back(Read(grid, row, column));
         return cells;
     }
-    static Cell Read(const ColumnGrid &grid, int row, int column) {
-        return grid.Cell(row, column);
-    }
-    static Cell Read(const CheckGrid &grid, int row, int column) {
-        return grid.Cell(row, column);
-    }
+    static Cell Read(const ColumnGrid &grid, int row, int column) { return grid.Cell(row, column); }
+    static Cell Read(const CheckGrid &grid, int row, int column) { return grid.Cell(row, column); }
     static void Write(ColumnGrid &grid, int row, int column, const std::string &cell) {
         grid.Set_Cell(row, column, cell);
     }

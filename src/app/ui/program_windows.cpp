@@ -174,6 +174,12 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
         window->Set_Lang();
         Add(registry, window);
     }
+    // Every rule-table window checks imported lines with a core of its own editor.
+    for (const EditorDescriptor &editor : Editors()) {
+        auto *window = registry.Get<RuleTableWindow>(QUtf8(std::string(editor.window)));
+        if (window != nullptr && editor.tables != nullptr)
+            window->Set_Tables_Factory(editor.tables);
+    }
     // The main window's exports.
     main_window.Set_Command("Btn_CANopen_EDS",
                             [&state](QWidget *parent) { Build_EDS_File(state, parent); });

@@ -1,7 +1,7 @@
 #include "common/ui/grid_model.h"
 
-#include "common/ui/qt_text.h"
 #include "common/text_util.h"
+#include "common/ui/qt_text.h"
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -137,7 +137,8 @@ int GridModel::Paste_Block(int grid_row, int grid_column,
             break;
         int column = grid_column;
         for (const std::string &text : block[r]) {
-            while (column <= Grid_Last_Column() && column < static_cast<int>(column_hidden.size()) &&
+            while (column <= Grid_Last_Column() &&
+                   column < static_cast<int>(column_hidden.size()) &&
                    column_hidden[static_cast<std::size_t>(column)])
                 ++column;
             if (column > Grid_Last_Column())
@@ -146,8 +147,8 @@ int GridModel::Paste_Block(int grid_row, int grid_column,
             const Qt::ItemFlags cell_flags = flags(cell);
             if (cell_flags & Qt::ItemIsUserCheckable) {
                 if (const std::optional<bool> checked = Check_Text(text))
-                    written += setData(cell, *checked ? Qt::Checked : Qt::Unchecked,
-                                       Qt::CheckStateRole);
+                    written +=
+                        setData(cell, *checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
                 continue;
             }
             if (!(cell_flags & Qt::ItemIsEditable))

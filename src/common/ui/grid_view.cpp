@@ -8,11 +8,11 @@
 #include "common/csv.h"
 #include "common/ui/qt_text.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -88,8 +88,8 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
         return action;
     };
     m_undo = make_action({QKeySequence::Undo});
-    m_redo = make_action({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_redo = make_action(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     m_copy_cells = make_action({QKeySequence::Copy});
     m_paste_cells = make_action({QKeySequence::Paste});
     m_find = make_action({QKeySequence::Find});
@@ -194,8 +194,8 @@ int GridView::Paste_Block(const QString &text) {
     std::vector<bool> hidden(static_cast<std::size_t>(m_model->Grid_Last_Column() + 1), false);
     for (int column = 0; column < m_model->columnCount(); ++column)
         hidden[static_cast<std::size_t>(column + 1)] = isColumnHidden(column);
-    const int written = m_model->Paste_Block(current.row() + 1, current.column() + 1, cells,
-                                             hidden);
+    const int written =
+        m_model->Paste_Block(current.row() + 1, current.column() + 1, cells, hidden);
     Update_History_Actions();
     return written;
 }
@@ -267,8 +267,9 @@ bool GridView::Find_Next(const QString &text) {
         const int column = at % columns;
         if (isRowHidden(row) || isColumnHidden(column))
             continue;
-        if (m_model->data(m_model->index(row, column)).toString().contains(needle,
-                                                                          Qt::CaseInsensitive)) {
+        if (m_model->data(m_model->index(row, column))
+                .toString()
+                .contains(needle, Qt::CaseInsensitive)) {
             Set_Current_Cell(row + 1, column + 1);
             return true;
         }

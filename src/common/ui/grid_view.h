@@ -107,17 +107,17 @@ private:
     void Copy_Key();
     void Paste_Key();
 
-    GridModel *m_model = nullptr; // not owned
-    bool m_attached = false;      // m_model is the view's model
+    GridModel *m_model = nullptr;    // not owned
+    bool m_attached = false;         // m_model is the view's model
     QLineEdit *m_find_bar = nullptr; // not owned
-    QAction *m_undo = nullptr;        // children of this view
+    QAction *m_undo = nullptr;       // children of this view
     QAction *m_redo = nullptr;
     QAction *m_copy_cells = nullptr;
     QAction *m_paste_cells = nullptr;
     QAction *m_find = nullptr;
     std::vector<QAction *> m_menu_actions; // not owned
-    QString m_last_copy;            // what Ctrl+C last put on the clipboard
-    bool m_last_copy_is_row = false; // it was one cell or one row
+    QString m_last_copy;                   // what Ctrl+C last put on the clipboard
+    bool m_last_copy_is_row = false;       // it was one cell or one row
     void Set_Row_Header(QHeaderView *rows);
     GridOptions m_options;
     bool m_enter_pending = false; // Enter was pressed in the cell editor being closed

@@ -1,5 +1,6 @@
 #include "tables/ui/rule_table_window.h"
 
+#include "common/file_io.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_snapshot.h"
@@ -8,9 +9,13 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
 #include "project/model_profile.h"
+#include "tables/table_csv.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -71,14 +76,34 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
             m_page_control->addTab(holder, QString());
             m_tabs.push_back(holder);
         }
+        // The find line above each table: Ctrl+F in the table comes here.
+        auto *find = new QLineEdit(holder);
+        find->setObjectName(QUtf8("E_Find_" + std::to_string(t + 1)));
+        find->setClearButtonEnabled(true);
         auto *view = new GridView(holder);
         view->setObjectName(QUtf8(table.grid_object));
         auto *model = new ColumnGridModel(&m_tables->grid(t), this);
         view->Set_Grid_Model(model);
-        if (m_page_control != nullptr)
+        view->Set_Find_Bar(find);
+        connect(find, &QLineEdit::textChanged, view,
+                [view](const QString &text) { view->Set_Filter(text); });
+        connect(find, &QLineEdit::returnPressed, view,
+                [view, find] { view->Find_Next(find->text()); });
+        auto *export_csv = new QAction(view);
+        auto *import_csv = new QAction(view);
+        connect(export_csv, &QAction::triggered, this, [this, t] { Export_Csv(t); });
+        connect(import_csv, &QAction::triggered, this, [this, t] { Import_Csv(t); });
+        view->Add_Menu_Action(export_csv);
+        view->Add_Menu_Action(import_csv);
+        m_csv_actions.push_back({export_csv, import_csv});
+        m_find_bars.push_back(find);
+        if (m_page_control != nullptr) {
+            holder->layout()->addWidget(find);
             holder->layout()->addWidget(view);
-        else
+        } else {
+            layout->addWidget(find);
             layout->addWidget(view, 1);
+        }
         model->Set_Cell_Hint(
             [this, t](int row, int column) { return m_tables->Cell_Hint(t, row, column); });
         connect(model, &GridModel::Cell_Edited, this, [this, t](int row, int column) {
@@ -138,6 +163,13 @@ RuleTableWindow::~RuleTableWindow() {
 }
 
 void RuleTableWindow::Set_Lang() {
+    for (std::size_t t = 0; t < m_views.size(); ++t) {
+        m_views[t]->Set_Lang();
+        m_find_bars[t]->setPlaceholderText(QText(1331));
+        m_find_bars[t]->setToolTip(QText(1321));
+        m_csv_actions[t].first->setText(QText(1322));
+        m_csv_actions[t].second->setText(QText(1323));
+    }
     const RuleWindowTexts &texts = m_tables->schema().window;
     setWindowTitle(Caption(texts.caption));
     m_l_sw_desc->setText(Caption(texts.description));
@@ -193,9 +225,71 @@ void RuleTableWindow::Open_Chooser(int table, int row, int column) {
     const std::optional<std::string> chosen = it->second(this, m_tables->Cell(table, row, column));
     if (!chosen)
         return;
+    Model(table)->Begin_Change();
     m_tables->Set_Cell(table, row, column, *chosen);
     m_tables->On_Cell_Edited(table, row, column);
+    Model(table)->End_Change();
     Refresh_Table(table);
+}
+
+void RuleTableWindow::Set_Tables_Factory(std::function<std::unique_ptr<RuleTables>()> factory) {
+    m_tables_factory = std::move(factory);
+}
+
+void RuleTableWindow::Export_Csv(int table) {
+    const QString file = QFileDialog::getSaveFileName(this, QText(1322), QString(), QText(1324));
+    if (file.isEmpty())
+        return;
+    const Status written =
+        Write_File_Atomic(Path_From_Utf8(Utf8(file)), Export_Table_Csv(*m_tables, table));
+    if (!written) {
+        Show_Error(this, QText(1329) + QUtf8(written.error()));
+        return;
+    }
+    Show_Information(this, QText_Format(1330, {m_tables->Rule_Count(table)}));
+}
+
+void RuleTableWindow::Import_Csv(int table) {
+    const QString file = QFileDialog::getOpenFileName(this, QText(1323), QString(), QText(1324));
+    if (!file.isEmpty())
+        Import_Csv_File(table, Path_From_Utf8(Utf8(file)));
+}
+
+bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &file) {
+    const Result<std::string> text = Read_File_Bytes(file);
+    if (!text) {
+        Show_Error(this, QText(1328) + QUtf8(text.error()));
+        return false;
+    }
+    // A core of the same editor, shown on the same configuration, checks each line alone.
+    std::unique_ptr<RuleTables> scratch = m_tables_factory ? m_tables_factory() : nullptr;
+    if (scratch)
+        (void)scratch->Load(ProjectContext(m_state.Conf_Dir));
+    const Result<CsvImport> import = Read_Table_Csv(*text, *m_tables, table, scratch.get());
+    if (!import) {
+        Show_Error(this, QText(1328) + QUtf8(import.error()));
+        return false;
+    }
+    if (import->good.empty()) {
+        Show_Error(this, QText(1332) + "\n" + QUtf8(Bad_Lines_Text(import->bad)));
+        return false;
+    }
+    QString question;
+    if (!import->bad.empty()) {
+        // Every bad line with its number, before anything changes.
+        question = QText_Format(1325, {static_cast<long long>(import->bad.size())}) + "\n" +
+                   QUtf8(Bad_Lines_Text(import->bad)) + "\n" +
+                   QText_Format(1326, {static_cast<long long>(import->good.size())});
+    } else {
+        question = QText_Format(1327, {static_cast<long long>(import->good.size())});
+    }
+    if (!Ask_Yes_No(this, question))
+        return false;
+    Model(table)->Begin_Change();
+    Apply_Table_Csv(*m_tables, table, import->good);
+    Model(table)->End_Change();
+    Refresh_Table(table);
+    return true;
 }
 
 void RuleTableWindow::showEvent(QShowEvent *event) {
@@ -206,6 +300,8 @@ void RuleTableWindow::showEvent(QShowEvent *event) {
 
 void RuleTableWindow::FormShow() {
     const Status loaded = m_tables->Load(ProjectContext(m_state.Conf_Dir));
+    for (QLineEdit *find : m_find_bars)
+        find->clear();
     const GridOptions options{m_state.settings.Enable_Jump_Field_Tables,
                               m_state.settings.Double_Click_Auto_Size};
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
@@ -234,8 +330,10 @@ void RuleTableWindow::FormShow() {
             messages << QText_Format(kTextSurplusRowsShown, {surplus, m_tables->Row_Count(t)});
     }
     m_loaded.clear();
-    for (const ColumnGridModel *model : m_models)
+    for (ColumnGridModel *model : m_models) {
         m_loaded.push_back(Grid_Snapshot(*model));
+        model->Clear_History(); // undo reaches back to this show only
+    }
     if (!messages.isEmpty()) {
         QTimer::singleShot(0, this, [this, messages] {
             for (const QString &message : messages)
@@ -306,7 +404,9 @@ void RuleTableWindow::Btn_InsRowClick() {
     const int row = View(t)->Current_Grid_Row();
     if (row < 1 || !m_tables->Row_Command_Allowed(RuleTables::RowCommand::Insert, t, row))
         return;
+    Model(t)->Begin_Change();
     m_tables->Insert_Row(t, row);
+    Model(t)->End_Change();
     Refresh_Table(t);
 }
 
@@ -319,7 +419,9 @@ void RuleTableWindow::Btn_DelRowClick() {
         Caption(m_tables->schema().window.delete_question) + QString::number(row);
     if (!Ask_Yes_No(this, question))
         return;
+    Model(t)->Begin_Change();
     m_tables->Delete_Row(t, row);
+    Model(t)->End_Change();
     Refresh_Table(t);
 }
 
@@ -337,7 +439,10 @@ void RuleTableWindow::Btn_PasteRowClick() {
     if (row < 1)
         return;
     MessageBoxRowQuestions questions(this);
-    if (m_tables->Paste_Row(t, row, questions))
+    Model(t)->Begin_Change();
+    const bool pasted = m_tables->Paste_Row(t, row, questions);
+    Model(t)->End_Change();
+    if (pasted)
         Refresh_Table(t);
 }
 

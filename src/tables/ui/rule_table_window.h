@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -50,6 +52,11 @@ public:
     void Set_Cell_Chooser(const std::string &name, CellChooser chooser);
     // Shows the cells of a table again after the editor changed them (an import).
     void Refresh_Table(int table);
+    // Makes a core of the same editor: the CSV import checks each line with it.
+    void Set_Tables_Factory(std::function<std::unique_ptr<RuleTables>()> factory);
+    // Imports a CSV file into a table: every bad line is shown with its number before anything
+    // changes; the user chooses the good rows or nothing. One undo step. True when imported.
+    bool Import_Csv_File(int table, const std::filesystem::path &file);
 
     void Set_Lang() override;
 
@@ -74,6 +81,8 @@ private:
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
     void Open_Chooser(int table, int row, int column);
+    void Export_Csv(int table);
+    void Import_Csv(int table);
     void Show_Table_Row(int table, int row, int column = 1);
     bool Keep_Or_Drop_Surplus_Rows();
     std::filesystem::path Document_Path() const;
@@ -83,6 +92,9 @@ private:
     std::map<std::string, QPushButton *> m_extra_buttons; // children of this window
     std::map<std::string, ButtonAction> m_button_actions;
     std::map<std::string, CellChooser> m_choosers;
+    std::function<std::unique_ptr<RuleTables>()> m_tables_factory;
+    std::vector<QLineEdit *> m_find_bars;                       // children of this window
+    std::vector<std::pair<QAction *, QAction *>> m_csv_actions; // export, import; of the views
 
     QLabel *m_l_sw_desc = nullptr;
     QTabWidget *m_page_control = nullptr; // PageControl1; null for a one-table editor
