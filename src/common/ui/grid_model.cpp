@@ -266,20 +266,27 @@ void ColumnGridModel::Copy_Row(int row, RowClipboard &clipboard) {
 
 bool ColumnGridModel::Paste_Row(int row, bool copied, RowQuestions &questions,
                                 const RowClipboard &clipboard) {
-    if (!Grid_Paste_Row(*m_grid, row, copied, questions, clipboard))
+    Begin_Change();
+    const bool pasted = Grid_Paste_Row(*m_grid, row, copied, questions, clipboard);
+    End_Change();
+    if (!pasted)
         return false;
     Rows_Changed(row, row);
     return true;
 }
 
 void ColumnGridModel::Insert_Row(int row, bool enable) {
+    Begin_Change();
     Grid_Insert_Row(row, *m_grid, enable);
     Rows_Changed(row, m_grid->Last_Row());
+    End_Change();
 }
 
 void ColumnGridModel::Delete_Row(int row) {
+    Begin_Change();
     Grid_Delete_Row(row, *m_grid);
     Rows_Changed(row, m_grid->Last_Row());
+    End_Change();
 }
 
 QString ColumnGridModel::Title_Text(int grid_column) const {
@@ -368,20 +375,27 @@ void CheckGridModel::Copy_Row(int row, RowClipboard &clipboard) {
 
 bool CheckGridModel::Paste_Row(int row, bool copied, RowQuestions &questions,
                                const RowClipboard &clipboard) {
-    if (!Check_Grid_Paste_Row(*m_grid, row, copied, questions, clipboard))
+    Begin_Change();
+    const bool pasted = Check_Grid_Paste_Row(*m_grid, row, copied, questions, clipboard);
+    End_Change();
+    if (!pasted)
         return false;
     Rows_Changed(row, row);
     return true;
 }
 
 void CheckGridModel::Insert_Row(int row, bool enable) {
+    Begin_Change();
     Check_Grid_Insert_Row(*m_grid, row, enable);
     Rows_Changed(row, m_grid->Last_Row());
+    End_Change();
 }
 
 void CheckGridModel::Delete_Row(int row, bool enable) {
+    Begin_Change();
     Check_Grid_Delete_Row(*m_grid, row, enable);
     Rows_Changed(row, m_grid->Last_Row());
+    End_Change();
 }
 
 QString CheckGridModel::Title_Text(int grid_column) const {

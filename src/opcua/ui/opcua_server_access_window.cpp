@@ -1,10 +1,10 @@
 #include "opcua/ui/opcua_server_access_window.h"
 
 #include "common/file_io.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
-#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -83,6 +84,14 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     m_asg = new GridView(this);
     m_asg->setObjectName("ASG");
     m_asg->Set_Grid_Model(m_model);
+    // The find line: Ctrl+F in the table comes here; typing filters the rows.
+    m_find = new QLineEdit(this);
+    m_find->setObjectName("E_Find");
+    m_find->setClearButtonEnabled(true);
+    m_asg->Set_Find_Bar(m_find);
+    connect(m_find, &QLineEdit::textChanged, m_asg,
+            [this](const QString &text) { m_asg->Set_Filter(text); });
+    connect(m_find, &QLineEdit::returnPressed, m_asg, [this] { m_asg->Find_Next(m_find->text()); });
     connect(m_model, &GridModel::Cell_Edited, this,
             [this](int row, int column) { ASGCellEdited(row, column); });
 
@@ -120,6 +129,7 @@ void TFOPC_UA_Server_Access::resizeEvent(QResizeEvent *event) {
 void TFOPC_UA_Server_Access::Place_Controls() {
     const int buttons_top = height() - 37;
     m_asg->setGeometry(8, 60, width() - 16, buttons_top - 68);
+    m_find->setGeometry(width() - 268, 30, 260, 24);
     m_buttons.del_row->setGeometry(8, buttons_top, 110, 28);
     m_buttons.ins_row->setGeometry(126, buttons_top, 110, 28);
     m_buttons.copy_row->setGeometry(244, buttons_top, 110, 28);
@@ -130,6 +140,9 @@ void TFOPC_UA_Server_Access::Place_Controls() {
 
 void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
+    m_asg->Set_Lang();
+    m_find->setPlaceholderText(QText(1331));
+    m_find->setToolTip(QText(1321));
     m_l_sw_desc->setText(QText(kTextDescription));
     m_buttons.Set_Texts(kButtonTexts);
     // The buttons have fixed sizes here: a caption that does not fit is elided.
@@ -157,6 +170,8 @@ void TFOPC_UA_Server_Access::FormShow() {
     m_loaded = Get_OPC_UA_Table(m_grid);
     m_surplus = std::move(loaded.surplus);
     m_model->All_Changed();
+    m_model->Clear_History(); // undo reaches back to this show only
+    m_find->clear();
     m_asg->Set_Current_Cell(1, kOpcUaColEnable);
     m_asg->setFocus();
     if (loaded.unreadable || !m_surplus.empty()) {

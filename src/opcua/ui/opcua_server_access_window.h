@@ -13,6 +13,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace gx {
@@ -68,6 +69,7 @@ private:
 
     QLabel *m_l_sw_desc = nullptr;
     CheckGridModel *m_model = nullptr; // child of this window
+    QLineEdit *m_find = nullptr; // child of this window
     GridView *m_asg = nullptr;
     RowCommandButtons m_buttons;
     QPushButton *m_btn_export_nodeset = nullptr;
