@@ -302,9 +302,13 @@ void GridView::Attach_Model() {
     // The row numbers' own header replaces the stock one before the first model: the stock
     // header measures up to 200 labels at every change of its size.
     if (qobject_cast<RowHeader *>(verticalHeader()) == nullptr) {
+        // A widget created under a view already shown stays hidden unless shown: keep the
+        // row numbers as visible as the header they replace.
+        const bool shown = !verticalHeader()->isHidden();
         auto *rows = new RowHeader(this);
         setVerticalHeader(rows);
         Set_Row_Header(rows);
+        rows->setVisible(shown);
     }
     setModel(m_model);
     Apply_Columns();

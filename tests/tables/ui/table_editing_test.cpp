@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -142,7 +143,8 @@ TEST_F(TableEditingTest, TheFilterShowsTheMatchingRowsWithTheirNumbers) {
     EXPECT_FALSE(View()->isRowHidden(0));
     EXPECT_FALSE(View()->isRowHidden(1));
     EXPECT_TRUE(View()->isRowHidden(2));
-    // The second shown row keeps its number 2.
+    // The row numbers stay on screen, and the second shown row keeps its number 2.
+    EXPECT_TRUE(View()->verticalHeader()->isVisible());
     EXPECT_EQ(window->Model(R)->headerData(1, Qt::Vertical).toString(), "2");
     find->clear();
     EXPECT_FALSE(View()->isRowHidden(2));
