@@ -2575,6 +2575,12 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {4132, "Error in ByteIN! An offset must be \"None\" or between 0 and 1439: ID = "},
         {4133, "Error in ByteOUT! An offset must be \"None\" or between 0 and 1439: ID = "},
         {4134, "The offset document could not be read when the window opened. Replace it with the offsets shown?"},
+        {4160, "Bytes %d to %d are used by two rules: "},
+        {4161, " table %d row %d"},
+        {4162, "Bytes %d to %d are read by OPC UA and filled by no rule: "},
+        {4163, "Bytes %d to %d are filled by a rule and read by no OPC UA variable: "},
+        {4164, " and "},
+        {4165, "The document cannot be read: "},
     };
     return entries;
 }

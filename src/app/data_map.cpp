@@ -1,0 +1,273 @@
+#include "app/data_map.h"
+
+#include "app/editor_registry.h"
+#include "common/lenient_int.h"
+#include "common/text_util.h"
+#include "opcua/variable_document.h"
+#include "project/project_context.h"
+#include "text/text_table.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace gx {
+
+namespace {
+
+constexpr std::string_view kOpcUaWindow = "TFOPC_UA_Server_Access";
+constexpr int kTextOverlap = 4160;   // "Bytes %d to %d are used by two rules: "
+constexpr int kTextSpanPlace = 4161; // " table %d row %d"
+constexpr int kTextUnfilled = 4162;  // "Bytes %d to %d are read by OPC UA and filled by no rule: "
+constexpr int kTextUnread =
+    4163; // "Bytes %d to %d are filled by a rule and read by no OPC UA variable: "
+constexpr int kTextAnd = 4164;        // " and "
+constexpr int kTextUnreadable = 4165; // "The document cannot be read: "
+
+using D = DataArray;
+using S = SpanSize;
+
+// The column of a table whose document attribute is `attribute`; -1 when there is none.
+int Column_Of(const RuleTables &tables, int table, std::string_view attribute) {
+    if (attribute.empty())
+        return -1;
+    const auto &columns = tables.table_schema(table).columns;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].attribute == attribute)
+            return static_cast<int>(c);
+    return -1;
+}
+
+bool Number_Cell(const RuleTables &tables, int table, int row, int column, long long &value) {
+    if (column < 0)
+        return false;
+    std::int64_t number = 0;
+    if (!Try_Lenient_Int64(Trim_View(tables.Cell(table, row, column)), number))
+        return false;
+    value = number;
+    return true;
+}
+
+// The Modbus types whose points are bits (the rest are registers of two bytes).
+bool Modbus_Status_Type(int table, std::string_view type) {
+    const std::string upper = To_Upper_Ascii(Trim_View(type));
+    return upper == "COIL STATUS" || (table == 0 && upper == "INPUT STATUS");
+}
+
+// The bytes a rule occupies, as its table's check counts them to its data end; 0 when its
+// cells do not say.
+long long Span_Bytes(const RuleTables &tables, const SpanSource &source, int row) {
+    long long size = 0;
+    const int size_column = Column_Of(tables, source.table, source.size);
+    const bool has_size = Number_Cell(tables, source.table, row, size_column, size);
+    long long bit = 0;
+    const bool has_bit =
+        Number_Cell(tables, source.table, row, Column_Of(tables, source.table, source.bit), bit);
+    switch (source.rule) {
+    case S::Bytes:
+        return has_size ? size : 0;
+    case S::Modbus_Points: {
+        if (!has_size)
+            return 0;
+        const int type_column = Column_Of(tables, source.table, source.type);
+        if (Modbus_Status_Type(source.table, tables.Cell(source.table, row, type_column)))
+            return (size + (has_bit ? bit : 0) + 7) / 8;
+        return 2 * size;
+    }
+    case S::Bits_From_Bit:
+        if (!has_size)
+            return 0;
+        return has_bit ? (size + bit + 7) / 8 : size;
+    case S::Bit_Or_Bytes:
+        if (Trim_View(tables.Cell(source.table, row, size_column)).empty())
+            return 1;
+        return has_size ? size : 0;
+    }
+    return 0;
+}
+
+void Add_Rule_Spans(const RuleTables &tables, const SpanSource &source, DataMap &map) {
+    const int position_column = Column_Of(tables, source.table, source.position);
+    if (position_column < 0 || !tables.Column_Shown(source.table, position_column))
+        return;
+    const int name_column = Column_Of(tables, source.table, "Mnemonic");
+    for (int row : Checked_Rows(tables, source.table)) {
+        long long start = 0;
+        if (!Number_Cell(tables, source.table, row, position_column, start) || start < 0)
+            continue;
+        const long long bytes = Span_Bytes(tables, source, row);
+        if (bytes <= 0)
+            continue;
+        map.spans.push_back(
+            {.start = start,
+             .end = start + bytes - 1,
+             .array = source.array,
+             .window = std::string(source.window),
+             .table = source.table,
+             .row = row,
+             .name = std::string(Trim_View(tables.Cell(source.table, row, name_column)))});
+    }
+}
+
+// The enabled variables as the image compiler reads them: the rows up to the first empty Type,
+// Enable anything but "N", Position and Length as numbers.
+void Add_OPC_UA_Spans(const std::filesystem::path &path, DataMap &map) {
+    auto rows = Read_OPC_UA_Document_Rows(path, OpcUaRootLookup::By_Name);
+    if (!rows) {
+        map.load_errors.push_back(Text(kTextUnreadable) + rows.error());
+        return;
+    }
+    int number = 0;
+    for (const OpcUaDocumentRow &row : *rows) {
+        ++number;
+        if (Trim_View(row.Type.value_or("")).empty())
+            break;
+        if (row.Enable.value_or("Y") == "N")
+            continue;
+        std::int64_t position = 0;
+        std::int64_t length = 0;
+        if (!Try_Lenient_Int64(Trim_View(row.Position.value_or("")), position) ||
+            !Try_Lenient_Int64(Trim_View(row.Length.value_or("")), length) || position < 0 ||
+            length <= 0)
+            continue;
+        map.spans.push_back({.start = position,
+                             .end = position + length - 1,
+                             .array = D::OpcUa,
+                             .window = std::string(kOpcUaWindow),
+                             .table = 0,
+                             .row = number,
+                             .name = row.Name.value_or("")});
+    }
+}
+
+std::string Span_Place(const DataSpan &span) {
+    std::string place = span.window + Text_Format(kTextSpanPlace, {span.table + 1, span.row});
+    if (!span.name.empty())
+        place += " \"" + span.name + "\"";
+    return place;
+}
+
+// The byte ranges of `span` that no span of `cover` holds.
+std::vector<std::pair<long long, long long>> Uncovered(const DataSpan &span,
+                                                       const std::vector<const DataSpan *> &cover) {
+    std::vector<std::pair<long long, long long>> gaps;
+    long long next = span.start;          // first byte not yet known to be covered
+    for (const DataSpan *other : cover) { // sorted by start
+        if (other->end < next)
+            continue;
+        if (other->start > span.end)
+            break;
+        if (other->start > next)
+            gaps.emplace_back(next, other->start - 1);
+        next = std::max(next, other->end + 1);
+        if (next > span.end)
+            return gaps;
+    }
+    if (next <= span.end)
+        gaps.emplace_back(next, span.end);
+    return gaps;
+}
+
+void Add_Uncovered(const std::vector<const DataSpan *> &spans,
+                   const std::vector<const DataSpan *> &cover, int text,
+                   std::vector<std::string> &problems) {
+    for (const DataSpan *span : spans)
+        for (const auto &[from, to] : Uncovered(*span, cover))
+            problems.push_back(Text_Format(text, {from, to}) + Span_Place(*span));
+}
+
+} // namespace
+
+std::string_view Data_Array_Name(DataArray array) {
+    switch (array) {
+    case D::Input:
+        return "in";
+    case D::Output:
+        return "out";
+    case D::Shared:
+        return "data";
+    case D::OpcUa:
+        return "opcua";
+    }
+    return "";
+}
+
+const std::vector<SpanSource> &Span_Sources() {
+    static const std::vector<SpanSource> sources = {
+        {"TFSetAccess", 0, D::Input, "Position", "NPoint", S::Modbus_Points, "Bit", "Type"},
+        {"TFSetAccess", 1, D::Output, "Position", "NPoint", S::Modbus_Points, "Bit", "Type"},
+        {"TFModbus_TCP_Master_Set_Access", 0, D::Input, "Position", "NPoint", S::Modbus_Points,
+         "Bit", "Type"},
+        {"TFModbus_TCP_Master_Set_Access", 1, D::Output, "Position", "NPoint", S::Modbus_Points,
+         "Bit", "Type"},
+        {"TFBACnetSlaveSetAccess", 0, D::Input, "Position", "Length", S::Bit_Or_Bytes},
+        {"TFBACnetSlaveSetAccess", 1, D::Output, "Position", "Length", S::Bit_Or_Bytes},
+        {"TFKNXAccess", 0, D::Shared, "Position", "Length", S::Bits_From_Bit, "Bit_Mode"},
+        {"TFSNMPManagerAccess", 0, D::Shared, "Position", "Number_Bytes", S::Bytes},
+        {"TFEtherNetIP_Master_Access", 0, D::Input, "Start_Input", "Num_Input", S::Bytes},
+        {"TFEtherNetIP_Master_Access", 0, D::Output, "Start_Output", "Num_Output", S::Bytes},
+    };
+    return sources;
+}
+
+std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
+    std::vector<const DataSpan *> sorted;
+    for (const DataSpan &span : spans)
+        sorted.push_back(&span);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DataSpan *a, const DataSpan *b) { return a->start < b->start; });
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        for (std::size_t j = i + 1; j < sorted.size() && sorted[j]->start <= sorted[i]->end; ++j) {
+            if (sorted[i]->array != sorted[j]->array)
+                continue;
+            const long long to = std::min(sorted[i]->end, sorted[j]->end);
+            problems.push_back(Text_Format(kTextOverlap, {sorted[j]->start, to}) +
+                               Span_Place(*sorted[i]) + Text(kTextAnd) + Span_Place(*sorted[j]));
+        }
+    }
+    std::vector<const DataSpan *> opcua;
+    std::vector<const DataSpan *> field;
+    for (const DataSpan *span : sorted)
+        (span->array == D::OpcUa ? opcua : field).push_back(span);
+    Add_Uncovered(opcua, field, kTextUnfilled, problems);
+    Add_Uncovered(field, opcua, kTextUnread, problems);
+    return problems;
+}
+
+std::string Span_Line(const DataSpan &span) {
+    return std::to_string(span.start) + '\t' + std::to_string(span.end) + '\t' + span.window + ':' +
+           std::to_string(span.table) + '\t' + std::to_string(span.row) + '\t' + span.name;
+}
+
+DataMap Build_Data_Map(const std::filesystem::path &conf_dir) {
+    DataMap map;
+    const ProjectContext context(conf_dir);
+    Add_OPC_UA_Spans(context.Path(ProjectFile::OPC_UA_Server), map);
+    // Each editor's document is loaded once, however many of its tables place rules.
+    std::map<std::string_view, std::unique_ptr<RuleTables>> loaded;
+    for (const SpanSource &source : Span_Sources()) {
+        auto found = loaded.find(source.window);
+        if (found == loaded.end()) {
+            const EditorDescriptor *editor = Editor_Named(source.window);
+            std::unique_ptr<RuleTables> tables;
+            if (editor != nullptr && editor->tables != nullptr) {
+                tables = editor->tables();
+                const Status status = tables->Load(context);
+                if (!status || tables->Document_Unreadable()) {
+                    map.load_errors.push_back(
+                        Text(kTextUnreadable) +
+                        (status ? std::string(source.window) : status.error()));
+                    tables.reset();
+                }
+            }
+            found = loaded.emplace(source.window, std::move(tables)).first;
+        }
+        if (found->second && source.table < found->second->Table_Count())
+            Add_Rule_Spans(*found->second, source, map);
+    }
+    map.problems = Find_Map_Problems(map.spans);
+    return map;
+}
+
+} // namespace gx
