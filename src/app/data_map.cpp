@@ -237,7 +237,7 @@ std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
 
 std::string Span_Line(const DataSpan &span) {
     return std::to_string(span.start) + '\t' + std::to_string(span.end) + '\t' + span.window + ':' +
-           std::to_string(span.table) + '\t' + std::to_string(span.row) + '\t' + span.name;
+           std::to_string(span.table + 1) + '\t' + std::to_string(span.row) + '\t' + span.name;
 }
 
 DataMap Build_Data_Map(const std::filesystem::path &conf_dir) {

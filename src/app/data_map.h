@@ -46,7 +46,8 @@ DataMap Build_Data_Map(const std::filesystem::path &conf_dir);
 // variable covers.
 std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans);
 
-// "start<TAB>end<TAB>window:table<TAB>row<TAB>name".
+// "start<TAB>end<TAB>window:table<TAB>row<TAB>name", the table counted from 1 as the
+// problems name it.
 std::string Span_Line(const DataSpan &span);
 
 // How one field-side table's rules become spans: the columns (by the document attribute of the

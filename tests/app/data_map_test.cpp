@@ -158,13 +158,13 @@ TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_TRUE(map.load_errors.empty());
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
-                              "0\t1\tTFOPC_UA_Server_Access:0\t1\tspeed",
-                              "10\t10\tTFOPC_UA_Server_Access:0\t3\tflags",
-                              "0\t5\tTFModbus_TCP_Master_Set_Access:0\t1\tregs",
-                              "6\t8\tTFModbus_TCP_Master_Set_Access:0\t2\tcoils",
-                              "20\t21\tTFKNXAccess:0\t1\tlamp",
-                              "100\t107\tTFEtherNetIP_Master_Access:0\t1\tdrive",
-                              "40\t43\tTFEtherNetIP_Master_Access:0\t1\tdrive",
+                              "0\t1\tTFOPC_UA_Server_Access:1\t1\tspeed",
+                              "10\t10\tTFOPC_UA_Server_Access:1\t3\tflags",
+                              "0\t5\tTFModbus_TCP_Master_Set_Access:1\t1\tregs",
+                              "6\t8\tTFModbus_TCP_Master_Set_Access:1\t2\tcoils",
+                              "20\t21\tTFKNXAccess:1\t1\tlamp",
+                              "100\t107\tTFEtherNetIP_Master_Access:1\t1\tdrive",
+                              "40\t43\tTFEtherNetIP_Master_Access:1\t1\tdrive",
                           }));
     EXPECT_FALSE(map.problems.empty());
 }
