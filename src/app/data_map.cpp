@@ -78,6 +78,14 @@ long long Span_Bytes(const RuleTables &tables, const SpanSource &source, int row
         if (!has_size)
             return 0;
         return has_bit ? (size + bit + 7) / 8 : size;
+    case S::Bits_If_Int: {
+        if (!has_size)
+            return 0;
+        const int type_column = Column_Of(tables, source.table, source.type);
+        const bool bits =
+            To_Upper_Ascii(Trim_View(tables.Cell(source.table, row, type_column))) == "INT";
+        return bits ? (size + (has_bit ? bit : 0) + 7) / 8 : size;
+    }
     case S::Bit_Or_Bytes:
         if (Trim_View(tables.Cell(source.table, row, size_column)).empty())
             return 1;
@@ -202,6 +210,12 @@ const std::vector<SpanSource> &Span_Sources() {
          "Bit", "Type"},
         {"TFBACnetSlaveSetAccess", 0, D::Input, "Position", "Length", S::Bit_Or_Bytes},
         {"TFBACnetSlaveSetAccess", 1, D::Output, "Position", "Length", S::Bit_Or_Bytes},
+        {"TFBACnetAccess", 0, D::Input, "Position", "NumByte", S::Bytes},
+        {"TFBACnetAccess", 1, D::Output, "Position", "NumByte", S::Bytes},
+        {"TFMQTT_Set_Topic", 0, D::Input, "Position", "Dimension", S::Bytes},
+        {"TFMQTT_Set_Topic", 1, D::Output, "Position", "Dimension", S::Bytes},
+        {"TFSNMP_Trap_Access", 0, D::Input, "Position", "NumBits", S::Bits_If_Int, "Bit", "Type"},
+        {"TFSNMP_Trap_Access", 1, D::Output, "Position", "NumBits", S::Bits_If_Int, "Bit", "Type"},
         {"TFKNXAccess", 0, D::Shared, "Position", "Length", S::Bits_From_Bit, "Bit_Mode"},
         {"TFSNMPManagerAccess", 0, D::Shared, "Position", "Number_Bytes", S::Bytes},
         {"TFEtherNetIP_Master_Access", 0, D::Input, "Start_Input", "Num_Input", S::Bytes},

@@ -57,6 +57,7 @@ enum class SpanSize {
     Modbus_Points, // registers of two bytes, or for the status types bits from a start bit
     Bits_From_Bit, // bits from the start bit in `bit` when that cell is a number, else bytes
     Bit_Or_Bytes,  // an empty size is one bit (one byte); otherwise a byte count
+    Bits_If_Int,   // for the "INT" type bits from the start bit, for the others bytes
 };
 struct SpanSource {
     std::string_view window;
@@ -66,7 +67,7 @@ struct SpanSource {
     std::string_view size;     // attribute of the size column
     SpanSize rule = SpanSize::Bytes;
     std::string_view bit{};  // attribute of the start-bit column, when the rule uses one
-    std::string_view type{}; // attribute of the type column (Modbus status types)
+    std::string_view type{}; // attribute of the type column (Modbus status types, INT)
 };
 // Every field-side table that places its rules in the data array: a new table contributes its
 // spans by one row here.

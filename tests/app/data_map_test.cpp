@@ -155,6 +155,28 @@ TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
                  {"Num_Output", "4"},
                  {"Mnemonic", "drive"}}});
 
+    // An INT object counts bits from its start bit; a string object counts bytes.
+    Save_Rules("TFSNMP_Trap_Access", 1,
+               {{{"Enable", "Y"},
+                 {"Community_Name", "public"},
+                 {"Type", "INT"},
+                 {"Position", "50"},
+                 {"Bit", "4"},
+                 {"NumBits", "12"},
+                 {"Mnemonic", "count"}},
+                {{"Enable", "Y"},
+                 {"Community_Name", "public"},
+                 {"Type", "String"},
+                 {"Position", "60"},
+                 {"Bit", "0"},
+                 {"NumBits", "12"},
+                 {"Mnemonic", "text"}}});
+    Save_Rules("TFMQTT_Set_Topic", 0,
+               {{{"Topic", "plant/level"},
+                 {"Position", "200"},
+                 {"Dimension", "4"},
+                 {"Mnemonic", "level"}}});
+
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_TRUE(map.load_errors.empty());
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
@@ -162,6 +184,9 @@ TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
                               "10\t10\tTFOPC_UA_Server_Access:1\t3\tflags",
                               "0\t5\tTFModbus_TCP_Master_Set_Access:1\t1\tregs",
                               "6\t8\tTFModbus_TCP_Master_Set_Access:1\t2\tcoils",
+                              "200\t203\tTFMQTT_Set_Topic:1\t1\tlevel",
+                              "50\t51\tTFSNMP_Trap_Access:2\t1\tcount",
+                              "60\t71\tTFSNMP_Trap_Access:2\t2\ttext",
                               "20\t21\tTFKNXAccess:1\t1\tlamp",
                               "100\t107\tTFEtherNetIP_Master_Access:1\t1\tdrive",
                               "40\t43\tTFEtherNetIP_Master_Access:1\t1\tdrive",
