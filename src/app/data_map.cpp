@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace gx {
 
@@ -86,6 +88,8 @@ long long Span_Bytes(const RuleTables &tables, const SpanSource &source, int row
             To_Upper_Ascii(Trim_View(tables.Cell(source.table, row, type_column))) == "INT";
         return bits ? (size + (has_bit ? bit : 0) + 7) / 8 : size;
     }
+    case S::Byte_Columns:
+        return 0; // placed byte by byte (Add_Byte_Column_Spans)
     case S::Bit_Or_Bytes:
         if (Trim_View(tables.Cell(source.table, row, size_column)).empty())
             return 1;
@@ -94,26 +98,59 @@ long long Span_Bytes(const RuleTables &tables, const SpanSource &source, int row
     return 0;
 }
 
+DataSpan Rule_Span(const RuleTables &tables, const SpanSource &source, int row, long long start,
+                   long long end) {
+    const int name_column = Column_Of(tables, source.table, "Mnemonic");
+    return {.start = start,
+            .end = end,
+            .array = source.array,
+            .window = std::string(source.window),
+            .table = source.table,
+            .row = row,
+            .name = std::string(Trim_View(tables.Cell(source.table, row, name_column)))};
+}
+
+// A rule whose bytes are placed one by one: a span for each run of consecutive places.
+void Add_Byte_Column_Spans(const RuleTables &tables, const SpanSource &source, int row,
+                           int first_column, DataMap &map) {
+    long long count = 0;
+    if (!Number_Cell(tables, source.table, row, Column_Of(tables, source.table, source.size),
+                     count))
+        return;
+    const int columns = static_cast<int>(tables.table_schema(source.table).columns.size());
+    std::optional<std::pair<long long, long long>> run;
+    for (int k = 0; k < count && first_column + k < columns; ++k) {
+        long long place = 0;
+        if (!Number_Cell(tables, source.table, row, first_column + k, place) || place < 0)
+            continue;
+        if (run && place == run->second + 1) {
+            run->second = place;
+            continue;
+        }
+        if (run)
+            map.spans.push_back(Rule_Span(tables, source, row, run->first, run->second));
+        run.emplace(place, place);
+    }
+    if (run)
+        map.spans.push_back(Rule_Span(tables, source, row, run->first, run->second));
+}
+
 void Add_Rule_Spans(const RuleTables &tables, const SpanSource &source, DataMap &map) {
     const int position_column = Column_Of(tables, source.table, source.position);
     if (position_column < 0 || !tables.Column_Shown(source.table, position_column))
         return;
-    const int name_column = Column_Of(tables, source.table, "Mnemonic");
     for (int row : Checked_Rows(tables, source.table)) {
+        if (source.rule == S::Byte_Columns) {
+            Add_Byte_Column_Spans(tables, source, row, position_column, map);
+            continue;
+        }
         long long start = 0;
         if (!Number_Cell(tables, source.table, row, position_column, start) || start < 0)
             continue;
         const long long bytes = Span_Bytes(tables, source, row);
         if (bytes <= 0)
             continue;
-        map.spans.push_back(
-            {.start = start,
-             .end = start + bytes - 1,
-             .array = source.array,
-             .window = std::string(source.window),
-             .table = source.table,
-             .row = row,
-             .name = std::string(Trim_View(tables.Cell(source.table, row, name_column)))});
+        map.spans.push_back(Rule_Span(tables, source, row, start, start + bytes - 1));
     }
 }
 
@@ -210,6 +247,14 @@ const std::vector<SpanSource> &Span_Sources() {
          "Bit", "Type"},
         {"TFBACnetSlaveSetAccess", 0, D::Input, "Position", "Length", S::Bit_Or_Bytes},
         {"TFBACnetSlaveSetAccess", 1, D::Output, "Position", "Length", S::Bit_Or_Bytes},
+        {"TFReceiveCAN", 0, D::Input, "Byte1", "Dim", S::Byte_Columns},
+        {"TFTransmitCAN", 0, D::Output, "Byte1", "Dim", S::Byte_Columns},
+        {"TFSet_PDO_Access", 0, D::Input, "Address_B1", "Dimension", S::Byte_Columns},
+        {"TFSet_PDO_Access", 1, D::Output, "Address_B1", "Dimension", S::Byte_Columns},
+        {"TFSet_SDO_Client_Access", 0, D::Input, "Address_B1", "NByte", S::Byte_Columns},
+        {"TFSet_SDO_Client_Access", 1, D::Output, "Address_B1", "NByte", S::Byte_Columns},
+        {"TFSet_SDO_Server_Access", 0, D::Input, "Address_B1", "NByte", S::Byte_Columns},
+        {"TFSet_SDO_Server_Access", 1, D::Output, "Address_B1", "NByte", S::Byte_Columns},
         {"TFBACnetAccess", 0, D::Input, "Position", "NumByte", S::Bytes},
         {"TFBACnetAccess", 1, D::Output, "Position", "NumByte", S::Bytes},
         {"TFMQTT_Set_Topic", 0, D::Input, "Position", "Dimension", S::Bytes},

@@ -58,6 +58,10 @@ enum class SpanSize {
     Bits_From_Bit, // bits from the start bit in `bit` when that cell is a number, else bytes
     Bit_Or_Bytes,  // an empty size is one bit (one byte); otherwise a byte count
     Bits_If_Int,   // for the "INT" type bits from the start bit, for the others bytes
+    // `position` names the first of consecutive byte columns, each the place of one byte (an
+    // unset cell, "None", places none); the size cell says how many of them the rule uses.
+    // Consecutive places make one span.
+    Byte_Columns,
 };
 struct SpanSource {
     std::string_view window;

@@ -194,5 +194,36 @@ TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
     EXPECT_FALSE(map.problems.empty());
 }
 
+// Byte-by-byte tables: consecutive places make one span, a gap starts another, "None" places
+// nothing, and the places beyond the frame's size are not used.
+TEST_F(DataMapFolder, BytePlacesMakeOneSpanPerRun) {
+    Save_Rules("TFReceiveCAN", 0,
+               {{{"Enable", "Y"},
+                 {"COBID", "100"},
+                 {"CAN_Type", "2.0A (11 bits)"},
+                 {"Dim", "5"},
+                 {"Byte1", "10"},
+                 {"Byte2", "11"},
+                 {"Byte3", "None"},
+                 {"Byte4", "12"},
+                 {"Byte5", "30"},
+                 {"Byte6", "99"},
+                 {"Mnemonic", "frame"}}});
+    Save_Rules("TFSet_SDO_Server_Access", 1,
+               {{{"Index", "8192"},
+                 {"SubIndex", "1"},
+                 {"NByte", "2"},
+                 {"Address_B1", "7"},
+                 {"Address_B2", "8"},
+                 {"Mnemonic", "obj"}}});
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_TRUE(map.load_errors.empty());
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{
+                              "10\t12\tTFReceiveCAN:1\t1\tframe",
+                              "30\t30\tTFReceiveCAN:1\t1\tframe",
+                              "7\t8\tTFSet_SDO_Server_Access:2\t1\tobj",
+                          }));
+}
+
 } // namespace
 } // namespace gx
