@@ -269,26 +269,41 @@ const std::vector<SpanSource> &Span_Sources() {
     return sources;
 }
 
-std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
-    std::vector<const DataSpan *> sorted;
-    for (const DataSpan &span : spans)
-        sorted.push_back(&span);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DataSpan *a, const DataSpan *b) { return a->start < b->start; });
-    std::vector<std::string> problems;
+std::vector<SpanOverlap> Find_Overlaps(const std::vector<DataSpan> &spans) {
+    std::vector<std::size_t> sorted(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        sorted[i] = i;
+    std::stable_sort(sorted.begin(), sorted.end(), [&spans](std::size_t a, std::size_t b) {
+        return spans[a].start < spans[b].start;
+    });
+    std::vector<SpanOverlap> overlaps;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        for (std::size_t j = i + 1; j < sorted.size() && sorted[j]->start <= sorted[i]->end; ++j) {
-            if (sorted[i]->array != sorted[j]->array)
-                continue;
-            const long long to = std::min(sorted[i]->end, sorted[j]->end);
-            problems.push_back(Text_Format(kTextOverlap, {sorted[j]->start, to}) +
-                               Span_Place(*sorted[i]) + Text(kTextAnd) + Span_Place(*sorted[j]));
+        const DataSpan &first = spans[sorted[i]];
+        for (std::size_t j = i + 1; j < sorted.size() && spans[sorted[j]].start <= first.end; ++j) {
+            const DataSpan &second = spans[sorted[j]];
+            if (first.array == second.array)
+                overlaps.push_back({.first = sorted[i],
+                                    .second = sorted[j],
+                                    .from = second.start,
+                                    .to = std::min(first.end, second.end)});
         }
     }
+    return overlaps;
+}
+
+std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
+    std::vector<std::string> problems;
+    for (const SpanOverlap &overlap : Find_Overlaps(spans))
+        problems.push_back(Text_Format(kTextOverlap, {overlap.from, overlap.to}) +
+                           Span_Place(spans[overlap.first]) + Text(kTextAnd) +
+                           Span_Place(spans[overlap.second]));
     std::vector<const DataSpan *> opcua;
     std::vector<const DataSpan *> field;
-    for (const DataSpan *span : sorted)
-        (span->array == D::OpcUa ? opcua : field).push_back(span);
+    for (const DataSpan &span : spans)
+        (span.array == D::OpcUa ? opcua : field).push_back(&span);
+    const auto by_start = [](const DataSpan *a, const DataSpan *b) { return a->start < b->start; };
+    std::stable_sort(opcua.begin(), opcua.end(), by_start);
+    std::stable_sort(field.begin(), field.end(), by_start);
     Add_Uncovered(opcua, field, kTextUnfilled, problems);
     Add_Uncovered(field, opcua, kTextUnread, problems);
     return problems;

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,6 +40,16 @@ struct DataMap {
 // Reads the documents of a configuration folder with the editors' own loaders and builds the
 // map. A missing document contributes no spans; an unreadable one is named in load_errors.
 DataMap Build_Data_Map(const std::filesystem::path &conf_dir);
+
+// Two spans of the same array that share bytes `from` to `to` (indexes into the span list; the
+// first starts no later than the second).
+struct SpanOverlap {
+    std::size_t first = 0;
+    std::size_t second = 0;
+    long long from = 0;
+    long long to = 0;
+};
+std::vector<SpanOverlap> Find_Overlaps(const std::vector<DataSpan> &spans);
 
 // The problems of a list of spans: every pair of field-side spans (or of OPC UA variables) of
 // the same array that share a byte (touching is not overlapping), every OPC UA variable with
