@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "app/data_map.h"
+#include "app/data_map_picture.h"
 #include "common/file_io.h"
 
 #include <ostream>
@@ -8,8 +9,9 @@
 namespace gx::cli {
 
 int Map(const std::vector<std::string> &args, Io io) {
-    if (args.size() != 1) {
-        io.err << "usage: gx114 map DIR\n";
+    const bool svg = args.size() == 3 && args[1] == "--svg";
+    if (args.size() != 1 && !svg) {
+        io.err << "usage: gx114 map DIR [--svg FILE]\n";
         return kExitUsage;
     }
     if (const auto problem = Folder_Problem(args[0])) {
@@ -23,6 +25,14 @@ int Map(const std::vector<std::string> &args, Io io) {
         io.out << error << '\n';
     for (const std::string &problem : map.problems)
         io.out << problem << '\n';
+    if (svg) {
+        const Status written =
+            Write_File_Atomic(Path_From_Utf8(args[2]), Map_Svg(map, Lay_Out_Map(map)));
+        if (!written) {
+            io.err << "gx114 map: " << written.error() << '\n';
+            return kExitFailure;
+        }
+    }
     return map.problems.empty() && map.load_errors.empty() ? 0 : kExitFailure;
 }
 

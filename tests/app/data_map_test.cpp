@@ -1,10 +1,12 @@
 #include "app/data_map.h"
+#include "app/data_map_picture.h"
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
 #include "project/project_context.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -223,6 +225,29 @@ TEST_F(DataMapFolder, BytePlacesMakeOneSpanPerRun) {
                               "30\t30\tTFReceiveCAN:1\t1\tframe",
                               "7\t8\tTFSet_SDO_Server_Access:2\t1\tobj",
                           }));
+}
+
+// A span across the end of a row of cells is drawn as one shape of two rectangles; the shared
+// bytes of an overlap are hatched; names that XML would misread are escaped.
+TEST(DataMapPicture, SvgIsWellFormedWithOneShapePerSpan) {
+    DataMap map;
+    map.spans = {Span(0, 3, D::OpcUa), Span(6, 9, D::Input, 1), Span(9, 9, D::Input, 2)};
+    map.spans[1].name = "a<b & \"c\"";
+    const MapPicture picture = Lay_Out_Map(map, 8, 10);
+    ASSERT_EQ(picture.shapes.size(), 3u);
+    EXPECT_EQ(picture.shapes[1].rects.size(), 2u);
+    EXPECT_EQ(picture.overlaps.size(), 1u);
+    EXPECT_EQ(Span_At(picture, picture.shapes[1].rects[0].x + 1, picture.shapes[1].rects[0].y + 1),
+              1);
+    EXPECT_EQ(Span_At(picture, 0, 0), -1);
+
+    const std::string svg = Map_Svg(map, picture);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(svg.c_str())) << svg;
+    EXPECT_EQ(doc.select_nodes("/svg/path[@class='span']").size(), map.spans.size());
+    EXPECT_EQ(doc.select_nodes("/svg/rect[@class='overlap']").size(), 1u);
+    EXPECT_EQ(doc.select_nodes("/svg/rect[@class='band']").size(), 2u);
+    EXPECT_NE(svg.find("a&lt;b &amp; &quot;c&quot;"), std::string::npos);
 }
 
 } // namespace

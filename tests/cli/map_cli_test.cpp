@@ -1,6 +1,9 @@
 #include "run_tool.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -39,11 +42,28 @@ TEST(MapCommand, OverlapAtTheEdgeAndUnfilledBytesAreReported) {
                      "TFOPC_UA_Server_Access table 1 row 2 \"Lost\"\n");
 }
 
+TEST(MapCommand, SvgFileHoldsOneShapePerSpan) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "gx_map_cli_test.svg").string();
+    const ToolOutput r = Run_Tool("map " + Fixture("overlap") + " --svg '" + file + "'");
+    EXPECT_EQ(r.exit_code, 1);
+    std::ifstream in(file);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t shapes = 0;
+    for (std::size_t at = svg.find("class=\"span\""); at != std::string::npos;
+         at = svg.find("class=\"span\"", at + 1))
+        ++shapes;
+    EXPECT_EQ(shapes, 6u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
 TEST(MapCommand, MissingFolderAndMissingArgument) {
     const ToolOutput missing = Run_Tool("map " + Fixture("no-such-folder"));
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos);
     EXPECT_EQ(Run_Tool("map").exit_code, 2);
+    EXPECT_EQ(Run_Tool("map " + Fixture("clean") + " --svg").exit_code, 2);
 }
 
 } // namespace
