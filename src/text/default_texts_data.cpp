@@ -2581,6 +2581,13 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {4163, "Bytes %d to %d are filled by a rule and read by no OPC UA variable: "},
         {4164, " and "},
         {4165, "The document cannot be read: "},
+        {4166, "Data Array Map"},
+        {4167, "Zoom %"},
+        {4168, "Problems"},
+        {4169, "Data Array Map: the bytes every variable and every rule uses"},
+        {4170, "No problems found"},
+        {4171, "Double-click to open the editor at this row"},
+        {4172, "Bytes %d to %d"},
     };
     return entries;
 }
