@@ -1,5 +1,7 @@
 #include "app/data_map_picture.h"
 
+#include "text/text_table.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -75,6 +77,20 @@ std::string Colour_Text(unsigned colour) {
 
 } // namespace
 
+std::string Band_Caption(DataArray array) {
+    switch (array) {
+    case DataArray::OpcUa:
+        return Text(4173); // "OPC UA variables"
+    case DataArray::Input:
+        return Text(4174); // "Input data array"
+    case DataArray::Output:
+        return Text(4175); // "Output data array"
+    case DataArray::Shared:
+        break;
+    }
+    return Text(4176); // "Data array (read and write rules)"
+}
+
 MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
     MapPicture picture;
     picture.bytes_per_row = std::max(1, bytes_per_row);
@@ -144,7 +160,7 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
     for (const MapBand &band : picture.bands) {
         svg += "<text x=\"" + Number(band.title.x) + "\" y=\"" +
                Number(band.title.y + band.title.height - 5) + "\">" +
-               std::string(Data_Array_Name(band.array)) + "</text>\n";
+               Escape_Xml(Band_Caption(band.array)) + "</text>\n";
         svg += "<rect class=\"band\" x=\"" + Number(band.cells.x) + "\" y=\"" +
                Number(band.cells.y) + "\" width=\"" + Number(band.cells.width) + "\" height=\"" +
                Number(band.cells.height) + "\" fill=\"#f4f4f4\" stroke=\"#ccc\"/>\n";

@@ -45,6 +45,9 @@ struct MapPicture {
     std::vector<MapRect> overlaps; // the shared bytes, drawn hatched
 };
 
+// The caption of an array's band, from the text table.
+std::string Band_Caption(DataArray array);
+
 MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row = 32, double cell = 18);
 // The span whose rectangle holds the point (the last drawn wins), or -1.
 int Span_At(const MapPicture &picture, double x, double y);

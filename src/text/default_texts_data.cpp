@@ -2588,6 +2588,10 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {4170, "No problems found"},
         {4171, "Double-click to open the editor at this row"},
         {4172, "Bytes %d to %d"},
+        {4173, "OPC UA variables"},
+        {4174, "Input data array"},
+        {4175, "Output data array"},
+        {4176, "Data array (read and write rules)"},
     };
     return entries;
 }

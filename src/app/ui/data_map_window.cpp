@@ -78,7 +78,7 @@ void DataMapView::paintEvent(QPaintEvent *) {
     for (const MapBand &band : m_picture->bands) {
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(Scaled(band.title, m_zoom), Qt::AlignLeft | Qt::AlignVCenter,
-                         QUtf8(std::string(Data_Array_Name(band.array))));
+                         QUtf8(Band_Caption(band.array)));
         painter.setPen(QColor(0xcc, 0xcc, 0xcc));
         painter.setBrush(QColor(0xf4, 0xf4, 0xf4));
         painter.drawRect(Scaled(band.cells, m_zoom));
@@ -114,12 +114,12 @@ bool DataMapView::event(QEvent *event) {
             return true;
         }
         const DataSpan &s = m_map->spans[static_cast<std::size_t>(span)];
-        QToolTip::showText(
-            help->globalPos(),
-            QUtf8(s.window) + QText_Format(kTextSpanPlace, {s.table + 1, s.row}) + "\n" +
-                QUtf8(s.name) + "\n" + QText_Format(kTextBytes, {s.start, s.end}) + " (" +
-                QUtf8(std::string(Data_Array_Name(s.array))) + ")\n" + QText(kTextOpenHint),
-            this);
+        QToolTip::showText(help->globalPos(),
+                           QUtf8(s.window) + QText_Format(kTextSpanPlace, {s.table + 1, s.row}) +
+                               "\n" + QUtf8(s.name) + "\n" +
+                               QText_Format(kTextBytes, {s.start, s.end}) + " (" +
+                               QUtf8(Band_Caption(s.array)) + ")\n" + QText(kTextOpenHint),
+                           this);
         return true;
     }
     return QWidget::event(event);

@@ -2,6 +2,7 @@
 
 #include "app/ui/window_registry.h"
 #include "can/can_frames.h"
+#include "common/file_io.h"
 #include "common/ui/grid_view.h"
 #include "project/app_state.h"
 #include "support/window_test_support.h"
@@ -44,6 +45,16 @@ protected:
             frames.Set_Cell(0, r + 1, ReceiveCANTables::kMnemonic, cells[r][4]);
         }
         ASSERT_TRUE(frames.Save(state.files.path(ProjectFile::CAN_Rec_Frames)).ok());
+        // Variables over the frames' bytes, and one that no rule fills.
+        ASSERT_TRUE(
+            Write_File_Atomic(state.files.path(ProjectFile::OPC_UA_Server),
+                              "<OPC_UA_Server><OPC_UA_Server_Variables>"
+                              "<row Enable=\"Y\" Type=\"Int32\" Position=\"10\" Length=\"4\" "
+                              "Name=\"Speed\"/>"
+                              "<row Enable=\"Y\" Type=\"Int32\" Position=\"40\" Length=\"4\" "
+                              "Name=\"Lost\"/>"
+                              "</OPC_UA_Server_Variables></OPC_UA_Server>")
+                .ok());
         editor =
             new RuleTableWindow(state, std::make_unique<ReceiveCANTables>(), "TFReceiveCAN", &root);
         editor->Set_Lang();
@@ -66,10 +77,13 @@ protected:
 TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
     map->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
-    ASSERT_EQ(map->Map().spans.size(), 2u);
+    ASSERT_EQ(map->Map().spans.size(), 4u);
     auto *problems = map->findChild<QListWidget *>("LB_Problems");
     ASSERT_NE(problems, nullptr);
     EXPECT_TRUE(problems->item(0)->text().startsWith("Bytes 11 to 11 are used by two rules"));
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the window for the documentation.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+        map->grab().save(dir + "/data-map.png");
 
     const int width = map->View()->width();
     map->findChild<QSpinBox *>("E_Zoom")->setValue(200);
@@ -82,7 +96,7 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
             current_row = view->Current_Grid_Row();
         static_cast<QDialog *>(modal)->done(QDialog::Rejected);
     });
-    QTest::mouseDClick(map->View(), Qt::LeftButton, {}, map->View()->Span_Centre(1));
+    QTest::mouseDClick(map->View(), Qt::LeftButton, {}, map->View()->Span_Centre(3));
     EXPECT_EQ(current_row, 2);
 }
 
