@@ -223,20 +223,6 @@ void Add_Uncovered(const std::vector<const DataSpan *> &spans,
 
 } // namespace
 
-std::string_view Data_Array_Name(DataArray array) {
-    switch (array) {
-    case D::Input:
-        return "in";
-    case D::Output:
-        return "out";
-    case D::Shared:
-        return "data";
-    case D::OpcUa:
-        return "opcua";
-    }
-    return "";
-}
-
 const std::vector<SpanSource> &Span_Sources() {
     static const std::vector<SpanSource> sources = {
         {"TFSetAccess", 0, D::Input, "Position", "NPoint", S::Modbus_Points, "Bit", "Type"},

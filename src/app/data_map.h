@@ -19,7 +19,6 @@ namespace gx {
 // and reads; a field-side table says whether its rules fill the input array, read the output
 // array, or (tables whose rules go either way) lie in the one shared array.
 enum class DataArray { Input, Output, Shared, OpcUa };
-std::string_view Data_Array_Name(DataArray array);
 
 struct DataSpan {
     long long start = 0; // first byte
