@@ -180,6 +180,7 @@ const std::vector<EditorDescriptor> &Editors() {
          .button = "Btn_EtherNetIP_Access",
          .tables = Make_Tables<EtherNetIPMasterTables>},
         {.window = "TFEtherNEtIP_EDS", .language_rank = 31},
+        {.window = "TFDataMap", .language_rank = 33, .button = "Btn_Map"},
     };
     return editors;
 }

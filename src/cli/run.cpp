@@ -41,6 +41,7 @@ const std::vector<Command> &Commands() {
         {{"export"}, Export_Usage(), Export},
         {{"eds-connections"}, "gx114 eds-connections FILE", Eds_Connections},
         {{"ede-objects"}, "gx114 ede-objects FILE", EDE_Objects},
+        {{"map"}, "gx114 map DIR [--svg FILE]", Map},
     };
     return commands;
 }

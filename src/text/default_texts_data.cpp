@@ -2575,6 +2575,23 @@ const std::vector<DefaultText> &Default_Text_Entries() {
         {4132, "Error in ByteIN! An offset must be \"None\" or between 0 and 1439: ID = "},
         {4133, "Error in ByteOUT! An offset must be \"None\" or between 0 and 1439: ID = "},
         {4134, "The offset document could not be read when the window opened. Replace it with the offsets shown?"},
+        {4160, "Bytes %d to %d are used by two rules: "},
+        {4161, " table %d row %d"},
+        {4162, "Bytes %d to %d are read by OPC UA and filled by no rule: "},
+        {4163, "Bytes %d to %d are filled by a rule and read by no OPC UA variable: "},
+        {4164, " and "},
+        {4165, "The document cannot be read: "},
+        {4166, "Data Array Map"},
+        {4167, "Zoom %"},
+        {4168, "Problems"},
+        {4169, "Data Array Map: the bytes every variable and every rule uses"},
+        {4170, "No problems found"},
+        {4171, "Double-click to open the editor at this row"},
+        {4172, "Bytes %d to %d"},
+        {4173, "OPC UA variables"},
+        {4174, "Input data array"},
+        {4175, "Output data array"},
+        {4176, "Data array (read and write rules)"},
     };
     return entries;
 }

@@ -120,7 +120,8 @@ void TFZozerovFirmWare::Build_Controls() {
         QStyle::StandardPixmap icon;
         int left;
     };
-    for (const IconButton &b : {IconButton{"Btn_Info", QStyle::SP_MessageBoxInformation, 516},
+    for (const IconButton &b : {IconButton{"Btn_Map", QStyle::SP_FileDialogContentsView, 458},
+                                IconButton{"Btn_Info", QStyle::SP_MessageBoxInformation, 516},
                                 IconButton{"Btn_Opz", QStyle::SP_FileDialogDetailedView, 574},
                                 IconButton{"Btn_Close", QStyle::SP_DialogCloseButton, 632}}) {
         auto *button = new QPushButton(this);
@@ -226,6 +227,7 @@ void TFZozerovFirmWare::Set_Lang() {
     Set_Fitted_Text(m_l_begin, QText(0));
     for (int k = 0; k < 8; ++k)
         Set_Fitted_Text(m_step_labels[static_cast<std::size_t>(k)], QText(k + 1));
+    m_buttons["Btn_Map"]->setToolTip(QText(4169));
     m_buttons["Btn_Info"]->setToolTip(QText(12));
     m_buttons["Btn_Opz"]->setToolTip(QText(13));
     m_buttons["Btn_Close"]->setToolTip(QText(14));
@@ -268,8 +270,8 @@ bool TFZozerovFirmWare::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         // A flat icon button draws no focus of its own: it stands out while it has it.
-        if (button->objectName() == "Btn_Info" || button->objectName() == "Btn_Opz" ||
-            button->objectName() == "Btn_Close")
+        if (button->objectName() == "Btn_Map" || button->objectName() == "Btn_Info" ||
+            button->objectName() == "Btn_Opz" || button->objectName() == "Btn_Close")
             button->setFlat(event->type() == QEvent::FocusOut);
         break;
     default:

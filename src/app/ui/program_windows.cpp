@@ -2,6 +2,7 @@
 
 #include "app/editor_registry.h"
 #include "app/ui/about_window.h"
+#include "app/ui/data_map_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/new_project_window.h"
 #include "app/ui/open_conf_window.h"
@@ -141,6 +142,8 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
          }},
         {"TFImportEDEFile",
          [](WindowContext &c) { Add(c.registry, new TFImportEDEFile(c.parent)); }},
+        {"TFDataMap",
+         [](WindowContext &c) { Add(c.registry, new TFDataMap(c.state, c.registry, c.parent)); }},
     };
     return factories;
 }

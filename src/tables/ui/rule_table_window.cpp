@@ -317,6 +317,9 @@ void RuleTableWindow::FormShow() {
     }
     if (m_page_control != nullptr)
         m_page_control->setCurrentIndex(0);
+    if (m_next_show_table >= 0 && m_next_show_table < m_tables->Table_Count())
+        Show_Table_Row(m_next_show_table, m_next_show_row);
+    m_next_show_table = -1;
     m_views.front()->setFocus();
     QStringList messages;
     if (m_tables->Document_Unreadable())
@@ -363,6 +366,11 @@ void RuleTableWindow::reject() {
     if (changed && !Ask_Yes_No(this, QText(1461)))
         return;
     QDialog::reject();
+}
+
+void RuleTableWindow::Show_Row_At_Next_Show(int table, int row) {
+    m_next_show_table = table;
+    m_next_show_row = row;
 }
 
 void RuleTableWindow::Show_Table_Row(int table, int row, int column) {

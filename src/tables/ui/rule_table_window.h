@@ -68,6 +68,9 @@ public:
 
     // Cancel, Escape and the title bar's button ask before edits are discarded.
     void reject() override;
+    // The next show puts the cursor on that row of that table (the data map's double click)
+    // instead of the first cell.
+    void Show_Row_At_Next_Show(int table, int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -85,6 +88,8 @@ private:
     void Import_Csv(int table);
     void Show_Table_Row(int table, int row, int column = 1);
     bool Keep_Or_Drop_Surplus_Rows();
+    int m_next_show_table = -1;
+    int m_next_show_row = 0;
     std::filesystem::path Document_Path() const;
 
     AppState &m_state;

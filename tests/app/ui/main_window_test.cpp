@@ -168,7 +168,7 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
         "TFKNXAccess",            "TFReceiveNMEA",
         "TFTransmitNMEA",         "TFSNMPManagerAccess",
         "TFSNMP_Trap_Access",     "TFEtherNetIP_Master_Access",
-        "TFEtherNEtIP_EDS"};
+        "TFEtherNEtIP_EDS",       "TFDataMap"};
     std::vector<QString> expected;
     for (const QString &name : program_order)
         if (Editor_Named(name.toStdString()) != nullptr)
@@ -187,7 +187,8 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
           std::pair{"Btn_DNet_Offset", "TFDefOffset"}, std::pair{"Btn_DMX_Default", "TFDMXDefVal"},
           std::pair{"Btn_KNX_Access", "TFKNXAccess"},
           std::pair{"Btn_CAN_Rec_Frame", "TFReceiveCAN"},
-          std::pair{"Btn_CAN_Send_Frame", "TFTransmitCAN"}})
+          std::pair{"Btn_CAN_Send_Frame", "TFTransmitCAN"},
+          std::pair{"Btn_Map", "TFDataMap"}})
 
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }

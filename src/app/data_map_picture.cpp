@@ -1,0 +1,190 @@
+#include "app/data_map_picture.h"
+
+#include "text/text_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+
+namespace gx {
+
+namespace {
+
+constexpr double kMargin = 8;
+constexpr double kTitleHeight = 18;
+constexpr double kBandGap = 10;
+
+constexpr std::array<unsigned, 10> kPalette = {0x4e79a7, 0xf28e2b, 0x59a14f, 0xe15759, 0x76b7b2,
+                                               0xedc948, 0xb07aa1, 0xff9da7, 0x9c755f, 0xbab0ac};
+
+unsigned Colour_Of(const std::string &window) {
+    return kPalette[std::hash<std::string>{}(window) % kPalette.size()];
+}
+
+// The rectangles of bytes `from` to `to` of a band: one for each row of cells they touch.
+std::vector<MapRect> Byte_Rects(const MapBand &band, const MapPicture &picture, long long from,
+                                long long to) {
+    std::vector<MapRect> rects;
+    const long long width = picture.bytes_per_row;
+    for (long long row = from / width; row <= to / width; ++row) {
+        const long long first = std::max(from, row * width) - row * width;
+        const long long last = std::min(to, row * width + width - 1) - row * width;
+        rects.push_back({.x = band.cells.x + static_cast<double>(first) * picture.cell,
+                         .y = band.cells.y + static_cast<double>(row) * picture.cell,
+                         .width = static_cast<double>(last - first + 1) * picture.cell,
+                         .height = picture.cell});
+    }
+    return rects;
+}
+
+std::string Escape_Xml(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            // Control characters other than TAB, LF and CR are not allowed in XML 1.0.
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string Colour_Text(unsigned colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", colour & 0xffffffu);
+    return text;
+}
+
+} // namespace
+
+std::string Band_Caption(DataArray array) {
+    switch (array) {
+    case DataArray::OpcUa:
+        return Text(4173); // "OPC UA variables"
+    case DataArray::Input:
+        return Text(4174); // "Input data array"
+    case DataArray::Output:
+        return Text(4175); // "Output data array"
+    case DataArray::Shared:
+        break;
+    }
+    return Text(4176); // "Data array (read and write rules)"
+}
+
+MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
+    MapPicture picture;
+    picture.bytes_per_row = std::max(1, bytes_per_row);
+    picture.cell = cell;
+    picture.width = 2 * kMargin + picture.bytes_per_row * cell;
+    double y = kMargin;
+    std::array<int, 4> band_of{-1, -1, -1, -1};
+    for (DataArray array :
+         {DataArray::OpcUa, DataArray::Input, DataArray::Output, DataArray::Shared}) {
+        long long bytes = 0;
+        for (const DataSpan &span : map.spans)
+            if (span.array == array)
+                bytes = std::max(bytes, span.end + 1);
+        if (bytes == 0)
+            continue;
+        const long long rows = (bytes + picture.bytes_per_row - 1) / picture.bytes_per_row;
+        MapBand band{.array = array,
+                     .title = {.x = kMargin,
+                               .y = y,
+                               .width = picture.width - 2 * kMargin,
+                               .height = kTitleHeight},
+                     .cells = {.x = kMargin,
+                               .y = y + kTitleHeight,
+                               .width = picture.bytes_per_row * cell,
+                               .height = static_cast<double>(rows) * cell},
+                     .bytes = bytes};
+        y = band.cells.y + band.cells.height + kBandGap;
+        band_of[static_cast<std::size_t>(array)] = static_cast<int>(picture.bands.size());
+        picture.bands.push_back(band);
+    }
+    picture.height = y + kMargin;
+    for (std::size_t i = 0; i < map.spans.size(); ++i) {
+        const DataSpan &span = map.spans[i];
+        const MapBand &band =
+            picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(span.array)])];
+        picture.shapes.push_back({.span = i,
+                                  .rects = Byte_Rects(band, picture, span.start, span.end),
+                                  .colour = Colour_Of(span.window)});
+    }
+    for (const SpanOverlap &overlap : Find_Overlaps(map.spans)) {
+        const DataSpan &span = map.spans[overlap.first];
+        const MapBand &band =
+            picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(span.array)])];
+        for (const MapRect &rect : Byte_Rects(band, picture, overlap.from, overlap.to))
+            picture.overlaps.push_back(rect);
+    }
+    return picture;
+}
+
+int Span_At(const MapPicture &picture, double x, double y) {
+    for (auto shape = picture.shapes.rbegin(); shape != picture.shapes.rend(); ++shape)
+        for (const MapRect &rect : shape->rects)
+            if (rect.Contains(x, y))
+                return static_cast<int>(shape->span);
+    return -1;
+}
+
+std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      Number(picture.width) + "\" height=\"" + Number(picture.height) +
+                      "\" font-family=\"sans-serif\" font-size=\"10\">\n"
+                      "<defs><pattern id=\"hatch\" width=\"6\" height=\"6\" "
+                      "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
+                      "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#000\" "
+                      "stroke-width=\"2\"/></pattern></defs>\n";
+    for (const MapBand &band : picture.bands) {
+        svg += "<text x=\"" + Number(band.title.x) + "\" y=\"" +
+               Number(band.title.y + band.title.height - 5) + "\">" +
+               Escape_Xml(Band_Caption(band.array)) + "</text>\n";
+        svg += "<rect class=\"band\" x=\"" + Number(band.cells.x) + "\" y=\"" +
+               Number(band.cells.y) + "\" width=\"" + Number(band.cells.width) + "\" height=\"" +
+               Number(band.cells.height) + "\" fill=\"#f4f4f4\" stroke=\"#ccc\"/>\n";
+    }
+    for (const MapShape &shape : picture.shapes) {
+        const DataSpan &span = map.spans[shape.span];
+        std::string path;
+        for (const MapRect &rect : shape.rects)
+            path += "M" + Number(rect.x) + " " + Number(rect.y) + "h" + Number(rect.width) + "v" +
+                    Number(rect.height) + "h" + Number(-rect.width) + "z";
+        svg += "<path class=\"span\" d=\"" + path + "\" fill=\"" + Colour_Text(shape.colour) +
+               "\" fill-opacity=\"0.6\" stroke=\"#333\"><title>" + Escape_Xml(Span_Line(span)) +
+               "</title></path>\n";
+        if (!shape.rects.empty())
+            svg += "<text x=\"" + Number(shape.rects.front().x + 2) + "\" y=\"" +
+                   Number(shape.rects.front().y + picture.cell - 5) + "\">" +
+                   Escape_Xml(span.name) + "</text>\n";
+    }
+    for (const MapRect &rect : picture.overlaps)
+        svg += "<rect class=\"overlap\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
+               "\" width=\"" + Number(rect.width) + "\" height=\"" + Number(rect.height) +
+               "\" fill=\"url(#hatch)\"/>\n";
+    svg += "</svg>\n";
+    return svg;
+}
+
+} // namespace gx

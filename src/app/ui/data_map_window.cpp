@@ -1,0 +1,207 @@
+#include "app/ui/data_map_window.h"
+
+#include "app/ui/window_registry.h"
+#include "common/ui/qt_text.h"
+#include "project/app_state.h"
+#include "tables/ui/rule_table_window.h"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace gx {
+
+namespace {
+
+constexpr int kTextCaption = 4166;    // "Data Array Map"
+constexpr int kTextZoom = 4167;       // "Zoom %"
+constexpr int kTextProblems = 4168;   // "Problems"
+constexpr int kTextNoProblems = 4170; // "No problems found"
+constexpr int kTextOpenHint = 4171;   // "Double-click to open the editor at this row"
+constexpr int kTextSpanPlace = 4161;  // " table %d row %d"
+constexpr int kTextBytes = 4172;      // "Bytes %d to %d"
+
+QRectF Scaled(const MapRect &rect, double zoom) {
+    return {rect.x * zoom, rect.y * zoom, rect.width * zoom, rect.height * zoom};
+}
+
+} // namespace
+
+DataMapView::DataMapView(QWidget *parent) : QWidget(parent) {
+    setObjectName("P_Data_Map");
+    setMouseTracking(true);
+}
+
+void DataMapView::Set_Map(const DataMap *map, const MapPicture *picture) {
+    m_map = map;
+    m_picture = picture;
+    Set_Zoom(m_zoom);
+}
+
+void DataMapView::Set_Zoom(double zoom) {
+    m_zoom = zoom;
+    if (m_picture != nullptr)
+        setFixedSize(static_cast<int>(m_picture->width * zoom) + 1,
+                     static_cast<int>(m_picture->height * zoom) + 1);
+    update();
+}
+
+QPoint DataMapView::Span_Centre(int span) const {
+    for (const MapShape &shape : m_picture->shapes)
+        if (static_cast<int>(shape.span) == span && !shape.rects.empty())
+            return Scaled(shape.rects.front(), m_zoom).center().toPoint();
+    return {};
+}
+
+int DataMapView::Span_Under(QPointF point) const {
+    if (m_picture == nullptr)
+        return -1;
+    return Span_At(*m_picture, point.x() / m_zoom, point.y() / m_zoom);
+}
+
+void DataMapView::paintEvent(QPaintEvent *) {
+    if (m_map == nullptr || m_picture == nullptr)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, static_cast<int>(10 * m_zoom)));
+    painter.setFont(font);
+    for (const MapBand &band : m_picture->bands) {
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(Scaled(band.title, m_zoom), Qt::AlignLeft | Qt::AlignVCenter,
+                         QUtf8(Band_Caption(band.array)));
+        painter.setPen(QColor(0xcc, 0xcc, 0xcc));
+        painter.setBrush(QColor(0xf4, 0xf4, 0xf4));
+        painter.drawRect(Scaled(band.cells, m_zoom));
+    }
+    for (const MapShape &shape : m_picture->shapes) {
+        QColor colour(QRgb(shape.colour));
+        colour.setAlphaF(0.6);
+        for (const MapRect &rect : shape.rects) {
+            painter.setPen(QColor(0x33, 0x33, 0x33));
+            painter.setBrush(colour);
+            painter.drawRect(Scaled(rect, m_zoom));
+        }
+        if (!shape.rects.empty()) {
+            painter.setPen(palette().color(QPalette::Text));
+            painter.drawText(Scaled(shape.rects.front(), m_zoom).adjusted(2, 0, 0, 0),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             QUtf8(m_map->spans[shape.span].name));
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+    for (const MapRect &rect : m_picture->overlaps)
+        painter.drawRect(Scaled(rect, m_zoom));
+}
+
+bool DataMapView::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTip && m_map != nullptr) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int span = Span_Under(help->pos());
+        if (span < 0) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        const DataSpan &s = m_map->spans[static_cast<std::size_t>(span)];
+        QToolTip::showText(help->globalPos(),
+                           QUtf8(s.window) + QText_Format(kTextSpanPlace, {s.table + 1, s.row}) +
+                               "\n" + QUtf8(s.name) + "\n" +
+                               QText_Format(kTextBytes, {s.start, s.end}) + " (" +
+                               QUtf8(Band_Caption(s.array)) + ")\n" + QText(kTextOpenHint),
+                           this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DataMapView::mouseDoubleClickEvent(QMouseEvent *event) {
+    const int span = Span_Under(event->position());
+    if (span >= 0 && on_double_click)
+        on_double_click(span);
+}
+
+TFDataMap::TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent)
+    : QDialog(parent), m_state(state), m_registry(registry) {
+    setObjectName("TFDataMap");
+    resize(900, 560);
+    auto *layout = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    auto *zoom_row = new QHBoxLayout;
+    m_l_zoom = new QLabel(this);
+    m_l_zoom->setObjectName("L_Zoom");
+    m_zoom = new QSpinBox(this);
+    m_zoom->setObjectName("E_Zoom");
+    m_zoom->setRange(50, 400);
+    m_zoom->setSingleStep(25);
+    m_zoom->setValue(100);
+    zoom_row->addWidget(m_l_zoom);
+    zoom_row->addWidget(m_zoom);
+    zoom_row->addStretch();
+    left->addLayout(zoom_row);
+    auto *scroll = new QScrollArea(this);
+    m_view = new DataMapView;
+    scroll->setWidget(m_view);
+    left->addWidget(scroll, 1);
+    layout->addLayout(left, 3);
+    auto *right = new QVBoxLayout;
+    m_l_problems = new QLabel(this);
+    m_l_problems->setObjectName("L_Problems");
+    m_problems = new QListWidget(this);
+    m_problems->setObjectName("LB_Problems");
+    m_problems->setWordWrap(true);
+    right->addWidget(m_l_problems);
+    right->addWidget(m_problems, 1);
+    layout->addLayout(right, 2);
+    connect(m_zoom, &QSpinBox::valueChanged, this,
+            [this](int percent) { m_view->Set_Zoom(percent / 100.0); });
+    m_view->on_double_click = [this](int span) { Open_Editor(span); };
+}
+
+void TFDataMap::Set_Lang() {
+    setWindowTitle(QText(kTextCaption));
+    m_l_zoom->setText(QText(kTextZoom));
+    m_l_problems->setText(QText(kTextProblems));
+}
+
+void TFDataMap::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFDataMap::FormShow() {
+    m_map = Build_Data_Map(m_state.Conf_Dir);
+    m_picture = Lay_Out_Map(m_map);
+    m_view->Set_Map(&m_map, &m_picture);
+    m_problems->clear();
+    for (const std::string &error : m_map.load_errors)
+        m_problems->addItem(QUtf8(error));
+    for (const std::string &problem : m_map.problems)
+        m_problems->addItem(QUtf8(problem));
+    if (m_problems->count() == 0)
+        m_problems->addItem(QText(kTextNoProblems));
+}
+
+void TFDataMap::Open_Editor(int span) {
+    const DataSpan &s = m_map.spans.at(static_cast<std::size_t>(span));
+    const QString window = QUtf8(s.window);
+    if (auto *editor = m_registry.Get<RuleTableWindow>(window))
+        editor->Show_Row_At_Next_Show(s.table, s.row);
+    if (QDialog *dialog = m_registry.Dialog(window)) {
+        dialog->exec();
+        FormShow(); // the editor may have moved the rules
+    }
+}
+
+} // namespace gx

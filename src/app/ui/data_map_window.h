@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/data_map.h"
+#include "app/data_map_picture.h"
+#include "common/ui/language_aware.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QSpinBox;
+
+namespace gx {
+
+struct AppState;
+class WindowRegistry;
+
+// The strip of byte cells of a data map: paints the core's picture at a zoom, shows a span's
+// place and fields on hover, and reports a double click on a span.
+class DataMapView : public QWidget {
+public:
+    explicit DataMapView(QWidget *parent = nullptr);
+    void Set_Map(const DataMap *map, const MapPicture *picture);
+    void Set_Zoom(double zoom);
+    double Zoom() const { return m_zoom; }
+    // The widget point at the middle of a span's first rectangle (tests, keyboard users).
+    QPoint Span_Centre(int span) const;
+    std::function<void(int span)> on_double_click;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    int Span_Under(QPointF point) const;
+
+    const DataMap *m_map = nullptr;
+    const MapPicture *m_picture = nullptr;
+    double m_zoom = 1.0;
+};
+
+// The data-array map of the open configuration (TFDataMap): the map beside its problems,
+// read from the documents on disk at every show. A double click on a span opens its editor at
+// its row.
+class TFDataMap : public QDialog, public LanguageAware {
+    Q_OBJECT
+
+public:
+    TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent = nullptr);
+    void Set_Lang() override;
+    DataMapView *View() const { return m_view; }
+    const DataMap &Map() const { return m_map; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void Open_Editor(int span);
+
+    AppState &m_state;
+    WindowRegistry &m_registry;
+    DataMap m_map;
+    MapPicture m_picture;
+    DataMapView *m_view = nullptr;
+    QListWidget *m_problems = nullptr;
+    QLabel *m_l_zoom = nullptr;
+    QLabel *m_l_problems = nullptr;
+    QSpinBox *m_zoom = nullptr;
+};
+
+} // namespace gx

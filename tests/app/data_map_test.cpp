@@ -1,0 +1,254 @@
+#include "app/data_map.h"
+#include "app/data_map_picture.h"
+
+#include "app/editor_registry.h"
+#include "common/file_io.h"
+#include "project/project_context.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gx {
+namespace {
+
+namespace fs = std::filesystem;
+
+DataSpan Span(long long start, long long end, DataArray array, int row = 1) {
+    return {.start = start, .end = end, .array = array, .window = "T", .row = row};
+}
+
+struct ProblemCase {
+    const char *what;
+    std::vector<DataSpan> spans;
+    std::vector<std::string> problems;
+};
+
+class MapProblems : public testing::TestWithParam<ProblemCase> {};
+
+TEST_P(MapProblems, AreFoundAsTheyShould) {
+    EXPECT_EQ(Find_Map_Problems(GetParam().spans), GetParam().problems) << GetParam().what;
+}
+
+using D = DataArray;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapProblems,
+    testing::Values(
+        ProblemCase{"touching spans do not overlap",
+                    {Span(0, 9, D::OpcUa, 1), Span(10, 19, D::OpcUa, 2), Span(0, 9, D::Input, 1),
+                     Span(10, 19, D::Input, 2)},
+                    {}},
+        ProblemCase{"one shared byte at the edge overlaps",
+                    {Span(0, 9, D::Input, 1), Span(9, 12, D::Input, 2), Span(0, 12, D::OpcUa)},
+                    {"Bytes 9 to 9 are used by two rules: T table 1 row 1 and T table 1 row 2"}},
+        ProblemCase{"a span inside another overlaps by its own bytes",
+                    {Span(0, 20, D::Shared, 1), Span(5, 6, D::Shared, 2), Span(0, 20, D::OpcUa)},
+                    {"Bytes 5 to 6 are used by two rules: T table 1 row 1 and T table 1 row 2"}},
+        ProblemCase{"the input and the output array do not share bytes",
+                    {Span(0, 9, D::Input), Span(0, 9, D::Output), Span(0, 9, D::OpcUa)},
+                    {}},
+        ProblemCase{"bytes read by OPC UA that no rule fills, each gap once",
+                    {Span(0, 19, D::OpcUa), Span(5, 9, D::Input), Span(8, 12, D::Output)},
+                    {"Bytes 0 to 4 are read by OPC UA and filled by no rule: T table 1 row 1",
+                     "Bytes 13 to 19 are read by OPC UA and filled by no rule: T table 1 row 1"}},
+        ProblemCase{"bytes a rule fills that no OPC UA variable reads",
+                    {Span(0, 3, D::OpcUa, 1), Span(6, 7, D::OpcUa, 2), Span(0, 9, D::Input)},
+                    {"Bytes 4 to 5 are filled by a rule and read by no OPC UA variable: T table 1 "
+                     "row 1",
+                     "Bytes 8 to 9 are filled by a rule and read by no OPC UA variable: T table 1 "
+                     "row 1"}}));
+
+class DataMapFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "gx_data_map_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Rows of one table of an editor by attribute, saved through the editor's own core.
+    void Save_Rules(std::string_view window, int table,
+                    const std::vector<std::map<std::string, std::string>> &rows) {
+        std::unique_ptr<RuleTables> tables = Editor_Named(window)->tables();
+        ProjectContext context(m_dir);
+        ASSERT_TRUE(tables->Load(context).ok());
+        const auto &columns = tables->table_schema(table).columns;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (auto cell = rows[r].find(std::string(columns[c].attribute));
+                    cell != rows[r].end())
+                    tables->Set_Cell(table, static_cast<int>(r) + 1, static_cast<int>(c),
+                                     cell->second);
+        ASSERT_TRUE(tables->Save(context.Path(tables->schema().file)).ok());
+    }
+    void Write_OPC_UA(const std::string &rows) {
+        ASSERT_TRUE(Write_File_Atomic(m_dir / "OPC_UA_Server.xml",
+                                      "<OPC_UA_Server><OPC_UA_Server_Variables>" + rows +
+                                          "</OPC_UA_Server_Variables></OPC_UA_Server>")
+                        .ok());
+    }
+    std::vector<std::string> Lines(const DataMap &map) {
+        std::vector<std::string> lines;
+        for (const DataSpan &span : map.spans)
+            lines.push_back(Span_Line(span));
+        return lines;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(DataMapFolder, EmptyFolderHasNoSpansAndNoProblems) {
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_TRUE(map.spans.empty());
+    EXPECT_TRUE(map.problems.empty());
+    EXPECT_TRUE(map.load_errors.empty());
+}
+
+TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
+    Write_OPC_UA(R"(<row Enable="Y" Type="UInt16" Position="0" Length="2" Name="speed"/>)"
+                 R"(<row Enable="N" Type="UInt16" Position="500" Length="2" Name="off"/>)"
+                 R"(<row Enable="Y" Type="Byte" Position="10" Length="1" Name="flags"/>)"
+                 R"(<row Enable="Y" Type="" Position="900" Length="1" Name="after the end"/>)");
+    // Holding registers are two bytes a point; coils are bits from the start bit.
+    Save_Rules("TFModbus_TCP_Master_Set_Access", 0,
+               {{{"IP_Address", "127.0.0.1"},
+                 {"Port", "502"},
+                 {"Slave_ID", "1"},
+                 {"Type", "Holding Register"},
+                 {"Address", "1"},
+                 {"NPoint", "3"},
+                 {"Position", "0"},
+                 {"Mnemonic", "regs"}},
+                {{"IP_Address", "127.0.0.1"},
+                 {"Port", "502"},
+                 {"Slave_ID", "1"},
+                 {"Type", "Coil Status"},
+                 {"Address", "1"},
+                 {"NPoint", "10"},
+                 {"Position", "6"},
+                 {"Bit", "7"},
+                 {"Mnemonic", "coils"}}});
+    // Bit mode: 4 bits from bit 6 reach into the next byte.
+    Save_Rules("TFKNXAccess", 0,
+               {{{"Enable", "Y"},
+                 {"Source_Address", "1.1.1"},
+                 {"Position", "20"},
+                 {"Bit_Mode", "6"},
+                 {"Length", "4"},
+                 {"Mnemonic", "lamp"}},
+                {{"Enable", "N"},
+                 {"Source_Address", "1.1.2"},
+                 {"Position", "30"},
+                 {"Bit_Mode", "No"},
+                 {"Length", "4"},
+                 {"Mnemonic", "disabled"}}});
+    Save_Rules("TFEtherNetIP_Master_Access", 0,
+               {{{"Enable", "Y"},
+                 {"IP_Address", "127.0.0.1"},
+                 {"Start_Input", "100"},
+                 {"Num_Input", "8"},
+                 {"Start_Output", "40"},
+                 {"Num_Output", "4"},
+                 {"Mnemonic", "drive"}}});
+
+    // An INT object counts bits from its start bit; a string object counts bytes.
+    Save_Rules("TFSNMP_Trap_Access", 1,
+               {{{"Enable", "Y"},
+                 {"Community_Name", "public"},
+                 {"Type", "INT"},
+                 {"Position", "50"},
+                 {"Bit", "4"},
+                 {"NumBits", "12"},
+                 {"Mnemonic", "count"}},
+                {{"Enable", "Y"},
+                 {"Community_Name", "public"},
+                 {"Type", "String"},
+                 {"Position", "60"},
+                 {"Bit", "0"},
+                 {"NumBits", "12"},
+                 {"Mnemonic", "text"}}});
+    Save_Rules("TFMQTT_Set_Topic", 0,
+               {{{"Topic", "plant/level"},
+                 {"Position", "200"},
+                 {"Dimension", "4"},
+                 {"Mnemonic", "level"}}});
+
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_TRUE(map.load_errors.empty());
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{
+                              "0\t1\tTFOPC_UA_Server_Access:1\t1\tspeed",
+                              "10\t10\tTFOPC_UA_Server_Access:1\t3\tflags",
+                              "0\t5\tTFModbus_TCP_Master_Set_Access:1\t1\tregs",
+                              "6\t8\tTFModbus_TCP_Master_Set_Access:1\t2\tcoils",
+                              "200\t203\tTFMQTT_Set_Topic:1\t1\tlevel",
+                              "50\t51\tTFSNMP_Trap_Access:2\t1\tcount",
+                              "60\t71\tTFSNMP_Trap_Access:2\t2\ttext",
+                              "20\t21\tTFKNXAccess:1\t1\tlamp",
+                              "100\t107\tTFEtherNetIP_Master_Access:1\t1\tdrive",
+                              "40\t43\tTFEtherNetIP_Master_Access:1\t1\tdrive",
+                          }));
+    EXPECT_FALSE(map.problems.empty());
+}
+
+// Byte-by-byte tables: consecutive places make one span, a gap starts another, "None" places
+// nothing, and the places beyond the frame's size are not used.
+TEST_F(DataMapFolder, BytePlacesMakeOneSpanPerRun) {
+    Save_Rules("TFReceiveCAN", 0,
+               {{{"Enable", "Y"},
+                 {"COBID", "100"},
+                 {"CAN_Type", "2.0A (11 bits)"},
+                 {"Dim", "5"},
+                 {"Byte1", "10"},
+                 {"Byte2", "11"},
+                 {"Byte3", "None"},
+                 {"Byte4", "12"},
+                 {"Byte5", "30"},
+                 {"Byte6", "99"},
+                 {"Mnemonic", "frame"}}});
+    Save_Rules("TFSet_SDO_Server_Access", 1,
+               {{{"Index", "8192"},
+                 {"SubIndex", "1"},
+                 {"NByte", "2"},
+                 {"Address_B1", "7"},
+                 {"Address_B2", "8"},
+                 {"Mnemonic", "obj"}}});
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_TRUE(map.load_errors.empty());
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{
+                              "10\t12\tTFReceiveCAN:1\t1\tframe",
+                              "30\t30\tTFReceiveCAN:1\t1\tframe",
+                              "7\t8\tTFSet_SDO_Server_Access:2\t1\tobj",
+                          }));
+}
+
+// A span across the end of a row of cells is drawn as one shape of two rectangles; the shared
+// bytes of an overlap are hatched; names that XML would misread are escaped.
+TEST(DataMapPicture, SvgIsWellFormedWithOneShapePerSpan) {
+    DataMap map;
+    map.spans = {Span(0, 3, D::OpcUa), Span(6, 9, D::Input, 1), Span(9, 9, D::Input, 2)};
+    map.spans[1].name = "a<b & \"c\"";
+    const MapPicture picture = Lay_Out_Map(map, 8, 10);
+    ASSERT_EQ(picture.shapes.size(), 3u);
+    EXPECT_EQ(picture.shapes[1].rects.size(), 2u);
+    EXPECT_EQ(picture.overlaps.size(), 1u);
+    EXPECT_EQ(Span_At(picture, picture.shapes[1].rects[0].x + 1, picture.shapes[1].rects[0].y + 1),
+              1);
+    EXPECT_EQ(Span_At(picture, 0, 0), -1);
+
+    const std::string svg = Map_Svg(map, picture);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(svg.c_str())) << svg;
+    EXPECT_EQ(doc.select_nodes("/svg/path[@class='span']").size(), map.spans.size());
+    EXPECT_EQ(doc.select_nodes("/svg/rect[@class='overlap']").size(), 1u);
+    EXPECT_EQ(doc.select_nodes("/svg/rect[@class='band']").size(), 2u);
+    EXPECT_NE(svg.find("a&lt;b &amp; &quot;c&quot;"), std::string::npos);
+}
+
+} // namespace
+} // namespace gx
