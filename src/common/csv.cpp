@@ -165,4 +165,51 @@ std::string Tsv_Line(const std::vector<std::string> &fields) {
     return line + "\n";
 }
 
+namespace {
+
+std::vector<int> Map_Fields(const std::vector<std::string> &fields,
+                            const std::vector<std::string> &labels) {
+    std::vector<int> map;
+    for (const std::string &field : fields) {
+        std::string_view name = field;
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+            name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.remove_suffix(1);
+        const auto it = std::find(labels.begin(), labels.end(), name);
+        map.push_back(it == labels.end() ? -1 : static_cast<int>(it - labels.begin()));
+    }
+    return map;
+}
+
+int Known(const std::vector<int> &map) {
+    return static_cast<int>(std::count_if(map.begin(), map.end(), [](int c) { return c >= 0; }));
+}
+
+} // namespace
+
+std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
+                                         const std::vector<std::string> &names,
+                                         const std::vector<std::string> &captions) {
+    CsvLayout layout;
+    for (std::size_t r = 0; r < std::min<std::size_t>(2, records.size()); ++r) {
+        std::vector<int> map = Map_Fields(records[r].fields, names);
+        if (Known(map) > 0 && Known(map) == static_cast<int>(map.size())) {
+            layout.columns = std::move(map);
+            layout.first_data = r + 1;
+            return layout;
+        }
+    }
+    if (records.empty())
+        return std::nullopt;
+    layout.columns = Map_Fields(records[0].fields, captions);
+    layout.first_data = 1;
+    if (Known(layout.columns) == 0)
+        return std::nullopt;
+    for (std::size_t i = 0; i < layout.columns.size(); ++i)
+        if (layout.columns[i] < 0)
+            layout.unknown.push_back(records[0].fields[i]);
+    return layout;
+}
+
 } // namespace gx

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,20 @@ Result<CsvTable> Read_Csv(std::string_view text, char separator = 0);
 // One record as a line (CR LF at the end); a field is quoted when it holds a separator (',', ';'
 // or a tab), a quote or a line break, or starts or ends with a blank.
 std::string Csv_Line(const std::vector<std::string> &fields, char separator = ',');
+
+// Where the columns of a table are in a file: found from the line of attribute names (the first
+// or the second line: a caption line may come first), or else from a line of column captions.
+// `columns[i]` is the table column (an index into `names`) of field i, -1 for a field that
+// names none; data start at record `first_data`.
+struct CsvLayout {
+    std::vector<int> columns;
+    std::size_t first_data = 0;
+    std::vector<std::string> unknown; // header fields that name no column
+};
+// Nothing when no line names the table's columns.
+std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
+                                         const std::vector<std::string> &names,
+                                         const std::vector<std::string> &captions);
 
 // One record as a line of tab-separated text, as spreadsheets put cells on the clipboard: a
 // field is quoted only when it holds a tab, a quote or a line break.

@@ -25,24 +25,6 @@ std::vector<int> Stored_Columns(const RuleTableSchema &schema) {
     return columns;
 }
 
-// Maps the fields of a header record to columns; -1 for a field that names no column.
-std::vector<int> Map_Header(const std::vector<std::string> &fields,
-                            const std::map<std::string, int> &by_name) {
-    std::vector<int> map;
-    for (const std::string &field : fields) {
-        const auto it = by_name.find(std::string(Trim_View(field)));
-        map.push_back(it == by_name.end() ? -1 : it->second);
-    }
-    return map;
-}
-
-int Known(const std::vector<int> &map) {
-    int known = 0;
-    for (int column : map)
-        known += column >= 0;
-    return known;
-}
-
 } // namespace
 
 std::string Export_Table_Csv(const RuleTables &tables, int table) {
@@ -70,38 +52,27 @@ Result<CsvImport> Read_Table_Csv(std::string_view text, const RuleTables &tables
     if (!csv)
         return Failure{csv.error()};
     const RuleTableSchema &schema = tables.table_schema(table);
-    std::map<std::string, int> by_attribute, by_caption;
-    for (int c : Stored_Columns(schema)) {
-        by_attribute[schema.columns[static_cast<std::size_t>(c)].attribute] = c;
-        by_caption[std::string(Trim_View(tables.grid(table).Title(c)))] = c;
+    // The stored columns by their attribute names and captions.
+    const std::vector<int> stored = Stored_Columns(schema);
+    std::vector<std::string> names, captions;
+    for (int c : stored) {
+        names.push_back(schema.columns[static_cast<std::size_t>(c)].attribute);
+        captions.push_back(std::string(Trim_View(tables.grid(table).Title(c))));
     }
-
-    // The header: the attribute-name line (first or second), else the caption line.
-    std::vector<CsvRecord> &records = csv->records;
-    std::size_t first_data = 0;
-    std::vector<int> map;
-    for (std::size_t r = 0; r < std::min<std::size_t>(2, records.size()) && map.empty(); ++r) {
-        std::vector<int> candidate = Map_Header(records[r].fields, by_attribute);
-        if (Known(candidate) > 0 && Known(candidate) == static_cast<int>(candidate.size())) {
-            map = std::move(candidate);
-            first_data = r + 1;
-        }
-    }
-    if (map.empty() && !records.empty()) {
-        map = Map_Header(records[0].fields, by_caption);
-        first_data = 1;
-        if (Known(map) == 0)
-            return Failure{Text(kTextNoHeader)};
-    }
-    std::string unknown;
-    for (std::size_t i = 0; i < map.size(); ++i) {
-        if (map[i] >= 0)
-            continue;
-        const std::size_t header = first_data - 1;
-        unknown += (unknown.empty() ? "" : ", ") + records[header].fields[i];
-    }
-    if (!unknown.empty())
+    const std::vector<CsvRecord> &records = csv->records;
+    const std::optional<CsvLayout> layout = Find_Csv_Layout(records, names, captions);
+    if (!layout)
+        return Failure{Text(kTextNoHeader)};
+    if (!layout->unknown.empty()) {
+        std::string unknown;
+        for (const std::string &field : layout->unknown)
+            unknown += (unknown.empty() ? "" : ", ") + field;
         return Failure{Text(kTextUnknownColumns) + unknown};
+    }
+    std::vector<int> map;
+    for (int column : layout->columns)
+        map.push_back(column < 0 ? -1 : stored[static_cast<std::size_t>(column)]);
+    const std::size_t first_data = layout->first_data;
 
     CsvImport result;
     const int key = tables.Key_Column(table);

@@ -77,6 +77,27 @@ TEST_F(TableCliTest, ABadLineChangesNothingAndIsNamed) {
     EXPECT_EQ(Read(dir / "ModbusTCPM_SetAccess.xml"), before);
 }
 
+TEST_F(TableCliTest, TheOpcUaVariablesRoundTripToo) {
+    fs::copy_file(fs::path(GX_TEST_DATA_DIR) / "check/pass/OPC_UA_Server.xml",
+                  dir / "OPC_UA_Server.xml");
+    std::string before;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(Run_Tool(Args("export", "OPC_UA_Server.xml", "v.csv")).exit_code, 0);
+        const auto imported = Run_Tool(Args("import", "OPC_UA_Server.xml", "v.csv"));
+        EXPECT_EQ(imported.exit_code, 0) << imported.err;
+        if (pass == 0)
+            before = Read(dir / "OPC_UA_Server.xml");
+    }
+    EXPECT_EQ(Read(dir / "OPC_UA_Server.xml"), before);
+    // A bad line changes nothing and is named.
+    Write(dir / "bad.csv", "Enable,Type,Position,Length,Name,ReadWrite,Mnemonic\n"
+                           "Y,Int32,1999,4,x,Read/Write,\n");
+    const auto bad = Run_Tool(Args("import", "OPC_UA_Server.xml", "bad.csv"));
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.err.find("Line 2: "), std::string::npos) << bad.err;
+    EXPECT_EQ(Read(dir / "OPC_UA_Server.xml"), before);
+}
+
 TEST_F(TableCliTest, UsageErrors) {
     EXPECT_EQ(Run_Tool("table export").exit_code, 2);
     EXPECT_EQ(Run_Tool(Args("export", "Nothing.xml", "t.csv")).exit_code, 2);

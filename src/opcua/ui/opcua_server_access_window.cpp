@@ -1,6 +1,7 @@
 #include "opcua/ui/opcua_server_access_window.h"
 
 #include "common/file_io.h"
+#include "common/ui/csv_import_question.h"
 #include "common/ui/fitted_text.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
@@ -9,9 +10,11 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
 #include "opcua/nodeset_export.h"
+#include "opcua/variable_csv.h"
 #include "opcua/variable_grid.h"
 #include "project/model_profile.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +95,12 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     connect(m_find, &QLineEdit::textChanged, m_asg,
             [this](const QString &text) { m_asg->Set_Filter(text); });
     connect(m_find, &QLineEdit::returnPressed, m_asg, [this] { m_asg->Find_Next(m_find->text()); });
+    m_export_csv = new QAction(m_asg);
+    m_import_csv = new QAction(m_asg);
+    connect(m_export_csv, &QAction::triggered, this, [this] { Export_Csv(); });
+    connect(m_import_csv, &QAction::triggered, this, [this] { Import_Csv(); });
+    m_asg->Add_Menu_Action(m_export_csv);
+    m_asg->Add_Menu_Action(m_import_csv);
     connect(m_model, &GridModel::Cell_Edited, this,
             [this](int row, int column) { ASGCellEdited(row, column); });
 
@@ -142,6 +151,8 @@ void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     m_asg->Set_Lang();
     m_find->setPlaceholderText(QText(1331));
+    m_export_csv->setText(QText(1322));
+    m_import_csv->setText(QText(1323));
     m_find->setToolTip(QText(1321));
     m_l_sw_desc->setText(QText(kTextDescription));
     m_buttons.Set_Texts(kButtonTexts);
@@ -331,6 +342,55 @@ void TFOPC_UA_Server_Access::ASGCellEdited(int row, int column) {
         return;
     VarSetLength(m_grid, row, m_grid.Text(row, kOpcUaColType));
     m_model->Rows_Changed(row, row);
+}
+
+void TFOPC_UA_Server_Access::Export_Csv() {
+    const QString file = QFileDialog::getSaveFileName(this, QText(1322), QString(), QText(1324));
+    if (file.isEmpty())
+        return;
+    const OpcUaVariableTable table = Get_OPC_UA_Table(m_grid);
+    const Status written =
+        Write_File_Atomic(Path_From_Utf8(Utf8(file)), Export_Variables_Csv(table));
+    if (!written) {
+        Show_Error(this, QText(1329) + QUtf8(written.error()));
+        return;
+    }
+    int rows = 0;
+    while (rows < kOpcUaVariableRows && !table.rows[static_cast<std::size_t>(rows)].Is_Empty())
+        ++rows;
+    Show_Information(this, QText_Format(1330, {rows}));
+}
+
+void TFOPC_UA_Server_Access::Import_Csv() {
+    const QString file = QFileDialog::getOpenFileName(this, QText(1323), QString(), QText(1324));
+    if (!file.isEmpty())
+        Import_Csv_File(Path_From_Utf8(Utf8(file)));
+}
+
+bool TFOPC_UA_Server_Access::Import_Csv_File(const std::filesystem::path &file) {
+    const Result<std::string> text = Read_File_Bytes(file);
+    if (!text) {
+        Show_Error(this, QText(1328) + QUtf8(text.error()));
+        return false;
+    }
+    const Result<VariableCsvImport> import = Read_Variables_Csv(*text);
+    if (!import) {
+        Show_Error(this, QText(1328) + QUtf8(import.error()));
+        return false;
+    }
+    QString bad_lines;
+    for (const VariableCsvBadLine &bad : import->bad)
+        bad_lines += QUtf8(bad.message) + "\n";
+    if (!Confirm_Csv_Import(this, static_cast<int>(import->good.size()),
+                            static_cast<int>(import->bad.size()), bad_lines))
+        return false;
+    OpcUaVariableTable table = Get_OPC_UA_Table(m_grid);
+    Apply_Variables_Csv(table, import->good);
+    m_model->Begin_Change();
+    Put_OPC_UA_Table(m_grid, table);
+    m_model->End_Change();
+    m_model->All_Changed();
+    return true;
 }
 
 } // namespace gx

@@ -8,10 +8,13 @@
 
 #include <QDialog>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +57,15 @@ private:
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
     void Btn_ExportNodeSetClick();
+    void Export_Csv();
+    void Import_Csv();
+
+public:
+    // Imports a CSV file into the table: every bad line is shown with its number before
+    // anything changes; the user chooses the good rows or nothing. One undo step.
+    bool Import_Csv_File(const std::filesystem::path &file);
+
+private:
     void ASGCellEdited(int row, int column);
     int Selected_Row() const;
     void Place_Controls();
@@ -69,7 +81,9 @@ private:
 
     QLabel *m_l_sw_desc = nullptr;
     CheckGridModel *m_model = nullptr; // child of this window
-    QLineEdit *m_find = nullptr; // child of this window
+    QLineEdit *m_find = nullptr;       // child of this window
+    QAction *m_export_csv = nullptr;   // children of the table view
+    QAction *m_import_csv = nullptr;
     GridView *m_asg = nullptr;
     RowCommandButtons m_buttons;
     QPushButton *m_btn_export_nodeset = nullptr;

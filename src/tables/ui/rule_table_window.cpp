@@ -1,6 +1,7 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "common/ui/csv_import_question.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_snapshot.h"
@@ -270,20 +271,9 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
         Show_Error(this, QText(1328) + QUtf8(import.error()));
         return false;
     }
-    if (import->good.empty()) {
-        Show_Error(this, QText(1332) + "\n" + QUtf8(Bad_Lines_Text(import->bad)));
-        return false;
-    }
-    QString question;
-    if (!import->bad.empty()) {
-        // Every bad line with its number, before anything changes.
-        question = QText_Format(1325, {static_cast<long long>(import->bad.size())}) + "\n" +
-                   QUtf8(Bad_Lines_Text(import->bad)) + "\n" +
-                   QText_Format(1326, {static_cast<long long>(import->good.size())});
-    } else {
-        question = QText_Format(1327, {static_cast<long long>(import->good.size())});
-    }
-    if (!Ask_Yes_No(this, question))
+    if (!Confirm_Csv_Import(this, static_cast<int>(import->good.size()),
+                            static_cast<int>(import->bad.size()),
+                            QUtf8(Bad_Lines_Text(import->bad))))
         return false;
     Model(table)->Begin_Change();
     Apply_Table_Csv(*m_tables, table, import->good);

@@ -37,11 +37,18 @@ fs::path Sample(const std::string &name) {
 void Choose_File_In_Next_Dialog(const fs::path &file, std::function<void()> then = {}) {
     test::When_Modal_Shown([file, then](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        ASSERT_NE(dialog, nullptr);
+        auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+        if (name == nullptr) { // not the file dialog: close it rather than wait forever
+            ADD_FAILURE() << "no file dialog";
+            qobject_cast<QDialog *>(modal)->reject();
+            return;
+        }
         if (then)
             then();
-        dialog->selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as OK does
+        // The user types the file's path into the dialog's name field (selecting it in the
+        // list would race the dialog's folder listing).
+        name->setText(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
     });
 }
 
