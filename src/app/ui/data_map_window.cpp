@@ -2,6 +2,7 @@
 
 #include "app/ui/window_registry.h"
 #include "common/ui/qt_text.h"
+#include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "tables/ui/rule_table_window.h"
 
@@ -198,6 +199,8 @@ void TFDataMap::Open_Editor(int span) {
     const QString window = QUtf8(s.window);
     if (auto *editor = m_registry.Get<RuleTableWindow>(window))
         editor->Show_Row_At_Next_Show(s.table, s.row);
+    if (auto *variables = m_registry.Get<TFOPC_UA_Server_Access>(window))
+        variables->Show_Row_At_Next_Show(s.row);
     if (QDialog *dialog = m_registry.Dialog(window)) {
         dialog->exec();
         FormShow(); // the editor may have moved the rules

@@ -183,7 +183,8 @@ void TFOPC_UA_Server_Access::FormShow() {
     m_model->All_Changed();
     m_model->Clear_History(); // undo reaches back to this show only
     m_find->clear();
-    m_asg->Set_Current_Cell(1, kOpcUaColEnable);
+    m_asg->Set_Current_Cell(m_next_show_row > 0 ? m_next_show_row : 1, kOpcUaColEnable);
+    m_next_show_row = 0;
     m_asg->setFocus();
     if (loaded.unreadable || !m_surplus.empty()) {
         // After the window is up, so that the message stands in front of the table it explains.

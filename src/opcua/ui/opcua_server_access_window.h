@@ -61,6 +61,8 @@ private:
     void Import_Csv();
 
 public:
+    // The next show puts the cursor on this row (the data-array map opens the editor there).
+    void Show_Row_At_Next_Show(int row) { m_next_show_row = row; }
     // Imports a CSV file into the table: every bad line is shown with its number before
     // anything changes; the user chooses the good rows or nothing. One undo step.
     bool Import_Csv_File(const std::filesystem::path &file);
@@ -82,7 +84,8 @@ private:
     QLabel *m_l_sw_desc = nullptr;
     CheckGridModel *m_model = nullptr; // child of this window
     QLineEdit *m_find = nullptr;       // child of this window
-    QAction *m_export_csv = nullptr;   // children of the table view
+    int m_next_show_row = 0;
+    QAction *m_export_csv = nullptr; // children of the table view
     QAction *m_import_csv = nullptr;
     GridView *m_asg = nullptr;
     RowCommandButtons m_buttons;

@@ -4,6 +4,7 @@
 #include "can/can_frames.h"
 #include "common/file_io.h"
 #include "common/ui/grid_view.h"
+#include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "support/window_test_support.h"
 #include "tables/ui/rule_table_window.h"
@@ -97,6 +98,28 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
         static_cast<QDialog *>(modal)->done(QDialog::Rejected);
     });
     QTest::mouseDClick(map->View(), Qt::LeftButton, {}, map->View()->Span_Centre(3));
+    EXPECT_EQ(current_row, 2);
+}
+
+// An OPC UA variable's span opens the variable table at its row too.
+TEST_F(DataMapWindowTest, DoubleClickOnAVariableOpensTheVariableTableAtItsRow) {
+    auto *variables = new TFOPC_UA_Server_Access(state, &root);
+    registry.Add("TFOPC_UA_Server_Access", variables, variables);
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    int lost = -1;
+    for (std::size_t i = 0; i < map->Map().spans.size(); ++i)
+        if (map->Map().spans[i].name == "Lost")
+            lost = static_cast<int>(i);
+    ASSERT_GE(lost, 0);
+    int current_row = -1;
+    test::When_Modal_Shown([&](QWidget *modal) {
+        auto *view = modal->findChild<GridView *>();
+        if (view != nullptr)
+            current_row = view->Current_Grid_Row();
+        static_cast<QDialog *>(modal)->done(QDialog::Rejected);
+    });
+    QTest::mouseDClick(map->View(), Qt::LeftButton, {}, map->View()->Span_Centre(lost));
     EXPECT_EQ(current_row, 2);
 }
 
