@@ -1,5 +1,7 @@
 #include "app/data_map_picture.h"
 
+#include "common/xml_doc.h"
+
 #include "text/text_table.h"
 
 #include <algorithm>
@@ -36,31 +38,6 @@ std::vector<MapRect> Byte_Rects(const MapBand &band, const MapPicture &picture, 
                          .height = picture.cell});
     }
     return rects;
-}
-
-std::string Escape_Xml(const std::string &text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            // Control characters other than TAB, LF and CR are not allowed in XML 1.0.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-                out += c;
-        }
-    }
-    return out;
 }
 
 std::string Number(double value) {

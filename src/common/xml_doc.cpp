@@ -109,4 +109,29 @@ Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path 
     return Write_File_Atomic(path, Xml_To_String(doc));
 }
 
+std::string Escape_Xml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace gx

@@ -25,8 +25,8 @@ Result<std::unique_ptr<pugi::xml_document>>
 Load_Xml_File_If_Present(const std::filesystem::path &path);
 
 // The document's first top-level node when it is an element. A document that begins with a
-// declaration, a comment, a processing instruction or anything else has no usable root: the result is empty, and every
-// lookup under it fails, so each value takes its default.
+// declaration, a comment, a processing instruction or anything else has no usable root: the result
+// is empty, and every lookup under it fails, so each value takes its default.
 pugi::xml_node Document_Root(const pugi::xml_document &doc);
 
 // The first child element named exactly `name`, or an empty node.
@@ -51,6 +51,10 @@ std::string Xml_To_String(const pugi::xml_document &doc);
 
 // Appends the "SW_VERSION = <version>" comment as the last top-level node, after the root.
 void Append_Version_Comment(pugi::xml_document &doc, std::string_view version);
+
+// A text made safe for XML written by hand (attribute values and element text): & < > " as
+// entities, and the control characters XML 1.0 does not allow (all but TAB, LF, CR) left out.
+std::string Escape_Xml(std::string_view text);
 
 // Serialises and writes the document whole (temporary file, then rename).
 Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path);

@@ -1,5 +1,7 @@
 #include "profinet/gsdml.h"
 
+#include "common/xml_doc.h"
+
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/text_util.h"
@@ -15,29 +17,6 @@ namespace gx {
 namespace {
 
 using Attributes = std::vector<std::pair<std::string_view, std::string>>;
-
-std::string Escape_Attribute(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -74,7 +53,7 @@ public:
     static std::string Tag(std::string_view name, const Attributes &attributes) {
         std::string tag(name);
         for (const auto &[attribute, value] : attributes)
-            tag += " " + std::string(attribute) + "=\"" + Escape_Attribute(value) + "\"";
+            tag += " " + std::string(attribute) + "=\"" + Escape_Xml(value) + "\"";
         return tag;
     }
     std::string Take() { return std::move(m_out); }

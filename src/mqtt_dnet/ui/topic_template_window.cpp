@@ -3,6 +3,7 @@
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/qt_text.h"
+#include "common/ui/row_command_buttons.h"
 #include "common/ui/title_area.h"
 #include "mqtt_dnet/topic_template.h"
 #include "project/model_profile.h"
@@ -53,17 +54,9 @@ TFTopicTemplate::TFTopicTemplate(QWidget *parent) : QDialog(parent), m_keywords(
     m_keyword_view->Set_Grid_Model(m_keyword_model);
     layout->addWidget(m_keyword_view, 1);
 
-    auto *buttons = new QHBoxLayout;
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName("Btn_OK");
-    m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName("Btn_Cancel");
-    m_cancel->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = Add_Ok_Cancel_Row(this, layout);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();

@@ -4,6 +4,7 @@
 #include "common/ui/grid_view.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
+#include "common/ui/row_command_buttons.h"
 #include "common/ui/title_area.h"
 #include "project/model_profile.h"
 
@@ -63,17 +64,9 @@ TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(QWidget *parent)
     m_acg->Set_Grid_Model(m_model);
     layout->addWidget(m_acg, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_btn_ok = new QPushButton(this);
-    m_btn_ok->setObjectName("Btn_OK");
-    m_btn_cancel = new QPushButton(this);
-    m_btn_cancel->setObjectName("Btn_Cancel");
-    for (QPushButton *button : {m_btn_ok, m_btn_cancel}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = Add_Ok_Cancel_Row(this, layout);
+    m_btn_ok = buttons.ok;
+    m_btn_cancel = buttons.cancel;
     connect(m_btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
