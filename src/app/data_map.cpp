@@ -1,13 +1,16 @@
 #include "app/data_map.h"
 
 #include "app/editor_registry.h"
+#include "can/pgn_capture.h"
 #include "common/lenient_int.h"
 #include "common/text_util.h"
+#include "mqtt_dnet/dnet_offsets.h"
 #include "opcua/variable_document.h"
 #include "project/project_context.h"
 #include "text/text_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,129 +32,239 @@ constexpr int kTextUnreadable = 4165; // "The document cannot be read: "
 using D = DataArray;
 using S = SpanSize;
 
-// The column of a table whose document attribute is `attribute`; -1 when there is none.
-int Column_Of(const RuleTables &tables, int table, std::string_view attribute) {
-    if (attribute.empty())
-        return -1;
-    const auto &columns = tables.table_schema(table).columns;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].attribute == attribute)
-            return static_cast<int>(c);
-    return -1;
+constexpr std::string_view kDeviceNetWindow = "TFDefOffset";
+
+// One span data of one table of an editor, while its rules are walked.
+struct TableWalk {
+    const RuleTables &tables;
+    std::string_view window;
+    int table = 0;
+    const TableSpan &span;
+
+    int Column(std::string_view attribute) const {
+        return attribute.empty() ? -1 : tables.table_schema(table).Column_Of(attribute);
+    }
+    const std::string &Cell(int row, std::string_view attribute) const {
+        return tables.Cell(table, row, Column(attribute));
+    }
+    // The cell read as a number (trimmed, lenient); nothing when it is not one.
+    std::optional<long long> Number(int row, int column) const {
+        std::int64_t number = 0;
+        if (column < 0 || !Try_Lenient_Int64(Trim_View(tables.Cell(table, row, column)), number))
+            return std::nullopt;
+        return number;
+    }
+    std::optional<long long> Number(int row, std::string_view attribute) const {
+        return Number(row, Column(attribute));
+    }
+    DataSpan Span(int row, long long start, long long end) const {
+        return {.start = start,
+                .end = end,
+                .array = span.array,
+                .window = std::string(window),
+                .table = table,
+                .row = row,
+                .name = std::string(Trim_View(Cell(row, "Mnemonic")))};
+    }
+};
+
+// Bytes from a start bit: the bytes that `bits` bits starting at bit `bit` touch.
+long long Bit_Bytes(long long bits, long long bit) {
+    return (bits + bit + 7) / 8;
 }
 
-bool Number_Cell(const RuleTables &tables, int table, int row, int column, long long &value) {
-    if (column < 0)
-        return false;
-    std::int64_t number = 0;
-    if (!Try_Lenient_Int64(Trim_View(tables.Cell(table, row, column)), number))
-        return false;
-    value = number;
-    return true;
+bool Ticked(std::string_view cell) {
+    return cell == "Y";
 }
 
-// The Modbus types whose points are bits (the rest are registers of two bytes).
-bool Modbus_Status_Type(int table, std::string_view type) {
-    const std::string upper = To_Upper_Ascii(Trim_View(type));
-    return upper == "COIL STATUS" || (table == 0 && upper == "INPUT STATUS");
-}
-
-// The bytes a rule occupies, as its table's check counts them to its data end; 0 when its
-// cells do not say.
-long long Span_Bytes(const RuleTables &tables, const SpanSource &source, int row) {
-    long long size = 0;
-    const int size_column = Column_Of(tables, source.table, source.size);
-    const bool has_size = Number_Cell(tables, source.table, row, size_column, size);
-    long long bit = 0;
-    const bool has_bit =
-        Number_Cell(tables, source.table, row, Column_Of(tables, source.table, source.bit), bit);
-    switch (source.rule) {
+// The bytes a rule occupies from its position, as its table's check counts them to its data
+// end; 0 when its cells do not say.
+long long Span_Bytes(const TableWalk &walk, int row) {
+    const std::optional<long long> size = walk.Number(row, walk.span.size);
+    const long long bit = walk.Number(row, walk.span.bit).value_or(0);
+    const bool has_bit = walk.Number(row, walk.span.bit).has_value();
+    switch (walk.span.rule) {
     case S::Bytes:
-        return has_size ? size : 0;
+        return size.value_or(0);
+    case S::Packed_Bytes:
+        return size.value_or(-1);
     case S::Modbus_Points: {
-        if (!has_size)
+        if (!size)
             return 0;
-        const int type_column = Column_Of(tables, source.table, source.type);
-        if (Modbus_Status_Type(source.table, tables.Cell(source.table, row, type_column)))
-            return (size + (has_bit ? bit : 0) + 7) / 8;
-        return 2 * size;
+        // Input Status points are bits only where the rule fills the input array.
+        const std::string type = To_Upper_Ascii(Trim_View(walk.Cell(row, walk.span.type)));
+        const bool bits =
+            type == "COIL STATUS" || (walk.span.array == D::Input && type == "INPUT STATUS");
+        return bits ? Bit_Bytes(*size, bit) : 2 * *size;
     }
     case S::Bits_From_Bit:
-        if (!has_size)
+        if (!size)
             return 0;
-        return has_bit ? (size + bit + 7) / 8 : size;
+        return has_bit ? Bit_Bytes(*size, bit) : *size;
     case S::Bits_If_Int: {
-        if (!has_size)
+        if (!size)
             return 0;
-        const int type_column = Column_Of(tables, source.table, source.type);
-        const bool bits =
-            To_Upper_Ascii(Trim_View(tables.Cell(source.table, row, type_column))) == "INT";
-        return bits ? (size + (has_bit ? bit : 0) + 7) / 8 : size;
+        const bool bits = To_Upper_Ascii(Trim_View(walk.Cell(row, walk.span.type))) == "INT";
+        return bits ? Bit_Bytes(*size, bit) : *size;
     }
-    case S::Byte_Columns:
-        return 0; // placed byte by byte (Add_Byte_Column_Spans)
     case S::Bit_Or_Bytes:
-        if (Trim_View(tables.Cell(source.table, row, size_column)).empty())
+        if (Trim_View(walk.Cell(row, walk.span.size)).empty())
             return 1;
-        return has_size ? size : 0;
+        return size.value_or(0);
+    case S::Packed_Capture: {
+        bool long_group = false;
+        for (const std::string &box : walk.span.long_group)
+            long_group = long_group || Ticked(walk.Cell(row, box));
+        return Captured_Bytes(long_group, walk.Cell(row, walk.span.bit),
+                              walk.Cell(row, walk.span.size))
+            .value_or(-1);
+    }
+    case S::Row_Byte:
+        return 1;
+    case S::Byte_Columns:
+        return 0; // placed byte by byte (Add_Place_Runs)
     }
     return 0;
 }
 
-DataSpan Rule_Span(const RuleTables &tables, const SpanSource &source, int row, long long start,
-                   long long end) {
-    const int name_column = Column_Of(tables, source.table, "Mnemonic");
-    return {.start = start,
-            .end = end,
-            .array = source.array,
-            .window = std::string(source.window),
-            .table = source.table,
-            .row = row,
-            .name = std::string(Trim_View(tables.Cell(source.table, row, name_column)))};
-}
-
-// A rule whose bytes are placed one by one: a span for each run of consecutive places.
-void Add_Byte_Column_Spans(const RuleTables &tables, const SpanSource &source, int row,
-                           int first_column, DataMap &map) {
-    long long count = 0;
-    if (!Number_Cell(tables, source.table, row, Column_Of(tables, source.table, source.size),
-                     count))
-        return;
-    const int columns = static_cast<int>(tables.table_schema(source.table).columns.size());
+// Bytes placed one by one (an unset place is nothing): a span for each run of consecutive
+// places, made by `make`.
+void Add_Place_Runs(const std::vector<std::optional<long long>> &places,
+                    const std::function<DataSpan(long long, long long)> &make, DataMap &map) {
     std::optional<std::pair<long long, long long>> run;
-    for (int k = 0; k < count && first_column + k < columns; ++k) {
-        long long place = 0;
-        if (!Number_Cell(tables, source.table, row, first_column + k, place) || place < 0)
+    for (const std::optional<long long> &place : places) {
+        if (!place || *place < 0)
             continue;
-        if (run && place == run->second + 1) {
-            run->second = place;
+        if (run && *place == run->second + 1) {
+            run->second = *place;
             continue;
         }
         if (run)
-            map.spans.push_back(Rule_Span(tables, source, row, run->first, run->second));
-        run.emplace(place, place);
+            map.spans.push_back(make(run->first, run->second));
+        run.emplace(*place, *place);
     }
     if (run)
-        map.spans.push_back(Rule_Span(tables, source, row, run->first, run->second));
+        map.spans.push_back(make(run->first, run->second));
 }
 
-void Add_Rule_Spans(const RuleTables &tables, const SpanSource &source, DataMap &map) {
-    const int position_column = Column_Of(tables, source.table, source.position);
-    if (position_column < 0 || !tables.Column_Shown(source.table, position_column))
+void Add_Byte_Column_Spans(const TableWalk &walk, int row, int first_column, DataMap &map) {
+    const std::optional<long long> count = walk.Number(row, walk.span.size);
+    if (!count)
         return;
-    for (int row : Checked_Rows(tables, source.table)) {
-        if (source.rule == S::Byte_Columns) {
-            Add_Byte_Column_Spans(tables, source, row, position_column, map);
+    const int columns = walk.tables.table_schema(walk.table).Column_Count();
+    std::vector<std::optional<long long>> places;
+    for (int k = 0; k < *count && first_column + k < columns; ++k)
+        places.push_back(walk.Number(row, first_column + k));
+    Add_Place_Runs(
+        places, [&walk, row](long long from, long long to) { return walk.Span(row, from, to); },
+        map);
+}
+
+bool Packed(SpanSize rule) {
+    return rule == S::Packed_Bytes || rule == S::Packed_Capture;
+}
+
+void Add_Rule_Spans(const TableWalk &walk, DataMap &map) {
+    const SpanSize rule = walk.span.rule;
+    const int position_column = walk.Column(walk.span.position);
+    const bool positioned = !Packed(rule) && rule != S::Row_Byte;
+    if (positioned &&
+        (position_column < 0 || !walk.tables.Column_Shown(walk.table, position_column)))
+        return;
+    long long next = 0; // the first byte of the next packed rule
+    for (int row : Checked_Rows(walk.tables, walk.table)) {
+        if (rule == S::Byte_Columns) {
+            Add_Byte_Column_Spans(walk, row, position_column, map);
             continue;
         }
-        long long start = 0;
-        if (!Number_Cell(tables, source.table, row, position_column, start) || start < 0)
+        const long long bytes = Span_Bytes(walk, row);
+        if (Packed(rule)) {
+            if (bytes < 0)
+                return; // the rules after this one have no known place
+            if (bytes > 0)
+                map.spans.push_back(walk.Span(row, next, next + bytes - 1));
+            next += bytes;
             continue;
-        const long long bytes = Span_Bytes(tables, source, row);
-        if (bytes <= 0)
-            continue;
-        map.spans.push_back(Rule_Span(tables, source, row, start, start + bytes - 1));
+        }
+        const long long start =
+            rule == S::Row_Byte ? row - 1 : walk.Number(row, position_column).value_or(-1);
+        if (start >= 0 && bytes > 0)
+            map.spans.push_back(walk.Span(row, start, start + bytes - 1));
     }
+}
+
+bool Has_Spans(const RuleTables &tables) {
+    for (int t = 0; t < tables.Table_Count(); ++t)
+        if (!tables.table_schema(t).spans.empty())
+            return true;
+    return false;
+}
+
+bool File_Exists(const std::filesystem::path &path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// Every table of an editor whose schema places its rules, when the editor's document exists.
+void Add_Editor_Spans(const EditorDescriptor &editor, const ProjectContext &context, DataMap &map) {
+    if (editor.tables == nullptr || editor.document == ProjectFile::Count)
+        return;
+    std::unique_ptr<RuleTables> tables = editor.tables();
+    if (!Has_Spans(*tables) || !File_Exists(context.Path(editor.document)))
+        return;
+    const Status status = tables->Load(context);
+    if (!status || tables->Document_Unreadable()) {
+        map.load_errors.push_back(Text(kTextUnreadable) +
+                                  (status ? std::string(editor.window) : status.error()));
+        return;
+    }
+    for (int t = 0; t < tables->Table_Count(); ++t)
+        for (const TableSpan &span : tables->table_schema(t).spans)
+            Add_Rule_Spans({.tables = *tables, .window = editor.window, .table = t, .span = span},
+                           map);
+}
+
+// The bytes of every DeviceNet slave placed by the offset document: the input bytes in the
+// input array, the output bytes in the output array, a span for each run of consecutive
+// positions, named after the slave.
+void Add_DeviceNet_Spans(const ProjectContext &context, DataMap &map) {
+    if (!File_Exists(context.Path(ProjectFile::DNETM_DefOff)))
+        return;
+    DeviceNetOffsets offsets;
+    const Status status = offsets.Load(context);
+    if (!status || offsets.Offsets_Unread()) {
+        map.load_errors.push_back(Text(kTextUnreadable) +
+                                  (status ? std::string(kDeviceNetWindow) : status.error()));
+        return;
+    }
+    const std::vector<SlaveDN> &slaves = offsets.List_Slaves_DN();
+    for (int table : {DeviceNetOffsets::kByteIn, DeviceNetOffsets::kByteOut})
+        for (std::size_t s = 0; s < slaves.size(); ++s) {
+            const int row = static_cast<int>(s) + 1;
+            const std::vector<std::string> &texts =
+                table == DeviceNetOffsets::kByteIn ? slaves[s].SL_ByteIN : slaves[s].SL_ByteOUT;
+            std::vector<std::optional<long long>> places;
+            for (const std::string &text : texts)
+                if (const std::optional<int> place = Offset_Position(text))
+                    places.emplace_back(*place);
+                else
+                    places.emplace_back();
+            const std::string name =
+                offsets.Slave_Grid().Cell(row, DeviceNetOffsets::kSlaveMnemonic);
+            Add_Place_Runs(
+                places,
+                [&](long long from, long long to) {
+                    return DataSpan{.start = from,
+                                    .end = to,
+                                    .array =
+                                        table == DeviceNetOffsets::kByteIn ? D::Input : D::Output,
+                                    .window = std::string(kDeviceNetWindow),
+                                    .table = table,
+                                    .row = row,
+                                    .name = std::string(Trim_View(name))};
+                },
+                map);
+        }
 }
 
 // The enabled variables as the image compiler reads them: the rows up to the first empty Type,
@@ -223,38 +336,6 @@ void Add_Uncovered(const std::vector<const DataSpan *> &spans,
 
 } // namespace
 
-const std::vector<SpanSource> &Span_Sources() {
-    static const std::vector<SpanSource> sources = {
-        {"TFSetAccess", 0, D::Input, "Position", "NPoint", S::Modbus_Points, "Bit", "Type"},
-        {"TFSetAccess", 1, D::Output, "Position", "NPoint", S::Modbus_Points, "Bit", "Type"},
-        {"TFModbus_TCP_Master_Set_Access", 0, D::Input, "Position", "NPoint", S::Modbus_Points,
-         "Bit", "Type"},
-        {"TFModbus_TCP_Master_Set_Access", 1, D::Output, "Position", "NPoint", S::Modbus_Points,
-         "Bit", "Type"},
-        {"TFBACnetSlaveSetAccess", 0, D::Input, "Position", "Length", S::Bit_Or_Bytes},
-        {"TFBACnetSlaveSetAccess", 1, D::Output, "Position", "Length", S::Bit_Or_Bytes},
-        {"TFReceiveCAN", 0, D::Input, "Byte1", "Dim", S::Byte_Columns},
-        {"TFTransmitCAN", 0, D::Output, "Byte1", "Dim", S::Byte_Columns},
-        {"TFSet_PDO_Access", 0, D::Input, "Address_B1", "Dimension", S::Byte_Columns},
-        {"TFSet_PDO_Access", 1, D::Output, "Address_B1", "Dimension", S::Byte_Columns},
-        {"TFSet_SDO_Client_Access", 0, D::Input, "Address_B1", "NByte", S::Byte_Columns},
-        {"TFSet_SDO_Client_Access", 1, D::Output, "Address_B1", "NByte", S::Byte_Columns},
-        {"TFSet_SDO_Server_Access", 0, D::Input, "Address_B1", "NByte", S::Byte_Columns},
-        {"TFSet_SDO_Server_Access", 1, D::Output, "Address_B1", "NByte", S::Byte_Columns},
-        {"TFBACnetAccess", 0, D::Input, "Position", "NumByte", S::Bytes},
-        {"TFBACnetAccess", 1, D::Output, "Position", "NumByte", S::Bytes},
-        {"TFMQTT_Set_Topic", 0, D::Input, "Position", "Dimension", S::Bytes},
-        {"TFMQTT_Set_Topic", 1, D::Output, "Position", "Dimension", S::Bytes},
-        {"TFSNMP_Trap_Access", 0, D::Input, "Position", "NumBits", S::Bits_If_Int, "Bit", "Type"},
-        {"TFSNMP_Trap_Access", 1, D::Output, "Position", "NumBits", S::Bits_If_Int, "Bit", "Type"},
-        {"TFKNXAccess", 0, D::Shared, "Position", "Length", S::Bits_From_Bit, "Bit_Mode"},
-        {"TFSNMPManagerAccess", 0, D::Shared, "Position", "Number_Bytes", S::Bytes},
-        {"TFEtherNetIP_Master_Access", 0, D::Input, "Start_Input", "Num_Input", S::Bytes},
-        {"TFEtherNetIP_Master_Access", 0, D::Output, "Start_Output", "Num_Output", S::Bytes},
-    };
-    return sources;
-}
-
 std::vector<SpanOverlap> Find_Overlaps(const std::vector<DataSpan> &spans) {
     std::vector<std::size_t> sorted(spans.size());
     for (std::size_t i = 0; i < spans.size(); ++i)
@@ -304,27 +385,10 @@ DataMap Build_Data_Map(const std::filesystem::path &conf_dir) {
     DataMap map;
     const ProjectContext context(conf_dir);
     Add_OPC_UA_Spans(context.Path(ProjectFile::OPC_UA_Server), map);
-    // Each editor's document is loaded once, however many of its tables place rules.
-    std::map<std::string_view, std::unique_ptr<RuleTables>> loaded;
-    for (const SpanSource &source : Span_Sources()) {
-        auto found = loaded.find(source.window);
-        if (found == loaded.end()) {
-            const EditorDescriptor *editor = Editor_Named(source.window);
-            std::unique_ptr<RuleTables> tables;
-            if (editor != nullptr && editor->tables != nullptr) {
-                tables = editor->tables();
-                const Status status = tables->Load(context);
-                if (!status || tables->Document_Unreadable()) {
-                    map.load_errors.push_back(
-                        Text(kTextUnreadable) +
-                        (status ? std::string(source.window) : status.error()));
-                    tables.reset();
-                }
-            }
-            found = loaded.emplace(source.window, std::move(tables)).first;
-        }
-        if (found->second && source.table < found->second->Table_Count())
-            Add_Rule_Spans(*found->second, source, map);
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.window == kDeviceNetWindow)
+            Add_DeviceNet_Spans(context, map);
+        Add_Editor_Spans(editor, context, map);
     }
     map.problems = Find_Map_Problems(map.spans);
     return map;

@@ -217,6 +217,7 @@ RuleDocumentSchema BACnet_Client_Schema() {
         Hidden_List_Column(2180, Read_Conversions()),
         Text_Column("Mnemonic", 2119),
     };
+    read.spans = {{.array = DataArray::Input, .position = "Position", .size = "NumByte"}};
     schema.tables.push_back(std::move(read));
 
     RuleTableSchema write{.section = "BACnet_Write",
@@ -254,6 +255,7 @@ RuleDocumentSchema BACnet_Client_Schema() {
         Hidden_List_Column(2181, Write_Conversions()),
         Text_Column("Mnemonic", 2135),
     };
+    write.spans = {{.array = DataArray::Output, .position = "Position", .size = "NumByte"}};
     schema.tables.push_back(std::move(write));
     return schema;
 }

@@ -96,7 +96,7 @@ struct ServerTexts {
 constexpr ServerTexts kTexts[2] = {{1733, 1734, 1745, 1746}, {1747, 1748, 1757, 1758}};
 
 RuleTableSchema Server_Table(std::string section, int tab, int first_header,
-                             const SharedListItems &data_types) {
+                             const SharedListItems &data_types, DataArray array) {
     const int h = first_header;
     RuleTableSchema table{.section = section,
                           .tab_text = tab,
@@ -127,6 +127,8 @@ RuleTableSchema Server_Table(std::string section, int tab, int first_header,
          .hidden = true},
         {.attribute = "Mnemonic", .header = h + 7, .missing = ""},
     };
+    table.spans = {
+        {.array = array, .position = "Position", .size = "Length", .rule = SpanSize::Bit_Or_Bytes}};
     return table;
 }
 
@@ -156,8 +158,10 @@ RuleDocumentSchema BACnet_Server_Schema() {
     w.delete_question = 1760;
     w.width = 764;
     w.height = 337;
-    schema.tables.push_back(Server_Table("BACnet_in_Read", 1708, 1716, Read_Data_Types()));
-    schema.tables.push_back(Server_Table("BACnet_in_Write", 1709, 1724, Write_Data_Types()));
+    schema.tables.push_back(
+        Server_Table("BACnet_in_Read", 1708, 1716, Read_Data_Types(), DataArray::Input));
+    schema.tables.push_back(
+        Server_Table("BACnet_in_Write", 1709, 1724, Write_Data_Types(), DataArray::Output));
     return schema;
 }
 

@@ -109,6 +109,11 @@ RuleDocumentSchema Receive_CAN_Schema() {
          Byte_Columns(1914, 1935, {1949, 1951, 1952, 1953, 1954, 1955, 1956, 1957}, 1950))
         table.columns.push_back(std::move(byte));
     table.columns.push_back({.attribute = "Mnemonic", .header = 1922, .hint = 1943, .missing = ""});
+    // Byte1 to Byte8 place each byte of the frame; Dim says how many are used.
+    table.spans = {{.array = DataArray::Input,
+                    .position = "Byte1",
+                    .size = "Dim",
+                    .rule = SpanSize::Byte_Columns}};
     schema.tables.push_back(std::move(table));
     return schema;
 }
@@ -148,6 +153,10 @@ RuleDocumentSchema Transmit_CAN_Schema() {
          Byte_Columns(2016, 2038, {2052, 2054, 2055, 2056, 2057, 2058, 2059, 2060}, 2053))
         table.columns.push_back(std::move(byte));
     table.columns.push_back({.attribute = "Mnemonic", .header = 2024, .hint = 2046, .missing = ""});
+    table.spans = {{.array = DataArray::Output,
+                    .position = "Byte1",
+                    .size = "Dim",
+                    .rule = SpanSize::Byte_Columns}};
     schema.tables.push_back(std::move(table));
     return schema;
 }

@@ -61,6 +61,12 @@ RuleDocumentSchema Receive_J1939_Schema() {
          .check = In_Range(0, 10000000, 3346)},
         {.attribute = "Mnemonic", .header = 3324, .hint = 3334, .missing = ""},
     };
+    // The captured bytes are packed one rule after the other into the input array.
+    table.spans = {{.array = DataArray::Input,
+                    .size = "TP_NByte",
+                    .rule = SpanSize::Packed_Capture,
+                    .bit = "TP_Start",
+                    .long_group = {"TP"}}};
     schema.tables.push_back(std::move(table));
     return schema;
 }
@@ -112,6 +118,9 @@ RuleDocumentSchema Transmit_J1939_Schema() {
          .check = In_Range(1, 65535, 3442)},
         {.attribute = "Mnemonic", .header = 3424, .hint = 3434, .missing = ""},
     };
+    // The groups sent take their bytes one after the other from the output array.
+    table.spans = {
+        {.array = DataArray::Output, .size = "TP_NByte", .rule = SpanSize::Packed_Bytes}};
     schema.tables.push_back(std::move(table));
     return schema;
 }

@@ -48,6 +48,13 @@ RuleDocumentSchema Receive_NMEA_Schema() {
         Check_Column("Delete", 3621, 3629, "N"),
         {.attribute = "Mnemonic", .header = 3622, .hint = 3630, .missing = ""},
     };
+    // Packed into the input array as in the J1939 tables; a fast-packet rule captures a span
+    // of a long group too.
+    table.spans = {{.array = DataArray::Input,
+                    .size = "TP_NByte",
+                    .rule = SpanSize::Packed_Capture,
+                    .bit = "TP_Start",
+                    .long_group = {"TP", "FP"}}};
     schema.tables.push_back(std::move(table));
     return schema;
 }
@@ -93,6 +100,8 @@ RuleDocumentSchema Transmit_NMEA_Schema() {
          .check = In_Range(1, 65535, 3741)},
         {.attribute = "Mnemonic", .header = 3724, .hint = 3734, .missing = ""},
     };
+    table.spans = {
+        {.array = DataArray::Output, .size = "TP_NByte", .rule = SpanSize::Packed_Bytes}};
     schema.tables.push_back(std::move(table));
     return schema;
 }

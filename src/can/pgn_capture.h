@@ -2,6 +2,9 @@
 
 #include "tables/rule_tables.h"
 
+#include <optional>
+#include <string_view>
+
 namespace gx {
 
 // The receive rules of the J1939 and NMEA 2000 tables: which bytes of a parameter group are
@@ -30,6 +33,14 @@ struct CaptureTexts {
 
 inline constexpr long long kTransportMaxByte = 1785;
 inline constexpr long long kFastPacketMaxByte = 223;
+
+// The bytes a receive rule captures, which it adds to the table's total and takes in the packed
+// input array: N° Byte for a span of a long group (`long_group`: transport protocol or fast
+// packet ticked), 8 for a whole frame (Start Byte and N° Byte both empty), and N° Byte + 8 for
+// bytes named in a single frame (counted on top of the frame's own 8). Nothing when N° Byte is
+// needed and does not read as a number.
+std::optional<long long> Captured_Bytes(bool long_group, std::string_view start,
+                                        std::string_view count);
 
 // Runs the capture steps of one rule; gives the bytes the rule adds to the table's total
 // (meaningless once the row failed). A box counts as ticked when it holds exactly "Y".

@@ -30,14 +30,22 @@ void Check_Byte_Positions(RowCheck &row, const RuleTableSchema &table, int first
 
 RuleTableSchema CANopen_Table(const std::string &section, int tab_text,
                               const std::string &grid_object, int rows,
-                              std::vector<RuleColumn> columns) {
+                              std::vector<RuleColumn> columns, TableSpan span) {
     return {.section = section,
             .tab_text = tab_text,
             .tab_object = "TS_" + section,
             .grid_object = grid_object,
             .row_count = rows,
             .key_column = 1,
-            .columns = std::move(columns)};
+            .columns = std::move(columns),
+            .spans = {std::move(span)}};
+}
+
+TableSpan Address_Span(DataArray array, std::string size) {
+    return {.array = array,
+            .position = "Address_B1",
+            .size = std::move(size),
+            .rule = SpanSize::Byte_Columns};
 }
 
 RuleWindowTexts CANopen_Window_Texts(int caption, int delete_question, int width) {

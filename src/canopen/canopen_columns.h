@@ -18,6 +18,10 @@ inline constexpr int kCANopenDataBytes = 1500;
 std::vector<RuleColumn> Address_Columns(int first_header, int first_hint, int first_text,
                                         int count);
 
+// The span of a rule whose bytes the address columns place one by one; `size` is the attribute
+// of the column that says how many of them the rule uses.
+TableSpan Address_Span(DataArray array, std::string size);
+
 // Appends `more` to `columns`.
 void Append_Columns(std::vector<RuleColumn> &columns, std::vector<RuleColumn> more);
 
@@ -28,9 +32,10 @@ void Check_Byte_Positions(RowCheck &row, const RuleTableSchema &table, int first
 
 // One of the two tables of a CANopen editor: its rows under `section`, on the tab
 // "TS_<section>" with the grid `grid_object`; column 1 is the key and there is no Enable column.
+// The read table's rules fill the input array, the write table's read the output array.
 RuleTableSchema CANopen_Table(const std::string &section, int tab_text,
                               const std::string &grid_object, int rows,
-                              std::vector<RuleColumn> columns);
+                              std::vector<RuleColumn> columns, TableSpan span);
 
 // The window texts of a CANopen editor, which keeps them in one block: caption, description,
 // then the captions of OK, Cancel, Delete, Insert, Copy and Paste Row, then their hints.

@@ -35,8 +35,9 @@ RuleDocumentSchema PDO_CANopen_Schema() {
     receive.push_back(
         {.attribute = "TimeOut", .header = 2527, .hint = 2553, .check = In_Range(0, 65535, 2579)});
     receive.push_back({.attribute = "Mnemonic", .header = 2528, .hint = 2554});
-    schema.tables.push_back(
-        CANopen_Table("Receive_PDO", 2514, "sga", PDOTables::kRows, std::move(receive)));
+    schema.tables.push_back(CANopen_Table("Receive_PDO", 2514, "sga", PDOTables::kRows,
+                                          std::move(receive),
+                                          Address_Span(DataArray::Input, "Dimension")));
 
     std::vector<RuleColumn> transmit = PDO_Columns(2529, 2555, 2580);
     transmit.push_back({.attribute = "Send_Time",
@@ -45,8 +46,9 @@ RuleDocumentSchema PDO_CANopen_Schema() {
                         .check = In_Range(0, 100000000, 2590)});
     transmit.push_back(Check_Column("On_Change", 2541, 2566));
     transmit.push_back({.attribute = "Mnemonic", .header = 2542, .hint = 2567});
-    schema.tables.push_back(
-        CANopen_Table("Transmit_PDO", 2515, "sgb", PDOTables::kRows, std::move(transmit)));
+    schema.tables.push_back(CANopen_Table("Transmit_PDO", 2515, "sgb", PDOTables::kRows,
+                                          std::move(transmit),
+                                          Address_Span(DataArray::Output, "Dimension")));
     return schema;
 }
 

@@ -46,8 +46,9 @@ RuleDocumentSchema SDO_Client_CANopen_Schema() {
                     .check = In_Range(1, kMaxTime, 2665)});
     Append_Columns(read, Address_Columns(2622, 2644, 2666, 4));
     read.push_back({.attribute = "Mnemonic", .header = 2626, .hint = 2648});
-    schema.tables.push_back(
-        CANopen_Table("SDO_Read", 2614, "sga", SDOClientTables::kRows, std::move(read)));
+    schema.tables.push_back(CANopen_Table("SDO_Read", 2614, "sga", SDOClientTables::kRows,
+                                          std::move(read),
+                                          Address_Span(DataArray::Input, "NByte")));
 
     std::vector<RuleColumn> write = Request_Columns(2627, 2649, 2670);
     write.push_back({.attribute = "Poll_Time",
@@ -57,8 +58,9 @@ RuleDocumentSchema SDO_Client_CANopen_Schema() {
     write.push_back(Check_Column("On_Change", 2633, 2654));
     Append_Columns(write, Address_Columns(2634, 2655, 2675, 4));
     write.push_back({.attribute = "Mnemonic", .header = 2638, .hint = 2659});
-    schema.tables.push_back(
-        CANopen_Table("SDO_Write", 2615, "sgb", SDOClientTables::kRows, std::move(write)));
+    schema.tables.push_back(CANopen_Table("SDO_Write", 2615, "sgb", SDOClientTables::kRows,
+                                          std::move(write),
+                                          Address_Span(DataArray::Output, "NByte")));
     return schema;
 }
 

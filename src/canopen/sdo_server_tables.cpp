@@ -55,9 +55,11 @@ RuleDocumentSchema SDO_Server_CANopen_Schema() {
                               .error_row_text = 2750};
     schema.window = CANopen_Window_Texts(2700, 2765, 749);
     schema.tables.push_back(CANopen_Table("SDO_Read", 2714, "sga", SDOServerTables::kRows,
-                                          Object_Columns(2716, 2734, 2751)));
+                                          Object_Columns(2716, 2734, 2751),
+                                          Address_Span(DataArray::Input, "NByte")));
     schema.tables.push_back(CANopen_Table("SDO_Write", 2715, "sgb", SDOServerTables::kRows,
-                                          Object_Columns(2725, 2742, 2758)));
+                                          Object_Columns(2725, 2742, 2758),
+                                          Address_Span(DataArray::Output, "NByte")));
     return schema;
 }
 

@@ -128,7 +128,12 @@ RuleTableSchema Topic_Table(std::string section, int tab, std::vector<RuleColumn
             .row_count = T::kRows,
             .key_column = 1,
             .error_row_text = -1,
-            .columns = std::move(columns)};
+            .columns = std::move(columns),
+            // Publish positions are bytes of the input array, subscribe positions of the
+            // output array.
+            .spans = {{.array = section == "MQTT_Publish" ? DataArray::Input : DataArray::Output,
+                       .position = "Position",
+                       .size = "Dimension"}}};
 }
 
 // The topic as the broker would judge it: a publish topic is a name, a subscribe topic a filter.
@@ -278,8 +283,8 @@ std::optional<CheckFailure> MQTTTopicTables::Check_Table(int table) const {
         const int dimension = row.Number(c.dimension);
         if (type == "INT")
             row.Fail_At(c.dimension,
-                           dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8,
-                           c.dimension_int_text);
+                        dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8,
+                        c.dimension_int_text);
         else if (type == "FLOAT")
             row.Fail_At(c.dimension, dimension != 4 && dimension != 8, c.dimension_float_text);
         else

@@ -43,6 +43,8 @@ RuleDocumentSchema DMX_Default_Values_Schema() {
          .check = In_Range(0, 255, 3212)},
         {.attribute = "Mnemonic", .header = 3208, .hint = 3210, .missing = ""},
     };
+    // Channel n sends byte n - 1 of the output array.
+    table.spans = {{.array = DataArray::Output, .rule = SpanSize::Row_Byte}};
     schema.tables.push_back(std::move(table));
     return schema;
 }

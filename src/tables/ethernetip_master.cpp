@@ -93,6 +93,11 @@ RuleDocumentSchema EtherNetIP_Master_Schema() {
         Header_Column("Dim_Header_O_T", 4054, 4056, 4058),
         {.attribute = "Mnemonic", .header = 4022, .hint = 4030, .missing = ""},
     };
+    // Each connection fills input bytes and reads output bytes.
+    table.spans = {
+        {.array = DataArray::Input, .position = "Start_Input", .size = "Num_Input"},
+        {.array = DataArray::Output, .position = "Start_Output", .size = "Num_Output"},
+    };
     schema.tables.push_back(std::move(table));
     return schema;
 }

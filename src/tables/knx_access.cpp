@@ -150,6 +150,13 @@ RuleDocumentSchema KNX_Access_Schema() {
          .check = In_Range(0, kMaxTime, 3566)},
         {.attribute = "Mnemonic", .header = 3530, .hint = 3547, .width = 96},
     };
+    // Group addresses are read and written: the rules lie in the one shared array, as bits
+    // from the start bit in bit mode, else as bytes.
+    table.spans = {{.array = DataArray::Shared,
+                    .position = "Position",
+                    .size = "Length",
+                    .rule = SpanSize::Bits_From_Bit,
+                    .bit = "Bit_Mode"}};
     schema.tables.push_back(std::move(table));
     return schema;
 }

@@ -66,7 +66,19 @@ ModbusColumns Write_Columns(bool tcp) {
             .bit = 11 + k};
 }
 
-RuleTableSchema Modbus_Table(std::string section, int tab, int key_column,
+// The points of a rule from its Position: registers of two bytes, the status types bits from
+// the start bit.
+TableSpan Modbus_Span(DataArray array) {
+    return {.array = array,
+            .position = "Position",
+            .size = "NPoint",
+            .rule = SpanSize::Modbus_Points,
+            .bit = "Bit",
+            .type = "Type"};
+}
+
+// The read table fills the input array, the write table reads the output array.
+RuleTableSchema Modbus_Table(std::string section, int tab, int key_column, DataArray array,
                              std::vector<RuleColumn> columns) {
     return {.section = section,
             .tab_text = tab,
@@ -75,7 +87,8 @@ RuleTableSchema Modbus_Table(std::string section, int tab, int key_column,
             .key_column = key_column,
             .enable_column = 1,
             .enable_rule = EnableRule::Trimmed_Y,
-            .columns = std::move(columns)};
+            .columns = std::move(columns),
+            .spans = {Modbus_Span(array)}};
 }
 
 constexpr long long kMaxTime = 100000000;
@@ -107,7 +120,7 @@ RuleDocumentSchema Modbus_TCP_Master_Schema() {
     w.width = 1150;
     w.height = 337;
     schema.tables.push_back(Modbus_Table(
-        "Modbus_Read", 2306, 2,
+        "Modbus_Read", 2306, 2, DataArray::Input,
         {
             Row_Number_Column(2308),
             Enable_Column(2309, 2369),
@@ -163,7 +176,7 @@ RuleDocumentSchema Modbus_TCP_Master_Schema() {
             {.attribute = "Mnemonic", .header = 2321, .hint = 2382},
         }));
     schema.tables.push_back(Modbus_Table(
-        "Modbus_Write", 2307, 2,
+        "Modbus_Write", 2307, 2, DataArray::Output,
         {
             Row_Number_Column(2322),
             Enable_Column(2323, 2383),
@@ -241,7 +254,7 @@ RuleDocumentSchema Modbus_RTU_Master_Schema() {
     w.width = 1040;
     w.height = 337;
     schema.tables.push_back(Modbus_Table(
-        "Modbus_Read", 1514, 2,
+        "Modbus_Read", 1514, 2, DataArray::Input,
         {
             Row_Number_Column(1516),
             Enable_Column(1517, 1543),
@@ -292,7 +305,7 @@ RuleDocumentSchema Modbus_RTU_Master_Schema() {
             {.attribute = "Mnemonic", .header = 1527, .hint = 1554},
         }));
     schema.tables.push_back(Modbus_Table(
-        "Modbus_Write", 1515, 2,
+        "Modbus_Write", 1515, 2, DataArray::Output,
         {
             Row_Number_Column(1528),
             Enable_Column(1529, 1555),

@@ -3,6 +3,7 @@
 #include "common/row_command_texts.h"
 #include "common/text_grid.h"
 #include "project/project_files.h"
+#include "tables/data_span.h"
 
 #include <optional>
 #include <string>
@@ -118,6 +119,9 @@ struct RuleTableSchema {
     RuleWalk walk = RuleWalk::Up_To_Empty_Key;
     int error_row_text = -1;           // "Error row " of this table; -1: the document's
     std::vector<RuleColumn> columns{}; // columns[0] is the row-number column
+    // Where the enabled rules lie in the gateway's data arrays (the data-array map); empty:
+    // the table places nothing there.
+    std::vector<TableSpan> spans{};
 
     int Column_Count() const { return static_cast<int>(columns.size()); }
     // Index of the column stored under `attribute`, or -1 (for building a schema and for

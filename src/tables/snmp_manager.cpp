@@ -156,6 +156,8 @@ RuleDocumentSchema SNMP_Manager_Schema() {
          .check = Not_Empty(3885)},
         {.attribute = "Mnemonic", .header = 3822, .hint = 3836, .missing = ""},
     };
+    // An object may be read or set: the rules lie in the one shared array.
+    table.spans = {{.array = DataArray::Shared, .position = "Position", .size = "Number_Bytes"}};
     schema.tables.push_back(std::move(table));
     return schema;
 }

@@ -61,7 +61,14 @@ RuleTableSchema Trap_Table(std::string section, int tab, std::vector<RuleColumn>
             .enable_column = 1,
             .enable_rule = EnableRule::Upper_Case_Y,
             .error_row_text = kErrorRow,
-            .columns = std::move(columns)};
+            .columns = std::move(columns),
+            // An INT object counts bits from its start bit, the other types bytes.
+            .spans = {{.array = section == "SNMP_Trap_Read" ? DataArray::Input : DataArray::Output,
+                       .position = "Position",
+                       .size = "NumBits",
+                       .rule = SpanSize::Bits_If_Int,
+                       .bit = "Bit",
+                       .type = "Type"}}};
 }
 
 RuleColumn Name_Column(std::string attribute, int header, int hint, int text, bool key) {

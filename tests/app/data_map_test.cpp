@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 DataSpan Span(long long start, long long end, DataArray array, int row = 1) {
-    return {.start = start, .end = end, .array = array, .window = "T", .row = row};
+    return {.start = start, .end = end, .array = array, .window = "T", .row = row, .name = ""};
 }
 
 struct ProblemCase {
@@ -86,6 +86,9 @@ protected:
                     tables->Set_Cell(table, static_cast<int>(r) + 1, static_cast<int>(c),
                                      cell->second);
         ASSERT_TRUE(tables->Save(context.Path(tables->schema().file)).ok());
+    }
+    void Write(std::string_view file, const std::string &text) {
+        ASSERT_TRUE(Write_File_Atomic(m_dir / file, text).ok());
     }
     void Write_OPC_UA(const std::string &rows) {
         ASSERT_TRUE(Write_File_Atomic(m_dir / "OPC_UA_Server.xml",
@@ -187,9 +190,9 @@ TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
                               "0\t5\tTFModbus_TCP_Master_Set_Access:1\t1\tregs",
                               "6\t8\tTFModbus_TCP_Master_Set_Access:1\t2\tcoils",
                               "200\t203\tTFMQTT_Set_Topic:1\t1\tlevel",
+                              "20\t21\tTFKNXAccess:1\t1\tlamp",
                               "50\t51\tTFSNMP_Trap_Access:2\t1\tcount",
                               "60\t71\tTFSNMP_Trap_Access:2\t2\ttext",
-                              "20\t21\tTFKNXAccess:1\t1\tlamp",
                               "100\t107\tTFEtherNetIP_Master_Access:1\t1\tdrive",
                               "40\t43\tTFEtherNetIP_Master_Access:1\t1\tdrive",
                           }));
@@ -225,6 +228,183 @@ TEST_F(DataMapFolder, BytePlacesMakeOneSpanPerRun) {
                               "30\t30\tTFReceiveCAN:1\t1\tframe",
                               "7\t8\tTFSet_SDO_Server_Access:2\t1\tobj",
                           }));
+}
+
+// The rules of the J1939 and NMEA 2000 tables have no position: they are packed one after the
+// other from byte 0, each taking the bytes its table's check counts for it.
+struct PackedCase {
+    const char *what;
+    std::string_view window;
+    std::vector<std::map<std::string, std::string>> rows;
+    std::vector<std::string> lines;
+};
+
+class PackedRules : public DataMapFolder, public testing::WithParamInterface<PackedCase> {};
+
+TEST_P(PackedRules, FollowOneAnotherFromByteZero) {
+    Save_Rules(GetParam().window, 0, GetParam().rows);
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_TRUE(map.load_errors.empty());
+    EXPECT_EQ(Lines(map), GetParam().lines) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackedRules,
+    testing::Values(
+        PackedCase{"J1939 receive: a transport span, a whole frame, bytes named in a frame",
+                   "TFReceiveJ1939",
+                   {{{"DP", "0"},
+                     {"PGN", "65262"},
+                     {"SA", "0"},
+                     {"TP", "Y"},
+                     {"TP_Start", "100"},
+                     {"TP_NByte", "20"},
+                     {"Mnemonic", "long"}},
+                    {{"DP", "0"}, {"PGN", "65263"}, {"SA", "0"}, {"Mnemonic", "frame"}},
+                    // Named bytes count on top of the frame's own 8, as the check's total does.
+                    {{"DP", "0"},
+                     {"PGN", "65264"},
+                     {"SA", "0"},
+                     {"TP_Start", "2"},
+                     {"TP_NByte", "6"},
+                     {"Mnemonic", "part"}}},
+                   {"0\t19\tTFReceiveJ1939:1\t1\tlong", "20\t27\tTFReceiveJ1939:1\t2\tframe",
+                    "28\t41\tTFReceiveJ1939:1\t3\tpart"}},
+        PackedCase{"J1939 receive: a size that is not a number ends the placing",
+                   "TFReceiveJ1939",
+                   {{{"DP", "0"}, {"PGN", "1"}, {"Mnemonic", "first"}},
+                    {{"DP", "0"},
+                     {"PGN", "2"},
+                     {"TP", "Y"},
+                     {"TP_Start", "0"},
+                     {"TP_NByte", "many"},
+                     {"Mnemonic", "bad"}},
+                    {{"DP", "0"}, {"PGN", "3"}, {"Mnemonic", "unplaced"}}},
+                   {"0\t7\tTFReceiveJ1939:1\t1\tfirst"}},
+        PackedCase{"J1939 transmit: Num Byte each, an empty group takes no byte",
+                   "TFTransmitJ1939",
+                   {{{"Priority", "3"},
+                     {"DP", "0"},
+                     {"PGN", "1"},
+                     {"SA", "1"},
+                     {"TP_NByte", "4"},
+                     {"Mnemonic", "a"}},
+                    {{"Priority", "3"},
+                     {"DP", "0"},
+                     {"PGN", "2"},
+                     {"SA", "1"},
+                     {"TP_NByte", "0"},
+                     {"Mnemonic", "empty"}},
+                    {{"Priority", "3"},
+                     {"DP", "0"},
+                     {"PGN", "3"},
+                     {"SA", "1"},
+                     {"TP_NByte", "3"},
+                     {"Mnemonic", "b"}}},
+                   {"0\t3\tTFTransmitJ1939:1\t1\ta", "4\t6\tTFTransmitJ1939:1\t3\tb"}},
+        PackedCase{"NMEA 2000 receive: a fast-packet rule captures its span",
+                   "TFReceiveNMEA",
+                   {{{"PGN", "127250"},
+                     {"SA", "1"},
+                     {"FP", "Y"},
+                     {"TP_Start", "200"},
+                     {"TP_NByte", "23"},
+                     {"Mnemonic", "heading"}},
+                    {{"PGN", "127251"},
+                     {"SA", "1"},
+                     {"TP_Start", "1"},
+                     {"TP_NByte", "1"},
+                     {"Mnemonic", "rate"}}},
+                   {"0\t22\tTFReceiveNMEA:1\t1\theading", "23\t31\tTFReceiveNMEA:1\t2\trate"}},
+        PackedCase{"NMEA 2000 transmit",
+                   "TFTransmitNMEA",
+                   {{{"Priority", "2"},
+                     {"PGN", "127250"},
+                     {"SA", "1"},
+                     {"TP_NByte", "8"},
+                     {"Mnemonic", "heading"}}},
+                   {"0\t7\tTFTransmitNMEA:1\t1\theading"}}));
+
+// DMX channel n sends byte n - 1 of the output array: one span a configured channel, and none
+// at all without the default-value document (the model may drive no DMX universe).
+TEST_F(DataMapFolder, DmxChannelsAreTheFirstBytesOfTheOutputArray) {
+    Write("ParGen.xml", "<ParGen><DMX_Num_Channels>3</DMX_Num_Channels></ParGen>");
+    EXPECT_TRUE(Build_Data_Map(m_dir).spans.empty());
+    Save_Rules("TFDMXDefVal", 0,
+               {{{"Default_Value", "0"}, {"Mnemonic", "red"}},
+                {{"Default_Value", "0"}, {"Mnemonic", "green"}},
+                {{"Default_Value", "0"}, {"Mnemonic", "blue"}}});
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{"0\t0\tTFDMXDefVal:1\t1\tred",
+                                                    "1\t1\tTFDMXDefVal:1\t2\tgreen",
+                                                    "2\t2\tTFDMXDefVal:1\t3\tblue"}));
+    ASSERT_EQ(map.spans.size(), 3u);
+    EXPECT_EQ(map.spans[0].array, D::Output);
+}
+
+// DeviceNet bytes are placed by the offset document: each slave's input bytes in the input
+// array (table 1), its output bytes in the output array (table 2), a span for each run of
+// consecutive positions, named after the slave.
+TEST_F(DataMapFolder, DeviceNetOffsetsGiveOneSpanPerRunOfASlave) {
+    Write("DNETM_Net.xml", R"(<DNET_Net><row ID="5" NB_IN="4" NB_OUT="2" Mnemonic="valve"/>)"
+                           R"(<row ID="6" NB_IN="1" NB_OUT="0" Mnemonic="meter"/></DNET_Net>)");
+    Write("DNETM_DefOff.xml",
+          R"(<Define_Offset><Nodo_DNET><ByteIN><row Offset="10" Mnemonic=""/>)"
+          R"(<row Offset="11" Mnemonic=""/><row Offset="None" Mnemonic=""/>)"
+          R"(<row Offset="20" Mnemonic=""/></ByteIN><ByteOUT><row Offset="0" Mnemonic=""/>)"
+          R"(<row Offset="1" Mnemonic=""/></ByteOUT></Nodo_DNET>)"
+          R"(<Nodo_DNET><ByteIN><row Offset="11" Mnemonic=""/></ByteIN><ByteOUT/></Nodo_DNET>)"
+          R"(</Define_Offset>)");
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_TRUE(map.load_errors.empty());
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{
+                              "10\t11\tTFDefOffset:1\t1\tvalve", "20\t20\tTFDefOffset:1\t1\tvalve",
+                              "11\t11\tTFDefOffset:1\t2\tmeter", "0\t1\tTFDefOffset:2\t1\tvalve"}));
+    EXPECT_EQ(map.problems.front(), "Bytes 11 to 11 are used by two rules: TFDefOffset table 1 "
+                                    "row 1 \"valve\" and TFDefOffset table 1 row 2 \"meter\"");
+}
+
+TEST_F(DataMapFolder, AnUnreadableDocumentIsNamedAndTheOthersStillMap) {
+    Write("KNX_SetAccess.xml", "<KNX_SetAccess><row");
+    Save_Rules("TFMQTT_Set_Topic", 0,
+               {{{"Topic", "a"}, {"Position", "0"}, {"Dimension", "2"}, {"Mnemonic", "a"}}});
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_EQ(map.load_errors.size(), 1u);
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{"0\t1\tTFMQTT_Set_Topic:1\t1\ta"}));
+}
+
+// Every span data of every table in the registry names columns its table has, and a position
+// exactly where its rule reads one.
+TEST(DataMapSchemas, EverySpanNamesColumnsOfItsTable) {
+    int tables_with_spans = 0;
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.tables == nullptr)
+            continue;
+        const std::unique_ptr<RuleTables> tables = editor.tables();
+        for (int t = 0; t < tables->Table_Count(); ++t) {
+            const RuleTableSchema &schema = tables->table_schema(t);
+            tables_with_spans += schema.spans.empty() ? 0 : 1;
+            for (const TableSpan &span : schema.spans) {
+                const std::string where =
+                    std::string(editor.window) + " table " + std::to_string(t + 1);
+                for (const std::string &attribute : span.Attributes())
+                    EXPECT_GE(schema.Column_Of(attribute), 1) << where << ": " << attribute;
+                const bool unplaced = span.rule == SpanSize::Packed_Bytes ||
+                                      span.rule == SpanSize::Packed_Capture ||
+                                      span.rule == SpanSize::Row_Byte;
+                EXPECT_EQ(span.position.empty(), unplaced) << where;
+                EXPECT_EQ(span.size.empty(), span.rule == SpanSize::Row_Byte) << where;
+                EXPECT_NE(span.array, D::OpcUa) << where;
+            }
+        }
+    }
+    // Every rule table of the family places its rules but the DeviceNet network, whose bytes
+    // the offset document places.
+    int rule_tables = 0;
+    for (const EditorDescriptor &editor : Editors())
+        if (editor.tables != nullptr)
+            rule_tables += editor.tables()->Table_Count();
+    EXPECT_EQ(tables_with_spans, rule_tables - 1);
 }
 
 // A span across the end of a row of cells is drawn as one shape of two rectangles; the shared
