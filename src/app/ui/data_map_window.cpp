@@ -2,6 +2,7 @@
 
 #include "app/ui/window_registry.h"
 #include "common/ui/qt_text.h"
+#include "mqtt_dnet/ui/define_offset_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "tables/ui/rule_table_window.h"
@@ -201,6 +202,8 @@ void TFDataMap::Open_Editor(int span) {
         editor->Show_Row_At_Next_Show(s.table, s.row);
     if (auto *variables = m_registry.Get<TFOPC_UA_Server_Access>(window))
         variables->Show_Row_At_Next_Show(s.row);
+    if (auto *offsets = m_registry.Get<TFDefOffset>(window))
+        offsets->Show_Slave_At_Next_Show(s.table, s.row);
     if (QDialog *dialog = m_registry.Dialog(window)) {
         dialog->exec();
         FormShow(); // the editor may have moved the rules

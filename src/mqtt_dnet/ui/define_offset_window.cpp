@@ -127,6 +127,14 @@ void TFDefOffset::FormShow() {
         m_slave_view->Apply_Columns();
         if (!m_offsets.List_Slaves_DN().empty())
             m_slave_view->Set_Current_Cell(1, 1);
+        const int slaves = static_cast<int>(m_offsets.List_Slaves_DN().size());
+        if (m_next_slave > 1 && m_next_slave <= slaves) {
+            m_slave_view->Set_Current_Cell(m_next_slave, 1);
+            m_offsets.Select_Slave(m_next_slave - 1);
+        }
+        if (m_next_slave > 0)
+            m_page_control->setCurrentIndex(m_next_table);
+        m_next_slave = 0;
     }
     Show_Byte_Tables();
     QStringList messages;

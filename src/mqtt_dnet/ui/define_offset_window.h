@@ -28,6 +28,13 @@ public:
     DeviceNetOffsets &Offsets() { return m_offsets; }
     GridView *Slave_View() const { return m_slave_view; }
     GridView *Byte_View(int table) const { return m_byte_views[table]; }
+    QTabWidget *Page_Control() const { return m_page_control; }
+    // The next show selects slave `slave` (from 1) on the page of byte table `table` instead of
+    // the first slave's input bytes (the data map opens the window at a slave's bytes).
+    void Show_Slave_At_Next_Show(int table, int slave) {
+        m_next_table = table;
+        m_next_slave = slave;
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,6 +58,8 @@ private:
     ColumnGridModel *m_byte_models[2] = {};
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
+    int m_next_table = DeviceNetOffsets::kByteIn;
+    int m_next_slave = 0; // 0: the first slave, as every show
 };
 
 } // namespace gx

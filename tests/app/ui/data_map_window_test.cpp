@@ -4,16 +4,21 @@
 #include "can/can_frames.h"
 #include "common/file_io.h"
 #include "common/ui/grid_view.h"
+#include "mqtt_dnet/ui/define_offset_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "support/window_test_support.h"
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +106,33 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
     EXPECT_EQ(current_row, 2);
 }
 
+// Resting the mouse on a span shows its editor, table, row, name, bytes and array; resting it
+// where no span lies shows nothing.
+TEST_F(DataMapWindowTest, HoveringASpanShowsItsPlaceAndFields) {
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    DataMapView *view = map->View();
+    const auto hover = [view](QPoint point) {
+        QTest::mouseMove(view, point);
+        QHelpEvent help(QEvent::ToolTip, point, view->mapToGlobal(point));
+        QApplication::sendEvent(view, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    int two = -1;
+    for (std::size_t i = 0; i < map->Map().spans.size(); ++i)
+        if (map->Map().spans[i].name == "two")
+            two = static_cast<int>(i);
+    ASSERT_GE(two, 0);
+    const QString tip = hover(view->Span_Centre(two));
+    EXPECT_TRUE(tip.startsWith("TFReceiveCAN table 1 row 2\ntwo\nBytes 11 to 12"))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromStdString(Band_Caption(DataArray::Input))))
+        << tip.toStdString();
+    // Away from every span the tip goes (after the toolkit's short fade).
+    hover(QPoint(view->width() - 2, view->height() - 2));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+}
+
 // An OPC UA variable's span opens the variable table at its row too.
 TEST_F(DataMapWindowTest, DoubleClickOnAVariableOpensTheVariableTableAtItsRow) {
     auto *variables = new TFOPC_UA_Server_Access(state, &root);
@@ -121,6 +153,49 @@ TEST_F(DataMapWindowTest, DoubleClickOnAVariableOpensTheVariableTableAtItsRow) {
     });
     QTest::mouseDClick(map->View(), Qt::LeftButton, {}, map->View()->Span_Centre(lost));
     EXPECT_EQ(current_row, 2);
+}
+
+// A DeviceNet span opens the offset window at its slave's bytes: the slave selected, the page
+// of its array shown.
+TEST_F(DataMapWindowTest, DoubleClickOnDeviceNetBytesOpensTheOffsetsAtTheSlave) {
+    ASSERT_TRUE(
+        Write_File_Atomic(state.files.path(ProjectFile::DNETM_Net),
+                          "<DNET_Net><row ID=\"1\" NB_IN=\"0\" NB_OUT=\"1\" Mnemonic=\"a\"/>"
+                          "<row ID=\"2\" NB_IN=\"0\" NB_OUT=\"2\" Mnemonic=\"b\"/>"
+                          "</DNET_Net>")
+            .ok());
+    ASSERT_TRUE(Write_File_Atomic(state.files.path(ProjectFile::DNETM_DefOff),
+                                  "<Define_Offset><Nodo_DNET><ByteIN/><ByteOUT>"
+                                  "<row Offset=\"0\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET>"
+                                  "<Nodo_DNET><ByteIN/><ByteOUT><row Offset=\"5\" Mnemonic=\"\"/>"
+                                  "<row Offset=\"6\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET>"
+                                  "</Define_Offset>")
+                    .ok());
+    auto *offsets = new TFDefOffset(state, &root);
+    registry.Add("TFDefOffset", offsets, offsets);
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    int slave_b = -1;
+    for (std::size_t i = 0; i < map->Map().spans.size(); ++i)
+        if (map->Map().spans[i].name == "b")
+            slave_b = static_cast<int>(i);
+    ASSERT_GE(slave_b, 0);
+    int slave_row = -1;
+    int page = -1;
+    QString first_offset;
+    test::When_Modal_Shown([&](QWidget *modal) {
+        auto *window = static_cast<TFDefOffset *>(modal);
+        slave_row = window->Slave_View()->Current_Grid_Row();
+        page = window->Page_Control()->currentIndex();
+        first_offset = QString::fromStdString(window->Offsets()
+                                                  .Byte_Grid(DeviceNetOffsets::kByteOut)
+                                                  .Cell(1, DeviceNetOffsets::kOffset));
+        window->done(QDialog::Rejected);
+    });
+    QTest::mouseDClick(map->View(), Qt::LeftButton, {}, map->View()->Span_Centre(slave_b));
+    EXPECT_EQ(slave_row, 2);
+    EXPECT_EQ(page, DeviceNetOffsets::kByteOut);
+    EXPECT_EQ(first_offset, "5");
 }
 
 } // namespace
