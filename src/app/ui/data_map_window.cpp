@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QToolTip>
@@ -136,7 +137,7 @@ void DataMapView::mouseDoubleClickEvent(QMouseEvent *event) {
 TFDataMap::TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent)
     : QDialog(parent), m_state(state), m_registry(registry) {
     setObjectName("TFDataMap");
-    resize(900, 560);
+    resize(1000, 560);
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     auto *zoom_row = new QHBoxLayout;
@@ -151,10 +152,10 @@ TFDataMap::TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent)
     zoom_row->addWidget(m_zoom);
     zoom_row->addStretch();
     left->addLayout(zoom_row);
-    auto *scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea(this);
     m_view = new DataMapView;
-    scroll->setWidget(m_view);
-    left->addWidget(scroll, 1);
+    m_scroll->setWidget(m_view);
+    left->addWidget(m_scroll, 1);
     layout->addLayout(left, 3);
     auto *right = new QVBoxLayout;
     m_l_problems = new QLabel(this);
@@ -186,6 +187,9 @@ void TFDataMap::FormShow() {
     m_map = Build_Data_Map(m_state.Conf_Dir);
     m_picture = Lay_Out_Map(m_map);
     m_view->Set_Map(&m_map, &m_picture);
+    // A whole row of byte cells in sight at 100 % (the picture is as wide as one row).
+    m_scroll->setMinimumWidth(static_cast<int>(m_picture.width) + 2 * m_scroll->frameWidth() +
+                              m_scroll->verticalScrollBar()->sizeHint().width() + 1);
     m_problems->clear();
     for (const std::string &error : m_map.load_errors)
         m_problems->addItem(QUtf8(error));

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QListWidget;
+class QScrollArea;
 class QSpinBox;
 
 namespace gx {
@@ -67,6 +68,7 @@ private:
     DataMap m_map;
     MapPicture m_picture;
     DataMapView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QListWidget *m_problems = nullptr;
     QLabel *m_l_zoom = nullptr;
     QLabel *m_l_problems = nullptr;

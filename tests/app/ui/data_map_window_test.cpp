@@ -1,5 +1,6 @@
 #include "app/ui/data_map_window.h"
 
+#include "app/editor_registry.h"
 #include "app/ui/window_registry.h"
 #include "can/can_frames.h"
 #include "common/file_io.h"
@@ -7,6 +8,7 @@
 #include "mqtt_dnet/ui/define_offset_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
+#include "project/project_context.h"
 #include "support/window_test_support.h"
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
@@ -23,7 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace gx {
 namespace {
@@ -70,6 +75,19 @@ protected:
     }
     void TearDown() override { map->hide(); }
 
+    // Rules of one table of an editor by attribute, saved through the editor's own core.
+    void Save_Rules(std::string_view window,
+                    const std::vector<std::map<std::string, std::string>> &rows) {
+        std::unique_ptr<RuleTables> tables = Editor_Named(window)->tables();
+        const ProjectContext context(state.Conf_Dir);
+        ASSERT_TRUE(tables->Load(context).ok());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (const auto &[attribute, text] : rows[r])
+                tables->Set_Cell(0, static_cast<int>(r) + 1,
+                                 tables->table_schema(0).Column_Of(attribute), text);
+        ASSERT_TRUE(tables->Save(context.Path(tables->schema().file)).ok());
+    }
+
     QTemporaryDir temp;
     AppState state;
     WindowRegistry registry;
@@ -87,9 +105,6 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
     auto *problems = map->findChild<QListWidget *>("LB_Problems");
     ASSERT_NE(problems, nullptr);
     EXPECT_TRUE(problems->item(0)->text().startsWith("Bytes 11 to 11 are used by two rules"));
-    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the window for the documentation.
-    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
-        map->grab().save(dir + "/data-map.png");
 
     const int width = map->View()->width();
     map->findChild<QSpinBox *>("E_Zoom")->setValue(200);
@@ -104,6 +119,63 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
     });
     QTest::mouseDClick(map->View(), Qt::LeftButton, {}, map->View()->Span_Centre(3));
     EXPECT_EQ(current_row, 2);
+}
+
+// A configuration whose tables fill all three arrays: every table's rules are on the map, each
+// problem of the core is listed once.
+TEST_F(DataMapWindowTest, ShowsTheRulesOfEveryTableAndEveryProblem) {
+    ASSERT_TRUE(Write_File_Atomic(
+                    state.files.path(ProjectFile::OPC_UA_Server),
+                    "<OPC_UA_Server><OPC_UA_Server_Variables>"
+                    R"(<row Enable="Y" Type="UInt64" Position="0" Length="10" Name="Engine"/>)"
+                    R"(<row Enable="Y" Type="Int32" Position="10" Length="4" Name="Speed"/>)"
+                    R"(<row Enable="Y" Type="Float" Position="14" Length="4" Name="Level"/>)"
+                    R"(<row Enable="Y" Type="UInt16" Position="30" Length="2" Name="Lamp"/>)"
+                    R"(<row Enable="Y" Type="Int32" Position="40" Length="4" Name="Lost"/>)"
+                    R"(<row Enable="Y" Type="ByteString" Position="60" Length="8" Name="Drive"/>)"
+                    "</OPC_UA_Server_Variables></OPC_UA_Server>")
+                    .ok());
+    Save_Rules("TFMQTT_Set_Topic", {{{"Topic", "plant/level"},
+                                     {"Position", "14"},
+                                     {"Dimension", "4"},
+                                     {"Mnemonic", "level"}}});
+    Save_Rules("TFKNXAccess", {{{"Enable", "Y"},
+                                {"Source_Address", "1.1.1"},
+                                {"Position", "30"},
+                                {"Bit_Mode", "No"},
+                                {"Length", "2"},
+                                {"Mnemonic", "lamp"}}});
+    Save_Rules("TFTransmitJ1939", {{{"PGN", "65280"}, {"TP_NByte", "4"}, {"Mnemonic", "engine"}},
+                                   {{"PGN", "65281"}, {"TP_NByte", "8"}, {"Mnemonic", "brake"}}});
+    Save_Rules("TFEtherNetIP_Master_Access", {{{"Enable", "Y"},
+                                               {"IP_Address", "127.0.0.1"},
+                                               {"Start_Input", "60"},
+                                               {"Num_Input", "8"},
+                                               {"Start_Output", "10"},
+                                               {"Num_Output", "4"},
+                                               {"Mnemonic", "drive"}}});
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the window for the documentation.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+        map->grab().save(dir + "/data-map.png");
+
+    std::set<std::string> windows;
+    for (const DataSpan &span : map->Map().spans)
+        windows.insert(span.window);
+    EXPECT_EQ(windows, (std::set<std::string>{"TFOPC_UA_Server_Access", "TFReceiveCAN",
+                                              "TFMQTT_Set_Topic", "TFKNXAccess", "TFTransmitJ1939",
+                                              "TFEtherNetIP_Master_Access"}));
+    const DataMap core = Build_Data_Map(state.Conf_Dir);
+    EXPECT_EQ(map->Map().spans.size(), core.spans.size());
+    auto *problems = map->findChild<QListWidget *>("LB_Problems");
+    ASSERT_EQ(problems->count(), static_cast<int>(core.problems.size()));
+    for (int i = 0; i < problems->count(); ++i)
+        EXPECT_EQ(problems->item(i)->text().toStdString(),
+                  core.problems[static_cast<std::size_t>(i)]);
+    // The CAN frames share byte 11; the scanner's output bytes 10 and 11 are the second J1939
+    // group's last; nothing fills "Lost".
+    EXPECT_EQ(core.problems.size(), 3u);
 }
 
 // Resting the mouse on a span shows its editor, table, row, name, bytes and array; resting it

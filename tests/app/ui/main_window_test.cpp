@@ -35,7 +35,10 @@ TEST_F(AppWindowTest, StartsWithNoConfigurationAndTheGx114Layout) {
          {Place{"Btn_New", {80, 112, 170, 36}}, Place{"Btn_Open", {258, 112, 170, 36}},
           Place{"Btn_Prm_Gen", {80, 156, 170, 36}},
           Place{"Btn_OPC_UA_Server_Access", {80, 200, 170, 36}},
-          Place{"Btn_CreateBin", {80, 244, 170, 36}}}) {
+          Place{"Btn_CreateBin", {80, 244, 170, 36}},
+          // The icon buttons in one row, one gap apart: Map, Information, Options, Close.
+          Place{"Btn_Map", {458, 8, 48, 48}}, Place{"Btn_Info", {516, 8, 48, 48}},
+          Place{"Btn_Opz", {574, 8, 48, 48}}, Place{"Btn_Close", {632, 8, 48, 48}}}) {
         QPushButton *b = m_main->Button(p.name);
         ASSERT_NE(b, nullptr) << p.name;
         EXPECT_EQ(b->geometry(), p.geometry) << p.name;
@@ -51,6 +54,9 @@ TEST_F(AppWindowTest, StartsWithNoConfigurationAndTheGx114Layout) {
     EXPECT_FALSE(m_main->Update_Link()->isVisible());
     for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(std::filesystem::is_directory(m_work_dir / folder));
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the window for the documentation.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+        m_main->grab().save(dir + "/main-window.png");
 }
 
 TEST_F(AppWindowTest, EditorsAreRefusedWithoutAConfiguration) {
@@ -151,24 +157,40 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
     const std::vector<QString> order(m_registry.Creation_Order().begin() + 1,
                                      m_registry.Creation_Order().end());
     // The program's creation order, of the windows this build carries.
-    const std::vector<QString> program_order = {
-        "TFNew_Project",          "TFOpenConf",
-        "TFAbout",                "TFSoftOptions",
-        "TFParGen",               "TFOPC_UA_Server_Access",
-        "TFBoot",                 "TFSetAccess",
-        "TFProfinetFileName",     "TFBACnet_Eng_Unit",
-        "TFBACnetSlaveSetAccess", "TFReceiveCAN",
-        "TFTransmitCAN",          "TFBACnetAccess",
-        "TFImportEDEFile",        "TFModbus_TCP_Master_Set_Access",
-        "TFSet_PDO_Access",       "TFSet_SDO_Client_Access",
-        "TFSet_SDO_Server_Access", "TFMQTT_Set_Topic",
-        "TFTopicTemplate",        "TFDefOffset",
-        "TFDNet",                 "TFDMXDefVal",
-        "TFReceiveJ1939",         "TFTransmitJ1939",
-        "TFKNXAccess",            "TFReceiveNMEA",
-        "TFTransmitNMEA",         "TFSNMPManagerAccess",
-        "TFSNMP_Trap_Access",     "TFEtherNetIP_Master_Access",
-        "TFEtherNEtIP_EDS",       "TFDataMap"};
+    const std::vector<QString> program_order = {"TFNew_Project",
+                                                "TFOpenConf",
+                                                "TFAbout",
+                                                "TFSoftOptions",
+                                                "TFParGen",
+                                                "TFOPC_UA_Server_Access",
+                                                "TFBoot",
+                                                "TFSetAccess",
+                                                "TFProfinetFileName",
+                                                "TFBACnet_Eng_Unit",
+                                                "TFBACnetSlaveSetAccess",
+                                                "TFReceiveCAN",
+                                                "TFTransmitCAN",
+                                                "TFBACnetAccess",
+                                                "TFImportEDEFile",
+                                                "TFModbus_TCP_Master_Set_Access",
+                                                "TFSet_PDO_Access",
+                                                "TFSet_SDO_Client_Access",
+                                                "TFSet_SDO_Server_Access",
+                                                "TFMQTT_Set_Topic",
+                                                "TFTopicTemplate",
+                                                "TFDefOffset",
+                                                "TFDNet",
+                                                "TFDMXDefVal",
+                                                "TFReceiveJ1939",
+                                                "TFTransmitJ1939",
+                                                "TFKNXAccess",
+                                                "TFReceiveNMEA",
+                                                "TFTransmitNMEA",
+                                                "TFSNMPManagerAccess",
+                                                "TFSNMP_Trap_Access",
+                                                "TFEtherNetIP_Master_Access",
+                                                "TFEtherNEtIP_EDS",
+                                                "TFDataMap"};
     std::vector<QString> expected;
     for (const QString &name : program_order)
         if (Editor_Named(name.toStdString()) != nullptr)
@@ -187,8 +209,7 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
           std::pair{"Btn_DNet_Offset", "TFDefOffset"}, std::pair{"Btn_DMX_Default", "TFDMXDefVal"},
           std::pair{"Btn_KNX_Access", "TFKNXAccess"},
           std::pair{"Btn_CAN_Rec_Frame", "TFReceiveCAN"},
-          std::pair{"Btn_CAN_Send_Frame", "TFTransmitCAN"},
-          std::pair{"Btn_Map", "TFDataMap"}})
+          std::pair{"Btn_CAN_Send_Frame", "TFTransmitCAN"}, std::pair{"Btn_Map", "TFDataMap"}})
 
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
