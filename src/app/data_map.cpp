@@ -306,32 +306,24 @@ std::string Span_Place(const DataSpan &span) {
 }
 
 // The byte ranges of `span` that no span of `cover` holds.
-std::vector<std::pair<long long, long long>> Uncovered(const DataSpan &span,
-                                                       const std::vector<const DataSpan *> &cover) {
-    std::vector<std::pair<long long, long long>> gaps;
-    long long next = span.start;          // first byte not yet known to be covered
-    for (const DataSpan *other : cover) { // sorted by start
-        if (other->end < next)
+void Add_Uncovered(const std::vector<DataSpan> &spans, std::size_t span,
+                   const std::vector<std::size_t> &cover, std::vector<SpanGap> &gaps) {
+    const DataSpan &s = spans[span];
+    long long next = s.start;               // first byte not yet known to be covered
+    for (const std::size_t other : cover) { // sorted by start
+        const DataSpan &o = spans[other];
+        if (o.end < next)
             continue;
-        if (other->start > span.end)
+        if (o.start > s.end)
             break;
-        if (other->start > next)
-            gaps.emplace_back(next, other->start - 1);
-        next = std::max(next, other->end + 1);
-        if (next > span.end)
-            return gaps;
+        if (o.start > next)
+            gaps.push_back({.span = span, .from = next, .to = o.start - 1});
+        next = std::max(next, o.end + 1);
+        if (next > s.end)
+            return;
     }
-    if (next <= span.end)
-        gaps.emplace_back(next, span.end);
-    return gaps;
-}
-
-void Add_Uncovered(const std::vector<const DataSpan *> &spans,
-                   const std::vector<const DataSpan *> &cover, int text,
-                   std::vector<std::string> &problems) {
-    for (const DataSpan *span : spans)
-        for (const auto &[from, to] : Uncovered(*span, cover))
-            problems.push_back(Text_Format(text, {from, to}) + Span_Place(*span));
+    if (next <= s.end)
+        gaps.push_back({.span = span, .from = next, .to = s.end});
 }
 
 } // namespace
@@ -358,21 +350,35 @@ std::vector<SpanOverlap> Find_Overlaps(const std::vector<DataSpan> &spans) {
     return overlaps;
 }
 
+std::vector<SpanGap> Find_Unfilled(const std::vector<DataSpan> &spans) {
+    std::vector<std::size_t> opcua;
+    std::vector<std::size_t> field;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        (spans[i].array == D::OpcUa ? opcua : field).push_back(i);
+    const auto by_start = [&spans](std::size_t a, std::size_t b) {
+        return spans[a].start < spans[b].start;
+    };
+    std::stable_sort(opcua.begin(), opcua.end(), by_start);
+    std::stable_sort(field.begin(), field.end(), by_start);
+    std::vector<SpanGap> gaps;
+    for (const std::size_t span : opcua)
+        Add_Uncovered(spans, span, field, gaps);
+    for (const std::size_t span : field)
+        Add_Uncovered(spans, span, opcua, gaps);
+    return gaps;
+}
+
 std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
     std::vector<std::string> problems;
     for (const SpanOverlap &overlap : Find_Overlaps(spans))
         problems.push_back(Text_Format(kTextOverlap, {overlap.from, overlap.to}) +
                            Span_Place(spans[overlap.first]) + Text(kTextAnd) +
                            Span_Place(spans[overlap.second]));
-    std::vector<const DataSpan *> opcua;
-    std::vector<const DataSpan *> field;
-    for (const DataSpan &span : spans)
-        (span.array == D::OpcUa ? opcua : field).push_back(&span);
-    const auto by_start = [](const DataSpan *a, const DataSpan *b) { return a->start < b->start; };
-    std::stable_sort(opcua.begin(), opcua.end(), by_start);
-    std::stable_sort(field.begin(), field.end(), by_start);
-    Add_Uncovered(opcua, field, kTextUnfilled, problems);
-    Add_Uncovered(field, opcua, kTextUnread, problems);
+    for (const SpanGap &gap : Find_Unfilled(spans))
+        problems.push_back(
+            Text_Format(spans[gap.span].array == D::OpcUa ? kTextUnfilled : kTextUnread,
+                        {gap.from, gap.to}) +
+            Span_Place(spans[gap.span]));
     return problems;
 }
 

@@ -50,6 +50,16 @@ struct SpanOverlap {
 };
 std::vector<SpanOverlap> Find_Overlaps(const std::vector<DataSpan> &spans);
 
+// Bytes `from` to `to` of span `span` that the other side leaves alone: bytes of an OPC UA
+// variable that no field-side rule covers, or bytes of a field-side rule that no OPC UA
+// variable covers. The variables' gaps come first, each side in the order of the spans' starts.
+struct SpanGap {
+    std::size_t span = 0;
+    long long from = 0;
+    long long to = 0;
+};
+std::vector<SpanGap> Find_Unfilled(const std::vector<DataSpan> &spans);
+
 // The problems of a list of spans: every pair of field-side spans (or of OPC UA variables) of
 // the same array that share a byte (touching is not overlapping), every OPC UA variable with
 // bytes that no field-side rule covers, every field-side rule none of whose bytes an OPC UA

@@ -114,6 +114,13 @@ MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
         for (const MapRect &rect : Byte_Rects(band, picture, overlap.from, overlap.to))
             picture.overlaps.push_back(rect);
     }
+    for (const SpanGap &gap : Find_Unfilled(map.spans)) {
+        const DataSpan &span = map.spans[gap.span];
+        const MapBand &band =
+            picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(span.array)])];
+        for (const MapRect &rect : Byte_Rects(band, picture, gap.from, gap.to))
+            picture.unfilled.push_back(rect);
+    }
     return picture;
 }
 
@@ -160,6 +167,11 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
         svg += "<rect class=\"overlap\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
                "\" width=\"" + Number(rect.width) + "\" height=\"" + Number(rect.height) +
                "\" fill=\"url(#hatch)\"/>\n";
+    for (const MapRect &rect : picture.unfilled)
+        svg += "<rect class=\"unfilled\" x=\"" + Number(rect.x + 1) + "\" y=\"" +
+               Number(rect.y + 1) + "\" width=\"" + Number(rect.width - 2) + "\" height=\"" +
+               Number(rect.height - 2) +
+               "\" fill=\"none\" stroke=\"#d00\" stroke-width=\"2\" stroke-dasharray=\"4 2\"/>\n";
     svg += "</svg>\n";
     return svg;
 }

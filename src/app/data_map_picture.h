@@ -10,7 +10,8 @@ namespace gx {
 
 // The picture of a data map, laid out once for every drawing of it (the SVG file and the map
 // window): each array a band of byte cells wrapped in rows of a fixed width, each span the
-// cells it covers (one rectangle per row it touches), and the shared bytes of each overlap.
+// cells it covers (one rectangle per row it touches), the shared bytes of each overlap, and the
+// bytes that only one side (OPC UA or the field) uses.
 
 struct MapRect {
     double x = 0;
@@ -43,6 +44,7 @@ struct MapPicture {
     std::vector<MapBand> bands;
     std::vector<MapShape> shapes;
     std::vector<MapRect> overlaps; // the shared bytes, drawn hatched
+    std::vector<MapRect> unfilled; // bytes one side uses and the other leaves alone, outlined
 };
 
 // The caption of an array's band, from the text table.

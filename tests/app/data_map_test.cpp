@@ -426,6 +426,9 @@ TEST(DataMapPicture, SvgIsWellFormedWithOneShapePerSpan) {
     ASSERT_TRUE(doc.load_string(svg.c_str())) << svg;
     EXPECT_EQ(doc.select_nodes("/svg/path[@class='span']").size(), map.spans.size());
     EXPECT_EQ(doc.select_nodes("/svg/rect[@class='overlap']").size(), 1u);
+    // Nothing covers anything across the two sides: the variable's row, the first rule's two
+    // rows and the second rule's byte are outlined.
+    EXPECT_EQ(doc.select_nodes("/svg/rect[@class='unfilled']").size(), 4u);
     EXPECT_EQ(doc.select_nodes("/svg/rect[@class='band']").size(), 2u);
     EXPECT_NE(svg.find("a&lt;b &amp; &quot;c&quot;"), std::string::npos);
 }

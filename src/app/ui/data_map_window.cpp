@@ -105,6 +105,11 @@ void DataMapView::paintEvent(QPaintEvent *) {
     painter.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
     for (const MapRect &rect : m_picture->overlaps)
         painter.drawRect(Scaled(rect, m_zoom));
+    // Bytes only one side uses: a dashed red outline inside their cells.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xdd, 0x00, 0x00), 2, Qt::DashLine));
+    for (const MapRect &rect : m_picture->unfilled)
+        painter.drawRect(Scaled(rect, m_zoom).adjusted(1, 1, -1, -1));
 }
 
 bool DataMapView::event(QEvent *event) {
