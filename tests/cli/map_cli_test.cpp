@@ -42,6 +42,28 @@ TEST(MapCommand, OverlapAtTheEdgeAndUnfilledBytesAreReported) {
                      "TFOPC_UA_Server_Access table 1 row 2 \"Lost\"\n");
 }
 
+// Tables without a position column: J1939 receive groups packed from byte 0 as their check
+// counts them (a 12-byte transport span, then a whole frame of 8), an NMEA 2000 transmit group,
+// two DMX channels on the first bytes of the output array, and a DeviceNet slave's input bytes
+// placed by the offset document.
+TEST(MapCommand, PackedFramesChannelsAndDeviceNetOffsetsAreMapped) {
+    const ToolOutput r = Run_Tool("map " + Fixture("frames"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "0\t11\tTFOPC_UA_Server_Access:1\t1\tEngine\n"
+                     "12\t19\tTFOPC_UA_Server_Access:1\t2\tFluid\n"
+                     "20\t21\tTFOPC_UA_Server_Access:1\t3\tValve\n"
+                     "20\t21\tTFDefOffset:1\t1\tvalve\n"
+                     "0\t0\tTFDMXDefVal:1\t1\tdim\n"
+                     "1\t1\tTFDMXDefVal:1\t2\thue\n"
+                     "0\t11\tTFReceiveJ1939:1\t1\tengine\n"
+                     "12\t19\tTFReceiveJ1939:1\t2\tfluid\n"
+                     "0\t7\tTFTransmitNMEA:1\t1\theading\n"
+                     "Bytes 0 to 0 are used by two rules: TFDMXDefVal table 1 row 1 \"dim\" and "
+                     "TFTransmitNMEA table 1 row 1 \"heading\"\n"
+                     "Bytes 1 to 1 are used by two rules: TFTransmitNMEA table 1 row 1 \"heading\" "
+                     "and TFDMXDefVal table 1 row 2 \"hue\"\n");
+}
+
 TEST(MapCommand, SvgFileHoldsOneShapePerSpan) {
     const std::string file =
         (std::filesystem::temp_directory_path() / "gx_map_cli_test.svg").string();
