@@ -73,16 +73,12 @@ long long Bit_Bytes(long long bits, long long bit) {
     return (bits + bit + 7) / 8;
 }
 
-bool Ticked(std::string_view cell) {
-    return cell == "Y";
-}
-
-// The bytes a rule occupies from its position, as its table's check counts them to its data
-// end; 0 when its cells do not say.
+// The bytes a rule occupies, as its table's check counts them; 0 when its cells do not say,
+// and -1 for a packed rule whose bytes are not a number (the rules after it have no place).
 long long Span_Bytes(const TableWalk &walk, int row) {
     const std::optional<long long> size = walk.Number(row, walk.span.size);
-    const long long bit = walk.Number(row, walk.span.bit).value_or(0);
-    const bool has_bit = walk.Number(row, walk.span.bit).has_value();
+    const std::optional<long long> start_bit = walk.Number(row, walk.span.bit);
+    const long long bit = start_bit.value_or(0);
     switch (walk.span.rule) {
     case S::Bytes:
         return size.value_or(0);
@@ -100,7 +96,7 @@ long long Span_Bytes(const TableWalk &walk, int row) {
     case S::Bits_From_Bit:
         if (!size)
             return 0;
-        return has_bit ? Bit_Bytes(*size, bit) : *size;
+        return start_bit ? Bit_Bytes(*size, bit) : *size;
     case S::Bits_If_Int: {
         if (!size)
             return 0;
@@ -114,7 +110,7 @@ long long Span_Bytes(const TableWalk &walk, int row) {
     case S::Packed_Capture: {
         bool long_group = false;
         for (const std::string &box : walk.span.long_group)
-            long_group = long_group || Ticked(walk.Cell(row, box));
+            long_group = long_group || walk.Cell(row, box) == "Y"; // ticked
         return Captured_Bytes(long_group, walk.Cell(row, walk.span.bit),
                               walk.Cell(row, walk.span.size))
             .value_or(-1);
