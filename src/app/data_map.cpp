@@ -203,10 +203,11 @@ bool File_Exists(const std::filesystem::path &path) {
 
 // Every table of an editor whose schema places its rules, when the editor's document exists.
 void Add_Editor_Spans(const EditorDescriptor &editor, const ProjectContext &context, DataMap &map) {
-    if (editor.tables == nullptr || editor.document == ProjectFile::Count)
+    if (editor.tables == nullptr || editor.document == ProjectFile::Count ||
+        !File_Exists(context.Path(editor.document)))
         return;
     std::unique_ptr<RuleTables> tables = editor.tables();
-    if (!Has_Spans(*tables) || !File_Exists(context.Path(editor.document)))
+    if (!Has_Spans(*tables))
         return;
     const Status status = tables->Load(context);
     if (!status || tables->Document_Unreadable()) {
