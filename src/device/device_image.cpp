@@ -146,13 +146,14 @@ void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &serve
     server.NTP_Time = static_cast<std::uint32_t>(keys.Int("NTP_Poll_Time", 1000));
 }
 
-std::uint16_t Row_Number(const std::optional<std::string> &text, std::int32_t fallback) {
+std::uint16_t Row_Number(std::optional<std::string_view> text, std::int32_t fallback) {
     if (!text)
         return 0;
     return static_cast<std::uint16_t>(Lenient_Int(*text, fallback));
 }
 
 void Read_Variables(const std::vector<VariableRow> &rows, TOPC_UA_Server &server) {
+    server.Variables.reserve(rows.size());
     for (const VariableRow &row : rows) {
         if (row.Enable != "Y")
             continue;

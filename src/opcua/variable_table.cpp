@@ -6,7 +6,7 @@
 #include "text/text_table.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <vector>
 
 namespace gx {
@@ -44,6 +44,10 @@ bool Checked(const OpcUaVariable &row) {
     return !row.Is_Empty() && row.Enable;
 }
 
+bool Checked(const OpcUaCheckRow &row) {
+    return row.Enable && !Trim_View(row.Type).empty();
+}
+
 Status Fail_At(OpcUaCheckPlace *place, int row, OpcUaField field, std::string message) {
     if (place)
         *place = {row, field};
@@ -51,6 +55,8 @@ Status Fail_At(OpcUaCheckPlace *place, int row, OpcUaField field, std::string me
 }
 
 bool Device_Can_Hold(std::string_view text) {
+    if (Is_Ascii(text))
+        return true;
     for (char32_t c : Utf8_Decode(text)) {
         // A malformed sequence decodes as U+FFFD, which is refused like any wide character.
         if (c > kLastDeviceCharacter)
@@ -58,6 +64,36 @@ bool Device_Can_Hold(std::string_view text) {
     }
     return true;
 }
+
+// The row that first used each name, for the names of at most one table: an open-addressed
+// table of twice as many slots, so that recording a name allocates nothing.
+class NameRows {
+public:
+    // The row that used `name` before; 0 when it is new, and `number` is then recorded for it.
+    int First_Row(std::string_view name, int number) {
+        std::size_t slot = Hash(name) % kSlots;
+        for (; m_rows[slot] != 0; slot = (slot + 1) % kSlots) {
+            if (m_names[slot] == name)
+                return m_rows[slot];
+        }
+        m_names[slot] = name;
+        m_rows[slot] = static_cast<std::int16_t>(number);
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 2 * kOpcUaVariableRows + 1;
+
+    static std::uint32_t Hash(std::string_view text) {
+        std::uint32_t hash = 2166136261u; // FNV-1a
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+    std::array<std::int16_t, kSlots> m_rows{}; // 0: a free slot
+    std::array<std::string_view, kSlots> m_names;
+};
 
 } // namespace
 
@@ -95,11 +131,23 @@ void VarSetLength(OpcUaVariable &row, std::string_view type_name) {
 }
 
 Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
-    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
-        const OpcUaVariable &row = table.row(number);
+    std::array<OpcUaCheckRow, kOpcUaVariableRows> rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OpcUaVariable &row = table.rows[i];
+        rows[i] = {row.Enable, row.Type, row.Position, row.Length, row.Name};
+    }
+    return Check_OPC_UA_Rows(rows, place);
+}
+
+Status Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows, OpcUaCheckPlace *place) {
+    const int count = static_cast<int>(std::min(rows.size(), std::size_t{kOpcUaVariableRows}));
+    std::array<std::int32_t, kOpcUaVariableRows> positions{};
+    for (int number = 1; number <= count; ++number) {
+        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - 1)];
         if (!Checked(row))
             continue;
         const std::int32_t position = Lenient_Int(row.Position, -1);
+        positions[static_cast<std::size_t>(number - 1)] = position;
         if (position < 0 || position >= kOpcUaPositionLimit) {
             return Fail_At(place, number, OpcUaField::Position,
                            Text_Format(kPositionErrorText, {number, kOpcUaPositionLimit}));
@@ -108,9 +156,9 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
 
     // Names of the enabled rows seen so far, with their rows: the device tells its variables
     // apart by name.
-    std::map<std::string, int> names;
-    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
-        const OpcUaVariable &row = table.row(number);
+    NameRows names;
+    for (int number = 1; number <= count; ++number) {
+        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - 1)];
         if (!Checked(row))
             continue;
         const OpcUaTypeRule *rule = Find_OPC_UA_Type(row.Type);
@@ -129,7 +177,7 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
                                Text_Format(kFixedLengthErrorText, {number, fixed}));
             }
         }
-        const std::int32_t position = Lenient_Int(row.Position, -1);
+        const std::int32_t position = positions[static_cast<std::size_t>(number - 1)];
         if (position + length > kOpcUaPositionLimit) {
             return Fail_At(
                 place, number, OpcUaField::Length,
@@ -141,10 +189,9 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
         }
         if (row.Name.empty())
             continue; // rows without a name share the device's empty string
-        const auto [used, added] = names.emplace(row.Name, number);
-        if (!added) {
+        if (const int used = names.First_Row(row.Name, number); used != 0) {
             return Fail_At(place, number, OpcUaField::Name,
-                           Text_Format(kNameUsedErrorText, {number, used->second}));
+                           Text_Format(kNameUsedErrorText, {number, used}));
         }
     }
     return Status::Ok();
