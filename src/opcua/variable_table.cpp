@@ -29,6 +29,15 @@ constexpr std::array<OpcUaTypeRule, kOpcUaTypeNames.size()> kTypeRules = {{
     {"ByteString", "10", true},
 }};
 
+constexpr bool Rules_Follow_The_Type_Names() {
+    for (std::size_t i = 0; i < kTypeRules.size(); ++i) {
+        if (kTypeRules[i].name != kOpcUaTypeNames[i])
+            return false;
+    }
+    return true;
+}
+static_assert(Rules_Follow_The_Type_Names());
+
 constexpr int kPositionErrorText = 1427;
 constexpr int kStringLengthErrorText = 1454;
 constexpr int kPastTheEndErrorText = 1455;
@@ -98,11 +107,8 @@ private:
 } // namespace
 
 const OpcUaTypeRule *Find_OPC_UA_Type(std::string_view type_name) {
-    for (const auto &rule : kTypeRules) {
-        if (rule.name == type_name)
-            return &rule;
-    }
-    return nullptr;
+    const std::size_t index = Find_Name(kOpcUaTypeNames, type_name);
+    return index < kTypeRules.size() ? &kTypeRules[index] : nullptr;
 }
 
 bool OpcUaVariable::Is_Empty() const {
@@ -141,13 +147,16 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
 
 Status Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows, OpcUaCheckPlace *place) {
     const int count = static_cast<int>(std::min(rows.size(), std::size_t{kOpcUaVariableRows}));
+    // Whether each row is checked, and its position: the second pass reads them again.
+    std::array<bool, kOpcUaVariableRows> checked{};
     std::array<std::int32_t, kOpcUaVariableRows> positions{};
     for (int number = 1; number <= count; ++number) {
-        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - 1)];
-        if (!Checked(row))
+        const std::size_t i = static_cast<std::size_t>(number - 1);
+        checked[i] = Checked(rows[i]);
+        if (!checked[i])
             continue;
-        const std::int32_t position = Lenient_Int(row.Position, -1);
-        positions[static_cast<std::size_t>(number - 1)] = position;
+        const std::int32_t position = Lenient_Int(rows[i].Position, -1);
+        positions[i] = position;
         if (position < 0 || position >= kOpcUaPositionLimit) {
             return Fail_At(place, number, OpcUaField::Position,
                            Text_Format(kPositionErrorText, {number, kOpcUaPositionLimit}));
@@ -158,9 +167,10 @@ Status Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows, OpcUaCheckPlace *p
     // apart by name.
     NameRows names;
     for (int number = 1; number <= count; ++number) {
-        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - 1)];
-        if (!Checked(row))
+        const std::size_t i = static_cast<std::size_t>(number - 1);
+        if (!checked[i])
             continue;
+        const OpcUaCheckRow &row = rows[i];
         const OpcUaTypeRule *rule = Find_OPC_UA_Type(row.Type);
         if (rule == nullptr)
             return Fail_At(place, number, OpcUaField::Type, Text_Format(kTypeErrorText, {number}));
@@ -177,7 +187,7 @@ Status Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows, OpcUaCheckPlace *p
                                Text_Format(kFixedLengthErrorText, {number, fixed}));
             }
         }
-        const std::int32_t position = positions[static_cast<std::size_t>(number - 1)];
+        const std::int32_t position = positions[i];
         if (position + length > kOpcUaPositionLimit) {
             return Fail_At(
                 place, number, OpcUaField::Length,

@@ -12,6 +12,16 @@ TEST(TrimTest, RemovesBlanksAndControlsOnly) {
     EXPECT_EQ(gx::Trim("\xC2\xB6 "), "\xC2\xB6"); // a multi-byte character is never cut
 }
 
+TEST(FindNameTest, FindsTheFirstExactName) {
+    constexpr std::string_view names[] = {"Int16", "Int32", "", "UInt32", "Int32"};
+    EXPECT_EQ(gx::Find_Name(names, "Int16"), 0u);
+    EXPECT_EQ(gx::Find_Name(names, "Int32"), 1u);
+    EXPECT_EQ(gx::Find_Name(names, ""), 2u);
+    EXPECT_EQ(gx::Find_Name(names, "UInt32"), 3u);
+    for (const std::string_view other : {"int32", "Int3", "Int322", "Jnt32", " Int32"})
+        EXPECT_EQ(gx::Find_Name(names, other), std::size(names)) << other;
+}
+
 TEST(SplitLinesTest, AcceptsEveryLineEnd) {
     const std::vector<std::string> expected = {"a", "b", "c", "", "d"};
     EXPECT_EQ(gx::Split_Lines("a\r\nb\nc\r\rd"), expected);
@@ -21,17 +31,25 @@ TEST(SplitLinesTest, AcceptsEveryLineEnd) {
 TEST(Utf8Test, CountsCodePoints) {
     EXPECT_EQ(gx::Utf8_Length("abc"), 3u);
     EXPECT_EQ(gx::Utf8_Length("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), 3u); // ä € 😀
-    EXPECT_EQ(gx::Utf8_Left("\xC3\xA4" "bc", 2), "\xC3\xA4" "b");
+    EXPECT_EQ(gx::Utf8_Left("\xC3\xA4"
+                            "bc",
+                            2),
+              "\xC3\xA4"
+              "b");
     EXPECT_EQ(gx::Utf8_Length("\xFF\xFE"), 2u); // malformed bytes count one each
 }
 
 TEST(Utf8Test, LowBytesKeepsLowEightBits) {
     EXPECT_EQ(gx::Low_Bytes("A\xC3\xA4\xE2\x82\xAC"), std::string("A\xE4\xAC"));
+    EXPECT_EQ(gx::Low_Bytes("plain text"), "plain text");
 }
 
 TEST(DecodeTextFileTest, ByteOrderMarksAndCodePage) {
     EXPECT_EQ(gx::Decode_Text_File("\xEF\xBB\xBFST\xC3\xA4"), "ST\xC3\xA4");
-    EXPECT_EQ(gx::Decode_Text_File(std::string("\xFF\xFE" "S\0\xE4\0", 6)), "S\xC3\xA4");
+    EXPECT_EQ(gx::Decode_Text_File(std::string("\xFF\xFE"
+                                               "S\0\xE4\0",
+                                               6)),
+              "S\xC3\xA4");
     EXPECT_EQ(gx::Decode_Text_File(std::string("\xFE\xFF\0S\0\xE4", 6)), "S\xC3\xA4");
     EXPECT_EQ(gx::Decode_Text_File("S\xE4\x80x\xB6"), "S\xC3\xA4\xE2\x82\xACx\xC2\xB6");
     EXPECT_EQ(gx::Decode_Text_File("S\xC3\xA4\xC2\xB6"), "S\xC3\xA4\xC2\xB6"); // UTF-8 without mark
