@@ -5,12 +5,8 @@
 namespace gx {
 
 namespace {
-bool Is_Blank_Or_Control(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+bool Is_Blank_Or_Control(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 } // namespace
 
 std::string_view Trim_View(std::string_view text) {
@@ -23,9 +19,7 @@ std::string_view Trim_View(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-std::string Trim(std::string_view text) {
-    return std::string(Trim_View(text));
-}
+std::string Trim(std::string_view text) { return std::string(Trim_View(text)); }
 
 std::size_t Find_Name(std::span<const std::string_view> names, std::string_view text) {
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -45,8 +39,8 @@ std::string To_Upper_Ascii(std::string_view text) {
 }
 
 bool Equals_Ignore_Case_Ascii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Upper(x) == Upper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 bool Less_Ignore_Case_Ascii(std::string_view a, std::string_view b) {
@@ -55,9 +49,7 @@ bool Less_Ignore_Case_Ascii(std::string_view a, std::string_view b) {
     });
 }
 
-bool Starts_With(std::string_view text, std::string_view prefix) {
-    return text.starts_with(prefix);
-}
+bool Starts_With(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 std::vector<std::string> Split_Lines(std::string_view text) {
     std::vector<std::string> lines;

@@ -40,8 +40,19 @@ constexpr std::array<std::optional<std::string_view> OpcUaRowView::*, 6> kViewFi
 static_assert(kOpcUaRowAttributes.size() == kViewFields.size() + 1 &&
               kOpcUaRowAttributes.back() == "Mnemonic");
 
+constexpr bool First_Letters_Differ() {
+    for (std::size_t i = 0; i < kOpcUaRowAttributes.size(); ++i) {
+        for (std::size_t k = i + 1; k < kOpcUaRowAttributes.size(); ++k) {
+            if (kOpcUaRowAttributes[i][0] == kOpcUaRowAttributes[k][0])
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(First_Letters_Differ());
+
 // The known attribute whose name begins with an ASCII letter, by that letter; the table's size
-// for a letter no known name begins with (the known names differ in their first letter).
+// for a letter no known name begins with.
 constexpr auto kAttributeByFirstLetter = [] {
     std::array<std::uint8_t, 128> by_letter{};
     by_letter.fill(static_cast<std::uint8_t>(kOpcUaRowAttributes.size()));

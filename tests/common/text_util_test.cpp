@@ -31,11 +31,7 @@ TEST(SplitLinesTest, AcceptsEveryLineEnd) {
 TEST(Utf8Test, CountsCodePoints) {
     EXPECT_EQ(gx::Utf8_Length("abc"), 3u);
     EXPECT_EQ(gx::Utf8_Length("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), 3u); // ä € 😀
-    EXPECT_EQ(gx::Utf8_Left("\xC3\xA4"
-                            "bc",
-                            2),
-              "\xC3\xA4"
-              "b");
+    EXPECT_EQ(gx::Utf8_Left("\xC3\xA4" "bc", 2), "\xC3\xA4" "b");
     EXPECT_EQ(gx::Utf8_Length("\xFF\xFE"), 2u); // malformed bytes count one each
 }
 
@@ -46,10 +42,7 @@ TEST(Utf8Test, LowBytesKeepsLowEightBits) {
 
 TEST(DecodeTextFileTest, ByteOrderMarksAndCodePage) {
     EXPECT_EQ(gx::Decode_Text_File("\xEF\xBB\xBFST\xC3\xA4"), "ST\xC3\xA4");
-    EXPECT_EQ(gx::Decode_Text_File(std::string("\xFF\xFE"
-                                               "S\0\xE4\0",
-                                               6)),
-              "S\xC3\xA4");
+    EXPECT_EQ(gx::Decode_Text_File(std::string("\xFF\xFE" "S\0\xE4\0", 6)), "S\xC3\xA4");
     EXPECT_EQ(gx::Decode_Text_File(std::string("\xFE\xFF\0S\0\xE4", 6)), "S\xC3\xA4");
     EXPECT_EQ(gx::Decode_Text_File("S\xE4\x80x\xB6"), "S\xC3\xA4\xE2\x82\xACx\xC2\xB6");
     EXPECT_EQ(gx::Decode_Text_File("S\xC3\xA4\xC2\xB6"), "S\xC3\xA4\xC2\xB6"); // UTF-8 without mark
