@@ -27,17 +27,43 @@ instructions() { # command...
     sed -n 's/^summary: //p' "$out/cg"
 }
 
-median_ms() { # command...
-    for _ in $(seq 20); do
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        echo $((($(date +%s%N) - start) / 1000))
-    done | sort -n | sed -n 10p | awk '{ printf "%.2f", $1 / 1000 }'
+elapsed_us() { # command...
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    echo $((($(date +%s%N) - start) / 1000))
+}
+
+median_ms() { # file of microseconds, one a line
+    sort -n "$1" | sed -n 10p | awk '{ printf "%.2f", $1 / 1000 }'
 }
 
 version=$(instructions "$bin/gx114" --version)
 compile=$(instructions "$bin/gx114" compile "$conf")
 echo "instructions: --version $version, compile $compile, ratio" \
     "$(echo "scale=2; $compile / $version" | bc)"
-echo "median wall time (ms): --version $(median_ms "$bin/gx114" --version)," \
-    "compile $(median_ms "$bin/gx114" compile "$conf")"
+
+# Wall time. compile ends with the fsync of its two images and of their folder, which on a disk
+# shared with other jobs can cost more than the whole of --version: the configuration is timed
+# where mktemp puts it (on disk) and, when there is a /dev/shm, in memory, where the fsync costs
+# next to nothing and what is left is the work of the process. The two commands take turns, so
+# that both meet the same load of the machine.
+wall() { # label, configuration folder
+    : >"$out/version.us"
+    : >"$out/compile.us"
+    for _ in $(seq 20); do
+        elapsed_us "$bin/gx114" --version >>"$out/version.us"
+        elapsed_us "$bin/gx114" compile "$2" >>"$out/compile.us"
+    done
+    v=$(median_ms "$out/version.us")
+    c=$(median_ms "$out/compile.us")
+    echo "median wall time (ms, $1): --version $v, compile $c, ratio" \
+        "$(echo "scale=2; $c / $v" | bc)"
+}
+wall "on disk" "$conf"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    shm=$(mktemp -d /dev/shm/compile_ratio.XXXXXX)
+    trap 'rm -rf "$out" "$shm"' EXIT
+    cp "$conf/OPC_UA_Server.xml" "$shm/"
+    "$bin/gx114" compile "$shm"
+    wall "in memory" "$shm"
+fi

@@ -46,11 +46,7 @@ int Compile(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     // As the Update Device step: a variable table its editor's check refuses is not compiled.
-    if (const Status checked = Check_Variable_Document(dir); !checked) {
-        io.err << checked.error() << '\n';
-        return 1;
-    }
-    if (const Status built = Build_Device_Image(dir); !built) {
+    if (const Status built = Check_And_Build_Device_Image(dir); !built) {
         io.err << built.error() << '\n';
         return kExitFailure;
     }

@@ -67,7 +67,8 @@ Result<fs::path> Resolve_Target(const fs::path &path) {
 }
 
 std::string Random_Suffix() {
-    static std::mt19937 random{std::random_device{}()};
+    // Names need not be hard to guess, only unlikely to meet: a small generator will do.
+    static std::minstd_rand random{std::random_device{}()};
     return std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000);
 }
 
@@ -177,13 +178,14 @@ void Restore(const Staged &file) {
 
 } // namespace
 
-Result<std::optional<std::string>> Read_File_If_Present(const fs::path &path,
-                                                        std::size_t max_size) {
+Result<std::optional<std::size_t>> Read_File_Into(const fs::path &path,
+                                                  const std::function<char *(std::size_t)> &room,
+                                                  std::size_t max_size) {
     // Non-blocking, so that a pipe of that name is refused rather than waited on.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT)
-            return std::optional<std::string>();
+            return std::optional<std::size_t>();
         return Failure{Cannot_Read(path, std::strerror(errno))};
     }
     struct stat st {};
@@ -195,15 +197,21 @@ Result<std::optional<std::string>> Read_File_If_Present(const fs::path &path,
         return Failure{Cannot_Read(path, "not a regular file")};
     if (static_cast<std::uintmax_t>(st.st_size) > max_size)
         return Failure{Cannot_Read(path, "the file is too large")};
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    // One byte more than the file holds, so that the end is seen without asking for more room.
+    std::size_t size = static_cast<std::size_t>(st.st_size) + 1;
+    char *bytes = room(size);
     std::size_t got = 0;
     for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > max_size)
+        if (bytes == nullptr)
+            return Failure{Cannot_Read(path, std::strerror(ENOMEM))};
+        if (got == size) {
+            if (size > max_size)
                 return Failure{Cannot_Read(path, "the file is too large")};
-            bytes.resize(bytes.size() + 4096); // the file grew since fstat
+            size += 4096; // the file grew since fstat
+            bytes = room(size);
+            continue;
         }
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(fd.get(), bytes + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -214,7 +222,24 @@ Result<std::optional<std::string>> Read_File_If_Present(const fs::path &path,
     }
     if (got > max_size)
         return Failure{Cannot_Read(path, "the file is too large")};
-    bytes.resize(got);
+    return std::optional<std::size_t>(got);
+}
+
+Result<std::optional<std::string>> Read_File_If_Present(const fs::path &path,
+                                                        std::size_t max_size) {
+    std::string bytes;
+    auto read = Read_File_Into(
+        path,
+        [&bytes](std::size_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        },
+        max_size);
+    if (!read)
+        return Failure{read.error()};
+    if (!*read)
+        return std::optional<std::string>();
+    bytes.resize(**read);
     return std::optional<std::string>(std::move(bytes));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,14 @@ Result<std::string> Read_File_Bytes(const std::filesystem::path &path,
 // read.
 Result<std::optional<std::string>> Read_File_If_Present(const std::filesystem::path &path,
                                                         std::size_t max_size = kMaxReadFileSize);
+
+// The same reading into memory of the caller's, for bytes handed on whole without a copy:
+// `room(size)` returns a block of `size` bytes that begins with the bytes read so far (it is
+// asked again, for more, when the file grows while it is read; null when there is no memory).
+// The result is the number of bytes read, nothing when no file of that name exists.
+Result<std::optional<std::size_t>> Read_File_Into(const std::filesystem::path &path,
+                                                  const std::function<char *(std::size_t)> &room,
+                                                  std::size_t max_size = kMaxReadFileSize);
 
 // Writes `bytes` whole: a temporary file beside the target is written and flushed, then
 // renamed over the target and the folder flushed, so the target is either the old file or the

@@ -90,6 +90,15 @@ std::int64_t Lenient_Int64(std::string_view text, std::int64_t fallback) {
 }
 
 std::int32_t Lenient_Int(std::string_view text, std::int32_t fallback) {
+    // Most texts are a few plain decimal digits: nine of them always fit.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t plain = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            plain = plain * 10 + (text[i] - '0');
+        if (i == text.size())
+            return plain;
+    }
     std::int32_t value = 0;
     return Try_Lenient_Int(text, value) ? value : fallback;
 }

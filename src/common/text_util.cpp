@@ -21,6 +21,17 @@ std::string_view Trim_View(std::string_view text) {
 
 std::string Trim(std::string_view text) { return std::string(Trim_View(text)); }
 
+std::size_t Find_Name(std::span<const std::string_view> names, std::string_view text) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        if (name.size() != text.size() || (!text.empty() && name.back() != text.back()))
+            continue;
+        if (name == text)
+            return i;
+    }
+    return names.size();
+}
+
 std::string To_Upper_Ascii(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), Upper);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,11 @@ bool Equals_Ignore_Case_Ascii(std::string_view a, std::string_view b);
 bool Less_Ignore_Case_Ascii(std::string_view a, std::string_view b);
 
 bool Starts_With(std::string_view text, std::string_view prefix);
+
+// The index of the first of `names` equal to `text` (exact), or names.size(). Names of another
+// length or last byte are passed over without comparing them whole: lookups in short lists of
+// names run for every row of a table.
+std::size_t Find_Name(std::span<const std::string_view> names, std::string_view text);
 std::vector<std::string> Split_Lines(std::string_view text); // CR LF, LF or CR
 
 } // namespace gx

@@ -1,5 +1,7 @@
 #include "common/utf8.h"
 
+#include <algorithm>
+
 namespace gx {
 
 namespace {
@@ -136,7 +138,13 @@ std::size_t Utf8_Find(std::string_view text, std::string_view needle) {
     return text.find(needle);
 }
 
+bool Is_Ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 std::string Low_Bytes(std::string_view text) {
+    if (Is_Ascii(text))
+        return std::string(text); // every character is its own byte
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)

@@ -21,6 +21,9 @@ std::string Utf8_Left(std::string_view text, std::size_t count);
 // Byte offset of the first occurrence of `needle` (code-point aligned), or npos.
 std::size_t Utf8_Find(std::string_view text, std::string_view needle);
 
+// True when every byte is below 0x80: one character per byte.
+bool Is_Ascii(std::string_view text);
+
 // A gateway string: one byte per character, the low 8 bits of each code point.
 std::string Low_Bytes(std::string_view text);
 

@@ -2,19 +2,32 @@
 
 #include "common/file_io.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace gx {
 
+namespace {
+
+// Comments, processing instructions and the declaration are kept as nodes so that the
+// first-node rule and the single-text rule see them.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments |
+                                   pugi::parse_declaration | pugi::parse_pi |
+                                   pugi::parse_ws_pcdata_single;
+
+std::string Malformed(const pugi::xml_parse_result &parsed) {
+    return std::string("Malformed XML: ") + parsed.description();
+}
+
+} // namespace
+
 Result<std::unique_ptr<pugi::xml_document>> Load_Xml_Text(std::string_view text) {
     auto doc = std::make_unique<pugi::xml_document>();
-    // Comments, processing instructions and the declaration are kept as nodes so that the
-    // first-node rule and the single-text rule see them.
-    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
-                             pugi::parse_pi | pugi::parse_ws_pcdata_single;
-    const auto parsed = doc->load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+    const auto parsed =
+        doc->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
     if (!parsed)
-        return Failure{std::string("Malformed XML: ") + parsed.description()};
+        return Failure{Malformed(parsed)};
     return doc;
 }
 
@@ -27,14 +40,32 @@ Result<std::unique_ptr<pugi::xml_document>> Load_Xml_File(const std::filesystem:
 
 Result<std::unique_ptr<pugi::xml_document>>
 Load_Xml_File_If_Present(const std::filesystem::path &path) {
-    auto bytes = Read_File_If_Present(path);
-    if (!bytes)
-        return Failure{bytes.error()};
-    if (!*bytes)
+    // The file is read into memory of the parser's, which the document then owns and is parsed
+    // in: the bytes are neither cleared before the read nor copied after it.
+    const pugi::allocation_function allocate = pugi::get_memory_allocation_function();
+    std::unique_ptr<void, pugi::deallocation_function> block(
+        nullptr, pugi::get_memory_deallocation_function());
+    std::size_t block_size = 0;
+    auto read = Read_File_Into(path, [&](std::size_t size) -> char * {
+        std::unique_ptr<void, pugi::deallocation_function> larger(
+            allocate(std::max<std::size_t>(size, 1)), block.get_deleter());
+        if (!larger)
+            return nullptr;
+        if (block)
+            std::memcpy(larger.get(), block.get(), block_size);
+        block = std::move(larger);
+        block_size = size;
+        return static_cast<char *>(block.get());
+    });
+    if (!read)
+        return Failure{read.error()};
+    if (!*read)
         return std::unique_ptr<pugi::xml_document>();
-    auto doc = Load_Xml_Text(**bytes);
-    if (!doc)
-        return Failure{Path_Text(path) + " cannot be read: " + doc.error()};
+    auto doc = std::make_unique<pugi::xml_document>();
+    const auto parsed =
+        doc->load_buffer_inplace_own(block.release(), **read, kParseOptions, pugi::encoding_auto);
+    if (!parsed)
+        return Failure{Path_Text(path) + " cannot be read: " + Malformed(parsed)};
     return doc;
 }
 

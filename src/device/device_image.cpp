@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/little_endian.h"
+#include "common/text_util.h"
 #include "common/utf8.h"
 #include "device/image_layout.h"
 #include "project/project_files.h"
@@ -146,23 +147,24 @@ void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &serve
     server.NTP_Time = static_cast<std::uint32_t>(keys.Int("NTP_Poll_Time", 1000));
 }
 
-std::uint16_t Row_Number(const std::optional<std::string> &text, std::int32_t fallback) {
+std::uint16_t Row_Number(std::optional<std::string_view> text, std::int32_t fallback) {
     if (!text)
         return 0;
     return static_cast<std::uint16_t>(Lenient_Int(*text, fallback));
 }
 
 void Read_Variables(const std::vector<VariableRow> &rows, TOPC_UA_Server &server) {
+    server.Variables.reserve(rows.size());
     for (const VariableRow &row : rows) {
         if (row.Enable != "Y")
             continue;
-        TOPC_UA_Var var;
+        TOPC_UA_Var &var = server.Variables.emplace_back();
         var.VarType = Type_Code(row.Type.value_or(""));
         var.Position = Row_Number(row.Position, 0);
         var.Length = Row_Number(row.Length, 1);
         var.Options = row.ReadWrite == "Read/Write" ? 1u : 0u;
-        var.Name = row.Name.value_or("");
-        server.Variables.push_back(std::move(var));
+        if (row.Name)
+            var.Name.assign(row.Name->data(), row.Name->size());
     }
 }
 
@@ -171,11 +173,8 @@ void Read_Variables(const std::vector<VariableRow> &rows, TOPC_UA_Server &server
 std::uint32_t Type_Code(std::string_view type_name) {
     if (type_name.empty())
         return 0;
-    for (std::size_t code = 0; code < kTypeNames.size(); ++code) {
-        if (kTypeNames[code] == type_name)
-            return static_cast<std::uint32_t>(code);
-    }
-    return 0;
+    const std::size_t code = Find_Name(kTypeNames, type_name);
+    return code < kTypeNames.size() ? static_cast<std::uint32_t>(code) : 0;
 }
 
 std::string_view Type_Name(std::uint32_t code) {
@@ -241,30 +240,33 @@ Result<DeviceImage> Compile_Image(const ImageSource &source) {
 
     Put_U32(image.bank1, kChecksumOffset, Parameter_Block_Checksum(image.bank1));
 
+    // The area is laid out in place: every text ends with a zero byte left from the start.
     std::string &area = image.bank2;
-    area.reserve(size);
-    Append_U16(area, server.Port);
-    Append_U16(area, server.Num_Var);
-    Append_U32(area, server.Add_Num_Var);
-    Append_U32(area, server.Add_NTP);
-    Append_U32(area, server.NTP_Time);
+    area.assign(size, '\0');
+    Put_U16(area, 0, server.Port);
+    Put_U16(area, 2, server.Num_Var);
+    Put_U32(area, 4, server.Add_Num_Var);
+    Put_U32(area, 8, server.Add_NTP);
+    Put_U32(area, 12, server.NTP_Time);
+    std::size_t at = kVariableHeaderSize;
     for (const TOPC_UA_Var &var : server.Variables) {
-        Append_U32(area, var.VarType);
-        Append_U16(area, var.Position);
-        Append_U16(area, var.Length);
-        Append_U32(area, var.Options);
-        Append_U32(area, var.Add_Name);
+        Put_U32(area, at, var.VarType);
+        Put_U16(area, at + 4, var.Position);
+        Put_U16(area, at + 6, var.Length);
+        Put_U32(area, at + 8, var.Options);
+        Put_U32(area, at + 12, var.Add_Name);
+        at += kDescriptorSize;
     }
-    area.push_back('\0');
-    if (!ntp.empty()) {
-        area += ntp;
-        area.push_back('\0');
-    }
+    ++at; // the empty string
+    auto put_text = [&area, &at](const std::string &text) {
+        text.copy(area.data() + at, text.size());
+        at += text.size() + 1;
+    };
+    if (!ntp.empty())
+        put_text(ntp);
     for (const std::string &name : names) {
-        if (name.empty())
-            continue;
-        area += name;
-        area.push_back('\0');
+        if (!name.empty())
+            put_text(name);
     }
     return image;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/result.h"
+#include "opcua/variable_document.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,13 +62,12 @@ std::uint32_t Parameter_Block_Checksum(std::string_view block);
 // What the compiler reads from the configuration. `param` gives the text of a key of the
 // parameter document, nothing when the key (or the whole document) is missing;
 // `has_params` tells whether the document exists.
-struct VariableRow {
-    std::optional<std::string> Enable, Type, Position, Length, Name, ReadWrite;
-};
+using VariableRow = OpcUaRowView;
 struct ImageSource {
     bool has_params = false;
     std::function<std::optional<std::string>(std::string_view key)> param;
-    std::vector<VariableRow> rows; // every stored row, in document order
+    std::vector<VariableRow> rows;         // every stored row, in document order
+    std::shared_ptr<const void> row_texts; // what the rows' texts point into, when not literals
     // Set when a document exists but cannot be read: the image is then refused rather than
     // built from defaults the user never chose.
     std::string error;
@@ -84,6 +85,9 @@ Result<DeviceImage> Compile_Image(const ImageSource &source);
 
 // Reads ParGen.xml and OPC_UA_Server.xml of a configuration folder.
 ImageSource Read_Image_Source(const std::filesystem::path &conf_dir);
+// The same with OPC_UA_Server.xml already read (its rows by name are the compiler's).
+ImageSource Read_Image_Source(const std::filesystem::path &conf_dir,
+                              Result<OpcUaRowViews> variables);
 
 // Compiles the configuration folder's documents.
 Result<DeviceImage> Compile_Device_Image(const std::filesystem::path &conf_dir);

@@ -6,10 +6,12 @@
 
 namespace gx {
 
-// The variable table of a configuration folder, loaded as its editor loads it, must pass the
-// editor's check before it is compiled: a document written before the check knew a rule (or
-// by hand) would otherwise reach the device as something else than the table shows. The
-// failure carries the editor's message; a missing document passes.
-Status Check_Variable_Document(const std::filesystem::path &conf_dir);
+// The update's compile step: the variable table of a configuration folder, loaded as its editor
+// loads it, must pass the editor's check before it is compiled (a document written before the
+// check knew a rule, or by hand, would otherwise reach the device as something else than the
+// table shows); then the image is compiled and written as Build_Device_Image does. The
+// documents are read once. A failure carries the message for the user; a missing variable
+// document passes the check, an unreadable one is the compiler's to report.
+Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir);
 
 } // namespace gx

@@ -2,9 +2,9 @@
 // parameter and variable subsystems (raw values: the compiler has fall-backs of its own).
 #include "device/device_image.h"
 
-#include "project/project_files.h"
 #include "opcua/variable_document.h"
 #include "params/par_gen_document.h"
+#include "project/project_files.h"
 #include "text/text_table.h"
 
 #include <memory>
@@ -18,11 +18,14 @@ constexpr int kTextDocumentUnreadable = 1240;
 } // namespace
 
 ImageSource Read_Image_Source(const std::filesystem::path &conf_dir) {
-    ImageSource source;
-    const std::filesystem::path par_gen = conf_dir / kProjectFileNames[0];
-    const std::filesystem::path variables = conf_dir / kProjectFileNames[1];
+    return Read_Image_Source(conf_dir, Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]));
+}
 
-    auto values = std::make_shared<ParGenValues>(Read_ParGen_Values(par_gen));
+ImageSource Read_Image_Source(const std::filesystem::path &conf_dir,
+                              Result<OpcUaRowViews> variables) {
+    ImageSource source;
+    auto values =
+        std::make_shared<ParGenValues>(Read_ParGen_Values(conf_dir / kProjectFileNames[0]));
     if (values->source == ParGenSource::Unreadable) {
         source.error = Text(kTextDocumentUnreadable) + "\n" + values->error;
         return source;
@@ -30,17 +33,12 @@ ImageSource Read_Image_Source(const std::filesystem::path &conf_dir) {
     source.has_params = values->source == ParGenSource::Loaded;
     source.param = [values](std::string_view key) { return values->value(key); };
 
-    auto rows = Read_OPC_UA_Document_Rows(variables, OpcUaRootLookup::By_Name);
-    if (!rows) {
-        source.error = Text(kTextDocumentUnreadable) + "\n" + rows.error();
+    if (!variables) {
+        source.error = Text(kTextDocumentUnreadable) + "\n" + variables.error();
         return source;
     }
-    source.rows.reserve(rows->size());
-    for (OpcUaDocumentRow &row : *rows) {
-        source.rows.push_back({std::move(row.Enable), std::move(row.Type), std::move(row.Position),
-                               std::move(row.Length), std::move(row.Name),
-                               std::move(row.ReadWrite)});
-    }
+    source.rows = std::move(variables->Rows_By_Name());
+    source.row_texts = std::move(variables->document);
     return source;
 }
 

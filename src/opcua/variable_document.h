@@ -5,7 +5,9 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +57,34 @@ Result<std::vector<OpcUaDocumentRow>> Read_OPC_UA_Document_Rows(const std::files
 // The same from document text (tests, tools).
 Result<std::vector<OpcUaDocumentRow>> Parse_OPC_UA_Document_Rows(std::string_view xml_text,
                                                                  OpcUaRootLookup lookup);
+
+// One row element's known attributes as views into its parsed document, for readers that only
+// look at the rows (the image compiler, the check before it): nothing is copied. Mnemonic is
+// left out; neither reader uses it.
+struct OpcUaRowView {
+    std::optional<std::string_view> Enable;
+    std::optional<std::string_view> Type;
+    std::optional<std::string_view> Position;
+    std::optional<std::string_view> Length;
+    std::optional<std::string_view> Name;
+    std::optional<std::string_view> ReadWrite;
+};
+
+// A document parsed once, with its row elements as each lookup finds them (mostly the same
+// rows). A missing file is no rows and no document.
+struct OpcUaRowViews {
+    std::shared_ptr<const pugi::xml_document> document; // what the views point into
+    std::vector<OpcUaRowView> by_first_node;
+    // Only when the lookup by name finds another section than the first node.
+    std::optional<std::vector<OpcUaRowView>> by_name;
+
+    std::vector<OpcUaRowView> &Rows_By_Name() { return by_name ? *by_name : by_first_node; }
+};
+Result<OpcUaRowViews> Read_OPC_UA_Row_Views(const std::filesystem::path &path);
+
+// The editor's check (Controllo_dati) of the table that row elements read with the editor's
+// lookup fill, without building the table.
+Status Check_OPC_UA_Row_Views(std::span<const OpcUaRowView> rows);
 
 // The table after loading a document, and what the table could not take.
 struct OpcUaLoadResult {

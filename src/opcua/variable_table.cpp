@@ -6,7 +6,7 @@
 #include "text/text_table.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <vector>
 
 namespace gx {
@@ -29,6 +29,15 @@ constexpr std::array<OpcUaTypeRule, kOpcUaTypeNames.size()> kTypeRules = {{
     {"ByteString", "10", true},
 }};
 
+constexpr bool Rules_Follow_The_Type_Names() {
+    for (std::size_t i = 0; i < kTypeRules.size(); ++i) {
+        if (kTypeRules[i].name != kOpcUaTypeNames[i])
+            return false;
+    }
+    return true;
+}
+static_assert(Rules_Follow_The_Type_Names());
+
 constexpr int kPositionErrorText = 1427;
 constexpr int kStringLengthErrorText = 1454;
 constexpr int kPastTheEndErrorText = 1455;
@@ -44,6 +53,10 @@ bool Checked(const OpcUaVariable &row) {
     return !row.Is_Empty() && row.Enable;
 }
 
+bool Checked(const OpcUaCheckRow &row) {
+    return row.Enable && !Trim_View(row.Type).empty();
+}
+
 Status Fail_At(OpcUaCheckPlace *place, int row, OpcUaField field, std::string message) {
     if (place)
         *place = {row, field};
@@ -51,6 +64,8 @@ Status Fail_At(OpcUaCheckPlace *place, int row, OpcUaField field, std::string me
 }
 
 bool Device_Can_Hold(std::string_view text) {
+    if (Is_Ascii(text))
+        return true;
     for (char32_t c : Utf8_Decode(text)) {
         // A malformed sequence decodes as U+FFFD, which is refused like any wide character.
         if (c > kLastDeviceCharacter)
@@ -59,14 +74,41 @@ bool Device_Can_Hold(std::string_view text) {
     return true;
 }
 
+// The row that first used each name, for the names of at most one table: an open-addressed
+// table of twice as many slots, so that recording a name allocates nothing.
+class NameRows {
+public:
+    // The row that used `name` before; 0 when it is new, and `number` is then recorded for it.
+    int First_Row(std::string_view name, int number) {
+        std::size_t slot = Hash(name) % kSlots;
+        for (; m_rows[slot] != 0; slot = (slot + 1) % kSlots) {
+            if (m_names[slot] == name)
+                return m_rows[slot];
+        }
+        m_names[slot] = name;
+        m_rows[slot] = static_cast<std::int16_t>(number);
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 2 * kOpcUaVariableRows + 1;
+
+    static std::uint32_t Hash(std::string_view text) {
+        std::uint32_t hash = 2166136261u; // FNV-1a
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+    std::array<std::int16_t, kSlots> m_rows{}; // 0: a free slot
+    std::array<std::string_view, kSlots> m_names;
+};
+
 } // namespace
 
 const OpcUaTypeRule *Find_OPC_UA_Type(std::string_view type_name) {
-    for (const auto &rule : kTypeRules) {
-        if (rule.name == type_name)
-            return &rule;
-    }
-    return nullptr;
+    const std::size_t index = Find_Name(kOpcUaTypeNames, type_name);
+    return index < kTypeRules.size() ? &kTypeRules[index] : nullptr;
 }
 
 bool OpcUaVariable::Is_Empty() const {
@@ -95,11 +137,26 @@ void VarSetLength(OpcUaVariable &row, std::string_view type_name) {
 }
 
 Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
-    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
-        const OpcUaVariable &row = table.row(number);
-        if (!Checked(row))
+    std::array<OpcUaCheckRow, kOpcUaVariableRows> rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OpcUaVariable &row = table.rows[i];
+        rows[i] = {row.Enable, row.Type, row.Position, row.Length, row.Name};
+    }
+    return Check_OPC_UA_Rows(rows, place);
+}
+
+Status Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows, OpcUaCheckPlace *place) {
+    const int count = static_cast<int>(std::min(rows.size(), std::size_t{kOpcUaVariableRows}));
+    // Whether each row is checked, and its position: the second pass reads them again.
+    std::array<bool, kOpcUaVariableRows> checked{};
+    std::array<std::int32_t, kOpcUaVariableRows> positions{};
+    for (int number = 1; number <= count; ++number) {
+        const std::size_t i = static_cast<std::size_t>(number - 1);
+        checked[i] = Checked(rows[i]);
+        if (!checked[i])
             continue;
-        const std::int32_t position = Lenient_Int(row.Position, -1);
+        const std::int32_t position = Lenient_Int(rows[i].Position, -1);
+        positions[i] = position;
         if (position < 0 || position >= kOpcUaPositionLimit) {
             return Fail_At(place, number, OpcUaField::Position,
                            Text_Format(kPositionErrorText, {number, kOpcUaPositionLimit}));
@@ -108,11 +165,12 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
 
     // Names of the enabled rows seen so far, with their rows: the device tells its variables
     // apart by name.
-    std::map<std::string, int> names;
-    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
-        const OpcUaVariable &row = table.row(number);
-        if (!Checked(row))
+    NameRows names;
+    for (int number = 1; number <= count; ++number) {
+        const std::size_t i = static_cast<std::size_t>(number - 1);
+        if (!checked[i])
             continue;
+        const OpcUaCheckRow &row = rows[i];
         const OpcUaTypeRule *rule = Find_OPC_UA_Type(row.Type);
         if (rule == nullptr)
             return Fail_At(place, number, OpcUaField::Type, Text_Format(kTypeErrorText, {number}));
@@ -129,7 +187,7 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
                                Text_Format(kFixedLengthErrorText, {number, fixed}));
             }
         }
-        const std::int32_t position = Lenient_Int(row.Position, -1);
+        const std::int32_t position = positions[i];
         if (position + length > kOpcUaPositionLimit) {
             return Fail_At(
                 place, number, OpcUaField::Length,
@@ -141,10 +199,9 @@ Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place) {
         }
         if (row.Name.empty())
             continue; // rows without a name share the device's empty string
-        const auto [used, added] = names.emplace(row.Name, number);
-        if (!added) {
+        if (const int used = names.First_Row(row.Name, number); used != 0) {
             return Fail_At(place, number, OpcUaField::Name,
-                           Text_Format(kNameUsedErrorText, {number, used->second}));
+                           Text_Format(kNameUsedErrorText, {number, used}));
         }
     }
     return Status::Ok();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,19 @@ struct OpcUaCheckPlace {
 // 2000-byte data array; a Name of characters the device's 8-bit text can hold; and no Name
 // used by an earlier enabled row. The first failure is returned; its place goes to `place`.
 Status Controllo_dati(const OpcUaVariableTable &table, OpcUaCheckPlace *place = nullptr);
+
+// What the check reads of a row, as views into a table or a parsed document (the row's texts
+// need not be copied for it).
+struct OpcUaCheckRow {
+    bool Enable = true;
+    std::string_view Type;
+    std::string_view Position;
+    std::string_view Length;
+    std::string_view Name;
+};
+// The same check over rows 1, 2, 3 ... as given: rows after the last one given count as empty,
+// rows after the 250th are not the table's and are not checked.
+Status Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows, OpcUaCheckPlace *place = nullptr);
 
 // Two enabled rows that share bytes of the data array (one area read as two types may be
 // meant, so this is a question before saving, never a refusal).

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,31 @@ TEST_F(FileIoTest, APermissionDeniedIsReportedAsSuch) {
     const auto read = gx::Read_File_If_Present(path);
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("Permission denied"), std::string::npos);
+}
+
+// Reading into memory of the caller's: the whole file with room to spare, an empty file, and
+// no memory given.
+TEST_F(FileIoTest, ReadingIntoMemoryOfTheCallerTakesTheWholeFileOrFails) {
+    const fs::path path = m_dir / "doc.xml";
+    for (const std::string &content :
+         {std::string("<a/>"), std::string(10000, 'x'), std::string()}) {
+        ASSERT_TRUE(gx::Write_File_Atomic(path, content));
+        std::vector<char> block;
+        const auto read = gx::Read_File_Into(path, [&block](std::size_t size) {
+            block.resize(size);
+            return block.data();
+        });
+        ASSERT_TRUE(read.ok()) << read.error();
+        ASSERT_TRUE(read->has_value());
+        EXPECT_EQ(std::string(block.data(), **read), content);
+    }
+    const auto refused = gx::Read_File_Into(path, [](std::size_t) { return nullptr; });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), gx::Path_Text(path) + " cannot be read: Cannot allocate memory");
+    const auto missing =
+        gx::Read_File_Into(m_dir / "none.xml", [](std::size_t) -> char * { return nullptr; });
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing->has_value());
 }
 
 TEST_F(FileIoTest, AFailedReplaceGivesTheRealCauseAndLeavesNoTemporary) {

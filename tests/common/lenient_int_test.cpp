@@ -25,6 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"0x10", 16}, IntCase{"0X7fffffff", 2147483647},
                       IntCase{"-$10", -16}, IntCase{"2147483647", 2147483647},
                       IntCase{"-2147483648", -2147483647 - 1},
+                      IntCase{"999999999", 999999999}, IntCase{"0000000042", 42},
+                      IntCase{"1234567890", 1234567890},
                       // fall-backs: empty, trailing text or blanks, out of range, lone prefix
                       IntCase{"", -7}, IntCase{"   ", -7}, IntCase{"42 ", -7},
                       IntCase{"4 2", -7}, IntCase{"12a", -7}, IntCase{"1.5", -7},

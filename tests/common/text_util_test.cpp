@@ -12,6 +12,16 @@ TEST(TrimTest, RemovesBlanksAndControlsOnly) {
     EXPECT_EQ(gx::Trim("\xC2\xB6 "), "\xC2\xB6"); // a multi-byte character is never cut
 }
 
+TEST(FindNameTest, FindsTheFirstExactName) {
+    constexpr std::string_view names[] = {"Int16", "Int32", "", "UInt32", "Int32"};
+    EXPECT_EQ(gx::Find_Name(names, "Int16"), 0u);
+    EXPECT_EQ(gx::Find_Name(names, "Int32"), 1u);
+    EXPECT_EQ(gx::Find_Name(names, ""), 2u);
+    EXPECT_EQ(gx::Find_Name(names, "UInt32"), 3u);
+    for (const std::string_view other : {"int32", "Int3", "Int322", "Jnt32", " Int32"})
+        EXPECT_EQ(gx::Find_Name(names, other), std::size(names)) << other;
+}
+
 TEST(SplitLinesTest, AcceptsEveryLineEnd) {
     const std::vector<std::string> expected = {"a", "b", "c", "", "d"};
     EXPECT_EQ(gx::Split_Lines("a\r\nb\nc\r\rd"), expected);
@@ -27,6 +37,7 @@ TEST(Utf8Test, CountsCodePoints) {
 
 TEST(Utf8Test, LowBytesKeepsLowEightBits) {
     EXPECT_EQ(gx::Low_Bytes("A\xC3\xA4\xE2\x82\xAC"), std::string("A\xE4\xAC"));
+    EXPECT_EQ(gx::Low_Bytes("plain text"), "plain text");
 }
 
 TEST(DecodeTextFileTest, ByteOrderMarksAndCodePage) {

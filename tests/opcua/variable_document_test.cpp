@@ -1,6 +1,8 @@
 #include "opcua/variable_document.h"
 
 #include "common/file_io.h"
+#include "opcua/variable_table.h"
+#include "text/text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,96 @@ TEST_F(OpcUaDocumentTest, KeptSurplusFollowsTheStoredRowsWhenTheTableShrinks) {
     ASSERT_TRUE(gx::Save_OPC_UA_Variables(loaded.table, m_path, loaded.surplus).ok());
     EXPECT_EQ(Saved_Text(), Document(Rows(1, 2) + Rows(251, 251)));
 }
+
+// A document (none when empty), and whether the editor's check passes the table it loads into.
+struct ViewCase {
+    const char *label;
+    std::string text;
+    bool passes;
+};
+
+class OpcUaRowViewTest : public OpcUaDocumentTest,
+                         public ::testing::WithParamInterface<ViewCase> {};
+
+// The readers that only look at the rows (the image compiler and the check before it) see what
+// the editor's load and check see, and what the copying reader finds by name.
+TEST_P(OpcUaRowViewTest, SeeWhatTheEditorAndTheCopyingReaderSee) {
+    gx::Texts().Fill_Default_Texts();
+    const auto loaded =
+        GetParam().text.empty() ? gx::Load_OPC_UA_Variables(m_path) : Load_Text(GetParam().text);
+    const gx::Status editor = gx::Controllo_dati(loaded.table);
+    EXPECT_EQ(editor.ok(), GetParam().passes) << (editor.ok() ? "" : editor.error());
+
+    auto views = gx::Read_OPC_UA_Row_Views(m_path);
+    ASSERT_TRUE(views.ok()) << views.error();
+    const gx::Status viewed = gx::Check_OPC_UA_Row_Views(views->by_first_node);
+    ASSERT_EQ(viewed.ok(), editor.ok());
+    if (!editor.ok()) {
+        EXPECT_EQ(viewed.error(), editor.error());
+    }
+
+    const auto copied = gx::Read_OPC_UA_Document_Rows(m_path, gx::OpcUaRootLookup::By_Name);
+    ASSERT_TRUE(copied.ok());
+    const std::vector<gx::OpcUaRowView> &by_name = views->Rows_By_Name();
+    ASSERT_EQ(by_name.size(), copied->size());
+    for (std::size_t i = 0; i < by_name.size(); ++i) {
+        const gx::OpcUaDocumentRow &row = (*copied)[i];
+        EXPECT_EQ(by_name[i].Enable, row.Enable) << i;
+        EXPECT_EQ(by_name[i].Type, row.Type) << i;
+        EXPECT_EQ(by_name[i].Position, row.Position) << i;
+        EXPECT_EQ(by_name[i].Length, row.Length) << i;
+        EXPECT_EQ(by_name[i].Name, row.Name) << i;
+        EXPECT_EQ(by_name[i].ReadWrite, row.ReadWrite) << i;
+    }
+}
+
+const std::string kWrongType = "<row Type=\"Nope\" Position=\"0\"/>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, OpcUaRowViewTest,
+    ::testing::Values(
+        ViewCase{"FullTable", Document(Rows(1, 250)), true}, ViewCase{"NoFile", "", true},
+        // Enable missing counts as set; the second use of a name names the first.
+        ViewCase{"NameUsedBefore",
+                 Document(Rows(1, 3) +
+                          "<row Type=\"Int16\" Position=\"4\" Length=\"2\" "
+                          "Name=\"v2\"/>" +
+                          kWrongType),
+                 false},
+        // The first failure in row order wins over a name used again later.
+        ViewCase{"TypeBeforeName",
+                 Document(Rows(1, 2) + kWrongType + "<row Type=\"Byte\" Name=\"v1\"/>"), false},
+        ViewCase{"OnlyExactlyNIsOff",
+                 Document("<row Enable=\"N\" Type=\"Nope\" Position=\"0\"/>"
+                          "<row Enable=\"n\" Type=\"Nope\" Position=\"0\"/>"),
+                 false},
+        ViewCase{"RowsBeyondTheTableAreNotChecked", Document(Rows(1, 250) + kWrongType), true},
+        ViewCase{"FirstOfTwoAttributesOfOneName",
+                 Document("<row Type=\"Byte\" Type=\"Nope\" Position=\"1\" Length=\"1\"/>"), true},
+        ViewCase{"BlankTypeIsAnEmptyRow", Document("<row Type=\"  \" Position=\"x\"/>"), true},
+        ViewCase{"LenientNumbers",
+                 Document("<row Type=\"Byte\" Position=\" 1999\" Length=\"0x1\"/>"), true},
+        ViewCase{"PastTheEnd", Document("<row Type=\"Int16\" Position=\"1999\" Length=\"2\"/>"),
+                 false},
+        // Every position is checked before the first type.
+        ViewCase{"PositionBeforeType",
+                 Document(kWrongType + "<row Type=\"Byte\" Position=\"2000\" Length=\"1\"/>"),
+                 false},
+        ViewCase{"EightBitName",
+                 Document("<row Type=\"Byte\" Position=\"0\" Length=\"1\" "
+                          "Name=\"\xC3\xA9\"/>"),
+                 true},
+        ViewCase{"WideName",
+                 Document("<row Type=\"Byte\" Position=\"0\" Length=\"1\" "
+                          "Name=\"\xE2\x84\xA6\"/>"),
+                 false},
+        // The editor takes the first node as the root, the compiler the element of that name.
+        ViewCase{"OtherRoot",
+                 "<Other><OPC_UA_Server_Variables>" + kWrongType +
+                     "</OPC_UA_Server_Variables></Other>",
+                 false},
+        ViewCase{"CommentBeforeTheRoot", "<!--c-->" + Document(kWrongType), true}),
+    [](const ::testing::TestParamInfo<ViewCase> &info) { return std::string(info.param.label); });
 
 TEST_F(OpcUaDocumentTest, UnwritableTargetIsAFailure) {
     gx::OpcUaVariableTable table;

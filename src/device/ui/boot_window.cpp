@@ -392,11 +392,7 @@ void TFBoot::reject() {
 namespace gx {
 
 void Update_Device(AppState &state, TFBoot &boot, QWidget *parent) {
-    if (const Status checked = Check_Variable_Document(state.Conf_Dir); !checked) {
-        Show_Error(parent, QUtf8(checked.error()));
-        return;
-    }
-    if (const Status built = Build_Device_Image(state.Conf_Dir); !built) {
+    if (const Status built = Check_And_Build_Device_Image(state.Conf_Dir); !built) {
         Show_Error(parent, QUtf8(built.error()));
         return;
     }
