@@ -48,38 +48,36 @@ ColumnGrid::ColumnGrid(int data_rows, std::vector<ColumnSpec> data_columns)
     m_cells.assign(static_cast<std::size_t>(m_columns), std::string()); // the title row
 }
 
-bool ColumnGrid::Has_Data_Rows() const {
-    return m_cells.size() > static_cast<std::size_t>(m_columns);
-}
-
 const std::string &ColumnGrid::New_Row_Text(int column) const {
     const auto at = static_cast<std::size_t>(column);
     return column > 0 && at < m_new_row.size() ? m_new_row[at] : kNoText;
 }
 
 void ColumnGrid::Make_Data_Rows() const {
-    if (Has_Data_Rows() || m_rows < 2)
+    if (m_stored_rows >= m_rows - 1)
         return;
     m_cells.resize(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns));
-    for (int row = 1; row < m_rows; ++row) {
+    for (int row = m_stored_rows + 1; row < m_rows; ++row) {
         m_cells[Index(row, 0)] = std::to_string(row);
         for (int column = 1; column < m_columns; ++column)
             m_cells[Index(row, column)] = New_Row_Text(column);
     }
+    m_stored_rows = m_rows - 1;
 }
 
 void ColumnGrid::Reset_Data(std::vector<std::string> new_row) {
     Before_Data_Write();
     m_cells.resize(static_cast<std::size_t>(m_columns)); // keeps the titles and the storage
+    m_stored_rows = 0;
     m_new_row = std::move(new_row);
 }
 
 const std::string &ColumnGrid::Cell(int row, int column) const {
     if (!Contains(row, column))
         return kNoText;
-    if (row > 0 && !Has_Data_Rows()) {
+    if (row > m_stored_rows) {
         if (column > 0)
-            return New_Row_Text(column); // no data cell has been written yet
+            return New_Row_Text(column); // a row not stored yet
         Make_Data_Rows();
     }
     return m_cells[Index(row, column)];
@@ -162,7 +160,14 @@ std::string *ColumnGrid::Row_Cells(int row) {
     if (row < 1 || row >= m_rows)
         return nullptr;
     Before_Data_Write();
-    Make_Data_Rows();
+    if (row == m_stored_rows + 1) {
+        m_cells.reserve(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns));
+        m_cells.resize(m_cells.size() + static_cast<std::size_t>(m_columns));
+        m_cells[Index(row, 0)] = std::to_string(row);
+        m_stored_rows = row;
+    } else {
+        Make_Data_Rows();
+    }
     return &m_cells[Index(row, 0)];
 }
 
