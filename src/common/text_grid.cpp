@@ -48,37 +48,36 @@ ColumnGrid::ColumnGrid(int data_rows, std::vector<ColumnSpec> data_columns)
     m_cells.assign(static_cast<std::size_t>(m_columns), std::string()); // the title row
 }
 
-bool ColumnGrid::Has_Data_Rows() const {
-    return m_cells.size() > static_cast<std::size_t>(m_columns);
-}
-
 const std::string &ColumnGrid::New_Row_Text(int column) const {
     const auto at = static_cast<std::size_t>(column);
     return column > 0 && at < m_new_row.size() ? m_new_row[at] : kNoText;
 }
 
 void ColumnGrid::Make_Data_Rows() const {
-    if (Has_Data_Rows() || m_rows < 2)
+    if (m_stored_rows >= m_rows - 1)
         return;
     m_cells.resize(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns));
-    for (int row = 1; row < m_rows; ++row) {
+    for (int row = m_stored_rows + 1; row < m_rows; ++row) {
         m_cells[Index(row, 0)] = std::to_string(row);
         for (int column = 1; column < m_columns; ++column)
             m_cells[Index(row, column)] = New_Row_Text(column);
     }
+    m_stored_rows = m_rows - 1;
 }
 
 void ColumnGrid::Reset_Data(std::vector<std::string> new_row) {
+    Before_Data_Write();
     m_cells.resize(static_cast<std::size_t>(m_columns)); // keeps the titles and the storage
+    m_stored_rows = 0;
     m_new_row = std::move(new_row);
 }
 
 const std::string &ColumnGrid::Cell(int row, int column) const {
     if (!Contains(row, column))
         return kNoText;
-    if (row > 0 && !Has_Data_Rows()) {
+    if (row > m_stored_rows) {
         if (column > 0)
-            return New_Row_Text(column); // no data cell has been written yet
+            return New_Row_Text(column); // a row not stored yet
         Make_Data_Rows();
     }
     return m_cells[Index(row, column)];
@@ -87,8 +86,10 @@ const std::string &ColumnGrid::Cell(int row, int column) const {
 void ColumnGrid::Set_Cell(int row, int column, std::string text) {
     if (!Contains(row, column))
         return;
-    if (row > 0)
+    if (row > 0) {
+        Before_Data_Write();
         Make_Data_Rows();
+    }
     m_cells[Index(row, column)] = std::move(text);
 }
 
@@ -130,6 +131,7 @@ void ColumnGrid::Clear_Data() {
 void ColumnGrid::Clear_Row(int row) {
     if (row < 1 || row >= m_rows)
         return;
+    Before_Data_Write();
     Make_Data_Rows();
     for (int column = 1; column < m_columns; ++column)
         m_cells[Index(row, column)].clear();
@@ -138,6 +140,7 @@ void ColumnGrid::Clear_Row(int row) {
 void ColumnGrid::Copy_Row(int from, int to) {
     if (from < 1 || from >= m_rows || to < 1 || to >= m_rows || from == to)
         return;
+    Before_Data_Write();
     Make_Data_Rows();
     for (int column = 1; column < m_columns; ++column)
         m_cells[Index(to, column)] = m_cells[Index(from, column)];
@@ -151,6 +154,52 @@ std::vector<std::string> ColumnGrid::Row_Texts(int row) const {
     for (int column = 1; column < m_columns; ++column)
         texts.push_back(Cell(row, column));
     return texts;
+}
+
+std::string *ColumnGrid::Row_Cells(int row) {
+    if (row < 1 || row >= m_rows)
+        return nullptr;
+    Before_Data_Write();
+    if (row == m_stored_rows + 1) {
+        m_cells.reserve(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns));
+        m_cells.resize(m_cells.size() + static_cast<std::size_t>(m_columns));
+        m_cells[Index(row, 0)] = std::to_string(row);
+        m_stored_rows = row;
+    } else {
+        Make_Data_Rows();
+    }
+    return &m_cells[Index(row, 0)];
+}
+
+void ColumnGrid::Mark_Unchanged() {
+    m_mark = Mark::Marked;
+    m_unchanged.clear();
+}
+
+void ColumnGrid::Unmark() {
+    m_mark = Mark::None;
+    m_unchanged.clear();
+}
+
+void ColumnGrid::Before_Data_Write() {
+    if (m_mark != Mark::Marked)
+        return;
+    Make_Data_Rows();
+    m_unchanged = m_cells;
+    m_unchanged_rows = m_rows;
+    m_mark = Mark::Copied;
+}
+
+bool ColumnGrid::Data_Changed() const {
+    if (m_mark != Mark::Copied)
+        return false; // nothing written since the mark
+    if (m_unchanged_rows != m_rows)
+        return true;
+    for (int row = 1; row < m_rows; ++row)
+        for (int column = 1; column < m_columns; ++column)
+            if (Cell(row, column) != m_unchanged[Index(row, column)])
+                return true;
+    return false;
 }
 
 } // namespace gx

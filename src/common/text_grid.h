@@ -80,6 +80,20 @@ public:
     void Copy_Row(int from, int to);
     // The data cells of a row, column 1 first.
     std::vector<std::string> Row_Texts(int row) const;
+    // The cells of data row `row`, column 0 first (Column_Count() of them), for a loader that
+    // writes every data cell of the row in place; null outside the data rows. A loader that
+    // asks for the rows in order from row 1 after Reset_Data gets each row with its number and
+    // empty data cells (nothing is filled twice); the rows it does not reach keep their
+    // new-row texts.
+    std::string *Row_Cells(int row);
+
+    // Remembers the data cells as they stand now (an editor has just loaded them);
+    // Data_Changed then tells whether a data cell differs from them. Cheap when nothing is
+    // written: the copy is taken at the first write after the mark.
+    void Mark_Unchanged();
+    bool Data_Changed() const;
+    // Forgets the mark (before a new load, which would otherwise copy the cells it replaces).
+    void Unmark();
 
 private:
     std::size_t Index(int row, int column) const {
@@ -89,18 +103,26 @@ private:
     bool Contains(int row, int column) const {
         return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
     }
-    // The data rows are stored from the first write to a data cell or read of a row number;
-    // until then every data cell reads as its column's new-row text. A table created for a
-    // window that is never shown holds its titles only.
-    bool Has_Data_Rows() const;
+    // Data rows 1 to m_stored_rows are stored; every cell of the others reads as its column's
+    // new-row text. A write to a data cell or a read of a row number stores every row; a
+    // loader stores them one after the other (Row_Cells). A table created for a window that is
+    // never shown holds its titles only.
     void Make_Data_Rows() const;
     const std::string &New_Row_Text(int column) const;
+    // Before any write to a data cell: takes the copy that Data_Changed compares with, once
+    // after Mark_Unchanged.
+    void Before_Data_Write();
 
     int m_rows = 1;
     int m_columns = 1;
     std::vector<ColumnSpec> m_specs{ColumnSpec{}};           // one per column, column 0 first
     mutable std::vector<std::string> m_cells{std::string()}; // row 0 first; see Make_Data_Rows
+    mutable int m_stored_rows = 0;
     std::vector<std::string> m_new_row; // what an unstored data row holds, column 0 first
+    enum class Mark { None, Marked, Copied };
+    Mark m_mark = Mark::None;
+    std::vector<std::string> m_unchanged; // every cell, as m_cells, when the mark was copied
+    int m_unchanged_rows = 0;
 };
 
 } // namespace gx

@@ -167,10 +167,12 @@ void KNXAccessTables::On_Reset() {
     Max_Num_Byte = kDataBytes;
 }
 
-std::string KNXAccessTables::Load_Cell(int table, int row, int column, const std::string &value) {
+void KNXAccessTables::Load_Cell(int table, int row, int column, std::string_view value,
+                                std::string &cell) {
     if (column == kPriority && !Is_Priority(value))
-        return "Normal";
-    return RuleTables::Load_Cell(table, row, column, value);
+        cell = "Normal";
+    else
+        RuleTables::Load_Cell(table, row, column, value, cell);
 }
 
 std::optional<CheckFailure> KNXAccessTables::Controllo_dati() const {

@@ -40,7 +40,8 @@ public:
 protected:
     void On_Reset() override;
     // A stored priority that is not one of the four names loads as "Normal".
-    std::string Load_Cell(int table, int row, int column, const std::string &value) override;
+    void Load_Cell(int table, int row, int column, std::string_view value,
+                   std::string &cell) override;
 };
 
 RuleDocumentSchema KNX_Access_Schema();

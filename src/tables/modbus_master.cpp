@@ -405,11 +405,12 @@ ModbusTCPMasterTables::ModbusTCPMasterTables()
     : ModbusMasterTables(Modbus_TCP_Master_Schema(), Read_Columns(true), Write_Columns(true), 2349,
                          2360) {}
 
-std::string ModbusTCPMasterTables::Load_Cell(int table, int row, int column,
-                                             const std::string &value) {
+void ModbusTCPMasterTables::Load_Cell(int table, int row, int column, std::string_view value,
+                                      std::string &cell) {
     if (table == kRead && column == Topic_Column())
-        return List_Publish_Topic.Get_Topic_From_Index(Lenient_Int(value, -1));
-    return RuleTables::Load_Cell(table, row, column, value);
+        cell = List_Publish_Topic.Get_Topic_From_Index(Lenient_Int(value, -1));
+    else
+        RuleTables::Load_Cell(table, row, column, value, cell);
 }
 
 std::string ModbusTCPMasterTables::Save_Cell(int table, int row, int column,
@@ -441,14 +442,15 @@ bool ModbusRTUMasterTables::On_Cell_Edited(int table, int row, int column) {
     return false;
 }
 
-std::string ModbusRTUMasterTables::Load_Cell(int table, int row, int column,
-                                             const std::string &value) {
+void ModbusRTUMasterTables::Load_Cell(int table, int row, int column, std::string_view value,
+                                      std::string &cell) {
     if (table == kRead && column == Topic_Column()) {
         const int index = Lenient_Int(value, -1);
         ComboChange(row, index);
-        return List_Publish_Topic.Get_Topic_From_Index(index);
+        cell = List_Publish_Topic.Get_Topic_From_Index(index);
+    } else {
+        RuleTables::Load_Cell(table, row, column, value, cell);
     }
-    return RuleTables::Load_Cell(table, row, column, value);
 }
 
 std::string ModbusRTUMasterTables::Save_Cell(int table, int row, int column,

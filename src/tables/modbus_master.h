@@ -51,7 +51,8 @@ public:
     ModbusTCPMasterTables();
 
 protected:
-    std::string Load_Cell(int table, int row, int column, const std::string &value) override;
+    void Load_Cell(int table, int row, int column, std::string_view value,
+                   std::string &cell) override;
     std::string Save_Cell(int table, int row, int column, const std::string &cell) const override;
 };
 
@@ -69,7 +70,8 @@ public:
 
 protected:
     void On_Reset() override;
-    std::string Load_Cell(int table, int row, int column, const std::string &value) override;
+    void Load_Cell(int table, int row, int column, std::string_view value,
+                   std::string &cell) override;
     std::string Save_Cell(int table, int row, int column, const std::string &cell) const override;
 };
 

@@ -1,6 +1,7 @@
 #include "tables/rule_tables.h"
 
 #include "common/checks.h"
+#include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/row_gap.h"
 #include "common/text_util.h"
@@ -8,6 +9,7 @@
 #include "text/text_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -212,21 +214,68 @@ void RuleTables::Reset_Cells() {
     }
 }
 
+namespace {
+
+// The columns of a table that hold a document attribute, for reading a row's attributes in
+// one pass: documents list them in column order, so the column after the last one found is
+// tried first and the look-up by name is the exception.
+class AttributeColumns {
+public:
+    explicit AttributeColumns(const RuleTableSchema &schema) : m_schema(schema) {
+        for (std::size_t c = 1; c < schema.columns.size(); ++c)
+            if (!schema.columns[c].attribute.empty()) {
+                m_by_name.emplace(schema.columns[c].attribute, c);
+                m_ordered.push_back(c);
+            }
+        m_next.assign(schema.columns.size() + 1, m_ordered.size());
+        for (std::size_t k = 0; k < m_ordered.size(); ++k)
+            m_next[m_ordered[k]] = k + 1;
+    }
+    // The column of each attribute of `element` (the first one when a name repeats), as the
+    // attribute values; null for the columns the element lacks.
+    void Read(const pugi::xml_node &element, std::vector<const char *> &values) const {
+        values.assign(m_schema.columns.size(), nullptr);
+        std::size_t expected = 0; // index in m_ordered of the column tried first
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const char *name = attribute.name();
+            std::size_t column = 0;
+            if (expected < m_ordered.size() &&
+                std::strcmp(name, m_schema.columns[m_ordered[expected]].attribute.c_str()) == 0) {
+                column = m_ordered[expected];
+            } else if (const auto found = m_by_name.find(name); found != m_by_name.end()) {
+                column = found->second;
+            } else {
+                continue;
+            }
+            expected = m_next[column];
+            if (values[column] == nullptr)
+                values[column] = attribute.value();
+        }
+    }
+
+private:
+    const RuleTableSchema &m_schema;
+    std::unordered_map<std::string_view, std::size_t> m_by_name;
+    std::vector<std::size_t> m_ordered; // attribute columns in column order
+    std::vector<std::size_t> m_next;    // per column: index in m_ordered of the next one
+};
+
+} // namespace
+
 Status RuleTables::Load_Document(const pugi::xml_document &doc) {
     // Keeps what On_Show set up (row counts, key, limits): only the cells start again.
     Reset_Cells();
     Drop_Surplus_Rows();
     Status status = Status::Ok();
     const pugi::xml_node root = Document_Root(doc);
+    std::vector<const char *> values;
     for (int t = 0; t < Table_Count() && status.ok(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
         const pugi::xml_node section =
             schema.section.empty() ? root : Child_Element(root, schema.section);
         pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(t).c_str());
-        std::unordered_map<std::string_view, std::size_t> columns_by_attribute;
-        for (std::size_t c = 1; c < schema.columns.size(); ++c)
-            if (!schema.columns[c].attribute.empty())
-                columns_by_attribute.emplace(schema.columns[c].attribute, c);
+        const AttributeColumns attribute_columns(schema);
         int row = 0;
         for (pugi::xml_node element = section.first_child(); element;
              element = element.next_sibling()) {
@@ -237,39 +286,33 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
                 ++m_surplus_counts[static_cast<std::size_t>(t)];
                 continue;
             }
-            // Read the whole row first, so a row that stops the load stays in its reset state.
-            // One pass over the row's attributes finds each column's value.
-            std::vector<const char *> values(schema.columns.size(), nullptr);
-            for (const pugi::xml_attribute attribute : element.attributes()) {
-                const auto found = columns_by_attribute.find(attribute.name());
-                if (found != columns_by_attribute.end() && values[found->second] == nullptr)
-                    values[found->second] = attribute.value();
+            // The whole row is read before a cell is written, so a row that stops the load
+            // stays in its reset state.
+            attribute_columns.Read(element, values);
+            for (int c = 1; c < schema.Column_Count() && status.ok(); ++c) {
+                const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
+                if (column.attribute.empty() || values[static_cast<std::size_t>(c)] != nullptr ||
+                    column.missing)
+                    continue;
+                const std::string &place = schema.section.empty() ? m_schema.root : schema.section;
+                status = Failure{Text_Format(kTextMissingAttributeRow, {row}) + place +
+                                 Text(kTextMissingAttributeName) + column.attribute +
+                                 Text(kTextMissingAttributeEnd)};
             }
-            std::vector<std::string> cells(schema.columns.size());
-            bool complete = true;
+            if (!status.ok())
+                break;
+            // The row's cells are written in place: no text is copied twice.
+            std::string *cells = grid(t).Row_Cells(row);
             for (int c = 1; c < schema.Column_Count(); ++c) {
                 const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
-                if (column.attribute.empty()) {
-                    cells[static_cast<std::size_t>(c)] = column.new_row;
-                    continue;
-                }
-                const char *value = values[static_cast<std::size_t>(c)];
-                if (value == nullptr && !column.missing) {
-                    const std::string &place =
-                        schema.section.empty() ? m_schema.root : schema.section;
-                    status = Failure{Text_Format(kTextMissingAttributeRow, {row}) + place +
-                                     Text(kTextMissingAttributeName) + column.attribute +
-                                     Text(kTextMissingAttributeEnd)};
-                    complete = false;
-                    break;
-                }
-                cells[static_cast<std::size_t>(c)] =
-                    value != nullptr ? Load_Cell(t, row, c, value) : *column.missing;
+                std::string &cell = cells[c];
+                if (column.attribute.empty())
+                    cell = column.new_row;
+                else if (const char *value = values[static_cast<std::size_t>(c)])
+                    Load_Cell(t, row, c, value, cell);
+                else
+                    cell = *column.missing;
             }
-            if (!complete)
-                break;
-            for (int c = 1; c < schema.Column_Count(); ++c)
-                Set_Cell(t, row, c, std::move(cells[static_cast<std::size_t>(c)]));
             On_Row_Loaded(t, row, element);
         }
     }
@@ -317,16 +360,122 @@ void RuleTables::Build_Document(pugi::xml_document &doc) const {
         Append_Version_Comment(doc, m_schema.version);
 }
 
+namespace {
+
+// Appends an attribute value as the document tree writes it: up to its first NUL, with &, <
+// and " as entities and the control characters as character references (&#09;).
+void Append_Attribute_Value(std::string &out, const char *text) {
+    const char *plain = text;
+    for (const char *at = text;; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c >= 32 && c != '&' && c != '<' && c != '"')
+            continue;
+        out.append(plain, static_cast<std::size_t>(at - plain));
+        plain = at + 1;
+        switch (c) {
+        case 0:
+            return;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += "&#";
+            out += static_cast<char>('0' + c / 10);
+            out += static_cast<char>('0' + c % 10);
+            out += ';';
+        }
+    }
+}
+
+// Appends what a node writer produces to a text.
+class TextWriter : public pugi::xml_writer {
+public:
+    explicit TextWriter(std::string &out) : m_out(out) {}
+    void write(const void *data, std::size_t size) override {
+        m_out.append(static_cast<const char *>(data), size);
+    }
+
+private:
+    std::string &m_out;
+};
+
+} // namespace
+
+// The text of the document Build_Document makes, written straight from the cells: a document
+// tree of a thousand rows costs several times more to build and serialise than its text.
 std::string RuleTables::Document_Text() const {
-    pugi::xml_document doc;
-    Build_Document(doc);
-    return Xml_To_String(doc);
+    std::vector<int> rules(static_cast<std::size_t>(Table_Count()));
+    std::vector<pugi::xml_node> kept(rules.size());
+    std::size_t cells = 0;
+    bool root_has_children = false;
+    for (int t = 0; t < Table_Count(); ++t) {
+        const auto at = static_cast<std::size_t>(t);
+        rules[at] = Rule_Count(t);
+        kept[at] = m_surplus->child("tables").child(std::to_string(t).c_str());
+        cells += static_cast<std::size_t>(rules[at]) *
+                 static_cast<std::size_t>(table_schema(t).Column_Count());
+        root_has_children = root_has_children || !table_schema(t).section.empty() ||
+                            rules[at] > 0 || kept[at].first_child();
+    }
+    std::string out;
+    out.reserve(cells * 24 + 256);
+    // An element without children is written as one empty-element tag.
+    auto open = [&out](const std::string &name, bool has_children) {
+        out += '<';
+        out += name;
+        out += has_children ? ">" : "/>";
+    };
+    auto close = [&out](const std::string &name) {
+        out += "</";
+        out += name;
+        out += '>';
+    };
+    open(m_schema.root, root_has_children);
+    for (int t = 0; t < Table_Count(); ++t) {
+        const RuleTableSchema &schema = table_schema(t);
+        const auto at = static_cast<std::size_t>(t);
+        const bool section_has_children = rules[at] > 0 || kept[at].first_child();
+        if (!schema.section.empty())
+            open(schema.section, section_has_children);
+        for (int row = 1; row <= rules[at]; ++row) {
+            out += '<';
+            out += schema.row_element;
+            for (int c = 1; c < schema.Column_Count(); ++c) {
+                const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
+                if (column.attribute.empty())
+                    continue;
+                out += ' ';
+                out += column.attribute;
+                out += "=\"";
+                Append_Attribute_Value(out, Save_Cell(t, row, c, Cell(t, row, c)).c_str());
+                out += '"';
+            }
+            out += "/>";
+        }
+        TextWriter writer(out);
+        for (pugi::xml_node row = kept[at].first_child(); row; row = row.next_sibling())
+            row.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        if (!schema.section.empty() && section_has_children)
+            close(schema.section);
+    }
+    if (root_has_children)
+        close(m_schema.root);
+    if (!m_schema.version.empty()) {
+        out += "<!--SW_VERSION = ";
+        out += m_schema.version;
+        out += "-->";
+    }
+    return out;
 }
 
 Status RuleTables::Save(const std::filesystem::path &path) const {
-    pugi::xml_document doc;
-    Build_Document(doc);
-    return Save_Xml_File(doc, path);
+    return Write_File_Atomic(path, Document_Text());
 }
 
 int RuleTables::Rule_Count(int table) const {
@@ -430,8 +579,8 @@ int RuleTables::Error_Row_Text(int table) const {
     return own >= 0 ? own : m_schema.error_row_text;
 }
 
-std::string RuleTables::Load_Cell(int, int, int, const std::string &value) {
-    return value;
+void RuleTables::Load_Cell(int, int, int, std::string_view value, std::string &cell) {
+    cell.assign(value);
 }
 
 std::string RuleTables::Save_Cell(int, int, int, const std::string &cell) const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gx {
@@ -103,6 +104,7 @@ public:
     // The document of the rules of every table (rows up to the first empty key, disabled
     // rows included), attributes in column order, then the kept surplus rows.
     void Build_Document(pugi::xml_document &doc) const;
+    // That document's text as Xml_To_String writes it, made straight from the cells.
     std::string Document_Text() const;
     Status Save(const std::filesystem::path &path) const;
 
@@ -162,9 +164,10 @@ protected:
     virtual void On_Loaded() {}
     // Adds a note of this show (On_Show); Reset clears them.
     void Add_Show_Note(std::string note) { m_show_notes.push_back(std::move(note)); }
-    // Turns a document value into the cell text (load) and a cell text into the stored value
-    // (save). The default keeps the text unchanged.
-    virtual std::string Load_Cell(int table, int row, int column, const std::string &value);
+    // Turns a document value into the cell text (load: written into `cell`) and a cell text
+    // into the stored value (save). The default keeps the text unchanged.
+    virtual void Load_Cell(int table, int row, int column, std::string_view value,
+                           std::string &cell);
     virtual std::string Save_Cell(int table, int row, int column, const std::string &cell) const;
     // After a document row filled table row `row`: values that depend on other attributes of
     // the same row, older attribute forms.

@@ -51,5 +51,59 @@ TEST(ColumnGridReset, RowCommandsOnRowsNotStoredYet) {
     Expect_Rows(cleared, {{"1", "", ""}, {"2", "", ""}});
 }
 
+// A loader that asks for the rows in order stores them one by one; the rows it does not reach
+// keep their new-row texts, also once every row is stored. A row out of order stores them all.
+TEST(ColumnGridReset, RowsLoadedInOrder) {
+    ColumnGrid grid(3, std::vector<ColumnSpec>(2));
+    grid.Reset_Data({"", "N", "5"});
+    for (int row = 1; row <= 2; ++row) {
+        std::string *cells = grid.Row_Cells(row);
+        ASSERT_NE(cells, nullptr);
+        EXPECT_EQ(cells[0], std::to_string(row));
+        cells[1] = "Y";
+        cells[2] = "r" + std::to_string(row);
+    }
+    Expect_Rows(grid, {{"1", "Y", "r1"}, {"2", "Y", "r2"}, {"3", "N", "5"}});
+    grid.Set_Cell(1, 2, "x");
+    Expect_Rows(grid, {{"1", "Y", "x"}, {"2", "Y", "r2"}, {"3", "N", "5"}});
+
+    grid.Reset_Data({"", "N", "5"});
+    grid.Row_Cells(2)[2] = "two";
+    Expect_Rows(grid, {{"1", "N", "5"}, {"2", "N", "two"}, {"3", "N", "5"}});
+}
+
+// The change mark: nothing written, or cells written back to what they were, is no change;
+// any data cell that differs (row commands and resets included) is one; titles are not data.
+TEST(ColumnGridMark, TellsWhetherADataCellDiffersFromTheMark) {
+    ColumnGrid grid(3, std::vector<ColumnSpec>(2));
+    grid.Reset_Data({"", "N", "5"});
+    grid.Set_Cell(2, 2, "x");
+    EXPECT_FALSE(grid.Data_Changed()); // no mark yet
+    grid.Mark_Unchanged();
+    EXPECT_FALSE(grid.Data_Changed());
+    grid.Set_Title(1, "Title");
+    grid.Set_Cell(1, 0, "one");
+    EXPECT_FALSE(grid.Data_Changed());
+    grid.Set_Cell(2, 2, "y");
+    EXPECT_TRUE(grid.Data_Changed());
+    grid.Set_Cell(2, 2, "x");
+    EXPECT_FALSE(grid.Data_Changed());
+
+    grid.Copy_Row(1, 3);
+    EXPECT_FALSE(grid.Data_Changed()); // row 1 and row 3 hold the same texts
+    grid.Clear_Row(3);
+    EXPECT_TRUE(grid.Data_Changed());
+    grid.Mark_Unchanged();
+    grid.Row_Cells(1)[1] = "Y";
+    EXPECT_TRUE(grid.Data_Changed());
+    grid.Mark_Unchanged();
+    grid.Reset_Data({"", "N", "5"});
+    EXPECT_TRUE(grid.Data_Changed());
+    grid.Unmark();
+    EXPECT_FALSE(grid.Data_Changed());
+    EXPECT_EQ(grid.Row_Cells(0), nullptr);
+    EXPECT_EQ(grid.Row_Cells(4), nullptr);
+}
+
 } // namespace
 } // namespace gx

@@ -175,6 +175,69 @@ TEST_F(RuleEngineTest, RowsBeyondTheTableAreKeptUnlessDropped) {
     EXPECT_EQ(t.Document_Text().find("Key=\"5\""), std::string::npos);
 }
 
+// The text written straight from the cells is the serialised document tree, byte for byte:
+// every byte a cell may hold (escaped or not), cells cut at a NUL, empty sections, kept rows.
+TEST_F(RuleEngineTest, DocumentTextIsTheSerialisedDocumentTree) {
+    auto expect_same = [](const RuleTables &tables) {
+        pugi::xml_document doc;
+        tables.Build_Document(doc);
+        EXPECT_EQ(tables.Document_Text(), Xml_To_String(doc));
+    };
+    SampleTables t(RuleWalk::Up_To_Empty_Key, 3);
+    expect_same(t); // no rules
+
+    std::string every_byte;
+    for (int c = 1; c < 256; ++c)
+        every_byte += static_cast<char>(c);
+    t.Set_Cell(0, 1, SampleTables::kKey, every_byte);
+    t.Set_Cell(0, 1, SampleTables::kCount, std::string("a\0b", 3));
+    t.Set_Cell(0, 2, SampleTables::kKey, "k");
+    t.Set_Cell(0, 2, SampleTables::kTime, "<&\"'>\t\r\n");
+    expect_same(t);
+
+    const fs::path path =
+        Write("kept.xml", "<Sample><row Key=\"1\"/><row Key=\"2\"/><row Key=\"3\"/>"
+                          "<row Key=\"&lt;4&gt;\" Extra=\"x\"><sub>t</sub></row>"
+                          "</Sample>");
+    ASSERT_TRUE(t.Load(path).ok());
+    EXPECT_EQ(t.Surplus_Rows(0), 1);
+    expect_same(t);
+
+    // Tables in sections, one of them empty.
+    RuleDocumentSchema schema = SampleTables::Schema(RuleWalk::Up_To_Empty_Key, 2);
+    schema.tables[0].section = "First";
+    schema.tables.push_back(schema.tables[0]);
+    schema.tables[1].section = "Second";
+    class TwoSections : public RuleTables {
+    public:
+        using RuleTables::RuleTables;
+        std::optional<CheckFailure> Controllo_dati() const override { return std::nullopt; }
+    } sections(schema);
+    expect_same(sections);
+    sections.Set_Cell(1, 1, SampleTables::kKey, "x");
+    expect_same(sections);
+}
+
+// Attributes in any order, repeated or unknown: each column takes the first of its name.
+TEST_F(RuleEngineTest, AttributesAreFoundInAnyOrder) {
+    const fs::path path = Write(
+        "order.xml", "<Sample><row Timer=\"Y\" Count=\"2\" Key=\"a\" Other=\"o\" Key=\"b\"/>"
+                     "<row Key=\"c\" Count=\"3\" Big=\"4\" Time=\"5\" Timer=\"Y\" Enable=\"Y\"/>"
+                     "<row Big=\"1\"/></Sample>");
+    SampleTables t;
+    const Status loaded = t.Load(path);
+    EXPECT_FALSE(loaded.ok()); // the third row has no Key
+    EXPECT_EQ(t.Cell(0, 1, SampleTables::kKey), "a");
+    EXPECT_EQ(t.Cell(0, 1, SampleTables::kCount), "2");
+    EXPECT_EQ(t.Cell(0, 1, SampleTables::kTimer), "Y");
+    EXPECT_EQ(t.Cell(0, 1, SampleTables::kBig), ""); // missing: its default
+    EXPECT_EQ(t.Cell(0, 2, SampleTables::kTime), "5");
+    EXPECT_EQ(t.Cell(0, 2, SampleTables::kEnable), "Y");
+    EXPECT_EQ(t.Cell(0, 3, SampleTables::kBig), ""); // the row that stopped the load: reset
+    EXPECT_EQ(t.Cell(0, 3, SampleTables::kTimer), "");
+    EXPECT_EQ(t.Cell(0, 2, SampleTables::kTimer), "Y");
+}
+
 TEST_F(RuleEngineTest, ShowReadsTheParameterDocumentAndRowHookSeesTheElement) {
     Write("ParGen.xml", "<ParGen><Rows>2</Rows></ParGen>");
     Write("CAN_Rec_Frames.xml", "<Sample><row Key=\"a\" Count=\"1\" Big=\"0\" Timer=\"Y\"/>"

@@ -329,19 +329,23 @@ void GridView::Apply_Columns() {
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const ColumnSpec &spec = m_model->Column_Spec(column + 1);
         setColumnHidden(column, spec.hidden);
+        QAbstractItemDelegate *delegate = m_text_delegate;
         switch (spec.kind) {
         case ColumnKind::List:
-            setItemDelegateForColumn(column, m_list_delegate);
+            delegate = m_list_delegate;
             break;
         case ColumnKind::List_Free_Entry:
-            setItemDelegateForColumn(column, m_free_list_delegate);
+            delegate = m_free_list_delegate;
             break;
         case ColumnKind::Text:
         case ColumnKind::Check:
             // Check cells have no editor; a check-box grid may mix texts into such a column.
-            setItemDelegateForColumn(column, m_text_delegate);
             break;
         }
+        // Setting a delegate schedules a layout of the whole view even when it is the same one,
+        // and every show applies the columns.
+        if (itemDelegateForColumn(column) != delegate)
+            setItemDelegateForColumn(column, delegate);
         if (spec.width > 0)
             setColumnWidth(column, spec.width);
     }

@@ -4,7 +4,6 @@
 #include "common/ui/csv_import_question.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
-#include "common/ui/grid_snapshot.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
@@ -289,6 +288,8 @@ void RuleTableWindow::showEvent(QShowEvent *event) {
 }
 
 void RuleTableWindow::FormShow() {
+    for (int t = 0; t < m_tables->Table_Count(); ++t)
+        m_tables->grid(t).Unmark();
     const Status loaded = m_tables->Load(ProjectContext(m_state.Conf_Dir));
     for (QLineEdit *find : m_find_bars)
         find->clear();
@@ -322,10 +323,9 @@ void RuleTableWindow::FormShow() {
         if (const int surplus = m_tables->Surplus_Rows(t); surplus > 0)
             messages << QText_Format(kTextSurplusRowsShown, {surplus, m_tables->Row_Count(t)});
     }
-    m_loaded.clear();
-    for (ColumnGridModel *model : m_models) {
-        m_loaded.push_back(Grid_Snapshot(*model));
-        model->Clear_History(); // undo reaches back to this show only
+    for (int t = 0; t < m_tables->Table_Count(); ++t) {
+        m_tables->grid(t).Mark_Unchanged(); // Cancel asks only when a cell differs from this
+        m_models[static_cast<std::size_t>(t)]->Clear_History(); // undo reaches back to this show
     }
     if (!messages.isEmpty()) {
         QTimer::singleShot(0, this, [this, messages] {
@@ -351,8 +351,8 @@ bool RuleTableWindow::Keep_Or_Drop_Surplus_Rows() {
 
 void RuleTableWindow::reject() {
     bool changed = false;
-    for (std::size_t t = 0; t < m_models.size() && t < m_loaded.size(); ++t)
-        changed = changed || Grid_Snapshot(*m_models[t]) != m_loaded[t];
+    for (int t = 0; t < m_tables->Table_Count() && !changed; ++t)
+        changed = m_tables->grid(t).Data_Changed();
     if (changed && !Ask_Yes_No(this, QText(1461)))
         return;
     QDialog::reject();

@@ -105,7 +105,6 @@ private:
     QTabWidget *m_page_control = nullptr; // PageControl1; null for a one-table editor
     std::vector<QWidget *> m_tabs;
     std::vector<GridView *> m_views;
-    std::vector<QStringList> m_loaded; // each table as loaded, to tell whether it changed
     std::vector<ColumnGridModel *> m_models;
     RowCommandButtons m_buttons;
 };

@@ -143,6 +143,32 @@ TEST_F(ModbusWindowTest, ShowLoadsTheDocumentWithItsTextsAndHiddenTopic) {
     EXPECT_EQ(Cell(R, 1, "Mnemonic"), "first");
 }
 
+// Cancel asks only when a cell differs from what the show loaded: a cell typed and typed back
+// again closes at once; each show starts from what it loaded.
+TEST_F(ModbusWindowTest, CancelAsksOnlyWhenACellDiffersFromTheShow) {
+    Store(Document(Read_Row("10.0.0.1", "502", "first"), Write_Row("w1")));
+    // One answer for the whole test: only the last Cancel may ask.
+    test::MessageBoxSeen seen;
+    test::Answer_Next_Message_Box(QMessageBox::No, &seen);
+    for (int show = 0; show < 2; ++show) {
+        Show();
+        ColumnGridModel *model = window->Model(W);
+        const QModelIndex mnemonic =
+            model->Index_Of(1, window->Tables().table_schema(W).Column_Of("Mnemonic"));
+        ASSERT_TRUE(model->setData(mnemonic, "typed"));
+        ASSERT_TRUE(model->setData(mnemonic, "w1"));
+        Click("Btn_Cancel");
+        ASSERT_FALSE(seen.shown);
+        EXPECT_FALSE(window->isVisible());
+    }
+    Show();
+    window->Model(R)->Insert_Row(1, true);
+    Click("Btn_Cancel");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "The changes are not saved. Discard them?");
+    EXPECT_TRUE(window->isVisible()); // No keeps the edits
+}
+
 TEST_F(ModbusWindowTest, OkChecksThenWritesAndCloses) {
     Store(Document(Read_Row("10.0.0.1", "502", "a") + Read_Row("10.0.0.2", "70000", "b"), ""));
     Show();
