@@ -44,7 +44,7 @@ public:
     // What a button of the schema's extra buttons does ("Import EDE").
     using ButtonAction = std::function<void(RuleTableWindow &)>;
     void Set_Button_Action(const std::string &object, ButtonAction action);
-    QPushButton *Extra_Button(const std::string &object) const;
+    QPushButton *Extra_Button(const std::string &object);
     // A chooser window for the cells of the columns that name it: given the cell's text, the
     // chosen text, or nothing when the user cancels.
     using CellChooser =
@@ -61,7 +61,8 @@ public:
     void Set_Lang() override;
 
     RuleTables &Tables() { return *m_tables; }
-    GridView *View(int table) const { return m_views.at(static_cast<std::size_t>(table)); }
+    // The view of a table; builds the window's controls when not done yet.
+    GridView *View(int table);
     ColumnGridModel *Model(int table) const { return m_models.at(static_cast<std::size_t>(table)); }
     // The table of the visible tab.
     int Visible_Table() const;
@@ -72,12 +73,19 @@ public:
     // instead of the first cell.
     void Show_Row_At_Next_Show(int table, int row);
 
+    // Builds the window's controls before it is first shown.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     // FormShow: reset and load the document; a failed load is reported once the window shows.
     virtual void FormShow();
 
 private:
+    // The title, tables, find lines and buttons: built once, at the first show or the first
+    // call that needs a control (most windows are created at start and never shown).
+    void Build_Controls();
+    void Set_Control_Texts();
     void Btn_OKClick();
     void Btn_InsRowClick();
     void Btn_DelRowClick();
@@ -108,6 +116,7 @@ private:
     std::vector<QStringList> m_loaded; // each table as loaded, to tell whether it changed
     std::vector<ColumnGridModel *> m_models;
     RowCommandButtons m_buttons;
+    bool m_built = false; // Build_Controls ran
 };
 
 } // namespace gx
