@@ -52,8 +52,17 @@ public:
     void Set_Parameters(const ParameterSet &set);
 
     CategoryPanel *Panel(PanelId id) const;
-    const std::vector<PanelId> &Shown_Panels() const { return m_shown; }
-    QScrollArea *Panel_Group() const { return m_cpg; }
+    const std::vector<PanelId> &Shown_Panels() const {
+        Build_Controls();
+        return m_shown;
+    }
+    QScrollArea *Panel_Group() const {
+        Build_Controls();
+        return m_cpg;
+    }
+
+    // Builds the controls before the window is first shown.
+    void setVisible(bool visible) override;
 
     // Cancel, Escape and the title bar's button: after edits the user is asked whether to
     // discard them.
@@ -82,6 +91,9 @@ private:
         std::vector<RowWidgets> rows;
     };
 
+    // The title, panels and buttons: built once (FormCreate), at the first show or the first
+    // call that needs a control.
+    void Build_Controls() const;
     void FormCreate();
     void FormShow();
     // The panel and its header; its rows and controls only `with_controls`.
@@ -107,6 +119,7 @@ private:
     AppState &m_state;
     std::string m_model_code;
     std::vector<PanelWidgets> m_panels;            // every panel of the family
+    std::vector<PanelPlacement> m_placements;      // the model's panels as arranged at creation
     std::vector<PanelId> m_shown;                  // the model's panels, in order
     std::map<QLineEdit *, QLineEdit *> m_dot_next; // octet field -> "." successor (or null)
     ParameterSet m_loaded; // the values as shown by FormShow, to tell whether anything changed
@@ -117,6 +130,7 @@ private:
     QCheckBox *m_cb_dhcp_cable = nullptr; // inside the Ethernet Connection panel
     QPushButton *m_btn_ok = nullptr;
     QPushButton *m_btn_cancel = nullptr;
+    bool m_built = false; // FormCreate ran
 };
 
 } // namespace gx
