@@ -36,17 +36,22 @@ public:
 
     // The grid shown (for the tests and the check).
     const CheckGrid &Grid() const { return m_grid; }
-    GridView *Grid_View() const { return m_asg; }
+    // Builds the window's controls when not done yet.
+    GridView *Grid_View();
 
     // Cancel, Escape and the title bar's button: after edits the user is asked whether to
     // discard them.
     void reject() override;
+    // Builds the controls before the window is first shown.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void Build_Controls();
+    void Set_Control_Texts();
     void FormShow();
     // The reason the document could not be read, or the rows it held beyond the table.
     void Report_Load(const std::optional<std::string> &unreadable, int document_rows);
