@@ -26,13 +26,18 @@ public:
     void Set_Lang() override;
 
     DeviceNetOffsets &Offsets() { return m_offsets; }
-    GridView *Slave_View() const { return m_slave_view; }
-    GridView *Byte_View(int table) const { return m_byte_views[table]; }
+    // The views; build the window's controls when not done yet.
+    GridView *Slave_View();
+    GridView *Byte_View(int table);
+    // Builds the controls before the window is first shown.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void Build_Controls();
+    void Set_Control_Texts();
     void FormShow();
     void ACG_DN_SlavesClick(int row);
     void Show_Byte_Tables();
