@@ -29,7 +29,8 @@ constexpr int kTextReplaceUnread = 4134;
 
 } // namespace
 
-TFDefOffset::TFDefOffset(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+TFDefOffset::TFDefOffset(AppState &state, QWidget *parent)
+    : DeferredDialog(parent), m_state(state) {
     setObjectName("TFDefOffset");
     setModal(true);
     resize(482, 610);
@@ -41,25 +42,17 @@ TFDefOffset::TFDefOffset(AppState &state, QWidget *parent) : QDialog(parent), m_
     // them (Build_Controls): the window is created at start and most runs never open it.
 }
 
-void TFDefOffset::setVisible(bool visible) {
-    if (visible)
-        Build_Controls();
-    QDialog::setVisible(visible);
-}
-
 GridView *TFDefOffset::Slave_View() {
-    Build_Controls();
+    Ensure_Controls();
     return m_slave_view;
 }
 
 GridView *TFDefOffset::Byte_View(int table) {
-    Build_Controls();
+    Ensure_Controls();
     return m_byte_views[table];
 }
 
 void TFDefOffset::Build_Controls() {
-    if (m_slave_view != nullptr)
-        return;
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -124,7 +117,7 @@ void TFDefOffset::Set_Lang() {
     m_slave_model->Titles_Changed();
     for (ColumnGridModel *model : m_byte_models)
         model->Titles_Changed();
-    if (m_slave_view != nullptr)
+    if (Controls_Built())
         Set_Control_Texts();
 }
 
@@ -148,7 +141,7 @@ void TFDefOffset::showEvent(QShowEvent *event) {
 }
 
 void TFDefOffset::FormShow() {
-    Build_Controls();
+    Ensure_Controls();
     const Status loaded = m_offsets.Load(ProjectContext(m_state.Conf_Dir));
     m_page_control->setCurrentIndex(DeviceNetOffsets::kByteIn);
     {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "mqtt_dnet/dnet_offsets.h"
 #include "project/app_state.h"
-
-#include <QDialog>
 
 class QLabel;
 class QPushButton;
@@ -17,7 +16,7 @@ class GridView;
 
 // The offset window of the DeviceNet master (TFDefOffset): the slaves of the saved network,
 // and for the selected slave the array position of each input and output byte.
-class TFDefOffset : public QDialog, public LanguageAware {
+class TFDefOffset : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     TFDefOffset(AppState &state, QWidget *parent);
@@ -29,14 +28,13 @@ public:
     // The views; build the window's controls when not done yet.
     GridView *Slave_View();
     GridView *Byte_View(int table);
-    // Builds the controls before the window is first shown.
-    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Build_Controls();
+    // The title, tables and buttons.
+    void Build_Controls() override;
     void Set_Control_Texts();
     void FormShow();
     void ACG_DN_SlavesClick(int row);

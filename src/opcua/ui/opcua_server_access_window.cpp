@@ -65,7 +65,7 @@ constexpr std::array<int, 7> kColumnWidths = {60, 110, 80, 70, 300, 100, 380};
 } // namespace
 
 TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
-    : QDialog(parent), m_state(state), m_grid(Make_OPC_UA_Grid()) {
+    : DeferredDialog(parent), m_state(state), m_grid(Make_OPC_UA_Grid()) {
     setObjectName("TFOPC_UA_Server_Access");
     // The initial size shows ten rows; the user may enlarge or maximise the window for more.
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -85,20 +85,12 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     // that needs them (Build_Controls): the window is created at start and often never opened.
 }
 
-void TFOPC_UA_Server_Access::setVisible(bool visible) {
-    if (visible)
-        Build_Controls();
-    QDialog::setVisible(visible);
-}
-
 GridView *TFOPC_UA_Server_Access::Grid_View() {
-    Build_Controls();
+    Ensure_Controls();
     return m_asg;
 }
 
 void TFOPC_UA_Server_Access::Build_Controls() {
-    if (m_asg != nullptr)
-        return;
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     title.sw_code->move(8, 4);
@@ -171,7 +163,7 @@ void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
     Set_OPC_UA_Grid_Texts(m_grid);
     m_model->Titles_Changed();
-    if (m_asg != nullptr)
+    if (Controls_Built())
         Set_Control_Texts();
 }
 
@@ -198,7 +190,7 @@ void TFOPC_UA_Server_Access::showEvent(QShowEvent *event) {
 }
 
 void TFOPC_UA_Server_Access::FormShow() {
-    Build_Controls();
+    Ensure_Controls();
     m_do_copy = false;
     m_asg->Set_Options(
         {m_state.settings.Enable_Jump_Field_Tables, m_state.settings.Double_Click_Auto_Size});
@@ -266,7 +258,7 @@ bool TFOPC_UA_Server_Access::Controllo_dati(const OpcUaVariableTable &table) {
 }
 
 void TFOPC_UA_Server_Access::reject() {
-    Build_Controls();
+    Ensure_Controls();
     if (Get_OPC_UA_Table(m_grid) != m_loaded && !Ask_Yes_No(this, QText(kTextDiscard))) {
         m_asg->setFocus(Qt::OtherFocusReason);
         return;

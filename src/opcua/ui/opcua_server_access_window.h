@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/check_grid.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "common/ui/row_command_buttons.h"
 #include "opcua/variable_document.h"
 #include "project/app_state.h"
-
-#include <QDialog>
 
 #include <filesystem>
 
@@ -27,7 +26,7 @@ class GridView;
 // The OPC UA Server variables editor: the 250-row variable table of the open configuration.
 // Each showing resets the table and loads OPC_UA_Server.xml; OK checks the table and writes
 // the document; Cancel drops the edits.
-class TFOPC_UA_Server_Access : public QDialog, public LanguageAware {
+class TFOPC_UA_Server_Access : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     TFOPC_UA_Server_Access(AppState &state, QWidget *parent);
@@ -42,15 +41,14 @@ public:
     // Cancel, Escape and the title bar's button: after edits the user is asked whether to
     // discard them.
     void reject() override;
-    // Builds the controls before the window is first shown.
-    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void Build_Controls();
+    // The title, table, find line and buttons.
+    void Build_Controls() override;
     void Set_Control_Texts();
     void FormShow();
     // The reason the document could not be read, or the rows it held beyond the table.

@@ -62,7 +62,7 @@ bool Dhcp_Greys(OctetRole role) {
 } // namespace
 
 TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code)
-    : QDialog(parent), m_state(state), m_model_code(model_code) {
+    : DeferredDialog(parent), m_state(state), m_model_code(model_code) {
     setObjectName("TFParGen");
     setFixedWidth(kClientWidth); // only the height can change
     setMinimumHeight(240);
@@ -73,22 +73,6 @@ TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code
     m_placements = gx::Order_TAB_Panels(m_model_code);
     // The controls are built at the first show or the first call that needs them
     // (FormCreate): the window is created at start and most runs never open it.
-}
-
-void TFParGen::setVisible(bool visible) {
-    if (visible)
-        Build_Controls();
-    QDialog::setVisible(visible);
-}
-
-void TFParGen::Build_Controls() const {
-    if (m_built)
-        return;
-    // Building the controls does not change what the window holds (no value is read or
-    // written): the const accessors may do it.
-    auto *self = const_cast<TFParGen *>(this);
-    self->m_built = true;
-    self->FormCreate();
 }
 
 void TFParGen::FormCreate() {
@@ -299,7 +283,7 @@ void TFParGen::Order_TAB_Panels() {
 }
 
 void TFParGen::Move_GroupBoxs() {
-    Build_Controls();
+    Ensure_Controls();
     // GX118 and GX120 show no panel: nothing is laid out.
     for (PanelId id : m_shown) {
         if (PanelWidgets *panel = Find_Panel(id))
@@ -384,7 +368,7 @@ void TFParGen::Restack_Panels() {
 
 void TFParGen::Set_Lang() {
     setWindowTitle(QText(400));
-    if (!m_built)
+    if (!Controls_Built())
         return; // FormCreate takes the texts
     m_l_sw_desc->setText(QText(401));
     m_btn_ok->setText(QText(402));
@@ -421,7 +405,7 @@ void TFParGen::Set_Lang() {
 }
 
 ParameterSet TFParGen::Parameters() const {
-    Build_Controls();
+    Ensure_Controls();
     ParameterSet set = Parameters_From_Values(ParGenValues{}, m_model_code);
     for (PanelId id : m_shown) {
         const PanelWidgets *panel = Find_Panel(id);
@@ -453,7 +437,7 @@ ParameterSet TFParGen::Parameters() const {
 }
 
 void TFParGen::Set_Parameters(const ParameterSet &set) {
-    Build_Controls();
+    Ensure_Controls();
     for (PanelId id : m_shown) {
         PanelWidgets *panel = Find_Panel(id);
         for (RowWidgets &row : panel->rows) {
@@ -512,7 +496,7 @@ void TFParGen::FormShow() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    Build_Controls();
+    Ensure_Controls();
     const auto failure = gx::Controllo_Dati(Parameters(), m_model_code);
     if (!failure.has_value())
         return true;
@@ -626,7 +610,7 @@ bool TFParGen::Dhcp_Cable_Ticked() const {
 }
 
 CategoryPanel *TFParGen::Panel(PanelId id) const {
-    Build_Controls();
+    Ensure_Controls();
     const PanelWidgets *panel = Find_Panel(id);
     return panel != nullptr ? panel->panel : nullptr;
 }

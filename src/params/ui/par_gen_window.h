@@ -1,12 +1,11 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "params/panel_design.h"
 #include "params/panels.h"
 #include "params/parameter_set.h"
 #include "project/app_state.h"
-
-#include <QDialog>
 
 #include <array>
 #include <map>
@@ -31,7 +30,7 @@ class CategoryPanel;
 // collapsible panels, one per protocol side, chosen and numbered by the model code. Every show
 // loads `ParGen.xml`; OK checks the values, writes the document and closes; Cancel drops the
 // edits. The panels' controls are built from their designs (params/panel_design.h).
-class TFParGen : public QDialog, public LanguageAware {
+class TFParGen : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 460;
@@ -53,16 +52,13 @@ public:
 
     CategoryPanel *Panel(PanelId id) const;
     const std::vector<PanelId> &Shown_Panels() const {
-        Build_Controls();
+        Ensure_Controls();
         return m_shown;
     }
     QScrollArea *Panel_Group() const {
-        Build_Controls();
+        Ensure_Controls();
         return m_cpg;
     }
-
-    // Builds the controls before the window is first shown.
-    void setVisible(bool visible) override;
 
     // Cancel, Escape and the title bar's button: after edits the user is asked whether to
     // discard them.
@@ -91,9 +87,8 @@ private:
         std::vector<RowWidgets> rows;
     };
 
-    // The title, panels and buttons: built once (FormCreate), at the first show or the first
-    // call that needs a control.
-    void Build_Controls() const;
+    // The title, panels and buttons (FormCreate).
+    void Build_Controls() override { FormCreate(); }
     void FormCreate();
     void FormShow();
     // The panel and its header; its rows and controls only `with_controls`.
@@ -130,7 +125,6 @@ private:
     QCheckBox *m_cb_dhcp_cable = nullptr; // inside the Ethernet Connection panel
     QPushButton *m_btn_ok = nullptr;
     QPushButton *m_btn_cancel = nullptr;
-    bool m_built = false; // FormCreate ran
 };
 
 } // namespace gx

@@ -45,7 +45,7 @@ constexpr int kTextReplaceUnreadable = 3451;
 
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
                                  const QString &name, QWidget *parent)
-    : QDialog(parent), m_state(state), m_tables(std::move(tables)) {
+    : DeferredDialog(parent), m_state(state), m_tables(std::move(tables)) {
     setObjectName(name);
     const RuleDocumentSchema &schema = m_tables->schema();
     setModal(true);
@@ -67,16 +67,7 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     // built at the first show (Build_Controls).
 }
 
-void RuleTableWindow::setVisible(bool visible) {
-    if (visible)
-        Build_Controls();
-    QDialog::setVisible(visible);
-}
-
 void RuleTableWindow::Build_Controls() {
-    if (m_built)
-        return;
-    m_built = true;
     const RuleDocumentSchema &schema = m_tables->schema();
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
@@ -185,7 +176,7 @@ void RuleTableWindow::Set_Lang() {
     m_tables->Apply_Texts();
     for (ColumnGridModel *model : m_models)
         model->Titles_Changed();
-    if (m_built)
+    if (Controls_Built())
         Set_Control_Texts();
 }
 
@@ -224,12 +215,12 @@ void RuleTableWindow::Set_Button_Action(const std::string &object, ButtonAction 
 }
 
 GridView *RuleTableWindow::View(int table) {
-    Build_Controls();
+    Ensure_Controls();
     return m_views.at(static_cast<std::size_t>(table));
 }
 
 QPushButton *RuleTableWindow::Extra_Button(const std::string &object) {
-    Build_Controls();
+    Ensure_Controls();
     const auto it = m_extra_buttons.find(object);
     return it == m_extra_buttons.end() ? nullptr : it->second;
 }
@@ -317,7 +308,7 @@ void RuleTableWindow::showEvent(QShowEvent *event) {
 }
 
 void RuleTableWindow::FormShow() {
-    Build_Controls();
+    Ensure_Controls();
     const Status loaded = m_tables->Load(ProjectContext(m_state.Conf_Dir));
     for (QLineEdit *find : m_find_bars)
         find->clear();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "common/ui/row_command_buttons.h"
 #include "project/app_state.h"
 #include "tables/rule_tables.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <functional>
@@ -32,7 +32,7 @@ class GridView;
 // after the first empty key hold data or the document holds rows beyond the tables, only as
 // the user decides); Cancel writes nothing. Insert, Delete, Copy and Paste Row run the core's
 // row commands on the current row of the visible table, then show the table again.
-class RuleTableWindow : public QDialog, public LanguageAware {
+class RuleTableWindow : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     // `tables` is the editor's core; its schema names the document and the window's texts.
@@ -73,18 +73,14 @@ public:
     // instead of the first cell.
     void Show_Row_At_Next_Show(int table, int row);
 
-    // Builds the window's controls before it is first shown.
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
     // FormShow: reset and load the document; a failed load is reported once the window shows.
     virtual void FormShow();
 
 private:
-    // The title, tables, find lines and buttons: built once, at the first show or the first
-    // call that needs a control (most windows are created at start and never shown).
-    void Build_Controls();
+    // The title, tables, find lines and buttons.
+    void Build_Controls() override;
     void Set_Control_Texts();
     void Btn_OKClick();
     void Btn_InsRowClick();
@@ -116,7 +112,6 @@ private:
     std::vector<QStringList> m_loaded; // each table as loaded, to tell whether it changed
     std::vector<ColumnGridModel *> m_models;
     RowCommandButtons m_buttons;
-    bool m_built = false; // Build_Controls ran
 };
 
 } // namespace gx
