@@ -2,7 +2,8 @@
 // label, shown and painted): start-up to the main window's first paint with every window
 // created, and the open (show, load, first paint) and save of the parameter window, of the
 // OPC UA table with 250 rows, of a full Modbus TCP table (2 x 512 rows) and of the largest rule
-// table (KNX, 1024 rows). docs/performance.md gives the figures and how to run it.
+// table (KNX, 1024 rows); the first open of the parameter window and of the KNX table (their
+// controls are built at the first show). docs/performance.md gives the figures and how to run it.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "app/ui/main_window.h"
 #include "app/ui/program_windows.h"
@@ -135,7 +136,6 @@ void Open_And_Save(benchmark::State &state, Configuration &conf, MakeWindow make
                    bool save) {
     QWidget root;
     QDialog *window = make_window(conf.state, &root);
-    auto *ok = window->findChild<QPushButton *>("Btn_OK");
     MessageBoxWatch watch;
     for (auto _ : state) {
         if (save) {
@@ -144,6 +144,8 @@ void Open_And_Save(benchmark::State &state, Configuration &conf, MakeWindow make
                 state.SkipWithError("window not exposed");
                 return;
             }
+            // The controls exist from the first show on.
+            auto *ok = window->findChild<QPushButton *>("Btn_OK");
             state.ResumeTiming();
             QTest::mouseClick(ok, Qt::LeftButton);
             if (window->isVisible()) {
@@ -239,6 +241,51 @@ void BM_KNX_1024_Rows(benchmark::State &state) {
     });
 }
 
+// The first open of a window created at start: its controls are built at that show. Each
+// iteration creates the window (as the start does), then shows and paints it once.
+template <typename MakeWindow>
+void First_Open(benchmark::State &state, Configuration &conf, MakeWindow make_window) {
+    QWidget root;
+    MessageBoxWatch watch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QDialog> window(make_window(conf.state, &root));
+        state.ResumeTiming();
+        if (!Show_And_Paint(*window)) {
+            state.SkipWithError("window not exposed");
+            return;
+        }
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ParGen_First_Open(benchmark::State &state) {
+    Configuration conf;
+    First_Open(state, conf, [](AppState &app, QWidget *parent) -> QDialog * {
+        return new TFParGen(app, parent);
+    });
+}
+
+void BM_KNX_1024_Rows_First_Open(benchmark::State &state) {
+    Configuration conf;
+    {
+        KNXAccessTables tables;
+        Fill_Every_Row(tables);
+        if (!tables.Save(conf.state.files.path(ProjectFile::KNX_SetAccess)).ok()) {
+            state.SkipWithError("document not written");
+            return;
+        }
+    }
+    First_Open(state, conf, [](AppState &app, QWidget *parent) -> QDialog * {
+        auto *window =
+            new RuleTableWindow(app, std::make_unique<KNXAccessTables>(), "TFKNXAccess", parent);
+        window->Set_Lang();
+        return window;
+    });
+}
+
 // Argument 0: open (show, load, first paint); 1: save.
 BENCHMARK(BM_Floor_Dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Startup_To_First_Paint)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -261,6 +308,8 @@ BENCHMARK(BM_KNX_1024_Rows)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_ParGen_First_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KNX_1024_Rows_First_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

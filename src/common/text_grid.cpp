@@ -3,6 +3,8 @@
 #include "common/text_util.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace gx {
@@ -25,11 +27,18 @@ const ColumnSpec &Default_Spec() {
 } // namespace
 
 SharedListItems Make_Number_Items(int first, int last) {
-    auto items = std::make_shared<ListItems>();
-    if (last >= first) {
-        items->reserve(static_cast<std::size_t>(last - first) + 1);
-        for (int n = first; n <= last; ++n)
-            items->push_back(std::to_string(n));
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, SharedListItems> made;
+    const std::lock_guard lock(mutex);
+    SharedListItems &items = made[{first, last}];
+    if (!items) {
+        auto list = std::make_shared<ListItems>();
+        if (last >= first) {
+            list->reserve(static_cast<std::size_t>(last - first) + 1);
+            for (int n = first; n <= last; ++n)
+                list->push_back(std::to_string(n));
+        }
+        items = std::move(list);
     }
     return items;
 }

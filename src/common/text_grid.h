@@ -19,7 +19,9 @@ enum class ColumnKind {
 using ListItems = std::vector<std::string>;
 using SharedListItems = std::shared_ptr<const ListItems>;
 
-// Makes the shared list "first", "first+1", ... "last" (empty when last < first).
+// The shared list "first", "first+1", ... "last" (empty when last < first). Every call with the
+// same bounds gets the same list: the editors' position columns offer the same 1440 or 1500
+// numbers, and the process keeps one copy of each.
 SharedListItems Make_Number_Items(int first, int last);
 SharedListItems Make_List_Items(ListItems items);
 

@@ -274,7 +274,7 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
         const RuleTableSchema &schema = table_schema(t);
         const pugi::xml_node section =
             schema.section.empty() ? root : Child_Element(root, schema.section);
-        pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(t).c_str());
+        pugi::xml_node holder; // made at the table's first surplus row
         const AttributeColumns attribute_columns(schema);
         int row = 0;
         for (pugi::xml_node element = section.first_child(); element;
@@ -282,6 +282,8 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
             if (element.type() != pugi::node_element)
                 continue;
             if (++row > Row_Count(t)) {
+                if (!holder)
+                    holder = Surplus_Holder(t);
                 holder.append_copy(element);
                 ++m_surplus_counts[static_cast<std::size_t>(t)];
                 continue;
@@ -327,11 +329,19 @@ int RuleTables::Surplus_Rows(int table) const {
 }
 
 void RuleTables::Drop_Surplus_Rows() {
+    // An empty document allocates nothing: the holders are made for the first surplus row
+    // (Surplus_Holder), and most editors never see one.
     m_surplus->reset();
-    pugi::xml_node tables = m_surplus->append_child("tables");
-    for (int t = 0; t < Table_Count(); ++t)
-        tables.append_child(std::to_string(t).c_str());
     m_surplus_counts.assign(m_surplus_counts.size(), 0);
+}
+
+pugi::xml_node RuleTables::Surplus_Holder(int table) {
+    pugi::xml_node tables = m_surplus->child("tables");
+    if (!tables)
+        tables = m_surplus->append_child("tables");
+    const std::string name = std::to_string(table);
+    pugi::xml_node holder = tables.child(name.c_str());
+    return holder ? holder : tables.append_child(name.c_str());
 }
 
 void RuleTables::Build_Document(pugi::xml_document &doc) const {

@@ -178,6 +178,8 @@ private:
     // Visibility, key, copy flags and kept rows as the schema says, then On_Reset.
     void Reset_State();
     Status Load_File(const std::filesystem::path &path);
+    // The element that keeps the surplus rows of `table`; made when first needed.
+    pugi::xml_node Surplus_Holder(int table);
 
     RuleDocumentSchema m_schema;
     std::vector<ColumnGrid> m_grids;

@@ -1,9 +1,9 @@
 #include "app/ui/about_window.h"
 
-#include "project/model_profile.h"
-#include "platform/platform_set.h"
 #include "app/version_check.h"
 #include "common/ui/style_icon.h"
+#include "platform/platform_set.h"
+#include "project/model_profile.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,13 +12,20 @@
 namespace gx {
 
 namespace {
-QString S(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString S(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 } // namespace
 
-TFAbout::TFAbout(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform) {
+TFAbout::TFAbout(Platform &platform, QWidget *parent)
+    : DeferredDialog(parent), m_platform(platform) {
     setObjectName("TFAbout");
     setWindowTitle("About...");
     setFixedSize(425, 148);
+    // The controls are built at the first show (Build_Controls).
+}
+
+void TFAbout::Build_Controls() {
     struct Text {
         const char *name;
         QString text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/ui/deferred_dialog.h"
 
 class QPushButton;
 
@@ -9,7 +9,7 @@ namespace gx {
 struct Platform;
 
 // About the program: fixed English texts, the software code, version and manual code.
-class TFAbout : public QDialog {
+class TFAbout : public DeferredDialog {
     Q_OBJECT
 public:
     TFAbout(Platform &platform, QWidget *parent);
@@ -18,6 +18,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The texts, the link, the picture and OK.
+    void Build_Controls() override;
+
     Platform &m_platform; // not owned
     QPushButton *m_ok = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "app/ui/open_conf_window.h"
 
 #include "app/configurations.h"
-#include "project/model_profile.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
+#include "project/model_profile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +13,14 @@
 
 namespace gx {
 
-TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : DeferredDialog(parent), m_state(state) {
     setObjectName("TFOpenConf");
     resize(377, 351);
+    Set_Lang();
+    // The controls are built at the first show (Build_Controls).
+}
+
+void TFOpenConf::Build_Controls() {
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     m_l_sw_desc = title.sw_desc;
@@ -48,11 +53,16 @@ TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : QDialog(parent), m_st
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(m_btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 void TFOpenConf::Set_Lang() {
     setWindowTitle(QText(200));
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFOpenConf::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(201));
     m_label1->setText(QText(202));
     m_list->setToolTip(QText(205));
@@ -63,6 +73,7 @@ void TFOpenConf::Set_Lang() {
 }
 
 void TFOpenConf::Load_Existing_Configuration() {
+    Ensure_Controls();
     m_sl = List_Configurations(m_state.Projects_Dir);
     m_list->clear();
     for (const std::string &name : m_sl)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "project/app_state.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
-
-#include <QDialog>
+#include "project/app_state.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@ class QPushButton;
 namespace gx {
 
 // Lists the configurations of PROJECTS and lets the user pick the one to open.
-class TFOpenConf : public QDialog, public LanguageAware {
+class TFOpenConf : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     TFOpenConf(AppState &state, QWidget *parent);
@@ -28,6 +27,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The title, the list of configurations and the buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void Load_Existing_Configuration();
 
     AppState &m_state;

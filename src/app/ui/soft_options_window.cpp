@@ -1,13 +1,13 @@
 #include "app/ui/soft_options_window.h"
 
-#include "project/model_profile.h"
-#include "platform/platform_set.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
 #include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
+#include "platform/platform_set.h"
+#include "project/model_profile.h"
 #include "text/language.h"
 
 #include <QCheckBox>
@@ -27,10 +27,15 @@ constexpr int kTextOnlyEnglish = 1462;
 
 TFSoftOptions::TFSoftOptions(AppState &state, WindowRegistry &registry, Platform &platform,
                              QWidget *parent)
-    : QDialog(parent), m_state(state), m_registry(registry), m_platform(platform),
+    : DeferredDialog(parent), m_state(state), m_registry(registry), m_platform(platform),
       m_version_host(kMakerHost) {
     setObjectName("TFSoftOptions");
     setFixedSize(480, 400);
+    Set_Lang();
+    // The controls are built at the first show (Build_Controls).
+}
+
+void TFSoftOptions::Build_Controls() {
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     title.sw_code->move(8, 4);
@@ -116,7 +121,8 @@ TFSoftOptions::TFSoftOptions(AppState &state, WindowRegistry &registry, Platform
     m_cb_doubleclick_auto_size->setObjectName("CB_DoubleClick_Auto_Size");
     m_cb_doubleclick_auto_size->setGeometry(8, 40, 440, 20);
 
-    for (QCheckBox *box : {m_cb_en_con, m_cb_update, m_cb_soft_set_jump_table, m_cb_doubleclick_auto_size})
+    for (QCheckBox *box :
+         {m_cb_en_con, m_cb_update, m_cb_soft_set_jump_table, m_cb_doubleclick_auto_size})
         connect(box, &QCheckBox::toggled, this, &TFSoftOptions::Update_CheckBox);
 
     m_btn_ok = new QPushButton(this);
@@ -127,11 +133,16 @@ TFSoftOptions::TFSoftOptions(AppState &state, WindowRegistry &registry, Platform
     m_btn_cancel->setGeometry(386, 362, 85, 28);
     connect(m_btn_ok, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 void TFSoftOptions::Set_Lang() {
     setWindowTitle(QText(300));
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFSoftOptions::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(301));
     m_pc_options->setTabText(0, QText(302));
     m_pc_options->setTabText(1, QText(303));
@@ -184,7 +195,8 @@ void TFSoftOptions::Update_Selected_Label() {
 void TFSoftOptions::Update_Lang_Page(int num_page) {
     const int pages = Page_Count();
     Update_Selected_Label();
-    m_l_page_lang->setText(QText(305) + QString::number(num_page) + QText(306) + QString::number(pages));
+    m_l_page_lang->setText(QText(305) + QString::number(num_page) + QText(306) +
+                           QString::number(pages));
     m_btn_prev->setVisible(num_page != 1);
     m_btn_next->setVisible(num_page != pages);
     if (pages == 0)
@@ -222,7 +234,8 @@ void TFSoftOptions::LangClick(int slot) {
     if (index >= m_sl_languages.size())
         return;
     const std::string name = m_sl_languages[index].name;
-    if (!Ask_Yes_No(this, QText(316) + QUtf8(m_language_in_use) + QText(317) + QUtf8(name) + QText(318)))
+    if (!Ask_Yes_No(this,
+                    QText(316) + QUtf8(m_language_in_use) + QText(317) + QUtf8(name) + QText(318)))
         return;
     m_language_in_use = name;
     // The texts switch now; the setting itself changes only on OK.
@@ -244,8 +257,9 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
                                    : VersionAnswer::Not_Reached;
     switch (answer) {
     case VersionAnswer::Newer:
-        m_ll_check_update->setText(QString("<a href=\"%1\">%2</a>")
-                                       .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(314)));
+        m_ll_check_update->setText(
+            QString("<a href=\"%1\">%2</a>")
+                .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(314)));
         break;
     case VersionAnswer::No_Newer:
         m_ll_check_update->setText(QText(315));

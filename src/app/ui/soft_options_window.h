@@ -1,9 +1,8 @@
 #pragma once
 
-#include "project/app_state.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
-
-#include <QDialog>
+#include "project/app_state.h"
 
 #include <array>
 #include <string>
@@ -21,13 +20,12 @@ struct Platform;
 
 // The software options: the language pages, the connection options with the update check on
 // demand, and the two table options. The choices reach the settings only on OK.
-class TFSoftOptions : public QDialog, public LanguageAware {
+class TFSoftOptions : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     static constexpr int kSlotsPerPage = 6;
 
-    TFSoftOptions(AppState &state, WindowRegistry &registry, Platform &platform,
-                  QWidget *parent);
+    TFSoftOptions(AppState &state, WindowRegistry &registry, Platform &platform, QWidget *parent);
     void Set_Lang() override;
 
     // Host (and port) asked by the update check; tests point it at a local server.
@@ -39,6 +37,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The title, the three pages and the buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void Create_Lang_List();
     void Update_Lang_Page(int num_page);
     int Page_Count() const;

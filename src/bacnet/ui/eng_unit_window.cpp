@@ -15,10 +15,15 @@
 
 namespace gx {
 
-TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget *parent) : QDialog(parent) {
+TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget *parent) : DeferredDialog(parent) {
     setObjectName("TFBACnet_Eng_Unit");
     setModal(true);
     resize(548, 306);
+    Set_Lang();
+    // The controls are built at the first show or when asked for (Build_Controls).
+}
+
+void TFBACnet_Eng_Unit::Build_Controls() {
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -81,11 +86,16 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget *parent) : QDialog(parent) {
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_cb_select_type->setCurrentIndex(0);
     CB_Select_TypeSelect();
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 void TFBACnet_Eng_Unit::Set_Lang() {
     setWindowTitle(QText(1800));
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFBACnet_Eng_Unit::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(1801));
     m_btn_ok->setText(QText(1802));
     m_btn_cancel->setText(QText(1803));
@@ -118,6 +128,7 @@ void TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick() {
 }
 
 std::optional<std::string> TFBACnet_Eng_Unit::Choose(const std::string &current) {
+    Ensure_Controls();
     m_e_selected_eu->setText(QUtf8(current));
     Show_Description();
     CB_Select_TypeSelect();

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
-
-#include <QDialog>
 
 #include <optional>
 #include <string>
@@ -16,7 +15,7 @@ namespace gx {
 
 // The engineering-unit chooser (TFBACnet_Eng_Unit): the unit of a server object, picked by
 // group and name or typed as a number.
-class TFBACnet_Eng_Unit : public QDialog, public LanguageAware {
+class TFBACnet_Eng_Unit : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     explicit TFBACnet_Eng_Unit(QWidget *parent);
@@ -26,12 +25,28 @@ public:
     // nothing on Cancel.
     std::optional<std::string> Choose(const std::string &current);
 
-    QLineEdit *E_Selected_EU() const { return m_e_selected_eu; }
-    QComboBox *CB_Select_Type() const { return m_cb_select_type; }
-    QComboBox *CB_Select_Unit() const { return m_cb_select_unit; }
-    QLabel *Label5() const { return m_label5; }
+    // The controls; built when not done yet.
+    QLineEdit *E_Selected_EU() const {
+        Ensure_Controls();
+        return m_e_selected_eu;
+    }
+    QComboBox *CB_Select_Type() const {
+        Ensure_Controls();
+        return m_cb_select_type;
+    }
+    QComboBox *CB_Select_Unit() const {
+        Ensure_Controls();
+        return m_cb_select_unit;
+    }
+    QLabel *Label5() const {
+        Ensure_Controls();
+        return m_label5;
+    }
 
 private:
+    // The title, the unit fields and lists, and the buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void CB_Select_TypeSelect();
     void Btn_Select_Eng_UnitClick();
     void Show_Description();

@@ -18,10 +18,17 @@
 
 namespace gx {
 
-TFImportEDEFile::TFImportEDEFile(QWidget *parent) : QDialog(parent) {
+TFImportEDEFile::TFImportEDEFile(QWidget *parent) : DeferredDialog(parent) {
     setObjectName("TFImportEDEFile");
     setModal(true);
     resize(863, 337);
+    m_model = new ColumnGridModel(&m_list.grid(), this);
+    connect(m_model, &GridModel::Cell_Edited, this, &TFImportEDEFile::Cell_Edited);
+    Set_Lang();
+    // The controls are built at the first show or when asked for (Build_Controls).
+}
+
+void TFImportEDEFile::Build_Controls() {
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -31,10 +38,8 @@ TFImportEDEFile::TFImportEDEFile(QWidget *parent) : QDialog(parent) {
 
     m_view = new GridView(this);
     m_view->setObjectName("ACG");
-    m_model = new ColumnGridModel(&m_list.grid(), this);
     m_view->Set_Grid_Model(m_model);
     layout->addWidget(m_view, 1);
-    connect(m_model, &GridModel::Cell_Edited, this, &TFImportEDEFile::Cell_Edited);
 
     auto make_button = [this](const char *name) {
         auto *button = new QPushButton(this);
@@ -64,7 +69,7 @@ TFImportEDEFile::TFImportEDEFile(QWidget *parent) : QDialog(parent) {
     connect(m_btn_unselect_all, &QPushButton::clicked, this, [this] { Select_All(false); });
     connect(m_btn_ok, &QPushButton::clicked, this, &TFImportEDEFile::Btn_OKClick);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 TFImportEDEFile::~TFImportEDEFile() {
@@ -75,14 +80,19 @@ TFImportEDEFile::~TFImportEDEFile() {
 
 void TFImportEDEFile::Set_Lang() {
     setWindowTitle(QText(2200));
+    m_list.Apply_Texts();
+    m_model->Titles_Changed();
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFImportEDEFile::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(2201));
     m_btn_ok->setText(QText(2202));
     m_btn_cancel->setText(QText(2203));
     m_label_id_ip->setText(QText(2215));
     m_btn_select_all->setText(QText(2220));
     m_btn_unselect_all->setText(QText(2221));
-    m_list.Apply_Texts();
-    m_model->Titles_Changed();
 }
 
 void TFImportEDEFile::Set_EDE_File(const std::filesystem::path &file, int bacnet_type) {
@@ -91,6 +101,7 @@ void TFImportEDEFile::Set_EDE_File(const std::filesystem::path &file, int bacnet
 }
 
 std::string TFImportEDEFile::ID_IP() const {
+    Ensure_Controls();
     return Utf8(m_e_id_ip->text());
 }
 

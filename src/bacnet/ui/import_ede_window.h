@@ -1,9 +1,8 @@
 #pragma once
 
 #include "bacnet/ede_import.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
-
-#include <QDialog>
 
 #include <filesystem>
 
@@ -18,7 +17,7 @@ class GridView;
 
 // The EDE import window (TFImportEDEFile): the objects of an EDE file with the boxes that say
 // which to import, to read and to write, and the address of the device they belong to.
-class TFImportEDEFile : public QDialog, public LanguageAware {
+class TFImportEDEFile : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     explicit TFImportEDEFile(QWidget *parent);
@@ -32,13 +31,23 @@ public:
     // The device's ID or IP address as typed (kept from one showing to the next).
     std::string ID_IP() const;
 
-    GridView *Grid() const { return m_view; }
-    QLineEdit *E_ID_IP() const { return m_e_id_ip; }
+    // The controls; built when not done yet.
+    GridView *Grid() const {
+        Ensure_Controls();
+        return m_view;
+    }
+    QLineEdit *E_ID_IP() const {
+        Ensure_Controls();
+        return m_e_id_ip;
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The title, table, address field and buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void FormShow();
     void Cell_Edited(int row, int column);
     void Select_All(bool import);

@@ -70,10 +70,15 @@ void UiPingClock::Pause(int ms) {
 }
 
 TFBoot::TFBoot(AppState &state, Platform &platform, QWidget *parent)
-    : QDialog(parent), m_state(state), m_platform(platform),
+    : DeferredDialog(parent), m_state(state), m_platform(platform),
       m_clock(std::make_unique<UiPingClock>()) {
     setObjectName("TFBoot");
     setFixedSize(420, 310);
+    Set_Lang();
+    // The controls are built at the first show or the first update (Build_Controls).
+}
+
+void TFBoot::Build_Controls() {
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     title.sw_code->move(8, 4);
@@ -136,11 +141,16 @@ TFBoot::TFBoot(AppState &state, Platform &platform, QWidget *parent)
     m_btn_cancel->setAutoDefault(false);
     connect(m_btn_cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
 
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 void TFBoot::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFBoot::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(kTextDesc));
     Set_Fitted_Text(m_l_ip_address, QText(kTextIpAddress));
     for (std::size_t i = 0; i < m_e_ip.size(); ++i)
@@ -255,6 +265,7 @@ bool TFBoot::Confirm_Reachable(const std::string &address) {
 void TFBoot::Btn_UpdateClick() {
     if (m_busy)
         return;
+    Ensure_Controls();
     const std::string address = Joined_Address();
     UpdateJob job =
         Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "device/reachability.h"
 #include "device/update_progress.h"
 #include "project/app_state.h"
-
-#include <QDialog>
 
 #include <array>
 #include <memory>
@@ -37,7 +36,7 @@ public:
 // uploader's progress lines (operation, bytes sent or compared), stays responsive, lets the
 // user stop the uploader with Cancel, and ends with a message saying what was written or
 // what failed.
-class TFBoot : public QDialog, public LanguageAware {
+class TFBoot : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     // `state` and `platform` outlive the window (non-owning).
@@ -74,6 +73,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The title, the address, option and progress panels, and the buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void FormShow();
     std::string Joined_Address() const;
     void Set_Busy(bool busy);

@@ -29,10 +29,30 @@ constexpr int kTextReplaceUnread = 4134;
 
 } // namespace
 
-TFDefOffset::TFDefOffset(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+TFDefOffset::TFDefOffset(AppState &state, QWidget *parent)
+    : DeferredDialog(parent), m_state(state) {
     setObjectName("TFDefOffset");
     setModal(true);
     resize(482, 610);
+    m_slave_model = new ColumnGridModel(&m_offsets.Slave_Grid(), this);
+    for (int t = 0; t < 2; ++t)
+        m_byte_models[t] = new ColumnGridModel(&m_offsets.Byte_Grid(t), this);
+    Set_Lang();
+    // The title, tables and buttons are built at the first show or the first call that needs
+    // them (Build_Controls): the window is created at start and most runs never open it.
+}
+
+GridView *TFDefOffset::Slave_View() {
+    Ensure_Controls();
+    return m_slave_view;
+}
+
+GridView *TFDefOffset::Byte_View(int table) {
+    Ensure_Controls();
+    return m_byte_views[table];
+}
+
+void TFDefOffset::Build_Controls() {
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -45,7 +65,6 @@ TFDefOffset::TFDefOffset(AppState &state, QWidget *parent) : QDialog(parent), m_
     m_slave_view = new GridView(this);
     m_slave_view->setObjectName("ACG_DN_Slaves");
     m_slave_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_slave_model = new ColumnGridModel(&m_offsets.Slave_Grid(), this);
     m_slave_view->Set_Grid_Model(m_slave_model);
     layout->addWidget(m_slave_view, 1);
     connect(m_slave_view, &GridView::Current_Row_Changed, this, [this](int row) {
@@ -68,7 +87,6 @@ TFDefOffset::TFDefOffset(AppState &state, QWidget *parent) : QDialog(parent), m_
         page_layout->setContentsMargins(0, 0, 0, 0);
         m_byte_views[t] = new GridView(page);
         m_byte_views[t]->setObjectName(grids[t]);
-        m_byte_models[t] = new ColumnGridModel(&m_offsets.Byte_Grid(t), this);
         m_byte_views[t]->Set_Grid_Model(m_byte_models[t]);
         page_layout->addWidget(m_byte_views[t]);
         m_page_control->addTab(page, QString());
@@ -80,7 +98,7 @@ TFDefOffset::TFDefOffset(AppState &state, QWidget *parent) : QDialog(parent), m_
     m_cancel = buttons.cancel;
     connect(m_ok, &QPushButton::clicked, this, &TFDefOffset::Btn_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 TFDefOffset::~TFDefOffset() {
@@ -95,6 +113,15 @@ TFDefOffset::~TFDefOffset() {
 
 void TFDefOffset::Set_Lang() {
     setWindowTitle(QText(3100));
+    m_offsets.Apply_Texts();
+    m_slave_model->Titles_Changed();
+    for (ColumnGridModel *model : m_byte_models)
+        model->Titles_Changed();
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFDefOffset::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(3101));
     m_ok->setText(QText(3102));
     m_cancel->setText(QText(3103));
@@ -105,10 +132,6 @@ void TFDefOffset::Set_Lang() {
     m_l_select_slave->setText(QText(3108));
     m_l_position->setText(QText(3109));
     m_l_none->setText(QText(3110));
-    m_offsets.Apply_Texts();
-    m_slave_model->Titles_Changed();
-    for (ColumnGridModel *model : m_byte_models)
-        model->Titles_Changed();
 }
 
 void TFDefOffset::showEvent(QShowEvent *event) {
@@ -118,6 +141,7 @@ void TFDefOffset::showEvent(QShowEvent *event) {
 }
 
 void TFDefOffset::FormShow() {
+    Ensure_Controls();
     const Status loaded = m_offsets.Load(ProjectContext(m_state.Conf_Dir));
     m_page_control->setCurrentIndex(DeviceNetOffsets::kByteIn);
     {

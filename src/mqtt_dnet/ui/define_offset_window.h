@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "mqtt_dnet/dnet_offsets.h"
 #include "project/app_state.h"
-
-#include <QDialog>
 
 class QLabel;
 class QPushButton;
@@ -17,7 +16,7 @@ class GridView;
 
 // The offset window of the DeviceNet master (TFDefOffset): the slaves of the saved network,
 // and for the selected slave the array position of each input and output byte.
-class TFDefOffset : public QDialog, public LanguageAware {
+class TFDefOffset : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     TFDefOffset(AppState &state, QWidget *parent);
@@ -26,9 +25,13 @@ public:
     void Set_Lang() override;
 
     DeviceNetOffsets &Offsets() { return m_offsets; }
-    GridView *Slave_View() const { return m_slave_view; }
-    GridView *Byte_View(int table) const { return m_byte_views[table]; }
-    QTabWidget *Page_Control() const { return m_page_control; }
+    // The views; build the window's controls when not done yet.
+    GridView *Slave_View();
+    GridView *Byte_View(int table);
+    QTabWidget *Page_Control() {
+        Ensure_Controls();
+        return m_page_control;
+    }
     // The next show selects slave `slave` (from 1) on the page of byte table `table` instead of
     // the first slave's input bytes (the data map opens the window at a slave's bytes).
     void Show_Slave_At_Next_Show(int table, int slave) {
@@ -40,6 +43,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The title, tables and buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void FormShow();
     void ACG_DN_SlavesClick(int row);
     void Show_Byte_Tables();

@@ -30,10 +30,27 @@ ColumnGrid Keyword_Grid(int rows) {
 
 } // namespace
 
-TFTopicTemplate::TFTopicTemplate(QWidget *parent) : QDialog(parent), m_keywords(Keyword_Grid(1)) {
+TFTopicTemplate::TFTopicTemplate(QWidget *parent)
+    : DeferredDialog(parent), m_keywords(Keyword_Grid(1)) {
     setObjectName("TFTopicTemplate");
     setModal(true);
     resize(635, 396);
+    m_keyword_model = new ColumnGridModel(&m_keywords, this);
+    Set_Lang();
+    // The controls are built at the first show or when asked for (Build_Controls).
+}
+
+QPlainTextEdit *TFTopicTemplate::Text_Field() {
+    Ensure_Controls();
+    return m_re_topic_template;
+}
+
+GridView *TFTopicTemplate::Keyword_View() {
+    Ensure_Controls();
+    return m_keyword_view;
+}
+
+void TFTopicTemplate::Build_Controls() {
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -50,7 +67,6 @@ TFTopicTemplate::TFTopicTemplate(QWidget *parent) : QDialog(parent), m_keywords(
     layout->addWidget(m_l_keywords);
     m_keyword_view = new GridView(this);
     m_keyword_view->setObjectName("ACG_Keywords");
-    m_keyword_model = new ColumnGridModel(&m_keywords, this);
     m_keyword_view->Set_Grid_Model(m_keyword_model);
     layout->addWidget(m_keyword_view, 1);
 
@@ -59,7 +75,7 @@ TFTopicTemplate::TFTopicTemplate(QWidget *parent) : QDialog(parent), m_keywords(
     m_cancel = buttons.cancel;
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 TFTopicTemplate::~TFTopicTemplate() {
@@ -70,13 +86,18 @@ TFTopicTemplate::~TFTopicTemplate() {
 
 void TFTopicTemplate::Set_Lang() {
     setWindowTitle(QText(m_template_mode ? 2901 : 2900));
+    m_keywords.Set_Title(1, Text(2905));
+    m_keywords.Set_Title(2, Text(2906));
+    m_keyword_model->Titles_Changed();
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFTopicTemplate::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(m_template_mode ? 2903 : 2902));
     m_l_keywords->setText(QText(2904));
     m_ok->setText(QText(2907));
     m_cancel->setText(QText(2908));
-    m_keywords.Set_Title(1, Text(2905));
-    m_keywords.Set_Title(2, Text(2906));
-    m_keyword_model->Titles_Changed();
 }
 
 std::optional<std::string> TFTopicTemplate::Show_Form_Topic(int mode, int table,
@@ -84,6 +105,7 @@ std::optional<std::string> TFTopicTemplate::Show_Form_Topic(int mode, int table,
     m_template_mode = true;
     m_mode = mode;
     m_table = table;
+    Ensure_Controls();
     m_re_topic_template->clear();
     m_re_topic_template->setPlainText(QUtf8(text));
     if (exec() != QDialog::Accepted)

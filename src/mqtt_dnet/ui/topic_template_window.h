@@ -1,9 +1,8 @@
 #pragma once
 
 #include "common/text_grid.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
-
-#include <QDialog>
 
 #include <optional>
 #include <string>
@@ -19,7 +18,7 @@ class GridView;
 
 // The template window of the MQTT topic table (TFTopicTemplate): the text of one Template cell
 // in a multi-line field, and the keywords the template may use with their descriptions.
-class TFTopicTemplate : public QDialog, public LanguageAware {
+class TFTopicTemplate : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     explicit TFTopicTemplate(QWidget *parent);
@@ -32,14 +31,18 @@ public:
 
     void Set_Lang() override;
 
-    QPlainTextEdit *Text_Field() const { return m_re_topic_template; }
-    GridView *Keyword_View() const { return m_keyword_view; }
+    // The controls; built when not done yet.
+    QPlainTextEdit *Text_Field();
+    GridView *Keyword_View();
     const ColumnGrid &Keywords() const { return m_keywords; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The title, text field, keyword table and buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void Laod_Keywords();
 
     bool m_template_mode = true; // only Template cells open the window

@@ -65,18 +65,12 @@ constexpr std::array<int, 7> kColumnWidths = {60, 110, 80, 70, 300, 100, 380};
 } // namespace
 
 TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
-    : QDialog(parent), m_state(state), m_grid(Make_OPC_UA_Grid()) {
+    : DeferredDialog(parent), m_state(state), m_grid(Make_OPC_UA_Grid()) {
     setObjectName("TFOPC_UA_Server_Access");
     // The initial size shows ten rows; the user may enlarge or maximise the window for more.
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(640, 240);
     resize(kInitialWidth, kInitialHeight);
-
-    auto title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    title.sw_code->move(8, 4);
-    m_l_sw_desc = title.sw_desc;
-    m_l_sw_desc->move(8, 38);
 
     for (int column = kOpcUaColEnable; column <= kOpcUaColMnemonic; ++column) {
         ColumnSpec spec = m_grid.Column(column);
@@ -84,6 +78,25 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
         m_grid.Set_Column(column, std::move(spec));
     }
     m_model = new CheckGridModel(&m_grid, this);
+    connect(m_model, &GridModel::Cell_Edited, this,
+            [this](int row, int column) { ASGCellEdited(row, column); });
+    Set_Lang();
+    // The title, table, find line and buttons are built at the first show or the first call
+    // that needs them (Build_Controls): the window is created at start and often never opened.
+}
+
+GridView *TFOPC_UA_Server_Access::Grid_View() {
+    Ensure_Controls();
+    return m_asg;
+}
+
+void TFOPC_UA_Server_Access::Build_Controls() {
+    auto title = Make_Title_Area(this);
+    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    title.sw_code->move(8, 4);
+    m_l_sw_desc = title.sw_desc;
+    m_l_sw_desc->move(8, 38);
+
     m_asg = new GridView(this);
     m_asg->setObjectName("ASG");
     m_asg->Set_Grid_Model(m_model);
@@ -101,8 +114,6 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     connect(m_import_csv, &QAction::triggered, this, [this] { Import_Csv(); });
     m_asg->Add_Menu_Action(m_export_csv);
     m_asg->Add_Menu_Action(m_import_csv);
-    connect(m_model, &GridModel::Cell_Edited, this,
-            [this](int row, int column) { ASGCellEdited(row, column); });
 
     m_buttons = Make_Row_Command_Buttons(this);
     Place_Controls();
@@ -118,8 +129,7 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
             [this] { Btn_ExportNodeSetClick(); });
     connect(m_buttons.ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 TFOPC_UA_Server_Access::~TFOPC_UA_Server_Access() {
@@ -136,6 +146,8 @@ void TFOPC_UA_Server_Access::resizeEvent(QResizeEvent *event) {
 
 // The grid takes whatever the window gives; the buttons stay in a row below it.
 void TFOPC_UA_Server_Access::Place_Controls() {
+    if (m_asg == nullptr)
+        return; // not built yet: Build_Controls places them
     const int buttons_top = height() - 37;
     m_asg->setGeometry(8, 60, width() - 16, buttons_top - 68);
     m_find->setGeometry(width() - 268, 30, 260, 24);
@@ -149,6 +161,13 @@ void TFOPC_UA_Server_Access::Place_Controls() {
 
 void TFOPC_UA_Server_Access::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
+    Set_OPC_UA_Grid_Texts(m_grid);
+    m_model->Titles_Changed();
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFOPC_UA_Server_Access::Set_Control_Texts() {
     m_asg->Set_Lang();
     m_find->setPlaceholderText(QText(1331));
     m_export_csv->setText(QText(1322));
@@ -162,8 +181,6 @@ void TFOPC_UA_Server_Access::Set_Lang() {
         Set_Fitted_Text(button, button->text(), button->toolTip());
     m_btn_export_nodeset->setText(QText(kTextExportNodeSet));
     m_btn_export_nodeset->setToolTip(QText(kTextExportNodeSetHint));
-    Set_OPC_UA_Grid_Texts(m_grid);
-    m_model->Titles_Changed();
 }
 
 void TFOPC_UA_Server_Access::showEvent(QShowEvent *event) {
@@ -173,6 +190,7 @@ void TFOPC_UA_Server_Access::showEvent(QShowEvent *event) {
 }
 
 void TFOPC_UA_Server_Access::FormShow() {
+    Ensure_Controls();
     m_do_copy = false;
     m_asg->Set_Options(
         {m_state.settings.Enable_Jump_Field_Tables, m_state.settings.Double_Click_Auto_Size});
@@ -240,6 +258,7 @@ bool TFOPC_UA_Server_Access::Controllo_dati(const OpcUaVariableTable &table) {
 }
 
 void TFOPC_UA_Server_Access::reject() {
+    Ensure_Controls();
     if (Get_OPC_UA_Table(m_grid) != m_loaded && !Ask_Yes_No(this, QText(kTextDiscard))) {
         m_asg->setFocus(Qt::OtherFocusReason);
         return;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/check_grid.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "common/ui/row_command_buttons.h"
 #include "opcua/variable_document.h"
 #include "project/app_state.h"
-
-#include <QDialog>
 
 #include <filesystem>
 
@@ -27,7 +26,7 @@ class GridView;
 // The OPC UA Server variables editor: the 250-row variable table of the open configuration.
 // Each showing resets the table and loads OPC_UA_Server.xml; OK checks the table and writes
 // the document; Cancel drops the edits.
-class TFOPC_UA_Server_Access : public QDialog, public LanguageAware {
+class TFOPC_UA_Server_Access : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     TFOPC_UA_Server_Access(AppState &state, QWidget *parent);
@@ -36,7 +35,8 @@ public:
 
     // The grid shown (for the tests and the check).
     const CheckGrid &Grid() const { return m_grid; }
-    GridView *Grid_View() const { return m_asg; }
+    // Builds the window's controls when not done yet.
+    GridView *Grid_View();
 
     // Cancel, Escape and the title bar's button: after edits the user is asked whether to
     // discard them.
@@ -47,6 +47,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The title, table, find line and buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void FormShow();
     // The reason the document could not be read, or the rows it held beyond the table.
     void Report_Load(const std::optional<std::string> &unreadable, int document_rows);

@@ -62,17 +62,20 @@ bool Dhcp_Greys(OctetRole role) {
 } // namespace
 
 TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code)
-    : QDialog(parent), m_state(state), m_model_code(model_code) {
+    : DeferredDialog(parent), m_state(state), m_model_code(model_code) {
     setObjectName("TFParGen");
-    FormCreate();
-}
-
-void TFParGen::FormCreate() {
     setFixedWidth(kClientWidth); // only the height can change
     setMinimumHeight(240);
     setMaximumHeight(QWIDGETSIZE_MAX);
     resize(kClientWidth, kClientHeight);
+    setWindowTitle(QText(400));
+    // The panel headers keep the language active at creation.
+    m_placements = gx::Order_TAB_Panels(m_model_code);
+    // The controls are built at the first show or the first call that needs them
+    // (FormCreate): the window is created at start and most runs never open it.
+}
 
+void TFParGen::FormCreate() {
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     title.sw_code->move(8, 4);
@@ -101,7 +104,7 @@ void TFParGen::FormCreate() {
     // Every panel of the family exists; all start hidden. The model is fixed for the life of
     // the window, so only its own panels are ever shown: the others get no controls.
     std::set<PanelId> placed;
-    for (const PanelPlacement &placement : gx::Order_TAB_Panels(m_model_code))
+    for (const PanelPlacement &placement : m_placements)
         placed.insert(placement.id);
     m_panels.reserve(kPanelCount);
     for (const PanelInfo &info : All_Panels()) {
@@ -248,7 +251,7 @@ void TFParGen::Order_TAB_Panels() {
         previous = next;
     };
     int top = 0;
-    for (const PanelPlacement &placement : gx::Order_TAB_Panels(m_model_code)) {
+    for (const PanelPlacement &placement : m_placements) {
         PanelWidgets *panel = Find_Panel(placement.id);
         if (panel == nullptr)
             continue;
@@ -280,6 +283,7 @@ void TFParGen::Order_TAB_Panels() {
 }
 
 void TFParGen::Move_GroupBoxs() {
+    Ensure_Controls();
     // GX118 and GX120 show no panel: nothing is laid out.
     for (PanelId id : m_shown) {
         if (PanelWidgets *panel = Find_Panel(id))
@@ -364,6 +368,8 @@ void TFParGen::Restack_Panels() {
 
 void TFParGen::Set_Lang() {
     setWindowTitle(QText(400));
+    if (!Controls_Built())
+        return; // FormCreate takes the texts
     m_l_sw_desc->setText(QText(401));
     m_btn_ok->setText(QText(402));
     m_btn_cancel->setText(QText(403));
@@ -399,6 +405,7 @@ void TFParGen::Set_Lang() {
 }
 
 ParameterSet TFParGen::Parameters() const {
+    Ensure_Controls();
     ParameterSet set = Parameters_From_Values(ParGenValues{}, m_model_code);
     for (PanelId id : m_shown) {
         const PanelWidgets *panel = Find_Panel(id);
@@ -430,6 +437,7 @@ ParameterSet TFParGen::Parameters() const {
 }
 
 void TFParGen::Set_Parameters(const ParameterSet &set) {
+    Ensure_Controls();
     for (PanelId id : m_shown) {
         PanelWidgets *panel = Find_Panel(id);
         for (RowWidgets &row : panel->rows) {
@@ -488,6 +496,7 @@ void TFParGen::FormShow() {
 }
 
 bool TFParGen::Controllo_Dati() {
+    Ensure_Controls();
     const auto failure = gx::Controllo_Dati(Parameters(), m_model_code);
     if (!failure.has_value())
         return true;
@@ -585,6 +594,8 @@ void TFParGen::resizeEvent(QResizeEvent *event) {
 }
 
 void TFParGen::Place_Client_Area() {
+    if (m_cpg == nullptr)
+        return; // not built yet: FormCreate places them
     const int group_height = std::max(40, height() - kGroupTop - kButtonsArea);
     m_cpg->setGeometry(kGroupLeft, kGroupTop, kGroupWidth, group_height);
     const int buttons_top = kGroupTop + group_height + 9;
@@ -599,6 +610,7 @@ bool TFParGen::Dhcp_Cable_Ticked() const {
 }
 
 CategoryPanel *TFParGen::Panel(PanelId id) const {
+    Ensure_Controls();
     const PanelWidgets *panel = Find_Panel(id);
     return panel != nullptr ? panel->panel : nullptr;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "params/panel_design.h"
 #include "params/panels.h"
 #include "params/parameter_set.h"
 #include "project/app_state.h"
-
-#include <QDialog>
 
 #include <array>
 #include <map>
@@ -31,7 +30,7 @@ class CategoryPanel;
 // collapsible panels, one per protocol side, chosen and numbered by the model code. Every show
 // loads `ParGen.xml`; OK checks the values, writes the document and closes; Cancel drops the
 // edits. The panels' controls are built from their designs (params/panel_design.h).
-class TFParGen : public QDialog, public LanguageAware {
+class TFParGen : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 460;
@@ -52,8 +51,14 @@ public:
     void Set_Parameters(const ParameterSet &set);
 
     CategoryPanel *Panel(PanelId id) const;
-    const std::vector<PanelId> &Shown_Panels() const { return m_shown; }
-    QScrollArea *Panel_Group() const { return m_cpg; }
+    const std::vector<PanelId> &Shown_Panels() const {
+        Ensure_Controls();
+        return m_shown;
+    }
+    QScrollArea *Panel_Group() const {
+        Ensure_Controls();
+        return m_cpg;
+    }
 
     // Cancel, Escape and the title bar's button: after edits the user is asked whether to
     // discard them.
@@ -82,6 +87,8 @@ private:
         std::vector<RowWidgets> rows;
     };
 
+    // The title, panels and buttons (FormCreate).
+    void Build_Controls() override { FormCreate(); }
     void FormCreate();
     void FormShow();
     // The panel and its header; its rows and controls only `with_controls`.
@@ -107,6 +114,7 @@ private:
     AppState &m_state;
     std::string m_model_code;
     std::vector<PanelWidgets> m_panels;            // every panel of the family
+    std::vector<PanelPlacement> m_placements;      // the model's panels as arranged at creation
     std::vector<PanelId> m_shown;                  // the model's panels, in order
     std::map<QLineEdit *, QLineEdit *> m_dot_next; // octet field -> "." successor (or null)
     ParameterSet m_loaded; // the values as shown by FormShow, to tell whether anything changed

@@ -13,9 +13,14 @@
 namespace gx {
 
 TFProfinetFileName::TFProfinetFileName(QWidget *parent, std::chrono::year_month_day today)
-    : QDialog(parent), m_fixed_part_2(Gsdml_Fixed_Part_2(today)) {
+    : DeferredDialog(parent), m_fixed_part_2(Gsdml_Fixed_Part_2(today)) {
     setObjectName("TFProfinetFileName");
     setFixedSize(540, 205);
+    Set_Lang();
+    // The controls are built at the first show (Build_Controls).
+}
+
+void TFProfinetFileName::Build_Controls() {
     auto title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     title.sw_code->move(8, 4);
@@ -47,7 +52,7 @@ TFProfinetFileName::TFProfinetFileName(QWidget *parent, std::chrono::year_month_
     m_btn_cancel->setGeometry(447, 166, 85, 28);
     connect(m_btn_ok, &QPushButton::clicked, this, &TFProfinetFileName::Btn_OK_Click);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 std::chrono::year_month_day TFProfinetFileName::Today() {
@@ -57,6 +62,11 @@ std::chrono::year_month_day TFProfinetFileName::Today() {
 
 void TFProfinetFileName::Set_Lang() {
     setWindowTitle(QText(1600));
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFProfinetFileName::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(1601));
     m_l_select_name->setText(QText(1602));
     m_l_fix_part_1->setText(QText(1603));

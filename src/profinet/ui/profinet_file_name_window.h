@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
-
-#include <QDialog>
 
 #include <chrono>
 #include <string>
@@ -15,7 +14,7 @@ namespace gx {
 
 // Asks for the user part of the GSDML file name between its two fixed parts (the second
 // carries the date the window was created). OK stores the whole name in Name_File_XML.
-class TFProfinetFileName : public QDialog, public LanguageAware {
+class TFProfinetFileName : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     explicit TFProfinetFileName(QWidget *parent, std::chrono::year_month_day today = Today());
@@ -26,6 +25,9 @@ public:
     static std::chrono::year_month_day Today();
 
 private:
+    // The title, the name parts, the field and the buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void Btn_OK_Click();
 
     std::string m_fixed_part_2;

@@ -43,11 +43,22 @@ std::vector<ColumnSpec> Connection_Columns() {
 } // namespace
 
 TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(QWidget *parent)
-    : QDialog(parent), m_grid(1, Connection_Columns()) {
+    : DeferredDialog(parent), m_grid(1, Connection_Columns()) {
     setObjectName("TFEtherNEtIP_EDS");
     setModal(true);
     resize(1150, 337);
 
+    m_model = new ColumnGridModel(&m_grid, this);
+    m_tclose = new QTimer(this);
+    m_tclose->setObjectName("TClose");
+    m_tclose->setInterval(10);
+    m_tclose->setSingleShot(true);
+    connect(m_tclose, &QTimer::timeout, this, [this] { TCloseTimer(); });
+    Set_Lang();
+    // The controls are built at the first show or when asked for (Build_Controls).
+}
+
+void TFEtherNEtIP_EDS::Build_Controls() {
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -60,7 +71,6 @@ TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(QWidget *parent)
     m_acg->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_acg->setSelectionMode(QAbstractItemView::SingleSelection);
     m_acg->verticalHeader()->hide(); // no fixed column: the first column names the connection
-    m_model = new ColumnGridModel(&m_grid, this);
     m_acg->Set_Grid_Model(m_model);
     layout->addWidget(m_acg, 1);
 
@@ -70,12 +80,7 @@ TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(QWidget *parent)
     connect(m_btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_tclose = new QTimer(this);
-    m_tclose->setObjectName("TClose");
-    m_tclose->setInterval(10);
-    m_tclose->setSingleShot(true);
-    connect(m_tclose, &QTimer::timeout, this, [this] { TCloseTimer(); });
-    Set_Lang();
+    Set_Control_Texts();
 }
 
 TFEtherNEtIP_EDS::~TFEtherNEtIP_EDS() {
@@ -86,14 +91,19 @@ TFEtherNEtIP_EDS::~TFEtherNEtIP_EDS() {
 
 void TFEtherNEtIP_EDS::Set_Lang() {
     setWindowTitle(QText(4100));
+    for (int c = 1; c <= 9; ++c)
+        m_grid.Set_Title(c, Text(kColumnTitles + c - 1));
+    m_model->Titles_Changed();
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFEtherNEtIP_EDS::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(4101));
     m_btn_ok->setText(QText(4102));
     m_btn_cancel->setText(QText(4103));
     m_btn_ok->setToolTip(QText(4104));
     m_btn_cancel->setToolTip(QText(4105));
-    for (int c = 1; c <= 9; ++c)
-        m_grid.Set_Title(c, Text(kColumnTitles + c - 1));
-    m_model->Titles_Changed();
 }
 
 void TFEtherNEtIP_EDS::showEvent(QShowEvent *event) {
@@ -137,6 +147,7 @@ void TFEtherNEtIP_EDS::TCloseTimer() {
 }
 
 std::optional<ConnectionCells> TFEtherNEtIP_EDS::Current_Connection() const {
+    Ensure_Controls();
     const int row = m_acg->Current_Grid_Row();
     if (m_list_conn.empty() || row < 1 || row > m_grid.Last_Row())
         return std::nullopt;

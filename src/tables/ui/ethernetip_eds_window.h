@@ -1,10 +1,9 @@
 #pragma once
 
 #include "common/text_grid.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "tables/eds_connections.h"
-
-#include <QDialog>
 
 #include <filesystem>
 #include <optional>
@@ -22,7 +21,7 @@ class GridView;
 // The connection chooser of an EDS file (TFEtherNEtIP_EDS): lists the connections the
 // reader decodes from EDS_FileName and lets the user pick one. When the file holds none, the
 // window says so (text 4115) once it shows and closes with Cancel. It writes nothing.
-class TFEtherNEtIP_EDS : public QDialog, public LanguageAware {
+class TFEtherNEtIP_EDS : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     explicit TFEtherNEtIP_EDS(QWidget *parent);
@@ -35,12 +34,19 @@ public:
     // The cells of the current row after OK, or nothing when no connection is listed.
     std::optional<ConnectionCells> Current_Connection() const;
     const std::vector<TConnData> &List_Conn() const { return m_list_conn; }
-    GridView *View() const { return m_acg; }
+    // The table; built when not done yet.
+    GridView *View() const {
+        Ensure_Controls();
+        return m_acg;
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The title, table and buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void FormShow();
     void ShowDatainGrid();
     void TCloseTimer();

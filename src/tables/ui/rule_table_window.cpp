@@ -44,14 +44,30 @@ constexpr int kTextReplaceUnreadable = 3451;
 
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
                                  const QString &name, QWidget *parent)
-    : QDialog(parent), m_state(state), m_tables(std::move(tables)) {
+    : DeferredDialog(parent), m_state(state), m_tables(std::move(tables)) {
     setObjectName(name);
     const RuleDocumentSchema &schema = m_tables->schema();
     setModal(true);
     // The size of the schema is the initial one: the window may be enlarged and maximised.
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(schema.window.width, schema.window.height);
+    // The models only read the core's grids: cheap, and at hand before the window is built.
+    for (int t = 0; t < m_tables->Table_Count(); ++t) {
+        auto *model = new ColumnGridModel(&m_tables->grid(t), this);
+        model->Set_Cell_Hint(
+            [this, t](int row, int column) { return m_tables->Cell_Hint(t, row, column); });
+        connect(model, &GridModel::Cell_Edited, this, [this, t](int row, int column) {
+            if (m_tables->On_Cell_Edited(t, row, column))
+                Refresh_Table(t);
+        });
+        m_models.push_back(model);
+    }
+    // Set_Lang is called by the named window once its object name is set; the controls are
+    // built at the first show (Build_Controls).
+}
 
+void RuleTableWindow::Build_Controls() {
+    const RuleDocumentSchema &schema = m_tables->schema();
     auto *layout = new QVBoxLayout(this);
     const TitleArea title = Make_Title_Area(this);
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
@@ -82,8 +98,7 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
         find->setClearButtonEnabled(true);
         auto *view = new GridView(holder);
         view->setObjectName(QUtf8(table.grid_object));
-        auto *model = new ColumnGridModel(&m_tables->grid(t), this);
-        view->Set_Grid_Model(model);
+        view->Set_Grid_Model(m_models[static_cast<std::size_t>(t)]);
         view->Set_Find_Bar(find);
         connect(find, &QLineEdit::textChanged, view,
                 [view](const QString &text) { view->Set_Filter(text); });
@@ -104,16 +119,9 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
             layout->addWidget(find);
             layout->addWidget(view, 1);
         }
-        model->Set_Cell_Hint(
-            [this, t](int row, int column) { return m_tables->Cell_Hint(t, row, column); });
-        connect(model, &GridModel::Cell_Edited, this, [this, t](int row, int column) {
-            if (m_tables->On_Cell_Edited(t, row, column))
-                Refresh_Table(t);
-        });
         connect(view, &GridView::Chooser_Requested, this,
                 [this, t](int row, int column) { Open_Chooser(t, row, column); });
         m_views.push_back(view);
-        m_models.push_back(model);
     }
 
     auto *buttons = new QHBoxLayout;
@@ -150,7 +158,7 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
     connect(m_buttons.del_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_DelRowClick);
     connect(m_buttons.copy_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_CopyRowClick);
     connect(m_buttons.paste_row, &QPushButton::clicked, this, &RuleTableWindow::Btn_PasteRowClick);
-    // Set_Lang is called by the named window once its object name is set.
+    Set_Control_Texts();
 }
 
 RuleTableWindow::~RuleTableWindow() {
@@ -163,6 +171,15 @@ RuleTableWindow::~RuleTableWindow() {
 }
 
 void RuleTableWindow::Set_Lang() {
+    setWindowTitle(Caption(m_tables->schema().window.caption));
+    m_tables->Apply_Texts();
+    for (ColumnGridModel *model : m_models)
+        model->Titles_Changed();
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void RuleTableWindow::Set_Control_Texts() {
     for (std::size_t t = 0; t < m_views.size(); ++t) {
         m_views[t]->Set_Lang();
         m_find_bars[t]->setPlaceholderText(QText(1331));
@@ -171,7 +188,6 @@ void RuleTableWindow::Set_Lang() {
         m_csv_actions[t].second->setText(QText(1323));
     }
     const RuleWindowTexts &texts = m_tables->schema().window;
-    setWindowTitle(Caption(texts.caption));
     m_l_sw_desc->setText(Caption(texts.description));
     m_buttons.Set_Texts(texts);
     for (const ExtraButton &extra : texts.extra_buttons) {
@@ -183,9 +199,6 @@ void RuleTableWindow::Set_Lang() {
         for (int t = 0; t < m_tables->Table_Count(); ++t)
             m_page_control->setTabText(t, Caption(m_tables->table_schema(t).tab_text));
     }
-    m_tables->Apply_Texts();
-    for (ColumnGridModel *model : m_models)
-        model->Titles_Changed();
 }
 
 int RuleTableWindow::Visible_Table() const {
@@ -200,7 +213,13 @@ void RuleTableWindow::Set_Button_Action(const std::string &object, ButtonAction 
     m_button_actions[object] = std::move(action);
 }
 
-QPushButton *RuleTableWindow::Extra_Button(const std::string &object) const {
+GridView *RuleTableWindow::View(int table) {
+    Ensure_Controls();
+    return m_views.at(static_cast<std::size_t>(table));
+}
+
+QPushButton *RuleTableWindow::Extra_Button(const std::string &object) {
+    Ensure_Controls();
     const auto it = m_extra_buttons.find(object);
     return it == m_extra_buttons.end() ? nullptr : it->second;
 }
@@ -288,6 +307,7 @@ void RuleTableWindow::showEvent(QShowEvent *event) {
 }
 
 void RuleTableWindow::FormShow() {
+    Ensure_Controls();
     for (int t = 0; t < m_tables->Table_Count(); ++t)
         m_tables->grid(t).Unmark();
     const Status loaded = m_tables->Load(ProjectContext(m_state.Conf_Dir));

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 #include "common/ui/row_command_buttons.h"
 #include "project/app_state.h"
 #include "tables/rule_tables.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <functional>
@@ -32,7 +32,7 @@ class GridView;
 // after the first empty key hold data or the document holds rows beyond the tables, only as
 // the user decides); Cancel writes nothing. Insert, Delete, Copy and Paste Row run the core's
 // row commands on the current row of the visible table, then show the table again.
-class RuleTableWindow : public QDialog, public LanguageAware {
+class RuleTableWindow : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
     // `tables` is the editor's core; its schema names the document and the window's texts.
@@ -44,7 +44,7 @@ public:
     // What a button of the schema's extra buttons does ("Import EDE").
     using ButtonAction = std::function<void(RuleTableWindow &)>;
     void Set_Button_Action(const std::string &object, ButtonAction action);
-    QPushButton *Extra_Button(const std::string &object) const;
+    QPushButton *Extra_Button(const std::string &object);
     // A chooser window for the cells of the columns that name it: given the cell's text, the
     // chosen text, or nothing when the user cancels.
     using CellChooser =
@@ -61,7 +61,8 @@ public:
     void Set_Lang() override;
 
     RuleTables &Tables() { return *m_tables; }
-    GridView *View(int table) const { return m_views.at(static_cast<std::size_t>(table)); }
+    // The view of a table; builds the window's controls when not done yet.
+    GridView *View(int table);
     ColumnGridModel *Model(int table) const { return m_models.at(static_cast<std::size_t>(table)); }
     // The table of the visible tab.
     int Visible_Table() const;
@@ -78,6 +79,9 @@ protected:
     virtual void FormShow();
 
 private:
+    // The title, tables, find lines and buttons.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void Btn_OKClick();
     void Btn_InsRowClick();
     void Btn_DelRowClick();

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "params/ui/category_panel.h"
+#include "params/ui/par_gen_window.h"
 #include "project/model_profile.h"
 
 #include <QLabel>
@@ -83,10 +85,10 @@ TEST_F(ModelStepsTest, ProfinetModelRunsTheGsdmlExport) {
     Open_New_Configuration();
     EXPECT_EQ(Window_Shown_By("Btn_PROFINET_XML"), "TFProfinetFileName");
     // The parameter window shows the PROFINET panel third.
-    auto *par_gen = m_registry.Window("TFParGen");
+    auto *par_gen = qobject_cast<TFParGen *>(m_registry.Window("TFParGen"));
     ASSERT_NE(par_gen, nullptr);
-    EXPECT_EQ(par_gen->findChild<QWidget *>("CP_PROFINET")->isHidden(), false);
-    EXPECT_EQ(par_gen->findChild<QWidget *>("CP_EtherNetIP")->isHidden(), true);
+    EXPECT_EQ(par_gen->Panel(PanelId::PROFINET)->isHidden(), false);
+    EXPECT_EQ(par_gen->Panel(PanelId::EtherNetIP)->isHidden(), true);
 }
 
 } // namespace

@@ -416,8 +416,18 @@ TEST_F(ParGenWindowTest, LanguageChangeKeepsTheHeaders) {
     Texts().set(406, "Server OPC UA");
     Texts().set(400, "Imposta Comunicazione");
     m_window->Set_Lang();
-    EXPECT_EQ(m_window->findChild<QLabel *>("L_OPC_UA_Server_IP")->text(), "Indirizzo IP");
     EXPECT_EQ(m_window->windowTitle(), "Imposta Comunicazione");
+    // The controls of a window first shown after the change take the new texts; the headers
+    // keep the language of the window's creation.
+    Open();
+    QLabel *label = m_window->findChild<QLabel *>("L_OPC_UA_Server_IP");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Indirizzo IP");
+    EXPECT_EQ(m_window->Panel(PanelId::OPC_UA_Server)->caption(), "2. OPC UA Server");
+    // A change while the window is open.
+    Texts().set(407, "IP-Adresse");
+    m_window->Set_Lang();
+    EXPECT_EQ(label->text(), "IP-Adresse");
     EXPECT_EQ(m_window->Panel(PanelId::OPC_UA_Server)->caption(), "2. OPC UA Server");
 }
 

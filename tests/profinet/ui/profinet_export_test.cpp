@@ -63,9 +63,12 @@ protected:
 
 TEST_F(ProfinetExportTest, FileNameWindowShowsTheFixedParts) {
     EXPECT_EQ(m_window.windowTitle(), "PROFINET XML File Name");
+    EXPECT_EQ(m_window.size(), QSize(540, 205));
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     EXPECT_EQ(m_window.findChild<QLabel *>("L_XML_Fix1")->text(), "GSDML-V2.25-Nolvex-");
     EXPECT_EQ(m_window.findChild<QLabel *>("L_XML_Fix2")->text(), "-20250131.xml");
-    EXPECT_EQ(m_window.size(), QSize(540, 205));
+    m_window.hide();
 }
 
 TEST_F(ProfinetExportTest, WritesUnderTheComposedNameInThePickedFolder) {

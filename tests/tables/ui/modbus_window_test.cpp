@@ -281,8 +281,14 @@ TEST_F(ModbusWindowTest, SetLangTakesTheCurrentTexts) {
     Texts().set(2307, "Schreiben");
     window->Set_Lang();
     EXPECT_EQ(window->windowTitle(), "Modbus TCP");
-    EXPECT_EQ(Child<QTabWidget>("PageControl1")->tabText(1), "Schreiben");
     EXPECT_EQ(window->Model(R)->headerData(1, Qt::Horizontal).toString(), "Adresse");
+    // The controls of a window never shown yet take the texts when they appear.
+    Show();
+    EXPECT_EQ(Child<QTabWidget>("PageControl1")->tabText(1), "Schreiben");
+    // A change of language while the window is open.
+    Texts().set(2307, "Scrivere");
+    window->Set_Lang();
+    EXPECT_EQ(Child<QTabWidget>("PageControl1")->tabText(1), "Scrivere");
 }
 
 TEST(RtuWindow, IsTheSameMachineWithItsOwnDocument) {
