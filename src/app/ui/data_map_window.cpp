@@ -140,9 +140,13 @@ void DataMapView::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 TFDataMap::TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent)
-    : QDialog(parent), m_state(state), m_registry(registry) {
+    : DeferredDialog(parent), m_state(state), m_registry(registry) {
     setObjectName("TFDataMap");
     resize(1000, 560);
+    // The controls are built at the first show (Build_Controls): most runs never open the map.
+}
+
+void TFDataMap::Build_Controls() {
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     auto *zoom_row = new QHBoxLayout;
@@ -174,16 +178,22 @@ TFDataMap::TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent)
     connect(m_zoom, &QSpinBox::valueChanged, this,
             [this](int percent) { m_view->Set_Zoom(percent / 100.0); });
     m_view->on_double_click = [this](int span) { Open_Editor(span); };
+    Set_Control_Texts();
 }
 
 void TFDataMap::Set_Lang() {
     setWindowTitle(QText(kTextCaption));
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFDataMap::Set_Control_Texts() {
     m_l_zoom->setText(QText(kTextZoom));
     m_l_problems->setText(QText(kTextProblems));
 }
 
 void TFDataMap::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    DeferredDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }

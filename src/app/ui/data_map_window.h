@@ -2,9 +2,9 @@
 
 #include "app/data_map.h"
 #include "app/data_map_picture.h"
+#include "common/ui/deferred_dialog.h"
 #include "common/ui/language_aware.h"
 
-#include <QDialog>
 #include <QWidget>
 
 #include <functional>
@@ -47,19 +47,26 @@ private:
 // The data-array map of the open configuration (TFDataMap): the map beside its problems,
 // read from the documents on disk at every show. A double click on a span opens its editor at
 // its row.
-class TFDataMap : public QDialog, public LanguageAware {
+class TFDataMap : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 
 public:
     TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent = nullptr);
     void Set_Lang() override;
-    DataMapView *View() const { return m_view; }
+    // The picture of the map; builds the window's controls when not done yet.
+    DataMapView *View() const {
+        Ensure_Controls();
+        return m_view;
+    }
     const DataMap &Map() const { return m_map; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The zoom box, the map in its scroll area and the problem list.
+    void Build_Controls() override;
+    void Set_Control_Texts();
     void FormShow();
     void Open_Editor(int span);
 
