@@ -26,5 +26,26 @@ TEST(StyleIcon, DrawsTheStylesIcon) {
     }
 }
 
+// Only the pixmaps drawn are kept: asking again, in another mode or at another scale gives
+// what the style's icon gives for that request, not the first answer.
+TEST(StyleIcon, EveryRequestGetsItsOwnPixmap) {
+    const QIcon icon = Style_Icon(QStyle::SP_DialogCloseButton);
+    const QIcon original = QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton);
+    for (int round = 0; round < 2; ++round) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            EXPECT_EQ(icon.pixmap(QSize(16, 16), mode).toImage(),
+                      original.pixmap(QSize(16, 16), mode).toImage())
+                << mode;
+            for (const qreal scale : {1.0, 2.0}) {
+                const QPixmap drawn = icon.pixmap(QSize(16, 16), scale, mode);
+                const QPixmap expected = original.pixmap(QSize(16, 16), scale, mode);
+                EXPECT_EQ(drawn.size(), expected.size()) << mode << " " << scale;
+                EXPECT_EQ(drawn.toImage(), expected.toImage()) << mode << " " << scale;
+            }
+        }
+    }
+    EXPECT_EQ(icon.availableSizes(), original.availableSizes());
+}
+
 } // namespace
 } // namespace gx
