@@ -1,7 +1,7 @@
 #pragma once
 
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace gx {
 
@@ -11,6 +11,6 @@ struct DefaultText {
 };
 
 // The English texts that are not a single blank, in index order.
-const std::vector<DefaultText> &Default_Text_Entries();
+std::span<const DefaultText> Default_Text_Entries();
 
 } // namespace gx

@@ -5,8 +5,9 @@
 
 namespace gx {
 
-const std::vector<DefaultText> &Default_Text_Entries() {
-    static const std::vector<DefaultText> entries = {
+std::span<const DefaultText> Default_Text_Entries() {
+    // A constant array: read where it lies in the program's data, never copied.
+    static constexpr DefaultText entries[] = {
         {0, "Begin"},
         {1, "Step 1"},
         {2, "Step 2"},
