@@ -7,7 +7,7 @@ set -euo pipefail
 GX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libpugixml-dev
              libcsv-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-             smitools)
+             smitools lld)
 
 gx_install_packages() {
     local missing=()
