@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 namespace gx {
 
@@ -125,10 +124,61 @@ pugi::xml_node Append_Text_Element(pugi::xml_node parent, std::string_view name,
     return element;
 }
 
+namespace {
+
+// Appends what a node writer produces to a text.
+class TextWriter : public pugi::xml_writer {
+public:
+    explicit TextWriter(std::string &out) : m_out(out) {}
+    void write(const void *data, std::size_t size) override {
+        m_out.append(static_cast<const char *>(data), size);
+    }
+
+private:
+    std::string &m_out;
+};
+
+} // namespace
+
 std::string Xml_To_String(const pugi::xml_document &doc) {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    std::string out;
+    TextWriter writer(out);
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out;
+}
+
+void Append_Xml_Node(std::string &out, pugi::xml_node node) {
+    TextWriter writer(out);
+    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+}
+
+void Append_Xml_Attribute_Value(std::string &out, const char *text) {
+    const char *plain = text;
+    for (const char *at = text;; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c >= 32 && c != '&' && c != '<' && c != '"')
+            continue;
+        out.append(plain, static_cast<std::size_t>(at - plain));
+        plain = at + 1;
+        switch (c) {
+        case 0:
+            return;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += "&#";
+            out += static_cast<char>('0' + c / 10);
+            out += static_cast<char>('0' + c % 10);
+            out += ';';
+        }
+    }
 }
 
 void Append_Version_Comment(pugi::xml_document &doc, std::string_view version) {

@@ -48,6 +48,12 @@ pugi::xml_node Append_Text_Element(pugi::xml_node parent, std::string_view name,
 
 // Serialises the document without declaration and without indentation (UTF-8, no mark).
 std::string Xml_To_String(const pugi::xml_document &doc);
+// Appends one node (and what it holds) as Xml_To_String writes it.
+void Append_Xml_Node(std::string &out, pugi::xml_node node);
+// Appends an attribute value exactly as Xml_To_String writes it: up to its first NUL, with &, <
+// and " as entities and the control characters as character references (&#09;). For documents
+// written straight from their data, byte for byte as the tree would be.
+void Append_Xml_Attribute_Value(std::string &out, const char *text);
 
 // Appends the "SW_VERSION = <version>" comment as the last top-level node, after the root.
 void Append_Version_Comment(pugi::xml_document &doc, std::string_view version);

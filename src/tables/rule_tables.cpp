@@ -370,53 +370,6 @@ void RuleTables::Build_Document(pugi::xml_document &doc) const {
         Append_Version_Comment(doc, m_schema.version);
 }
 
-namespace {
-
-// Appends an attribute value as the document tree writes it: up to its first NUL, with &, <
-// and " as entities and the control characters as character references (&#09;).
-void Append_Attribute_Value(std::string &out, const char *text) {
-    const char *plain = text;
-    for (const char *at = text;; ++at) {
-        const auto c = static_cast<unsigned char>(*at);
-        if (c >= 32 && c != '&' && c != '<' && c != '"')
-            continue;
-        out.append(plain, static_cast<std::size_t>(at - plain));
-        plain = at + 1;
-        switch (c) {
-        case 0:
-            return;
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += "&#";
-            out += static_cast<char>('0' + c / 10);
-            out += static_cast<char>('0' + c % 10);
-            out += ';';
-        }
-    }
-}
-
-// Appends what a node writer produces to a text.
-class TextWriter : public pugi::xml_writer {
-public:
-    explicit TextWriter(std::string &out) : m_out(out) {}
-    void write(const void *data, std::size_t size) override {
-        m_out.append(static_cast<const char *>(data), size);
-    }
-
-private:
-    std::string &m_out;
-};
-
-} // namespace
-
 // The text of the document Build_Document makes, written straight from the cells: a document
 // tree of a thousand rows costs several times more to build and serialise than its text.
 std::string RuleTables::Document_Text() const {
@@ -463,14 +416,13 @@ std::string RuleTables::Document_Text() const {
                 out += ' ';
                 out += column.attribute;
                 out += "=\"";
-                Append_Attribute_Value(out, Save_Cell(t, row, c, Cell(t, row, c)).c_str());
+                Append_Xml_Attribute_Value(out, Save_Cell(t, row, c, Cell(t, row, c)).c_str());
                 out += '"';
             }
             out += "/>";
         }
-        TextWriter writer(out);
         for (pugi::xml_node row = kept[at].first_child(); row; row = row.next_sibling())
-            row.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+            Append_Xml_Node(out, row);
         if (!schema.section.empty() && section_has_children)
             close(schema.section);
     }
