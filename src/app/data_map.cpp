@@ -264,8 +264,10 @@ void Add_DeviceNet_Spans(const ProjectContext &context, DataMap &map) {
         }
 }
 
-// The enabled variables as the image compiler reads them: the rows up to the first empty Type,
-// Enable anything but "N", Position and Length as numbers.
+// The enabled variables as the OPC UA editor shows them: the rows up to the first empty Type
+// (the editor stores no row after it), Enable anything but "N", Position and Length as numbers.
+// The image compiler takes only rows whose Enable is exactly "Y"; a document written by the
+// editor never holds another value.
 void Add_OPC_UA_Spans(const std::filesystem::path &path, DataMap &map) {
     auto rows = Read_OPC_UA_Document_Rows(path, OpcUaRootLookup::By_Name);
     if (!rows) {
