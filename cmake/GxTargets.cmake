@@ -55,7 +55,8 @@ function(gx_core_test name)
   target_compile_definitions(test_${name} PRIVATE
     GX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set_target_properties(test_${name} PROPERTIES AUTOMOC OFF)
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                       PROPERTIES TIMEOUT ${GX_TEST_TIMEOUT})
 endfunction()
 
 function(gx_ui_test name)
@@ -74,5 +75,6 @@ function(gx_ui_test name)
   target_compile_definitions(test_${name}_ui PRIVATE
     GX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                  TIMEOUT ${GX_TEST_TIMEOUT})
 endfunction()

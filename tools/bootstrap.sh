@@ -5,9 +5,9 @@
 set -euo pipefail
 
 GX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-GX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libpugixml-dev
-             libcsv-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-             smitools lld)
+# The build's libraries and tools, and smilint (smitools) that the MIB tests run.
+GX_PACKAGES=(cmake g++ make qt6-base-dev libgl1-mesa-dev libpugixml-dev libcsv-dev
+             libgtest-dev libbenchmark-dev smitools lld)
 
 gx_install_packages() {
     local missing=()

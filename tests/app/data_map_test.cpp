@@ -4,11 +4,11 @@
 #include "app/editor_registry.h"
 #include "common/file_io.h"
 #include "project/project_context.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -65,13 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DataMapFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "gx_data_map_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     // Rows of one table of an editor by attribute, saved through the editor's own core.
     void Save_Rules(std::string_view window, int table,
                     const std::vector<std::map<std::string, std::string>> &rows) {
@@ -103,7 +96,8 @@ protected:
         return lines;
     }
 
-    fs::path m_dir;
+    const test::TempDir m_temp{"gx_data_map"};
+    const fs::path m_dir = m_temp.path();
 };
 
 TEST_F(DataMapFolder, EmptyFolderHasNoSpansAndNoProblems) {

@@ -1,6 +1,7 @@
 #include "app/configurations.h"
 #include "app/startup.h"
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,9 @@ namespace fs = std::filesystem;
 
 class WorkspaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                (std::string("gx_ws_") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     void Write_Settings(const std::string &xml) { std::ofstream(m_dir / "Vesmar.xml") << xml; }
-    fs::path m_dir;
+    const gx::test::TempDir m_temp{"gx_ws"};
+    const fs::path m_dir = m_temp.path();
     gx::AppState m_state;
     gx::TextTable m_texts;
 };

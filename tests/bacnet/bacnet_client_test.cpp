@@ -307,7 +307,7 @@ TEST(ClientTables, TheBACnetTypeChoosesTheKeyAndTheAddressColumn) {
 }
 
 TEST(ClientTables, ShowReadsTheTypeAndReportsWhenItIsMissing) {
-    test::TempFolder folder;
+    const test::TempDir folder("gx_bacnet");
     BACnetClientTables tables;
     ASSERT_TRUE(tables.Load(ProjectContext(folder.path())).ok());
     EXPECT_TRUE(tables.BACnet_Type_Missing());
@@ -327,7 +327,7 @@ TEST(ClientTables, ShowReadsTheTypeAndReportsWhenItIsMissing) {
 }
 
 TEST(ClientTables, MissingAttributesTakeTheirDefaultsAndSavingKeepsTheDocumentShape) {
-    test::TempFolder folder;
+    const test::TempDir folder("gx_bacnet");
     const auto path = folder.path() / "BACnet_Master_Access.xml";
     ASSERT_TRUE(Write_File_Atomic(path, "<X><BACnet_Read><row IP_Address_Slave_ID=\"1.2.3.4\"/>"
                                         "</BACnet_Read><BACnet_Write><row "

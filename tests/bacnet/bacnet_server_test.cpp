@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerCheckTest, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ServerTables, LongNamesHalveTheObjectsBothTablesMayHold) {
-    test::TempFolder folder;
+    const test::TempDir folder("gx_bacnet");
     ASSERT_TRUE(Write_File_Atomic(folder.path() / "ParGen.xml",
                                   "<ParGen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"
                                   "</ParGen>")
@@ -115,7 +115,7 @@ TEST(ServerTables, ChoosingAWriteDataTypeProposesItsLength) {
 }
 
 TEST(ServerTables, LoadGivesSwapNAndSavesTheSevenAttributes) {
-    test::TempFolder folder;
+    const test::TempDir folder("gx_bacnet");
     const auto path = folder.path() / "BACnet_Slave.xml";
     ASSERT_TRUE(Write_File_Atomic(path, "<R><BACnet_in_Read><row Data_Type=\"Analog Input\" "
                                         "Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" "

@@ -41,7 +41,7 @@ protected:
         return objects ? *objects : std::vector<TBACnet_EDE_Obj>{};
     }
 
-    test::TempFolder folder;
+    test::TempDir folder{"gx_bacnet_ede"};
     EdeExportState state;
 };
 

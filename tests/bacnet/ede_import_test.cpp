@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,10 +20,15 @@ std::filesystem::path Sample(const char *name) {
     return std::filesystem::path(GX_TEST_DATA_DIR) / "bacnet-ede" / name;
 }
 
+// EDE files written by other tools whose licence is not stated stay out of the repository; they
+// are read only from the folder this variable names.
+constexpr const char *kThirdPartySamplesVariable = "GX_EDE_SAMPLES_DIR";
+
 // The fields of the sample files, found by a plain split at the columns each file names in
 // its title line: the reader must give the same, object for object.
 struct SampleLayout {
     const char *file;
+    bool third_party; // read from GX_EDE_SAMPLES_DIR, skipped when it is unset
     std::size_t first_data_line; // 0-based
     int unit_column;
     int commandable_column; // -1: the file has none
@@ -33,11 +39,20 @@ class SampleFileTest : public ::testing::TestWithParam<SampleLayout> {};
 
 TEST_P(SampleFileTest, EveryObjectIsReadAsItStandsInFileOrder) {
     const SampleLayout &layout = GetParam();
-    const auto read = Read_EDE_File(Sample(layout.file));
-    ASSERT_TRUE(read.ok()) << read.error();
+    std::filesystem::path file = Sample(layout.file);
+    if (layout.third_party) {
+        const char *folder = std::getenv(kThirdPartySamplesVariable);
+        if (folder == nullptr || *folder == '\0')
+            GTEST_SKIP() << kThirdPartySamplesVariable
+                         << " is not set: it names the folder of third-party EDE files whose "
+                            "licence is unstated, which the repository does not carry";
+        file = std::filesystem::path(folder) / layout.file;
+    }
+    const auto read = Read_EDE_File(file);
+    ASSERT_TRUE(read.ok()) << file << ": " << read.error();
     EXPECT_TRUE(read->notes.empty());
     const std::set<int> importable = {0, 1, 2, 3, 4, 5, 13, 14, 19, 21, 22, 23, 45, 46, 48};
-    const std::vector<std::string> lines = Split_Lines(*Read_File_Bytes(Sample(layout.file)));
+    const std::vector<std::string> lines = Split_Lines(*Read_File_Bytes(file));
     std::size_t k = 0;
     for (std::size_t i = layout.first_data_line; i < lines.size(); ++i) {
         if (Trim_View(lines[i]).empty())
@@ -71,24 +86,34 @@ TEST_P(SampleFileTest, EveryObjectIsReadAsItStandsInFileOrder) {
     EXPECT_EQ(read->vars.size(), layout.objects);
 }
 
+std::string Sample_Name(const ::testing::TestParamInfo<SampleLayout> &info) {
+    static const char *const kNames[] = {"Hall", "Station", "ThirdPartyExample",
+                                         "ThirdPartyStation"};
+    return kNames[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest,
-                         ::testing::Values(SampleLayout{"EDE_2_2_example_EDE.csv", 8, 14, 9, 6},
-                                           SampleLayout{"siemens.csv", 6, 12, -1, 150}),
-                         [](const auto &info) { return info.index == 0 ? "Example" : "Station"; });
+                         ::testing::Values(SampleLayout{"hall-ede.csv", false, 8, 14, 9, 6},
+                                           SampleLayout{"station-ede.csv", false, 6, 12, -1, 9},
+                                           SampleLayout{"EDE_2_2_example_EDE.csv", true, 8, 14,
+                                                        9, 6},
+                                           SampleLayout{"siemens.csv", true, 6, 12, -1, 150}),
+                         Sample_Name);
 
 TEST(EdeReader, SpotChecksOfTheSamples) {
-    const auto example = Read_EDE_File(Sample("EDE_2_2_example_EDE.csv"));
-    ASSERT_TRUE(example.ok());
+    const auto hall = Read_EDE_File(Sample("hall-ede.csv"));
+    ASSERT_TRUE(hall.ok());
     // The device object (type 8) is not listed.
-    EXPECT_EQ(example->vars[3].keyname, "Building17Room01WindowStatus");
-    EXPECT_EQ(example->vars[1].vendor_specific_address, "D12.111.2345");
-    EXPECT_TRUE(example->vars[1].commandable);
-    EXPECT_EQ(example->vars[0].hi_limit, "24");
-    const auto station = Read_EDE_File(Sample("siemens.csv"));
+    EXPECT_EQ(hall->vars[3].keyname, "Hall2DoorContact");
+    EXPECT_EQ(hall->vars[1].vendor_specific_address, "AO.2.302");
+    EXPECT_TRUE(hall->vars[1].commandable);
+    EXPECT_EQ(hall->vars[0].hi_limit, "35");
+    const auto station = Read_EDE_File(Sample("station-ede.csv"));
     ASSERT_TRUE(station.ok());
-    EXPECT_EQ(station->vars[0].object_name, "Infra'AsSta");
-    EXPECT_EQ(station->vars[0].object_instance, 4186111);
-    EXPECT_EQ(station->vars[0].description, "Automationsstation-Zustand");
+    EXPECT_EQ(station->vars[0].object_name, "Anlage'Zustand");
+    EXPECT_EQ(station->vars[0].object_instance, 4190001);
+    EXPECT_EQ(station->vars[0].description, "Anlagen-Zustand (Störung)");
+    EXPECT_EQ(station->vars[3].unit_code, "°C");
 }
 
 // ---- Files that are not the layout -------------------------------------------------------

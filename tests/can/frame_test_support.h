@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "tables/rule_tables.h"
 #include "text/text_table.h"
 
@@ -68,18 +69,7 @@ inline std::string Case_Name(const RowCells &changes) {
 // A folder of its own per test (tests run in parallel).
 class FrameDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("can_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
-    }
+    void SetUp() override { Texts().Fill_Default_Texts(); }
     std::filesystem::path Write(const std::string &name, const std::string &text) {
         const std::filesystem::path path = dir / name;
         EXPECT_TRUE(Write_File_Atomic(path, text).ok());
@@ -89,7 +79,7 @@ protected:
         auto bytes = Read_File_Bytes(path);
         return bytes ? *bytes : std::string("<unreadable>");
     }
-    std::filesystem::path dir;
+    const TempDir dir{"gx_can"};
 };
 
 } // namespace gx::test

@@ -1,6 +1,7 @@
 #include "canopen/eds_export.h"
 #include "canopen_documents.h"
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,7 @@ using test::SDO_Server_Document;
 
 class EdsContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
+    void SetUp() override { Texts().Fill_Default_Texts(); }
     void Store(const char *name, const std::string &text) {
         ASSERT_TRUE(Write_File_Atomic(dir / name, text).ok());
     }
@@ -33,9 +27,8 @@ protected:
         return content ? std::string("(read)") : content.error();
     }
 
-    fs::path dir = fs::path(::testing::TempDir()) /
-                   (std::string("eds_content_") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const test::TempDir m_temp{"gx_eds_content"};
+    const fs::path dir = m_temp.path();
 };
 
 TEST_F(EdsContentTest, MissingDocumentsDescribeNothing) {

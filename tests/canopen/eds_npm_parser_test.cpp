@@ -4,6 +4,8 @@
 
 #include "canopen/eds_export.h"
 #include "canopen_documents.h"
+#include "support/node_script.h"
+#include "support/temp_dir.h"
 #include "common/file_io.h"
 #include "text/text_table.h"
 
@@ -29,7 +31,9 @@ struct NodeOutput {
 
 NodeOutput Run_Node(const std::string &args) {
     NodeOutput result;
-    FILE *pipe = ::popen(("node " + args + " 2>&1").c_str(), "r");
+    FILE *pipe =
+        ::popen((test::Shell_Quote(test::Node_Program().string()) + " " + args + " 2>&1").c_str(),
+                "r");
     if (pipe == nullptr)
         return result;
     char buffer[65536];
@@ -56,23 +60,15 @@ std::string Entry(int index, int sub, int data_type, const char *access, unsigne
 
 class EdsNpmParserTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
-    fs::path dir = fs::path(::testing::TempDir()) / "eds_npm_parser";
+    void SetUp() override { Texts().Fill_Default_Texts(); }
+    const test::TempDir m_temp{"gx_eds_npm_parser"};
+    const fs::path dir = m_temp.path();
 };
 
 TEST_F(EdsNpmParserTest, FullConfigurationLoadsWithEveryObject) {
-    if (std::system("node --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Node.js is not installed";
     const fs::path checkers = GX_CHECKERS_DIR;
-    ASSERT_TRUE(fs::is_directory(checkers / "node_modules" / "canopen"))
-        << "the npm checkers are not installed: run tools/bootstrap.sh (gx_install_checkers)";
+    if (const std::string why = test::Node_Checker_Missing(checkers, "canopen"); !why.empty())
+        GTEST_SKIP() << why;
 
     // 30 receive and 30 transmit PDOs of every size; both SDO server tables full, with
     // sub-indexes up to 250 (0xFA) and every value size.
@@ -143,6 +139,32 @@ TEST_F(EdsNpmParserTest, FullConfigurationLoadsWithEveryObject) {
         if (!lines.contains(line) && ++missing <= 10)
             ADD_FAILURE() << "the parser did not give: " << line;
     EXPECT_EQ(missing, 0);
+}
+
+// Data sheets written by other tools: the parser that checks ours must load the field's files,
+// or a pass of our export would say nothing. Its one refusal is a limit pair that is reversed.
+TEST(EdsNpmParser, LoadsTheDataSheetsOfOtherTools) {
+    const fs::path checkers = GX_CHECKERS_DIR;
+    if (const std::string why = test::Node_Checker_Missing(checkers, "canopen"); !why.empty())
+        GTEST_SKIP() << why;
+    struct Case {
+        const char *file;
+        int exit_code;
+        const char *first_line;
+    };
+    const Case cases[] = {
+        {"DS301_profile.eds", 0, "device NrOfRXPDO=4 NrOfTXPDO=4 ProductNumber="},
+        {"demoDevice.eds", 0, "device NrOfRXPDO=4 NrOfTXPDO=4 ProductNumber=1"},
+        {"e35.eds", 0, "device NrOfRXPDO=4 NrOfTXPDO=4 ProductNumber=25"},
+        {"sample.eds", 1, "EdsError: highLimit may not be less lowLimit"},
+    };
+    for (const Case &c : cases) {
+        const fs::path file = fs::path(GX_TEST_DATA_DIR) / "canopen-eds" / c.file;
+        const NodeOutput out = Run_Node(test::Shell_Quote((checkers / "eds_dump.js").string()) +
+                                        " " + test::Shell_Quote(file.string()));
+        EXPECT_EQ(out.exit_code, c.exit_code) << c.file << "\n" << out.text;
+        EXPECT_EQ(out.text.substr(0, out.text.find('\n')), c.first_line) << c.file;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,11 +38,7 @@ TEST(BACnetCheckCommand, FailingDocumentsShowTheEditorsMessages) {
 
 class ExportEdeCommand : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                (std::string("export_ede_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ExportEdeCommand() { std::filesystem::create_directories(dir); }
-    ~ExportEdeCommand() override { std::filesystem::remove_all(dir); }
+    const gx::test::TempDir dir{"gx_export_ede"};
 };
 
 TEST_F(ExportEdeCommand, WritesTheFileThatEdeObjectsReadsBack) {
@@ -82,10 +79,10 @@ TEST_F(ExportEdeCommand, FailuresAndUsage) {
 }
 
 TEST(EdeObjectsCommand, ReadsTheSampleAndRefusesWhatIsNoEdeFile) {
-    const ToolOutput r = Run_Tool("ede-objects " + Data("bacnet-ede/EDE_2_2_example_EDE.csv"));
+    const ToolOutput r = Run_Tool("ede-objects " + Data("bacnet-ede/hall-ede.csv"));
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out.rfind("Building03Room15Temperature\t10\tRoomTemperature\t0\t4123\tThis is a "
-                          "Room Temperature\t20\t\t\tN\tN\t24\t18\t\t62\tT1.128.15\tY\tY\tN\n",
+    EXPECT_EQ(r.out.rfind("Hall2SupplyAirTemperature\t20\tSupplyTemp\t0\t301\tSupply air "
+                          "temperature\t21\t\t\tN\tY\t35\t5\t\t62\tAI.2.301\tY\tY\tN\n",
                           0),
               0u)
         << r.out;

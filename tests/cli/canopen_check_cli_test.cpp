@@ -1,4 +1,5 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,7 @@ TEST(CANopenCheckCommand, FailingDocumentsShowTheEditorsMessages) {
 
 class ExportEdsCommand : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(out_dir); }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(out_dir, error);
-    }
-    // One folder per test: ctest runs tests in parallel.
-    fs::path out_dir = fs::temp_directory_path() /
-                       (std::string("gx_export_eds_") +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const gx::test::TempDir out_dir{"gx_export_eds"};
     fs::path target = out_dir / "gateway.eds";
 };
 

@@ -1,4 +1,5 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,17 +21,11 @@ namespace fs = std::filesystem;
 
 class DeviceCliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("gx_cli_device_" + std::to_string(random()));
-        m_conf = m_root / "Plant 1";
-        fs::create_directories(m_conf);
-    }
-    void TearDown() override { fs::remove_all(m_root); }
+    void SetUp() override { fs::create_directories(m_conf); }
     std::string Quoted() const { return "'" + m_conf.string() + "'"; }
 
-    fs::path m_root;
-    fs::path m_conf;
+    const gx::test::TempDir m_root{"gx_cli_device"};
+    const fs::path m_conf = m_root / "Plant 1";
 };
 
 TEST_F(DeviceCliTest, CompileWritesBothBankFilesSilently) {

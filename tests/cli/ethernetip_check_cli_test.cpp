@@ -1,10 +1,10 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -17,8 +17,7 @@ std::string Fixture(const std::string &name) {
 }
 
 fs::path Sample(const std::string &name) {
-    return fs::path(GX_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "shared" /
-           "samples" / "ethernetip-eds" / name;
+    return fs::path(GX_TEST_DATA_DIR) / "ethernetip-eds" / name;
 }
 
 TEST(EtherNetIPCheckCommand, PassingAndFailingDocuments) {
@@ -48,12 +47,7 @@ TEST(EdsConnectionsCommand, ListsTheRowsOfTheChooser) {
 
 class EdsConnectionsFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("gx_cli_eds_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    const gx::test::TempDir dir{"gx_cli_eds"};
 };
 
 TEST_F(EdsConnectionsFiles, NothingDecodesAndUsage) {

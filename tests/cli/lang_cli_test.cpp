@@ -1,4 +1,5 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,9 @@ using gx::test::ToolOutput;
 
 namespace fs = std::filesystem;
 
-fs::path Temp_File(const std::string &name, const std::string &bytes) {
-    const fs::path path = fs::temp_directory_path() / ("gx_cli_" + name);
+fs::path Temp_File(const gx::test::TempDir &dir, const std::string &name,
+                   const std::string &bytes) {
+    const fs::path path = dir / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -61,8 +63,9 @@ TEST(CliTest, OutputThatCannotBeWrittenExitsOne) {
 }
 
 TEST(CliTest, ExportIsTheWholeTableAndLoadsBackTheSame) {
-    const fs::path lng =
-        Temp_File("export.lng", "STR0000 = \xC2\xB6 Anfang \xC2\xB6\nSTR0005 = \xC2\xB6\xC2\xB6\n");
+    const gx::test::TempDir dir("gx_cli_lang");
+    const fs::path lng = Temp_File(
+        dir, "export.lng", "STR0000 = \xC2\xB6 Anfang \xC2\xB6\nSTR0005 = \xC2\xB6\xC2\xB6\n");
     const ToolOutput r = Run_Tool("lang export " + lng.string());
     ASSERT_EQ(r.exit_code, 0);
     EXPECT_TRUE(r.out.starts_with(
@@ -82,26 +85,24 @@ TEST(CliTest, ExportIsTheWholeTableAndLoadsBackTheSame) {
     reloaded.Apply_Lng_Text(r.out);
     for (int i = 0; i < gx::TextTable::kSize; ++i)
         ASSERT_EQ(reloaded.text(i), expected.text(i)) << i;
-    fs::remove(lng);
 }
 
 TEST(CliTest, CheckReportsIgnoredDuplicateAndMissing) {
-    const fs::path clean = Temp_File("clean.lng", "\nSTR0000 = Anfang\n");
+    const gx::test::TempDir dir("gx_cli_lang");
+    const fs::path clean = Temp_File(dir, "clean.lng", "\nSTR0000 = Anfang\n");
     const ToolOutput ok = Run_Tool("lang check " + clean.string());
     EXPECT_EQ(ok.exit_code, 0);
     EXPECT_NE(ok.out.find("1 entries set"), std::string::npos);
     EXPECT_NE(ok.out.find("missing"), std::string::npos);
 
     const fs::path bad =
-        Temp_File("bad.lng", "STR0000 = a\nSTR4200 = x\nSTR0000 = b\nSTR0001 =\nhello\n");
+        Temp_File(dir, "bad.lng", "STR0000 = a\nSTR4200 = x\nSTR0000 = b\nSTR0001 =\nhello\n");
     const ToolOutput r = Run_Tool("lang check " + bad.string());
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.out.find("line 2: ignored: the index is outside 0 to 4199"), std::string::npos);
     EXPECT_NE(r.out.find("line 4: ignored: the text is empty"), std::string::npos);
     EXPECT_NE(r.out.find("line 5: ignored: does not begin with \"STR\""), std::string::npos);
     EXPECT_NE(r.out.find("index 0 appears 2 times (lines 1 3)"), std::string::npos);
-    fs::remove(clean);
-    fs::remove(bad);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -65,8 +65,8 @@ TEST(MapCommand, PackedFramesChannelsAndDeviceNetOffsetsAreMapped) {
 }
 
 TEST(MapCommand, SvgFileHoldsOneShapePerSpan) {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / "gx_map_cli_test.svg").string();
+    const gx::test::TempDir dir("gx_map_cli");
+    const std::string file = (dir / "map.svg").string();
     const ToolOutput r = Run_Tool("map " + Fixture("overlap") + " --svg '" + file + "'");
     EXPECT_EQ(r.exit_code, 1);
     std::ifstream in(file);
@@ -77,7 +77,6 @@ TEST(MapCommand, SvgFileHoldsOneShapePerSpan) {
         ++shapes;
     EXPECT_EQ(shapes, 6u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    std::filesystem::remove(file);
 }
 
 TEST(MapCommand, MissingFolderAndMissingArgument) {

@@ -1,4 +1,5 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@ using gx::test::ToolOutput;
 // A configuration folder of its own for each test.
 class ModelCliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("gx_model_cli_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     void Write_ParGen(const std::string &body) {
         std::ofstream(m_dir / "ParGen.xml") << "<Par_Gen>" << body << "</Par_Gen>";
     }
@@ -33,7 +26,8 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    fs::path m_dir;
+    const gx::test::TempDir m_temp{"gx_model_cli"};
+    const fs::path m_dir = m_temp.path();
 };
 
 TEST_F(ModelCliTest, ModelOptionChoosesTheProfile) {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace gx::test {
 
@@ -21,12 +20,8 @@ struct ToolOutput {
 // captures its exit code and both output streams.
 inline ToolOutput Run_Tool(const std::string &args) {
     ToolOutput result;
-    std::string err_path =
-        (std::filesystem::temp_directory_path() / "gx_cli_stderr_XXXXXX").string();
-    const int err_fd = ::mkstemp(err_path.data());
-    if (err_fd < 0)
-        return result;
-    ::close(err_fd);
+    const TempDir err_dir("gx_cli_stderr");
+    const std::string err_path = (err_dir / "stderr").string();
     FILE *pipe =
         ::popen((std::string(GX114_TOOL) + " " + args + " 2>'" + err_path + "'").c_str(), "r");
     if (pipe != nullptr) {
@@ -41,7 +36,6 @@ inline ToolOutput Run_Tool(const std::string &args) {
     std::stringstream text;
     text << err.rdbuf();
     result.err = text.str();
-    std::filesystem::remove(err_path);
     return result;
 }
 

@@ -1,11 +1,11 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -40,12 +40,8 @@ TEST(SnmpCheckCommand, FailingDocumentsShowTheEditorsMessages) {
 
 class ExportMibCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("gx_cli_mib_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    const gx::test::TempDir m_temp{"gx_cli_mib"};
+    const fs::path dir = m_temp.path();
 };
 
 TEST_F(ExportMibCommand, WritesTheMibOfTheAgentTable) {

@@ -1,4 +1,5 @@
 #include "run_tool.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,24 +28,15 @@ void Write(const fs::path &path, const std::string &text) {
 class TableCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              (std::string("table_cli_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         fs::copy_file(fs::path(GX_TEST_DATA_DIR) / "check/pass/ModbusTCPM_SetAccess.xml",
                       dir / "ModbusTCPM_SetAccess.xml");
     }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
     std::string Args(const std::string &verb, const std::string &document,
                      const std::string &file) {
-        return "table " + verb + " '" + dir.string() + "' " + document + " '" +
+        return "table " + verb + " '" + dir.path().string() + "' " + document + " '" +
                (dir / file).string() + "'";
     }
-    fs::path dir;
+    const test::TempDir dir{"gx_table_cli"};
 };
 
 TEST_F(TableCliTest, ExportThenImportLeavesTheDocumentAsItWas) {

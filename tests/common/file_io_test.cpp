@@ -1,10 +1,10 @@
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <random>
 #include <vector>
 
 #include <sys/stat.h>
@@ -16,26 +16,19 @@ namespace fs = std::filesystem;
 
 class FileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_dir = fs::temp_directory_path() / ("gx_file_io_" + std::to_string(random()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string Content(const fs::path &path) const {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_dir))
+        for (const auto &entry : fs::directory_iterator(m_dir.path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path m_dir;
+    const gx::test::TempDir m_dir{"gx_file_io"};
 };
 
 // What may stand under a document's name, and how reading it must end.

@@ -1,5 +1,6 @@
 #include "common/file_io.h"
 #include "common/xml_doc.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -71,28 +72,25 @@ TEST(XmlDocTest, WritesWithoutDeclarationOrIndentationAndVersionAfterRoot) {
 }
 
 TEST(AtomicWriteTest, ReplacesWholeAndLeavesNoTemporary) {
-    const fs::path dir = fs::temp_directory_path() / "gx_atomic_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const gx::test::TempDir dir("gx_atomic");
     const fs::path target = dir / "doc.xml";
     ASSERT_TRUE(gx::Write_File_Atomic(target, "old"));
     ASSERT_TRUE(gx::Write_File_Atomic(target, "new content"));
     EXPECT_EQ(*gx::Read_File_Bytes(target), "new content");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     // A target in a missing folder fails and reports it.
     const auto failed = gx::Write_File_Atomic(dir / "missing" / "x.xml", "x");
     EXPECT_FALSE(failed);
     EXPECT_NE(failed.error().find("x.xml"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 TEST(ReadFileTest, RefusesMissingAndOversizedFiles) {
     EXPECT_FALSE(gx::Read_File_Bytes("/nonexistent/file"));
-    const fs::path path = fs::temp_directory_path() / "gx_big_file_test";
+    const gx::test::TempDir dir("gx_big_file");
+    const fs::path path = dir / "big";
     { std::ofstream(path) << std::string(100, 'x'); }
     EXPECT_FALSE(gx::Read_File_Bytes(path, 99));
     EXPECT_TRUE(gx::Read_File_Bytes(path, 100));
-    fs::remove(path);
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include "common/file_io.h"
 #include "device/image_decoder.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 namespace {
@@ -41,13 +41,7 @@ std::string Bytes(std::initializer_list<int> values) {
 // A configuration folder with the documents a test gives (nothing for a missing one).
 class DeviceImageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gx::Texts().Fill_Default_Texts();
-        std::random_device random;
-        m_dir = fs::temp_directory_path() / ("gx_device_image_" + std::to_string(random()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { gx::Texts().Fill_Default_Texts(); }
 
     void Params(const std::string &children) {
         std::ofstream(m_dir / "ParGen.xml", std::ios::binary)
@@ -64,7 +58,8 @@ protected:
         return image.ok() ? *image : gx::DeviceImage{};
     }
 
-    fs::path m_dir;
+    const gx::test::TempDir m_temp{"gx_device_image"};
+    const fs::path m_dir = m_temp.path();
 };
 
 TEST_F(DeviceImageTest, WithoutParameterDocumentTheStartingValuesStay) {

@@ -1,11 +1,11 @@
 #include "device/update_job.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 namespace {
 
@@ -41,14 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Options, JobFileTest,
                                            JobCase{2, false, "job_option2_no_read_back.xml"}));
 
 TEST(JobFileWriteTest, ReplacesAnEarlierJobWhole) {
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("gx_job_" + std::to_string(random()));
-    fs::create_directories(dir);
+    const gx::test::TempDir dir("gx_job");
     const fs::path path = dir / gx::kUpdateJobFileName;
     ASSERT_TRUE(gx::Compile_XML_Parameter_New_Boot(Job(0, true), path).ok());
     ASSERT_TRUE(gx::Compile_XML_Parameter_New_Boot(Job(2, false), path).ok());
     EXPECT_EQ(*gx::Read_File_Bytes(path), Fixture("job_option2_no_read_back.xml"));
-    fs::remove_all(dir);
     // A folder that does not exist: reported, not ignored.
     EXPECT_FALSE(gx::Compile_XML_Parameter_New_Boot(Job(0, true), dir / "x" / "job.xml").ok());
 }

@@ -1,5 +1,6 @@
 #include "device/update_job.h"
 #include "device/update_progress.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 #include "uploader/progress.h"
 
@@ -7,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace {
@@ -127,19 +127,16 @@ class UpdateCanStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gx::Texts().Fill_Default_Texts();
-        std::random_device random;
-        m_work = fs::temp_directory_path() / ("gx_can_start_" + std::to_string(random()));
         fs::create_directories(m_work / "MASTER");
         fs::create_directories(m_work / "A" / "bin");
     }
-    void TearDown() override { fs::remove_all(m_work); }
     gx::Status Can_Start(int option) {
         return gx::Check_Update_Can_Start(
             gx::Make_Update_Job(m_work / "MASTER", m_work / "A", "127.0.0.1", option, true),
             m_work / "A" / "ParGen.xml");
     }
     static void Touch(const fs::path &path) { std::ofstream(path) << "x"; }
-    fs::path m_work;
+    const gx::test::TempDir m_work{"gx_can_start"};
 };
 
 TEST_F(UpdateCanStartTest, RefusesAMissingFirmwareOrParametersNeverSaved) {

@@ -2,11 +2,11 @@
 #include "device_sim.h"
 
 #include "common/little_endian.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -16,12 +16,6 @@ using gx::sim::DeviceSim;
 
 class DeviceSimTest : public ::testing::Test {
 protected:
-    static fs::path Fresh_Dir() {
-        std::random_device random;
-        return fs::temp_directory_path() / ("gx_sim_" + std::to_string(random()));
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     // Sends one request; the reply's status, or -1 when the device does not answer.
     int Send(std::uint32_t session, std::uint32_t sequence, std::uint8_t command,
              std::uint32_t address = 0, std::string data = {},
@@ -55,7 +49,9 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path m_dir = Fresh_Dir();
+    // The simulator makes its memory folder itself, on the first write.
+    const gx::test::TempDir m_temp{"gx_sim"};
+    const fs::path m_dir = m_temp / "memory";
     DeviceSim m_device{m_dir, "GX114 test", std::chrono::seconds(5)};
     DeviceSim::Clock::time_point m_start = DeviceSim::Clock::now();
 };

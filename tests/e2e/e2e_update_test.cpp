@@ -11,6 +11,7 @@
 #include "platform/echo_client.h"
 #include "project/app_state.h"
 #include "support/node_script.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 #include "uploader/protocol.h"
 
@@ -20,8 +21,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <netinet/in.h>
-#include <random>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -63,13 +64,21 @@ std::string Bytes_Of(const fs::path &path) {
     return bytes.ok() ? *bytes : std::string("<missing " + path.string() + ">");
 }
 
+// Checks `condition` every 10 ms until it holds or `timeout` has passed; whether it held.
+bool Poll_Until(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 class UpdateRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gx::Texts().Fill_Default_Texts();
-        std::random_device random;
-        m_work = fs::temp_directory_path() / ("gx_e2e_" + std::to_string(random()));
-        fs::create_directories(m_work);
         gx::Prepare_Workspace(m_state, m_work);
         ASSERT_EQ(gx::Create_Configuration(m_state, "Line 3"), gx::NewConfigurationError::None);
 
@@ -81,7 +90,8 @@ protected:
         sim_options.insert(sim_options.end(), m_sim_options.begin(), m_sim_options.end());
         m_sim = Start_Simulator("device", sim_options, m_port);
         ASSERT_GT(m_sim, 0);
-        ASSERT_FALSE(m_port.empty());
+        ASSERT_TRUE(!m_port.empty() && m_port.find_first_not_of("0123456789") == std::string::npos)
+            << "the simulator gave no port: " << m_port;
     }
     void TearDown() override {
         for (const pid_t pid : {m_sim, m_other_sim}) {
@@ -90,7 +100,6 @@ protected:
                 Wait_Exit(pid);
             }
         }
-        fs::remove_all(m_work);
     }
 
     // A simulator keeping its memory in m_work/`dir`; its port into `port`.
@@ -108,8 +117,9 @@ protected:
                                          "60"};
         args.insert(args.end(), options.begin(), options.end());
         const pid_t pid = Spawn(args, m_work / (dir + ".log"));
-        for (int i = 0; i < 500 && pid > 0 && !fs::exists(port_file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The port file is written whole (renamed into place): once it exists it is complete.
+        if (pid > 0)
+            Poll_Until([&] { return fs::exists(port_file); }, std::chrono::seconds(10));
         port = Bytes_Of(port_file);
         return pid;
     }
@@ -176,7 +186,9 @@ protected:
         return pid > 0 ? Wait_Exit(pid) : -1;
     }
 
-    fs::path m_work;
+    // The workspace; removed after TearDown has stopped the simulators that write into it.
+    const gx::test::TempDir m_temp{"gx_e2e"};
+    const fs::path m_work = m_temp.path();
     gx::AppState m_state;
     std::vector<std::string> m_sim_options; // further options of the simulator
     pid_t m_sim = -1;
@@ -383,8 +395,10 @@ int Free_Tcp_Port() {
 class OpcUaRoadTest : public UpdateRoadTest {
 protected:
     void SetUp() override {
-        if (gx::test::Node_Program().empty())
-            GTEST_SKIP() << "node is not installed";
+        if (const std::string why =
+                gx::test::Node_Checker_Missing(GX_OPCUA_TOOLS_DIR, "node-opcua");
+            !why.empty())
+            GTEST_SKIP() << why;
         m_opcua_port = Free_Tcp_Port();
         ASSERT_GT(m_opcua_port, 0);
         m_sim_options = {"--opcua-port", std::to_string(m_opcua_port)};
@@ -394,17 +408,16 @@ protected:
     // Waits until the simulator has started its server `count` times and the last one listens.
     bool Wait_For_Server(int count) {
         const fs::path ready = m_work / "device" / "opcua-server.ready";
-        for (int i = 0; i < 6000; ++i) {
-            const std::string log = Bytes_Of(m_work / "device.log");
-            int started = 0;
-            for (std::size_t at = log.find("OPC UA server started"); at != std::string::npos;
-                 at = log.find("OPC UA server started", at + 1))
-                ++started;
-            if (started >= count && fs::exists(ready))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return Poll_Until(
+            [&] {
+                const std::string log = Bytes_Of(m_work / "device.log");
+                int started = 0;
+                for (std::size_t at = log.find("OPC UA server started"); at != std::string::npos;
+                     at = log.find("OPC UA server started", at + 1))
+                    ++started;
+                return started >= count && fs::exists(ready);
+            },
+            std::chrono::seconds(60));
     }
 
     int m_opcua_port = -1;

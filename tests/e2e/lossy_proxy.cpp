@@ -73,10 +73,50 @@ void LossyProxy::Replay_Requests() {
         if (m_pending.empty())
             break;
     }
-    // Give the device time to handle the last of them.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Wait_For_Device();
     std::lock_guard lock(m_mutex);
     m_replaying = false;
+}
+
+// The device handles datagrams one at a time in the order they arrive, so once it answers a
+// request sent after the replayed ones it has handled all of them. That request is no hello
+// and names a session of no uploader: the device refuses it (busy, or no session) and leaves its
+// memory and sessions as they were. It goes again every 100 ms, as the device loses a request
+// now and then.
+void LossyProxy::Wait_For_Device() {
+    Pending probe;
+    probe.to_device = true;
+    {
+        std::lock_guard lock(m_mutex);
+        boot::Packet packet;
+        packet.command = boot::Read;
+        const auto known = [this](std::uint32_t session) {
+            return std::any_of(m_clients.begin(), m_clients.end(),
+                               [session](const auto &c) { return c.first == session; });
+        };
+        do {
+            packet.session = static_cast<std::uint32_t>(m_random());
+        } while (packet.session == 0 || known(packet.session));
+        probe.bytes = boot::Encode(packet);
+        m_probe_session = packet.session;
+        m_probe_answered = false;
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    auto next_send = Clock::now();
+    while (Clock::now() < deadline) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_probe_answered)
+                break;
+            if (Clock::now() >= next_send) {
+                Send(probe);
+                next_send += std::chrono::milliseconds(100);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::lock_guard lock(m_mutex);
+    m_probe_session = 0;
 }
 
 void LossyProxy::Schedule(bool to_device, std::uint32_t address, std::uint16_t port,
@@ -140,6 +180,10 @@ void LossyProxy::Run() {
                 else
                     known->second = client;
                 Schedule(true, 0, 0, std::move(bytes));
+                continue;
+            }
+            if (m_probe_session != 0 && session == m_probe_session) {
+                m_probe_answered = true;
                 continue;
             }
             if (m_replaying)

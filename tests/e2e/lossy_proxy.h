@@ -33,7 +33,7 @@ public:
 
     std::uint16_t Port() const { return m_port; }
     // Sends every request seen so far to the device again, in random order, and returns once
-    // they are all out (their replies are dropped).
+    // the device has handled them all (their replies are dropped), or after 10 s.
     void Replay_Requests();
     int Requests_Seen() const;
 
@@ -48,6 +48,7 @@ private:
     void Run();
     void Schedule(bool to_device, std::uint32_t address, std::uint16_t port, std::string bytes);
     void Send(const Pending &item);
+    void Wait_For_Device();
 
     int m_front = -1;    // where the uploaders send
     int m_upstream = -1; // where the device's replies come back
@@ -61,6 +62,10 @@ private:
     // The uploader of each session, so a reply finds its way back.
     std::vector<std::pair<std::uint32_t, std::pair<std::uint32_t, std::uint16_t>>> m_clients;
     bool m_replaying = false;
+    // The session of the request that tells when the device has caught up (0: none awaited),
+    // and whether the device has answered it.
+    std::uint32_t m_probe_session = 0;
+    bool m_probe_answered = false;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -2,6 +2,7 @@
 #include "mqtt_dnet/dnet_offsets.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,7 @@ struct Slave {
 
 class DeviceNetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
+    void SetUp() override { Texts().Fill_Default_Texts(); }
     // Saves the network as the network window does.
     void Save_Network(const std::vector<Slave> &slaves) {
         N network;
@@ -59,9 +53,8 @@ protected:
         ADD_FAILURE() << "no slave " << id;
         return none;
     }
-    fs::path dir =
-        fs::path(::testing::TempDir()) /
-        ("dnet_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const test::TempDir m_temp{"gx_dnet"};
+    const fs::path dir = m_temp.path();
 };
 
 TEST_F(DeviceNetTest, NetworkCheckAndSlaveRows) {

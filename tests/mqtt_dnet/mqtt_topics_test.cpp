@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "mqtt_dnet/mqtt_topic_names.h"
 #include "mqtt_dnet/topic_template.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,8 @@ void Put(T &tables, int table, int row, const Cells &cells) {
 
 class MqttTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
-    fs::path dir =
-        fs::path(::testing::TempDir()) /
-        ("mqtt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override { Texts().Fill_Default_Texts(); }
+    const test::TempDir dir{"gx_mqtt"};
 };
 
 struct MqttCase {

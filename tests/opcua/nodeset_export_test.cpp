@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "support/node_script.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,8 @@ class NodeSetExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gx::Texts().Fill_Default_Texts();
-        m_dir = fs::temp_directory_path() /
-                ("gx_nodeset_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         gx::Reset(m_table);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void Row(int number, const std::string &type, const std::string &name,
              const std::string &access, const std::string &length = "") {
@@ -49,7 +44,7 @@ protected:
         row.ReadWrite = access;
     }
 
-    fs::path m_dir;
+    const gx::test::TempDir m_dir{"gx_nodeset"};
     gx::OpcUaVariableTable m_table;
 };
 
@@ -144,8 +139,9 @@ TEST_F(NodeSetExportTest, AnUnreadableDocumentExportsNothing) {
 // The file loads into the OPC UA stack as an information model, and the stack sees each
 // variable with the name, type, access, length and default value of its row.
 TEST_F(NodeSetExportTest, TheExportLoadsIntoTheOpcUaStack) {
-    if (gx::test::Node_Program().empty())
-        GTEST_SKIP() << "node is not installed";
+    if (const std::string why = gx::test::Node_Checker_Missing(GX_OPCUA_TOOLS_DIR, "node-opcua");
+        !why.empty())
+        GTEST_SKIP() << why;
     int number = 1;
     for (const std::string_view type : gx::kOpcUaTypeNames)
         Row(number++, std::string(type), "V " + std::string(type), "Read/Write");
@@ -182,8 +178,9 @@ TEST_F(NodeSetExportTest, TheExportLoadsIntoTheOpcUaStack) {
 }
 
 TEST_F(NodeSetExportTest, TheStackRefusesADamagedFile) {
-    if (gx::test::Node_Program().empty())
-        GTEST_SKIP() << "node is not installed";
+    if (const std::string why = gx::test::Node_Checker_Missing(GX_OPCUA_TOOLS_DIR, "node-opcua");
+        !why.empty())
+        GTEST_SKIP() << why;
     const fs::path target = m_dir / "damaged.xml";
     ASSERT_TRUE(gx::Write_File_Atomic(target, "<UANodeSet><UAObject").ok());
     EXPECT_EQ(gx::test::Run_Node_Script("load-nodeset.js", {target.string()}).exit_code, 1);

@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "opcua/variable_table.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@ std::string Document(const std::string &rows) {
 
 class OpcUaDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir =
-            fs::temp_directory_path() /
-            ("gx_opcua_doc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_path = m_dir / "OPC_UA_Server.xml";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     gx::OpcUaLoadResult Load_Text(const std::string &text) {
         EXPECT_TRUE(gx::Write_File_Atomic(m_path, text).ok());
         return gx::Load_OPC_UA_Variables(m_path);
@@ -46,8 +36,8 @@ protected:
         return bytes.ok() ? *bytes : std::string();
     }
 
-    fs::path m_dir;
-    fs::path m_path;
+    const gx::test::TempDir m_dir{"gx_opcua_doc"};
+    const fs::path m_path = m_dir / "OPC_UA_Server.xml";
 };
 
 TEST_F(OpcUaDocumentTest, MissingFileGivesTheResetTableAndSavesNoRow) {

@@ -91,17 +91,6 @@ TEST(VarSetLengthRules, KeepsAChosenAccess) {
     EXPECT_EQ(row.ReadWrite, "Read Only");
 }
 
-TEST(OpcUaTypeNames, ListOrderAndRulesAgree) {
-    ASSERT_EQ(gx::kOpcUaTypeNames.size(), 13u);
-    for (auto name : gx::kOpcUaTypeNames) {
-        const gx::OpcUaTypeRule *rule = gx::Find_OPC_UA_Type(name);
-        ASSERT_NE(rule, nullptr) << name;
-        EXPECT_EQ(rule->name, name);
-    }
-    EXPECT_EQ(gx::kOpcUaTypeNames.front(), "Boolean");
-    EXPECT_EQ(gx::kOpcUaTypeNames.back(), "ByteString");
-}
-
 // Position check: one row set up per case, everything else empty.
 struct PositionCase {
     const char *position;

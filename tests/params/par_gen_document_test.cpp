@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "common/xml_doc.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@ using gx::ParameterSet;
 
 class ParGenDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("gx_pargen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_path = m_dir / "ParGen.xml";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     void Write(const std::string &text) {
         std::ofstream out(m_path, std::ios::binary);
         out << text;
@@ -39,8 +30,8 @@ protected:
         return loaded ? *loaded : ParameterSet{};
     }
 
-    fs::path m_dir;
-    fs::path m_path;
+    const gx::test::TempDir m_dir{"gx_pargen"};
+    const fs::path m_path = m_dir / "ParGen.xml";
 };
 
 TEST_F(ParGenDocumentTest, NewConfigurationLoadsTheDefaults) {

@@ -1,12 +1,14 @@
 #include "profinet/gsdml.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -115,6 +117,22 @@ TEST(GsdmlDocument, WellFormedWithItsSchemaVersionAndEveryTextItReferences) {
     EXPECT_TRUE(Find(doc, "//ModuleItem[@ID='IDM_1']"));
 }
 
+// The whole document, byte for byte, against the one checked in (reviewed when it was made).
+// GX_UPDATE_GOLDEN=1 writes the current output there instead, for a deliberate change.
+TEST(GsdmlDocument, WholeDocumentAsCheckedIn) {
+    const std::string text = Document(Inputs("<PROFINET_NB_IN>100</PROFINET_NB_IN>"
+                                             "<PROFINET_NB_OUT>200</PROFINET_NB_OUT>"
+                                             "<PROFINET_NAME_STA>Plant-1</PROFINET_NAME_STA>"));
+    const std::filesystem::path golden =
+        std::filesystem::path(GX_TEST_DATA_DIR) / "gsdml" / "plant-1-in100-out200.xml";
+    if (const char *update = std::getenv("GX_UPDATE_GOLDEN"); update && *update == '1') {
+        ASSERT_TRUE(gx::Write_File_Atomic(golden, text).ok());
+    }
+    const auto expected = gx::Read_File_Bytes(golden);
+    ASSERT_TRUE(expected.ok()) << golden;
+    EXPECT_EQ(text, *expected);
+}
+
 TEST(GsdmlDocument, StationNameThatNoToolAcceptsIsRefused) {
     gx::Texts().Fill_Default_Texts();
     gx::GsdmlInputs inputs;
@@ -125,9 +143,7 @@ TEST(GsdmlDocument, StationNameThatNoToolAcceptsIsRefused) {
 }
 
 TEST(GsdmlFile, WrittenFromTheSavedParameterDocument) {
-    const fs::path dir = fs::temp_directory_path() / "gx_gsdml_file_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const gx::test::TempDir dir("gx_gsdml");
     std::ofstream(dir / "ParGen.xml") << "<Par_Gen><PROFINET_NB_OUT>7</PROFINET_NB_OUT></Par_Gen>";
     ASSERT_TRUE(gx::Write_Gsdml_File(dir / "ParGen.xml", dir / "out.xml"));
     const auto bytes = gx::Read_File_Bytes(dir / "out.xml");
@@ -138,7 +154,6 @@ TEST(GsdmlFile, WrittenFromTheSavedParameterDocument) {
     // A missing parameter document: every default.
     ASSERT_TRUE(gx::Write_Gsdml_File(dir / "none.xml", dir / "defaults.xml"));
     EXPECT_EQ(*gx::Read_File_Bytes(dir / "defaults.xml"), *gx::Gsdml_Document({}));
-    fs::remove_all(dir);
 }
 
 } // namespace

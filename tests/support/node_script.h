@@ -11,8 +11,8 @@
 
 namespace gx::test {
 
-// The scripts of tools/opcua-server run by node, the way the tests check files and servers
-// with the OPC UA stack. GX_OPCUA_TOOLS_DIR names that folder.
+// The scripts of tools/opcua-server and tools/checkers run by node, the way the tests check
+// generated files and servers with the field's own parsers. GX_OPCUA_TOOLS_DIR names the first.
 
 // The node program found on PATH, or the empty path when there is none.
 inline std::filesystem::path Node_Program() {
@@ -29,6 +29,20 @@ inline std::filesystem::path Node_Program() {
     return {};
 }
 
+// Why a test that runs a script of `tools_dir` with node cannot run on this machine: node is
+// not on PATH, or the folder's npm packages (`package`, under node_modules) are not installed.
+// Empty when it can run. ./test.sh installs both; a test that gets a reason skips with it, so a
+// machine without the checkers neither fails nor passes silently.
+inline std::string Node_Checker_Missing(const std::filesystem::path &tools_dir,
+                                        const std::string &package) {
+    if (Node_Program().empty())
+        return "node is not installed (./test.sh installs it from the Debian package nodejs)";
+    if (!std::filesystem::is_directory(tools_dir / "node_modules" / package))
+        return "the npm package " + package + " is not installed in " + tools_dir.string() +
+               " (./test.sh installs it; by hand: npm ci in that folder)";
+    return {};
+}
+
 inline std::string Shell_Quote(const std::string &text) {
     std::string quoted = "'";
     for (char c : text)
@@ -42,6 +56,7 @@ struct ScriptRun {
     std::string output;             // everything it printed, for failure messages
 };
 
+#ifdef GX_OPCUA_TOOLS_DIR
 // Runs `node <tools>/<script> args...` and collects its output (standard error included).
 inline ScriptRun Run_Node_Script(const std::string &script, const std::vector<std::string> &args) {
     ScriptRun run;
@@ -66,6 +81,7 @@ inline ScriptRun Run_Node_Script(const std::string &script, const std::vector<st
     }
     return run;
 }
+#endif
 
 // The line load-nodeset.js and client.js print for one variable of the device object, and the
 // line that names the object and its namespace.

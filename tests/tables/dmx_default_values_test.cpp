@@ -1,6 +1,7 @@
 #include "tables/dmx_default_values.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@ using D = DMXDefaultValueTables;
 
 class DmxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
+    void SetUp() override { Texts().Fill_Default_Texts(); }
     void Write(const std::string &name, const std::string &text) {
         ASSERT_TRUE(Write_File_Atomic(dir / name, text).ok());
     }
@@ -46,9 +40,8 @@ protected:
             ++count;
         return count;
     }
-    fs::path dir =
-        fs::path(::testing::TempDir()) /
-        ("dmx_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const test::TempDir m_temp{"gx_dmx"};
+    const fs::path dir = m_temp.path();
 };
 
 TEST_F(DmxTest, ChannelCountSizesTheTableAndLaterRowsAreKeptUntilDropped) {

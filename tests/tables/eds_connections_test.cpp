@@ -1,12 +1,12 @@
 #include "tables/eds_connections.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace gx {
@@ -142,12 +142,7 @@ TEST(ReadConnections, ThousandEntriesAndGarbage) {
 
 class EdsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("gx_eds_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    const test::TempDir dir{"gx_eds"};
 };
 
 TEST_F(EdsFileTest, EncodingsAndMissingFile) {
@@ -174,8 +169,7 @@ TEST_F(EdsFileTest, EncodingsAndMissingFile) {
 
 // The five sample files from public adapter projects: the connections the reader lists.
 TEST(EdsSamples, ConnectionsOfEverySample) {
-    const fs::path samples = fs::path(GX_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
-                             "shared" / "samples" / "ethernetip-eds";
+    const fs::path samples = fs::path(GX_TEST_DATA_DIR) / "ethernetip-eds";
     ASSERT_TRUE(fs::is_directory(samples)) << samples;
     struct Sample {
         const char *file;

@@ -1,6 +1,7 @@
 #include "tables/ethernetip_master.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace gx {
 namespace {
@@ -117,8 +117,8 @@ TEST_F(EtherNetIPMasterTest, ByteTotals) {
 }
 
 TEST_F(EtherNetIPMasterTest, LoadDefaults) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("gx_eip_master_" + std::to_string(::getpid()) + ".xml");
+    const test::TempDir dir("gx_eip_master");
+    const std::filesystem::path path = dir / "EtherNetIP_Master_Access.xml";
     ASSERT_TRUE(Write_File_Atomic(path, "<EtherNetIP_Master_Access><row IP_Address=\"10.0.0.1\"/>"
                                         "</EtherNetIP_Master_Access>")
                     .ok());
@@ -127,7 +127,6 @@ TEST_F(EtherNetIPMasterTest, LoadDefaults) {
     EXPECT_EQ(tables.Cell(0, 1, C::kDimHeaderTO), "Default");
     EXPECT_EQ(tables.Cell(0, 1, C::kDimHeaderOT), "Default");
     EXPECT_EQ(tables.Cell(0, 2, C::kEnable), "Y"); // a reset row
-    std::filesystem::remove(path);
 }
 
 TEST_F(EtherNetIPMasterTest, ImportTakesTheFirstFreeRow) {

@@ -1,6 +1,7 @@
 #include "tables/knx_access.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -122,17 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class KnxDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
-    fs::path dir =
-        fs::path(::testing::TempDir()) /
-        ("knx_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override { Texts().Fill_Default_Texts(); }
+    const test::TempDir dir{"gx_knx"};
 };
 
 TEST_F(KnxDocumentTest, OptionalAttributesAndUnknownPriorityLoadTheirDefaults) {

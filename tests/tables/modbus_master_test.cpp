@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "common/xml_doc.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -336,20 +337,12 @@ TEST(ModbusRtuCheck, EnableIsPerTable) {
 
 class ModbusDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("gx_tables_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path Write(const std::string &name, const std::string &text) {
         const auto path = dir / name;
         EXPECT_TRUE(Write_File_Atomic(path, text).ok());
         return path;
     }
-    std::filesystem::path dir;
+    const test::TempDir dir{"gx_tables"};
 };
 
 TEST_F(ModbusDocumentTest, TcpSaveWritesEveryRuleInColumnOrder) {

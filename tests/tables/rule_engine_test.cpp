@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/xml_doc.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +87,8 @@ protected:
         t.Set_Cell(0, row, SampleTables::kBig, big);
     }
 
-    // One folder per test: ctest runs tests in parallel.
-    fs::path dir = fs::path(::testing::TempDir()) /
-                   (std::string("rule_engine_") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
-    RuleEngineTest() { fs::create_directories(dir); }
+    const test::TempDir m_temp{"gx_rule_engine"};
+    const fs::path dir = m_temp.path();
 };
 
 TEST_F(RuleEngineTest, DeclaredChecksGiveTheirMessagesWithLimitAndSuffix) {

@@ -1,6 +1,7 @@
 #include "tables/snmp_manager.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace gx {
@@ -180,9 +180,7 @@ TEST_F(SnmpManagerTest, StringBudgetLimit) {
 }
 
 TEST_F(SnmpManagerTest, LoadDefaultsAndSaveRoundTrip) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("gx_snmp_manager_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir dir("gx_snmp_manager");
     const std::filesystem::path path = dir / "SNMP_Manager.xml";
     ASSERT_TRUE(Write_File_Atomic(path, "<SNMP_Manager_Access><row IP_Address=\"10.0.0.1\" "
                                         "OID=\"1.3.6\"/></SNMP_Manager_Access>")
@@ -205,7 +203,6 @@ TEST_F(SnmpManagerTest, LoadDefaultsAndSaveRoundTrip) {
     SNMPManagerTables again;
     ASSERT_TRUE(again.Load(path).ok());
     EXPECT_EQ(again.Cell(0, 1, C::kAuthPass), "pa\"ss<word>");
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tables/snmp_trap.h"
 
 #include "common/file_io.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace gx {
@@ -60,17 +60,14 @@ protected:
     void SetUp() override {
         Texts().Fill_Default_Texts();
         tables.Reset();
-        dir = fs::temp_directory_path() / ("gx_snmp_trap_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
     fs::path Write(const std::string &name, const std::string &text) {
         const fs::path path = dir / name;
         EXPECT_TRUE(Write_File_Atomic(path, text).ok());
         return path;
     }
     SNMPTrapTables tables;
-    fs::path dir;
+    const test::TempDir dir{"gx_snmp_trap"};
 };
 
 // ---- Check ---------------------------------------------------------------------------------
@@ -310,10 +307,9 @@ TEST_F(SnmpTrapTest, UnreadableDocumentWritesNoMib) {
 
 // ---- smilint -------------------------------------------------------------------------------
 
-// The IETF base modules the MIB imports, in the shared samples beside the repository.
+// The IETF base modules the MIB imports (smilint's Debian package ships without them).
 fs::path Base_Modules() {
-    return fs::path(GX_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "shared" /
-           "samples" / "mib";
+    return fs::path(GX_TEST_DATA_DIR) / "snmp-mib";
 }
 
 bool Have_Smilint() {

@@ -1,3 +1,4 @@
+#include "support/temp_dir.h"
 #include "text/language.h"
 #include "text/text_table.h"
 
@@ -87,17 +88,13 @@ TEST(LngFileTest, LaterLinesWinAndEveryLineEndCounts) {
 
 class LanguageFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("gx_lang_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { fs::create_directories(m_dir); }
     void Write(const std::string &name, const std::string &bytes) {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
-    fs::path m_dir;
+    // The language folder is one level down, so a file a test puts beside it is removed too.
+    const gx::test::TempDir m_root{"gx_lang"};
+    const fs::path m_dir = m_root / "languages";
 };
 
 TEST_F(LanguageFolderTest, LoadLanguageStartsFromEnglishEveryTime) {
@@ -145,7 +142,6 @@ TEST_F(LanguageFolderTest, ALanguageNameWithAPathIsRefused) {
         EXPECT_EQ(language, "English") << name;
         EXPECT_EQ(table.text(0), "Start") << name;
     }
-    fs::remove(m_dir.parent_path() / (m_dir.filename().string() + "-outside.lng"));
 }
 
 TEST_F(LanguageFolderTest, EncodingsAndBadFilesNeverBreakTheTable) {

@@ -191,11 +191,7 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
                                                 "TFEtherNetIP_Master_Access",
                                                 "TFEtherNEtIP_EDS",
                                                 "TFDataMap"};
-    std::vector<QString> expected;
-    for (const QString &name : program_order)
-        if (Editor_Named(name.toStdString()) != nullptr)
-            expected.push_back(name);
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order, program_order);
 
     When_Modal_Shown([](QWidget *modal) {
         QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");

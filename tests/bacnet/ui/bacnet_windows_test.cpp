@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Answer_Next_Message_Box;
+using test::Choose_File_In_Next_Dialog;
 using test::MessageBoxSeen;
 using test::When_Modal_Shown;
 
@@ -129,7 +130,7 @@ TEST_F(BACnetWindowTest, ImportAppendsTheChosenObjectsToTheClientTables) {
             qobject_cast<ColumnGridModel *>(Child<GridView>(modal, "ACG")->model());
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(model->data(model->Index_Of(1, EdeImportList::kName)).toString(),
-                  "RoomTemperature");
+                  "SupplyTemp");
         // Write on an object that is not commandable is refused.
         Answer_Next_Message_Box(QMessageBox::Ok, &write_refused);
         model->setData(model->Index_Of(1, EdeImportList::kWrite), Qt::Checked, Qt::CheckStateRole);
@@ -146,29 +147,29 @@ TEST_F(BACnetWindowTest, ImportAppendsTheChosenObjectsToTheClientTables) {
         QTest::keyClicks(Child<QLineEdit>(modal, "E_ID_IP"), ".7");
         QTest::mouseClick(Child(modal, "Btn_OK"), Qt::LeftButton);
     });
-    window->Import_EDE_File(Sample("EDE_2_2_example_EDE.csv"));
+    window->Import_EDE_File(Sample("hall-ede.csv"));
     EXPECT_EQ(write_refused.text, "Error line 1!! The Variable is only in read");
     EXPECT_EQ(wrong_id.text, "Error!! IP Address is not correct");
 
     using C = BACnetClientTables;
     RuleTables &tables = window->Tables();
     EXPECT_EQ(tables.Rule_Count(C::kRead), 2);
-    EXPECT_EQ(tables.Rule_Count(C::kWrite), 1); // the damper position is commandable
+    EXPECT_EQ(tables.Rule_Count(C::kWrite), 1); // the valve is commandable
     EXPECT_EQ(tables.Cell(C::kRead, 1, C::kR_Address), "192.168.0.7");
     EXPECT_EQ(tables.Cell(C::kRead, 2, C::kR_Object_Type), "Analog Output");
     EXPECT_EQ(tables.Cell(C::kRead, 2, C::kR_Position), "4");
-    EXPECT_EQ(tables.Cell(C::kWrite, 1, C::kW_Mnemonic), "Damper - Damper in Duct 2");
+    EXPECT_EQ(tables.Cell(C::kWrite, 1, C::kW_Mnemonic), "Valve - Heating valve in loop 2");
     EXPECT_EQ(window->Model(C::kRead)
                   ->data(window->Model(C::kRead)->Index_Of(2, C::kR_Instance))
                   .toString(),
-              "1234");
+              "302");
 
     // OK saves what was imported; it passes the check.
     QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     const auto saved = Read_File_Bytes(state.files.path(ProjectFile::BACnet_Master_Access));
     ASSERT_TRUE(saved.ok());
-    EXPECT_NE(saved->find("Instance=\"4123\""), std::string::npos);
+    EXPECT_NE(saved->find("Instance=\"301\""), std::string::npos);
 }
 
 TEST_F(BACnetWindowTest, MissingBACnetTypeIsReportedAtShow) {
@@ -178,7 +179,7 @@ TEST_F(BACnetWindowTest, MissingBACnetTypeIsReportedAtShow) {
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY(seen.shown);
+    ASSERT_TRUE(test::Wait_Until([&] { return seen.shown; })) << "the message at show";
     EXPECT_EQ(seen.text, "Select the BACnet Type in the \"Set Communication\" section");
     window->hide();
 }
@@ -191,21 +192,12 @@ TEST_F(BACnetWindowTest, EdeExportAsksForTheFileAndBeforeReplacingIt) {
     fs::path chosen = state.Conf_Dir / "export";
     const fs::path written = state.Conf_Dir / "export.csv";
     auto choose = [&] {
-        When_Modal_Shown([&](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
-            if (name == nullptr) { // not the file dialog: close it rather than wait forever
-                ADD_FAILURE() << "no save dialog";
-                qobject_cast<QDialog *>(modal)->reject();
-                return;
-            }
-            EXPECT_EQ(dialog->objectName(), "SD1");
-            EXPECT_EQ(dialog->directory().absolutePath(),
-                      QString::fromStdString(state.Conf_Dir.string()));
-            // The user types the name into the dialog's name field.
-            name->setText(QString::fromStdString(chosen.filename().string()));
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        Choose_File_In_Next_Dialog(
+            QString::fromStdString(chosen.filename().string()), [&](QFileDialog *dialog) {
+                EXPECT_EQ(dialog->objectName(), "SD1");
+                EXPECT_EQ(dialog->directory().absolutePath(),
+                          QString::fromStdString(state.Conf_Dir.string()));
+            });
     };
     choose();
     BACnet_EDE_File(state, &root);

@@ -56,7 +56,7 @@ TEST_F(FrameWindowTest, UnreadableDocumentIsReplacedOnlyWhenTheUserConfirms) {
     test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 5000);
+    ASSERT_TRUE(test::Wait_Until([&] { return seen.shown; })) << "the message at show";
     EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(Text(3450))))
         << seen.text.toStdString();
     EXPECT_EQ(seen.icon, QMessageBox::Critical);

@@ -4,6 +4,7 @@
 #include "device/device_image.h"
 #include "device/update_job.h"
 #include "platform/platform_set.h"
+#include "support/temp_dir.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
@@ -21,7 +22,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -62,8 +62,6 @@ class BootWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gx::Texts().Fill_Default_Texts();
-        std::random_device random;
-        m_work = fs::temp_directory_path() / ("gx_boot_" + std::to_string(random()));
         fs::create_directories(m_work / "MASTER");
         fs::create_directories(m_work / "PROJECTS" / "A" / "bin");
         m_state.Work_Dir = m_work;
@@ -78,7 +76,6 @@ protected:
     void TearDown() override {
         m_window.reset();
         Stop_Simulator();
-        fs::remove_all(m_work);
     }
     // The device: the simulator on a free loopback port, which the job then names; `drop`
     // makes it ignore every drop-th request, so that a transfer takes a while.
@@ -93,8 +90,8 @@ protected:
         m_sim = std::make_unique<QProcess>();
         m_sim->start(GX_SIMULATOR, args);
         ASSERT_TRUE(m_sim->waitForStarted());
-        for (int i = 0; i < 500 && !fs::exists(port_file); ++i)
-            QTest::qWait(10);
+        ASSERT_TRUE(gx::test::Wait_Until([&] { return fs::exists(port_file); }, 10000))
+            << "the simulator's port file (written whole, so it is complete once it exists)";
         const auto port = gx::Read_File_Bytes(port_file);
         ASSERT_TRUE(port.ok());
         m_window->Set_Boot_Ports(*port, *port);
@@ -140,7 +137,9 @@ protected:
         QTest::mouseClick(m_window->findChild<QPushButton *>("Btn_Update"), Qt::LeftButton);
     }
 
-    fs::path m_work;
+    // The workspace; removed after the window and the simulator are gone.
+    const gx::test::TempDir m_temp{"gx_boot"};
+    const fs::path m_work = m_temp.path();
     gx::AppState m_state;
     FakeEcho m_echo;
     gx::Platform m_platform;
@@ -205,7 +204,7 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     EXPECT_FALSE(Button("Btn_Update")->isEnabled());
     EXPECT_FALSE(Ip(1)->isEnabled());
     EXPECT_TRUE(Button("Btn_Cancel")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 30000);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_EQ(seen.text, QString::fromStdString(
                              "Update completed: 2 of 2 operations written and verified by reading "
@@ -260,11 +259,12 @@ TEST_F(BootWindowTest, ADeviceThatStopsMidwayFailsTheUpdateWithItsOperation) {
     Read_Back()->setChecked(false);
     gx::test::MessageBoxSeen seen;
     Click_Update();
-    QTRY_VERIFY_WITH_TIMEOUT(Bar()->value() > 0, 20000);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return Bar()->value() > 0; }, 20000))
+        << "the first progress";
     EXPECT_EQ(Operation()->text(), "Operation 1 of 3: writing SimGX114.sim");
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
     Stop_Simulator();
-    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 30000);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the failure message";
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_TRUE(seen.text.startsWith("Update FAILED in operation 1 of 3: SimGX114.sim: the device "
                                      "at 127.0.0.1:"))
@@ -281,14 +281,15 @@ TEST_F(BootWindowTest, CancelStopsTheUploader) {
     Start_Simulator(3);
     m_window->show();
     Click_Update();
-    QTRY_VERIFY_WITH_TIMEOUT(Bar()->value() > 0, 20000);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return Bar()->value() > 0; }, 20000))
+        << "the first progress";
     // Escape does not close the window under a running uploader.
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     EXPECT_TRUE(m_window->isVisible());
     gx::test::MessageBoxSeen seen;
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 10000);
     QTest::mouseClick(Button("Btn_Cancel"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 10000);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 10000)) << "the cancel message";
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.text, "Update cancelled in operation 1 of 3.\nThe device may hold a partial "
                          "update: run the update again.");
@@ -305,7 +306,7 @@ TEST_F(BootWindowTest, AMissingUploaderIsReported) {
     gx::test::MessageBoxSeen seen;
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Click_Update();
-    QTRY_VERIFY(seen.shown);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; })) << "the start failure";
     EXPECT_TRUE(seen.text.startsWith("Error! The uploader could not be started: "));
     EXPECT_FALSE(m_window->Busy());
 }
@@ -363,7 +364,7 @@ TEST_F(BootWindowTest, WithoutEchoTheUserMayGoOnWithoutTheCheck) {
         gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &started);
     });
     Click_Update();
-    QTRY_VERIFY(started.shown);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return started.shown; })) << "the start failure";
     EXPECT_TRUE(fs::exists(m_work / "Ethernet_Update.xml"));
     EXPECT_TRUE(started.text.startsWith("Error! The uploader could not be started"));
     EXPECT_EQ(m_state.settings.Last_IP_Address, "127.0.0.1");

@@ -123,7 +123,7 @@ TEST_F(MqttDnetWindowTest, OffsetWindowShowsTheSelectedSlaveAndAsksBeforeDroppin
     test::MessageBoxSeen told;
     test::Answer_Next_Message_Box(QMessageBox::Ok, &told);
     Show(window);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::Wait_Until([&] { return told.shown; })) << "the message at show";
     EXPECT_EQ(told.text, QString::fromStdString(Text_Format(4130, {1})));
     EXPECT_EQ(window->windowTitle(), "Define Offset");
     EXPECT_EQ(window->Slave_View()->model()->rowCount(), 2);
@@ -159,7 +159,7 @@ TEST_F(MqttDnetWindowTest, UnreadableOffsetDocumentIsReplacedOnlyWhenTheUserSays
     test::MessageBoxSeen told;
     test::Answer_Next_Message_Box(QMessageBox::Ok, &told);
     Show(window);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::Wait_Until([&] { return told.shown; })) << "the message at show";
     EXPECT_TRUE(told.text.startsWith("Malformed XML")) << told.text.toStdString();
 
     test::MessageBoxSeen asked;

@@ -136,12 +136,6 @@ protected:
         QApplication::processEvents();
     }
 
-    static bool Wait_For(const std::function<bool()> &condition) {
-        for (int i = 0; i < 300 && !condition(); ++i)
-            QTest::qWait(10);
-        return condition();
-    }
-
     QTemporaryDir m_temp;
     AppState m_state;
     std::unique_ptr<TFOPC_UA_Server_Access> m_window;
@@ -484,7 +478,7 @@ TEST_F(OpcUaWindowTest, RowsBeyondTheTableAreAnnouncedAndKeptOnlyByChoice) {
     MessageBoxSeen loaded;
     Answer_Next_Message_Box(QMessageBox::Ok, &loaded);
     Show();
-    ASSERT_TRUE(Wait_For([&] { return loaded.shown; }));
+    ASSERT_TRUE(Wait_Until([&] { return loaded.shown; })) << "the message at show";
     EXPECT_EQ(loaded.text, "The document holds 252 variable rows, but the table shows only the "
                            "first 250. The rows after row 250 cannot be edited here.");
     EXPECT_EQ(loaded.icon, QMessageBox::Information);
@@ -502,7 +496,7 @@ TEST_F(OpcUaWindowTest, RowsBeyondTheTableAreAnnouncedAndKeptOnlyByChoice) {
     Answer_Next_Message_Box(QMessageBox::Ok, &loaded);
     loaded.shown = false;
     Show();
-    ASSERT_TRUE(Wait_For([&] { return loaded.shown; }));
+    ASSERT_TRUE(Wait_Until([&] { return loaded.shown; })) << "the message at the second show";
     Answer_Next_Message_Box(QMessageBox::No, &keep);
     Button("Btn_OK")->click();
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
@@ -524,7 +518,7 @@ TEST_P(OpcUaUnreadableTest, DocumentIsReportedWithTheReasonNotShownAsDefaults) {
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Show();
-    ASSERT_TRUE(Wait_For([&] { return seen.shown; }));
+    ASSERT_TRUE(Wait_Until([&] { return seen.shown; })) << "the message at show";
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.text.section('\n', 0, 0),
               "Error! The variable document cannot be read: the table is shown empty, "

@@ -371,7 +371,7 @@ TEST_F(ParGenWindowTest, MalformedDocumentIsReportedAndDefaultsShown) {
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Open();
-    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 3000);
+    ASSERT_TRUE(Wait_Until([&] { return seen.shown; })) << "the message at show";
     EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(Text(1179))));
     EXPECT_EQ(Edit("E_NTP_Poll_Time")->text(), "");
     EXPECT_EQ(Edit("E_OPC_UA_Server_Port")->text(), "4840");

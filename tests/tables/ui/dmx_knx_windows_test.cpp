@@ -65,7 +65,7 @@ TEST_F(DmxKnxWindowTest, DmxTellsAboutRowsBeyondTheChannelsAndAsksAtOk) {
     test::MessageBoxSeen told;
     test::Answer_Next_Message_Box(QMessageBox::Ok, &told);
     Show(window);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::Wait_Until([&] { return told.shown; })) << "the message at show";
     EXPECT_EQ(told.text, QString::fromStdString(Text_Format(1310, {2, 4})));
     EXPECT_EQ(window->windowTitle(), "DMX Default Value");
     EXPECT_EQ(window->View(0)->model()->rowCount(), 4);

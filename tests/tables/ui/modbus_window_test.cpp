@@ -269,7 +269,7 @@ TEST_F(ModbusWindowTest, IncompleteDocumentIsReportedOnShow) {
     test::MessageBoxSeen seen;
     test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Show();
-    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 5000);
+    ASSERT_TRUE(test::Wait_Until([&] { return seen.shown; })) << "the message at show";
     EXPECT_EQ(seen.text, "Error!! The document is incomplete: row 1 of Modbus_Read lacks the "
                          "attribute Port. That row and the rows after it were not loaded.");
     EXPECT_EQ(window->Tables().Rule_Count(R), 0);

@@ -29,27 +29,17 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Sample(const std::string &name) {
-    return fs::path(GX_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "shared" /
-           "samples" / "ethernetip-eds" / name;
+    return fs::path(GX_TEST_DATA_DIR) / "ethernetip-eds" / name;
 }
 
-// Picks `file` in the next file dialog and accepts it.
+// Picks `file` in the next file dialog, then runs `then` (which arms the wait for the dialog
+// that follows).
 void Choose_File_In_Next_Dialog(const fs::path &file, std::function<void()> then = {}) {
-    test::When_Modal_Shown([file, then](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
-        if (name == nullptr) { // not the file dialog: close it rather than wait forever
-            ADD_FAILURE() << "no file dialog";
-            qobject_cast<QDialog *>(modal)->reject();
-            return;
-        }
-        if (then)
-            then();
-        // The user types the file's path into the dialog's name field (selecting it in the
-        // list would race the dialog's folder listing).
-        name->setText(QString::fromStdString(file.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    test::Choose_File_In_Next_Dialog(QString::fromStdString(file.string()),
+                                     [then](QFileDialog *) {
+                                         if (then)
+                                             then();
+                                     });
 }
 
 class TableWindowTest : public ::testing::Test {
