@@ -9,17 +9,28 @@ GX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GX_PACKAGES=(cmake g++ make qt6-base-dev libgl1-mesa-dev libpugixml-dev libcsv-dev
              libgtest-dev libbenchmark-dev smitools lld)
 
-gx_install_packages() {
-    local missing=()
-    for p in "${GX_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+# The packages of the list given that are not installed yet.
+gx_missing_packages() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+}
+
+# Installs the packages given from Debian (as root, or with sudo); fails as apt-get fails.
+gx_apt_install() {
+    [ $# -eq 0 ] && return 0
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    echo "Installing: ${missing[*]}"
+    echo "Installing: $*"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+}
+
+gx_install_packages() {
+    local missing
+    mapfile -t missing < <(gx_missing_packages "${GX_PACKAGES[@]}")
+    gx_apt_install "${missing[@]}"
 }
 
 # The checkers from the field that tests run on generated files (tools/checkers/package.json:
@@ -28,15 +39,18 @@ gx_install_packages() {
 # Debian's npm package conflicts with. Install scripts are not run (the parser is plain
 # JavaScript). A failure here is reported and left to the tests that need the checkers.
 GX_CHECKER_PACKAGES=(nodejs npm)
+# The platform's checkers of what an install carries (tests/install): the desktop entry's and
+# the AppStream metadata's validators, dpkg-shlibdeps for the package's dependencies, lintian,
+# and groff that checks the generated manual pages.
+GX_INSTALL_CHECKER_PACKAGES=(desktop-file-utils appstream dpkg-dev lintian groff-base)
 
 gx_install_checkers() {
+    local missing
+    mapfile -t missing < <(gx_missing_packages "${GX_INSTALL_CHECKER_PACKAGES[@]}")
+    gx_apt_install "${missing[@]}" || echo "warning: ${missing[*]} could not be installed"
     if ! command -v npm >/dev/null 2>&1; then
-        local sudo=""
-        [ "$(id -u)" -ne 0 ] && sudo="sudo"
-        echo "Installing: ${GX_CHECKER_PACKAGES[*]}"
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-            "${GX_CHECKER_PACKAGES[@]}" || echo "warning: Node.js and npm could not be installed"
+        gx_apt_install "${GX_CHECKER_PACKAGES[@]}" ||
+            echo "warning: Node.js and npm could not be installed"
     fi
     command -v npm >/dev/null 2>&1 || return 0
     [ -d "$GX_ROOT/tools/checkers/node_modules/canopen" ] && return 0
@@ -60,11 +74,7 @@ gx_build() {
 gx_install_opcua_server() {
     local dir="$GX_ROOT/tools/opcua-server"
     if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-        local sudo=""
-        [ "$(id -u)" -ne 0 ] && sudo="sudo"
-        echo "Installing: nodejs npm"
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm
+        gx_apt_install nodejs npm
     fi
     if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
        [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then

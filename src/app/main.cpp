@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
+#include "cli/usage.h"
 #include "common/ui/dialog_placement.h"
 #include "platform/echo_client.h"
 #include "platform/platform_set.h"
@@ -17,8 +18,16 @@
 #include <iostream>
 
 int main(int argc, char **argv) {
+    // --help and --version answer before any window exists, without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (const auto code = gx::usage::Help_Or_Version(
+                argv[i], gx::usage::Configurator_Usage, std::cout, std::cerr))
+            return *code;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("GX114 Configurator");
+    // The desktop entry the windows belong to (its name and icon in the task bar).
+    QGuiApplication::setDesktopFileName("gx114-configurator");
     // Dialogs reopen where the user left them.
     app.installEventFilter(new gx::DialogPlacement(&app));
 
@@ -38,7 +47,10 @@ int main(int argc, char **argv) {
     const std::filesystem::path exe_dir = QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path per_user_dir =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-    const std::filesystem::path work_dir = gx::Choose_Work_Dir(exe_dir, per_user_dir);
+    // An installed copy finds its uploader and data folder relative to its executable.
+    gx::App().installed = gx::Install_Layout_Of(exe_dir);
+    const std::filesystem::path work_dir =
+        gx::Choose_Work_Dir(exe_dir, per_user_dir, gx::App().installed.Installed());
 
     gx::QtUrlOpener url_opener;
     gx::QtHttpClient http;

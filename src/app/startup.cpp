@@ -30,8 +30,8 @@ bool Can_Create_Files_In(const fs::path &dir) {
 
 } // namespace
 
-fs::path Choose_Work_Dir(const fs::path &exe_dir, const fs::path &per_user_dir) {
-    if (Can_Create_Files_In(exe_dir) || per_user_dir.empty())
+fs::path Choose_Work_Dir(const fs::path &exe_dir, const fs::path &per_user_dir, bool installed) {
+    if (per_user_dir.empty() || (!installed && Can_Create_Files_In(exe_dir)))
         return exe_dir;
     std::error_code ec;
     fs::create_directories(per_user_dir, ec);

@@ -24,9 +24,13 @@ void Apply_Model_Option(const std::string &model_code);
 std::string Model_Option_Usage();
 
 // The workspace: `exe_dir` when files can be created there, otherwise `per_user_dir` (an
-// installed copy whose folder is read-only keeps its data in the user's data folder).
+// installed copy whose folder is read-only keeps its data in the user's data folder). An
+// installed copy (`installed`, see InstallLayout) always uses `per_user_dir`, also when its
+// folder is writable (installed under the user's home, or run by root): the workspace's
+// folders and settings do not belong among the installed programs.
 std::filesystem::path Choose_Work_Dir(const std::filesystem::path &exe_dir,
-                                      const std::filesystem::path &per_user_dir);
+                                      const std::filesystem::path &per_user_dir,
+                                      bool installed = false);
 
 // Sets the workspace paths from `work_dir` and creates MASTER, PROJECTS and LANGUAGE when
 // missing (a failure to create is ignored: later file operations fail on their own).

@@ -17,10 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One kind of file the main window exports: its arguments after `gx114 export KIND`.
+// One kind of file the main window exports: its name after `gx114 export`, its usage, what it
+// writes in one sentence, an example, and the function that writes it.
 struct ExportKind {
     std::string_view name;
     std::string_view usage;
+    std::string_view description;
+    std::string_view example;
     std::function<int(const std::vector<std::string> &, Io)> run;
 };
 
@@ -71,13 +74,25 @@ int Export_Nodeset(const std::vector<std::string> &args, Io io) {
 }
 
 // The export kinds: add a kind by adding a row.
-const std::vector<ExportKind> &Export_Kinds() {
+const std::vector<ExportKind> &Export_Kind_Table() {
     static const std::vector<ExportKind> kinds = {
-        {"gsdml", "gx114 export gsdml DIR FILE", Export_Gsdml},
-        {"eds", "gx114 export eds DIR FILE", Export_Eds},
-        {"mib", "gx114 export mib DIR FILE", Export_Mib},
-        {"ede", "gx114 export ede DIR FILE", Export_EDE},
-        {"nodeset", "gx114 export nodeset DIR FILE", Export_Nodeset},
+        {"gsdml", "gx114 export gsdml DIR FILE",
+         "Writes the PROFINET device description (GSDML) of DIR's ParGen.xml to FILE, as the "
+         "GX121's main window does.",
+         "gx114 --model GX121 export gsdml PROJECTS/Plant1 GSDML-GX121.xml", Export_Gsdml},
+        {"eds", "gx114 export eds DIR FILE",
+         "Writes the CANopen electronic data sheet of DIR to FILE; exit 1 with the message when "
+         "the documents cannot be described.",
+         "gx114 export eds PROJECTS/Plant1 gateway.eds", Export_Eds},
+        {"mib", "gx114 export mib DIR FILE",
+         "Writes the SNMP MIB of DIR/SNMP_Trap.xml to FILE, as the SNMP MIB step does.",
+         "gx114 export mib PROJECTS/Plant1 GATEWAY-MIB.txt", Export_Mib},
+        {"ede", "gx114 export ede DIR FILE",
+         "Writes the BACnet EDE object list of DIR's server objects to FILE.",
+         "gx114 export ede PROJECTS/Plant1 objects.csv", Export_EDE},
+        {"nodeset", "gx114 export nodeset DIR FILE",
+         "Writes DIR's OPC UA variables to FILE as an OPC UA NodeSet2 information model.",
+         "gx114 export nodeset PROJECTS/Plant1 gateway.NodeSet2.xml", Export_Nodeset},
     };
     return kinds;
 }
@@ -86,14 +101,22 @@ const std::vector<ExportKind> &Export_Kinds() {
 
 std::string Export_Usage() {
     std::string usage;
-    for (const ExportKind &kind : Export_Kinds())
+    for (const ExportKind &kind : Export_Kind_Table())
         usage += (usage.empty() ? "" : "\n  ") + std::string(kind.usage);
     return usage;
 }
 
+std::vector<usage::UsageEntry> Export_Kinds() {
+    std::vector<usage::UsageEntry> entries;
+    for (const ExportKind &kind : Export_Kind_Table())
+        entries.push_back({{"export", std::string(kind.name)}, std::string(kind.usage),
+                           std::string(kind.description), std::string(kind.example)});
+    return entries;
+}
+
 int Export(const std::vector<std::string> &args, Io io) {
     if (!args.empty()) {
-        for (const ExportKind &kind : Export_Kinds()) {
+        for (const ExportKind &kind : Export_Kind_Table()) {
             if (kind.name == args[0])
                 return kind.run({args.begin() + 1, args.end()}, io);
         }

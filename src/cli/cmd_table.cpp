@@ -7,7 +7,9 @@
 #include "tables/table_csv.h"
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
+#include <string_view>
 
 namespace gx::cli {
 
@@ -22,18 +24,24 @@ struct TableChoice {
     std::string table_name;
 };
 
-TableChoice Find_Table(const std::string &argument) {
-    const std::size_t colon = argument.find(':');
-    const std::string document = argument.substr(0, colon);
-    TableChoice choice;
-    if (colon != std::string::npos)
-        choice.table_name = argument.substr(colon + 1);
+// The rule-table editor of a document, or null.
+const EditorDescriptor *Table_Editor(std::string_view document) {
+    const EditorDescriptor *found = nullptr;
     for (const EditorDescriptor &editor : Editors()) {
         if (editor.tables == nullptr || editor.document == ProjectFile::Count)
             continue;
         if (kProjectFileNames[static_cast<std::size_t>(editor.document)] == document)
-            choice.editor = &editor;
+            found = &editor;
     }
+    return found;
+}
+
+TableChoice Find_Table(const std::string &argument) {
+    const std::size_t colon = argument.find(':');
+    TableChoice choice;
+    if (colon != std::string::npos)
+        choice.table_name = argument.substr(colon + 1);
+    choice.editor = Table_Editor(argument.substr(0, colon));
     return choice;
 }
 
@@ -136,7 +144,72 @@ int Variables_Csv(const std::vector<std::string> &args, bool import, Io io) {
     return 0;
 }
 
+// The name by which Table_Index finds a table: its section, or its grid when the rows sit
+// under the document's root.
+std::string Table_Name(const RuleTableSchema &schema) {
+    return schema.section.empty() ? schema.grid_object : schema.section;
+}
+
+// One line of `table list`: the document and the argument the table commands take.
+struct ListedTable {
+    std::string_view document;
+    std::string argument;
+};
+
+std::vector<ListedTable> Listed_Tables() {
+    std::vector<ListedTable> listed;
+    for (const std::string_view document : kProjectFileNames) {
+        if (document == kVariablesDocument) {
+            listed.push_back({document, std::string(document)});
+            continue;
+        }
+        const EditorDescriptor *editor = Table_Editor(document);
+        if (editor == nullptr)
+            continue;
+        const std::unique_ptr<RuleTables> tables = editor->tables();
+        if (tables->Table_Count() == 1) {
+            listed.push_back({document, std::string(document)});
+            continue;
+        }
+        for (int t = 0; t < tables->Table_Count(); ++t)
+            listed.push_back(
+                {document, std::string(document) + ':' + Table_Name(tables->table_schema(t))});
+    }
+    return listed;
+}
+
 } // namespace
+
+int Table_List(const std::vector<std::string> &args, Io io) {
+    if (args.empty() || args.size() > 2) {
+        io.err << "usage: gx114 table list DIR [DOCUMENT]\n";
+        return kExitUsage;
+    }
+    if (const auto problem = Folder_Problem(args[0])) {
+        io.err << "gx114 table list: " << *problem << '\n';
+        return kExitFailure;
+    }
+    const std::vector<ListedTable> listed = Listed_Tables();
+    const bool all = args.size() == 1;
+    std::string lines;
+    for (const ListedTable &table : listed) {
+        if (all || table.document == args[1])
+            lines += table.argument + '\n';
+    }
+    if (lines.empty()) {
+        io.err << "gx114 table list: no table editor edits " << args[1]
+               << "; the documents with tables are:\n";
+        std::string_view previous;
+        for (const ListedTable &table : listed) {
+            if (table.document != previous)
+                io.err << "  " << table.document << '\n';
+            previous = table.document;
+        }
+        return kExitUsage;
+    }
+    io.out << lines;
+    return 0;
+}
 
 int Table_Export(const std::vector<std::string> &args, Io io) {
     if (args.size() == 3 && args[1] == kVariablesDocument)

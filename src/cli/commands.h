@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/usage.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -37,6 +39,11 @@ int Export_EDE(const std::vector<std::string> &args, Io io);
 // Prints the objects the EDE import reads from FILE, one a line, fields separated by a TAB.
 int EDE_Objects(const std::vector<std::string> &args, Io io);
 
+// Names the tables `table export` and `table import` take, one a line, in the configuration's
+// document order: a document of one table by its file name, each table of a document of
+// several as DOCUMENT:TABLE. Every table the editors offer is listed, whether DIR holds its
+// document or not (exporting a missing document gives the editor's empty table).
+int Table_List(const std::vector<std::string> &args, Io io);
 // One table of a configuration's document as CSV (the spreadsheet form), and back: the import
 // writes the document only when every line passes the table's check.
 int Table_Export(const std::vector<std::string> &args, Io io);
@@ -45,6 +52,8 @@ int Table_Import(const std::vector<std::string> &args, Io io);
 // cmd_export.cpp), without dialogs; Export_Usage lists the kinds one usage line each.
 int Export(const std::vector<std::string> &args, Io io);
 std::string Export_Usage();
+// The usage of each export kind (words "export", KIND), from the kinds' table.
+std::vector<usage::UsageEntry> Export_Kinds();
 // Writes the CANopen electronic data sheet of a configuration folder to a file, as the main
 // window's EDS command does; exit 1 with the message when the documents cannot be described.
 int Export_Eds(const std::vector<std::string> &args, Io io);
@@ -60,5 +69,11 @@ int Eds_Connections(const std::vector<std::string> &args, Io io);
 int Map(const std::vector<std::string> &args, Io io);
 
 int Run(const std::vector<std::string> &args, Io io);
+
+// The usage of every command in the order of the command table, a command of several kinds
+// (export) as one entry per kind: what the help, the manual page and the completion show.
+std::vector<usage::UsageEntry> Tool_Commands();
+// The whole usage of the tool, for its manual page.
+usage::ProgramUsage Tool_Usage();
 
 } // namespace gx::cli

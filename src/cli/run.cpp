@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,10 +17,17 @@ namespace gx::cli {
 
 namespace {
 
+// One row of the command table: the command's words, its usage, what it does in one sentence,
+// an example, and the function that runs it. A command of several kinds whose own table gives
+// each kind its usage (export) names that table in `kinds` and leaves its usage texts empty:
+// the help, the manual page and the completion list the kinds instead.
 struct Command {
     std::vector<std::string> words; // e.g. {"lang", "export"}
-    std::string usage;
+    std::string synopsis;
+    std::string description;
+    std::string example;
     std::function<int(const std::vector<std::string> &, Io)> run;
+    std::vector<usage::UsageEntry> (*kinds)() = nullptr;
 };
 
 int Version(const std::vector<std::string> &, Io io) {
@@ -27,30 +35,141 @@ int Version(const std::vector<std::string> &, Io io) {
     return 0;
 }
 
+int Help(const std::vector<std::string> &args, Io io);
+
 // The command table: add a command by adding a row.
 const std::vector<Command> &Commands() {
     static const std::vector<Command> commands = {
-        {{"--version"}, "gx114 --version", Version},
-        {{"lang", "export"}, "gx114 lang export [FILE]", Lang_Export},
-        {{"lang", "check"}, "gx114 lang check FILE", Lang_Check},
-        {{"check"}, "gx114 check DIR", Check},
-        {{"compile"}, "gx114 compile DIR", Compile},
-        {{"decode"}, "gx114 decode DIR", Decode},
-        {{"table", "export"}, "gx114 table export DIR DOCUMENT[:TABLE] FILE.csv", Table_Export},
-        {{"table", "import"}, "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv", Table_Import},
-        {{"export"}, Export_Usage(), Export},
-        {{"eds-connections"}, "gx114 eds-connections FILE", Eds_Connections},
-        {{"ede-objects"}, "gx114 ede-objects FILE", EDE_Objects},
-        {{"map"}, "gx114 map DIR [--svg FILE]", Map},
+        {{"--version"},
+         "gx114 --version",
+         "Prints the software code and version of the model the tool runs as.",
+         "gx114 --model GX121 --version",
+         Version},
+        {{"help"},
+         "gx114 help [COMMAND [SUBCOMMAND]]",
+         "Prints the usage of every command, or of one command with its description and an "
+         "example (as COMMAND --help does).",
+         "gx114 help table import",
+         Help},
+        {{"lang", "export"},
+         "gx114 lang export [FILE]",
+         "Prints the whole text table as a language file: the built-in English texts, overlaid "
+         "by those of FILE.",
+         "gx114 lang export LANGUAGE/Italiano.lng > Italiano-complete.lng",
+         Lang_Export},
+        {{"lang", "check"},
+         "gx114 lang check FILE",
+         "Tells what the program will make of a language file; exit 1 when lines are ignored.",
+         "gx114 lang check LANGUAGE/Italiano.lng",
+         Lang_Check},
+        {{"check"},
+         "gx114 check DIR",
+         "Runs each editor's check on the documents of a configuration folder, one line per "
+         "document; exit 1 when one fails.",
+         "gx114 check PROJECTS/Plant1",
+         Check},
+        {{"compile"},
+         "gx114 compile DIR",
+         "Compiles a configuration folder into DIR/bin/bank1.bin and bank2.bin, as the Update "
+         "Device step does.",
+         "gx114 compile PROJECTS/Plant1",
+         Compile},
+        {{"decode"},
+         "gx114 decode DIR",
+         "Prints the two device images of DIR/bin field by field.",
+         "gx114 decode PROJECTS/Plant1",
+         Decode},
+        {{"table", "list"},
+         "gx114 table list DIR [DOCUMENT]",
+         "Names the tables of every document (or of DOCUMENT) one a line, as table export and "
+         "table import take them.",
+         "gx114 table list PROJECTS/Plant1 ModbusTCPM_SetAccess.xml",
+         Table_List},
+        {{"table", "export"},
+         "gx114 table export DIR DOCUMENT[:TABLE] FILE.csv",
+         "Writes one table of a configuration's document to FILE.csv, for spreadsheets.",
+         "gx114 table export PROJECTS/Plant1 ModbusTCPM_SetAccess.xml:Modbus_Read read.csv",
+         Table_Export},
+        {{"table", "import"},
+         "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv",
+         "Reads FILE.csv back into one table of a document, and writes the document only when "
+         "every line passes the table's check.",
+         "gx114 table import PROJECTS/Plant1 ModbusTCPM_SetAccess.xml:Modbus_Read read.csv",
+         Table_Import},
+        {{"export"}, "", "", "", Export, Export_Kinds},
+        {{"eds-connections"},
+         "gx114 eds-connections FILE",
+         "Lists the connections of an EtherNet/IP EDS file as the connection chooser does, one "
+         "a line, the cells separated by a TAB.",
+         "gx114 eds-connections adapter.eds",
+         Eds_Connections},
+        {{"ede-objects"},
+         "gx114 ede-objects FILE",
+         "Lists the objects the EDE import reads from FILE, one a line, the fields separated by "
+         "a TAB.",
+         "gx114 ede-objects controller.csv",
+         EDE_Objects},
+        {{"map"},
+         "gx114 map DIR [--svg FILE]",
+         "Prints which bytes of the data array each variable and rule uses, then the problems "
+         "(exit 1 when there is any); --svg also draws the map into FILE.",
+         "gx114 map PROJECTS/Plant1 --svg map.svg",
+         Map},
     };
     return commands;
 }
 
 void Print_Usage(std::ostream &out) {
     out << "usage: gx114 [--model CODE] COMMAND\n";
-    for (const Command &command : Commands())
-        out << "  " << command.usage << '\n';
+    for (const usage::UsageEntry &command : Tool_Commands())
+        out << "  " << command.synopsis << '\n';
     out << "option:\n  " << Model_Option_Usage() << '\n';
+}
+
+bool Starts_With(const std::vector<std::string> &args, const std::vector<std::string> &words) {
+    return args.size() >= words.size() && std::equal(words.begin(), words.end(), args.begin());
+}
+
+std::string Joined(const std::vector<std::string> &words) {
+    std::string text;
+    for (const std::string &word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// `gx114 help [WORDS]`: the whole usage, or the commands whose words begin with WORDS (a
+// command's kinds for the command alone), each with its description and example.
+int Help(const std::vector<std::string> &args, Io io) {
+    if (args.empty()) {
+        Print_Usage(io.out);
+        return 0;
+    }
+    bool found = false;
+    for (const usage::UsageEntry &command : Tool_Commands()) {
+        if (!Starts_With(command.words, args))
+            continue;
+        io.out << (found ? "\n" : "") << "usage: " << command.synopsis << '\n'
+               << usage::Wrap(command.description, usage::kHelpWidth, 0, 0) << '\n'
+               << "example: " << command.example << '\n';
+        found = true;
+    }
+    if (found)
+        return 0;
+    io.err << "gx114 help: no command \"" << Joined(args) << "\"\n";
+    Print_Usage(io.err);
+    return kExitUsage;
+}
+
+// The help of `COMMAND ARGS... --help`: the command, or the kind that ARGS name first.
+int Command_Help(const Command &command, const std::vector<std::string> &rest, Io io) {
+    std::vector<std::string> topic = command.words;
+    if (command.kinds != nullptr && !rest.empty()) {
+        for (const usage::UsageEntry &kind : command.kinds()) {
+            if (kind.words.back() == rest[0])
+                topic = kind.words;
+        }
+    }
+    return Help(topic, io);
 }
 
 // The exit code of a command whose result is `code`: output that could not be written whole
@@ -88,21 +207,100 @@ int Run(const std::vector<std::string> &arguments, Io io) {
         return kExitUsage;
     }
     Apply_Model_Option(*model);
+    const auto help = std::find(args.begin(), args.end(), "--help");
     for (const Command &command : Commands()) {
-        if (args.size() < command.words.size())
-            continue;
-        if (!std::equal(command.words.begin(), command.words.end(), args.begin()))
+        if (!Starts_With(args, command.words))
             continue;
         const std::vector<std::string> rest(args.begin() + static_cast<long>(command.words.size()),
                                             args.end());
+        // `COMMAND ... --help` asks for the usage of the command, whatever else it holds.
+        if (help != args.end())
+            return Finish_Output(Command_Help(command, rest, io), io);
         return Finish_Output(command.run(rest, io), io);
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         Print_Usage(io.out);
         return Finish_Output(0, io);
     }
+    // The hidden list of the commands for the shell completion: one a line, the command's
+    // words, a TAB, then its arguments as its usage writes them.
+    if (args.size() == 1 && args[0] == "--commands") {
+        for (const usage::UsageEntry &command : Tool_Commands()) {
+            const std::string words = Joined(command.words);
+            const std::size_t lead = std::string("gx114 ").size() + words.size();
+            const std::string arguments =
+                command.synopsis.size() > lead ? command.synopsis.substr(lead + 1) : std::string();
+            io.out << words << '\t' << arguments << '\n';
+        }
+        return Finish_Output(0, io);
+    }
+    // `WORDS --help` where WORDS begin several commands (`gx114 table --help`).
+    if (help != args.end() && help != args.begin())
+        return Finish_Output(Help({args.begin(), help}, io), io);
     Print_Usage(io.err);
     return kExitUsage;
+}
+
+std::vector<usage::UsageEntry> Tool_Commands() {
+    std::vector<usage::UsageEntry> entries;
+    for (const Command &command : Commands()) {
+        if (command.kinds != nullptr) {
+            for (usage::UsageEntry &kind : command.kinds())
+                entries.push_back(std::move(kind));
+            continue;
+        }
+        entries.push_back({command.words, command.synopsis, command.description, command.example});
+    }
+    return entries;
+}
+
+usage::ProgramUsage Tool_Usage() {
+    std::vector<usage::Example> examples = {
+        {"Check a configuration and compile it when every document passes",
+         "gx114 check PROJECTS/Plant1 && gx114 compile PROJECTS/Plant1"},
+        {"Name the tables of the Modbus TCP master document, as the table commands take them",
+         "gx114 table list PROJECTS/Plant1 ModbusTCPM_SetAccess.xml"},
+        {"Run the checks of another model of the family",
+         "gx114 --model GX112 check PROJECTS/Plant1"},
+        {"Print the usage, description and example of one command", "gx114 help table import"},
+    };
+    return {
+        .name = "gx114",
+        .summary = "command-line twin of the GX114 Configurator",
+        .synopsis = {"gx114 [--model CODE] COMMAND [ARGUMENT...]",
+                     "gx114 help [COMMAND [SUBCOMMAND]]"},
+        .description =
+            {"gx114 does what the configurator's windows do, without them: it runs the editors' "
+             "checks on a configuration, compiles it into the device images, exports the files "
+             "the main window exports, moves a table of a document to and from CSV and decodes "
+             "a device image. Its messages are the windows' messages, and its output and exit "
+             "codes are a contract for scripts.",
+             "DIR is a configuration folder, PROJECTS/<name> in the configurator's workspace. "
+             "DOCUMENT is the file name of one of its documents and TABLE one table of a "
+             "document of several tables (the first when none is named); gx114 table list "
+             "names them all.",
+             "COMMAND --help prints the usage of that command with its description and an "
+             "example, as gx114 help COMMAND does."},
+        .commands = Tool_Commands(),
+        .options = {{{}, "--model CODE",
+                     "run the command as another model of the family (check then runs that "
+                     "model's checks): " + std::string(Model_Code_List()),
+                     "gx114 --model GX121 export gsdml PROJECTS/Plant1 GX121.xml"},
+                    {{}, "--help", "print the usage of every command (after a command: of that "
+                                   "command) and exit", "gx114 table export --help"}},
+        .exit_status = {{0, "success"},
+                        {1, "failure: a file or folder that cannot be read (with the system's "
+                            "reason), a check that fails, a configuration document that exists "
+                            "but cannot be read, or output that cannot be written whole"},
+                        {2, "usage error: an unknown command, document, table or model code, or "
+                            "wrong arguments"}},
+        .files = {{"PROJECTS/<name>/", "a configuration folder (DIR) with its XML documents"},
+                  {"PROJECTS/<name>/bin/bank1.bin, bank2.bin",
+                   "the two device images compile writes and decode reads"},
+                  {"LANGUAGE/<Language>.lng", "a language file of the configurator"}},
+        .examples = std::move(examples),
+        .see_also = {"gx114-configurator(1)", "gx114-sim(1)", "Ethernet_Update(1)"},
+    };
 }
 
 } // namespace gx::cli

@@ -87,6 +87,16 @@ UpdateJob Make_Update_Job(const std::filesystem::path &master_dir,
     return job;
 }
 
+std::filesystem::path Uploader_Program(const std::filesystem::path &work_dir,
+                                       const InstallLayout &installed) {
+    return Workspace_Or_Installed(work_dir / kUploaderFileName, installed.uploader_dir);
+}
+
+std::filesystem::path Firmware_File(const std::filesystem::path &master_dir,
+                                    const InstallLayout &installed) {
+    return Workspace_Or_Installed(master_dir / kFirmwareFileName, installed.Master_Dir());
+}
+
 bool Writes_Firmware(const UpdateJob &job) {
     return job.option != static_cast<int>(UpdateOption::Configuration);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "project/install_layout.h"
 
 #include <filesystem>
 #include <string>
@@ -41,6 +42,16 @@ struct UpdateJob {
 UpdateJob Make_Update_Job(const std::filesystem::path &master_dir,
                           const std::filesystem::path &conf_dir, const std::string &address,
                           int option, bool read_back);
+
+// The uploader program to run: the workspace's copy when it holds one (a build, whose
+// workspace is bin/ where the uploader is built), otherwise the installed copy's.
+std::filesystem::path Uploader_Program(const std::filesystem::path &work_dir,
+                                       const InstallLayout &installed);
+
+// The firmware image an update writes: the one in the workspace's MASTER first, then the one
+// in the installed data folder's MASTER; the workspace's path when neither exists.
+std::filesystem::path Firmware_File(const std::filesystem::path &master_dir,
+                                    const InstallLayout &installed);
 
 // Whether the job writes the firmware file, and the configuration (the two bank files). An
 // index outside the list writes what the first entry writes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/install_layout.h"
 #include "project/project_files.h"
 #include "project/settings.h"
 
@@ -17,6 +18,9 @@ struct AppState {
     std::filesystem::path Master_Dir;
     std::filesystem::path Projects_Dir;
     std::filesystem::path Language_Dir;
+    // Where an installed copy's uploader and data folder lie (empty: look only in the
+    // workspace); set once at start from the executable's folder.
+    InstallLayout installed;
 
     Settings settings;                // Conf_Name, Last_IP_Address, Language and the four flags
     std::filesystem::path Conf_Dir;   // empty when no configuration is open

@@ -3,6 +3,12 @@
 #include <map>
 #include <string>
 
+// The program's version is the project version of the build (CMakeLists.txt), the same that
+// the package carries.
+#ifndef GX_PROGRAM_VERSION
+#error "GX_PROGRAM_VERSION must be defined by the build (src/project/CMakeLists.txt)"
+#endif
+
 namespace gx {
 
 namespace detail {
@@ -10,7 +16,7 @@ ModelProfile g_active_model{
     "SWGX114",
     "OPC UA Server / EtherNet/IP - Converter",
     "Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ",
-    "1.001",
+    GX_PROGRAM_VERSION,
     "MNGX114",
     "HDGX114",
     "SimGX114.sim",
@@ -94,8 +100,9 @@ const std::map<std::string_view, ProfileTexts> &Profiles() {
         std::map<std::string_view, ProfileTexts> map;
         for (const FamilyModel &model : Family()) {
             ProfileTexts &texts = map[model.code] = Make_Profile(model);
-            texts.profile = {texts.sw_code,  texts.sw_desc,     texts.main_caption,   "1.001",
-                             texts.doc_code, texts.device_code, texts.firmware_image, model.code};
+            texts.profile = {texts.sw_code,        texts.sw_desc,  texts.main_caption,
+                             GX_PROGRAM_VERSION,   texts.doc_code, texts.device_code,
+                             texts.firmware_image, model.code};
         }
         return map;
     }();

@@ -1,5 +1,7 @@
 // Ethernet_Update: performs the update job Ethernet_Update.xml found beside the program (or
 // the job file named as its only argument) and exits 0 only when every operation succeeded.
+// Its usage (--help, --version) is the table Uploader_Usage of cli/usage.h.
+#include "cli/usage.h"
 #include "common/file_io.h"
 #include "uploader/progress.h"
 #include "uploader/uploader.h"
@@ -12,6 +14,9 @@ int main(int argc, char **argv) {
     namespace fs = std::filesystem;
     fs::path job_path;
     if (argc == 2) {
+        if (const auto code = gx::usage::Help_Or_Version(argv[1], gx::usage::Uploader_Usage,
+                                                         std::cout, std::cerr))
+            return *code;
         job_path = gx::Path_From_Utf8(argv[1]);
     } else if (argc == 1) {
         std::error_code ec;
@@ -19,7 +24,7 @@ int main(int argc, char **argv) {
         job_path =
             (ec ? fs::absolute(argv[0]).parent_path() : self.parent_path()) / "Ethernet_Update.xml";
     } else {
-        std::cerr << "usage: Ethernet_Update [JOB_FILE]\n";
+        gx::usage::Print_Synopsis(gx::usage::Uploader_Usage(), std::cerr);
         return 2;
     }
     const auto job = gx::boot::Read_Upload_Job(job_path);

@@ -80,6 +80,15 @@ TEST_F(WorkspaceTest, ReadOnlyExecutableFolderUsesPerUserFolder) {
     EXPECT_TRUE(fs::is_directory(m_dir / "user"));
 }
 
+// An installed copy keeps its workspace in the per-user folder even where it could write
+// beside its executable (a prefix in the user's home, or run by root); without a per-user
+// folder it falls back on the executable's folder as any copy does.
+TEST_F(WorkspaceTest, InstalledCopyUsesPerUserFolderEvenWhenWritable) {
+    EXPECT_EQ(gx::Choose_Work_Dir(m_dir, m_dir / "home", true), m_dir / "home");
+    EXPECT_TRUE(fs::is_directory(m_dir / "home"));
+    EXPECT_EQ(gx::Choose_Work_Dir(m_dir, fs::path(), true), m_dir);
+}
+
 TEST_F(WorkspaceTest, NewConfigurationRulesAndRefusals) {
     gx::Prepare_Workspace(m_state, m_dir);
     EXPECT_EQ(gx::Create_Configuration(m_state, "Plant1"), gx::NewConfigurationError::None);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -95,6 +96,89 @@ TEST_F(TableCliTest, UsageErrors) {
     EXPECT_EQ(Run_Tool(Args("export", "Nothing.xml", "t.csv")).exit_code, 2);
     EXPECT_EQ(Run_Tool(Args("export", "ModbusTCPM_SetAccess.xml:Nope", "t.csv")).exit_code, 2);
     EXPECT_EQ(Run_Tool(Args("import", "ModbusTCPM_SetAccess.xml", "missing.csv")).exit_code, 1);
+}
+
+// `table list`: what the table commands take, one a line, for the whole folder or one
+// document; the errors as the other commands report them.
+struct TableListCase {
+    const char *name;
+    std::string args;
+    int exit_code;
+    std::string out; // the whole output, or (whole folder) its beginning
+    std::string err; // a part of the error output; empty: none
+};
+
+class TableListCliTest : public ::testing::TestWithParam<TableListCase> {};
+
+const std::string kPass = std::string(GX_TEST_DATA_DIR) + "/check/pass";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableListCliTest,
+    ::testing::Values(
+        TableListCase{"WholeFolder", kPass, 0,
+                      "OPC_UA_Server.xml\nModbusM_SetAccess.xml:Modbus_Read\n"
+                      "ModbusM_SetAccess.xml:Modbus_Write\n",
+                      ""},
+        TableListCase{"DocumentOfSeveralTables", kPass + " ModbusTCPM_SetAccess.xml", 0,
+                      "ModbusTCPM_SetAccess.xml:Modbus_Read\n"
+                      "ModbusTCPM_SetAccess.xml:Modbus_Write\n",
+                      ""},
+        TableListCase{"DocumentOfOneTable", kPass + " EtherNetIP_Master_Rules.xml", 0,
+                      "EtherNetIP_Master_Rules.xml\n", ""},
+        TableListCase{"TheVariables", kPass + " OPC_UA_Server.xml", 0, "OPC_UA_Server.xml\n", ""},
+        // A folder without the document still lists the editor's tables.
+        TableListCase{"DocumentTheFolderLacks",
+                      std::string(GX_TEST_DATA_DIR) + "/check/can-pass SNMP_Trap.xml", 0,
+                      "SNMP_Trap.xml:SNMP_Trap_Read\nSNMP_Trap.xml:SNMP_Trap_Write\n", ""},
+        TableListCase{"UnknownDocument", kPass + " Nothing.xml", 2, "",
+                      "gx114 table list: no table editor edits Nothing.xml; the documents with "
+                      "tables are:\n  OPC_UA_Server.xml\n  ModbusM_SetAccess.xml\n"},
+        TableListCase{"DocumentWithoutTables", kPass + " ParGen.xml", 2, "",
+                      "  ModbusTCPM_SetAccess.xml\n"},
+        TableListCase{"TableForDocument", kPass + " ModbusTCPM_SetAccess.xml:Modbus_Read", 2, "",
+                      "no table editor edits ModbusTCPM_SetAccess.xml:Modbus_Read"},
+        TableListCase{"MissingFolder", "/nonexistent/conf", 1, "",
+                      "gx114 table list: /nonexistent/conf cannot be read: No such file or "
+                      "directory\n"},
+        TableListCase{"FileForFolder", kPass + "/ParGen.xml", 1, "",
+                      "ParGen.xml cannot be read: Not a directory\n"},
+        TableListCase{"NoFolder", "", 2, "", "usage: gx114 table list DIR [DOCUMENT]\n"},
+        TableListCase{"TooManyArguments", kPass + " ParGen.xml extra", 2, "",
+                      "usage: gx114 table list DIR [DOCUMENT]\n"}),
+    [](const ::testing::TestParamInfo<TableListCase> &info) { return info.param.name; });
+
+TEST_P(TableListCliTest, ListsOrRefuses) {
+    const TableListCase &c = GetParam();
+    const auto r = Run_Tool("table list " + c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    if (c.args == kPass)
+        EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
+    else
+        EXPECT_EQ(r.out, c.out);
+    if (c.err.empty())
+        EXPECT_EQ(r.err, "");
+    else
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+}
+
+// Every line the list gives is an argument `table export` takes, and no two lines are the same
+// (two tables of a document never share a name).
+TEST_F(TableCliTest, EveryListedTableExports) {
+    const auto list = Run_Tool("table list '" + dir.path().string() + "'");
+    ASSERT_EQ(list.exit_code, 0) << list.err;
+    std::set<std::string> names;
+    int tables = 0;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line); ++tables) {
+        SCOPED_TRACE(line);
+        names.insert(line);
+        fs::remove(dir / "t.csv");
+        const auto exported = Run_Tool(Args("export", line, "t.csv"));
+        EXPECT_EQ(exported.exit_code, 0) << exported.err;
+        EXPECT_TRUE(fs::exists(dir / "t.csv"));
+    }
+    EXPECT_GT(tables, 20);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(tables));
 }
 
 } // namespace

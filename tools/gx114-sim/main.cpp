@@ -4,9 +4,12 @@
 //             [--drop N] [--identity TEXT] [--session-timeout SECONDS] [--verbose]
 //             [--opcua-port N]
 //   gx114-sim --decode FOLDER
+//   gx114-sim --help | --version
+// The options are described in the table Simulator_Usage of cli/usage.h (help, manual page).
 // --opcua-port N also serves the variables of the variable area held to OPC UA clients on
 // opc.tcp://127.0.0.1:N (tools/opcua-server/server.js run by node), started again after each
 // update of the variable area.
+#include "cli/usage.h"
 #include "common/file_io.h"
 #include "device_sim.h"
 #include "opcua_server.h"
@@ -26,10 +29,7 @@ void On_Signal(int) {
 }
 
 int Usage() {
-    std::cerr << "usage: gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE]\n"
-                 "                 [--idle-exit SECONDS] [--drop N] [--identity TEXT]\n"
-                 "                 [--session-timeout SECONDS] [--verbose] [--opcua-port N]\n"
-                 "       gx114-sim --decode FOLDER\n";
+    gx::usage::Print_Synopsis(gx::usage::Simulator_Usage(), std::cerr);
     return 2;
 }
 
@@ -61,6 +61,9 @@ int main(int argc, char **argv) {
             verbose = true;
             continue;
         }
+        if (const auto code =
+                gx::usage::Help_Or_Version(arg, gx::usage::Simulator_Usage, std::cout, std::cerr))
+            return *code;
         if (!has_value)
             return Usage();
         const std::string value = argv[++i];

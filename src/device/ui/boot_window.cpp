@@ -270,6 +270,8 @@ void TFBoot::Btn_UpdateClick() {
     UpdateJob job =
         Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
                         m_cb_update_options->currentIndex(), m_cb_read_back->isChecked());
+    // An installed copy's firmware may lie in its data folder rather than in the workspace.
+    job.firmware_file = Firmware_File(m_state.Master_Dir, m_state.installed);
     job.boot_port = m_boot_port;
     job.boot_port_sec = m_boot_port_sec;
     // What cannot work is refused before the device is asked anything.
@@ -312,8 +314,12 @@ void TFBoot::Start_Uploader() {
     m_pb_operation->setValue(0);
     m_uploader = new QProcess(this);
     m_uploader->setObjectName("Uploader");
-    // The uploader finds its job file beside itself; it gets no argument.
-    m_uploader->setProgram(QPathText(m_state.Work_Dir / kUploaderFileName));
+    // The workspace's own uploader finds its job file beside itself and gets no argument; the
+    // installed copy's lies elsewhere, so the job file in the workspace is named to it.
+    const std::filesystem::path uploader = Uploader_Program(m_state.Work_Dir, m_state.installed);
+    m_uploader->setProgram(QPathText(uploader));
+    if (uploader.parent_path() != m_state.Work_Dir)
+        m_uploader->setArguments({QPathText(m_state.Work_Dir / kUpdateJobFileName)});
     m_uploader->setProcessChannelMode(QProcess::MergedChannels);
     connect(m_uploader, &QProcess::readyReadStandardOutput, this, [this] { Uploader_Output(); });
     connect(m_uploader, &QProcess::finished, this,

@@ -222,6 +222,34 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     EXPECT_NE(job->find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"), std::string::npos);
 }
 
+// An installed copy: the workspace (the per-user folder) holds neither the uploader nor the
+// firmware; both come from the installed folders, and the uploader, which lies elsewhere than
+// the job file, is told where the job file is.
+TEST_F(BootWindowTest, AnInstalledCopyUpdatesWithItsInstalledUploaderAndFirmware) {
+    const gx::test::TempDir prefix{"gx_boot_prefix"};
+    m_state.installed = {prefix / "libexec", prefix / "share"};
+    fs::create_directories(m_state.installed.uploader_dir);
+    fs::create_directories(m_state.installed.Master_Dir());
+    fs::copy_file(GX_UPLOADER, m_state.installed.uploader_dir / gx::kUploaderFileName);
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    const std::string firmware(4096, '\x5a');
+    ASSERT_TRUE(
+        gx::Write_File_Atomic(m_state.installed.Master_Dir() / gx::kFirmwareFileName, firmware));
+    Start_Simulator();
+    m_window->show();
+    ASSERT_EQ(Options()->currentIndex(), 0); // firmware and configuration
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Click_Update();
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
+    EXPECT_EQ(seen.icon, QMessageBox::Information) << seen.text.toStdString();
+    EXPECT_EQ(Device_File("firmware-08000.bin"), firmware);
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
+    EXPECT_TRUE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_FALSE(fs::exists(m_work / gx::kUploaderFileName));
+}
+
 // The default option writes the firmware: without the file in MASTER the update is refused
 // before anything is sent, naming the file.
 TEST_F(BootWindowTest, AMissingFirmwareIsRefusedUpFront) {

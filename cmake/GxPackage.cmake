@@ -1,0 +1,35 @@
+# The Debian package, built from the build folder with `cpack -G DEB`: what cmake --install
+# puts into a prefix (GxInstall.cmake), under /usr, binaries stripped. Its version is the
+# project version of the root CMakeLists.txt, which the program shows as its own (About window,
+# gx114 --version), followed by the package revision.
+set(GX_PACKAGE_MAINTAINER
+    "GX114 Configurator developers <gx114-configurator@users.noreply.github.com>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(GX_PACKAGE_REVISION 1 CACHE STRING
+    "Debian revision of the package (the version is the project version)")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${GX_INSTALL_NAME})
+set(CPACK_PACKAGE_VENDOR "GX114 Configurator developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/gx114/configurator")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator of the GX114 OPC UA / EtherNet/IP gateway")
+# The long description, lines already shorter than 80 columns (the summary goes first).
+file(READ ${GX_PACKAGING_DIR}/debian/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+# The install rules of the programs strip them (debug information stays in the build).
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GX_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${GX_PACKAGE_REVISION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CPACK_PACKAGE_HOMEPAGE_URL})
+# The Depends line comes from the libraries the binaries link (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Control files get the permissions Debian expects (0644, scripts 0755).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

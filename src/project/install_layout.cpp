@@ -1,0 +1,45 @@
+#include "project/install_layout.h"
+
+#include <system_error>
+
+// The install rules (cmake/GxInstall.cmake) give the paths from the executables' folder to the
+// uploader's folder and to the data folder, so that they follow the install directories the
+// package was configured with.
+#ifndef GX_UPLOADER_DIR_FROM_BIN
+#error "GX_UPLOADER_DIR_FROM_BIN must be defined by the build (cmake/GxInstall.cmake)"
+#endif
+#ifndef GX_DATA_DIR_FROM_BIN
+#error "GX_DATA_DIR_FROM_BIN must be defined by the build (cmake/GxInstall.cmake)"
+#endif
+
+namespace gx {
+
+namespace fs = std::filesystem;
+
+fs::path InstallLayout::Master_Dir() const {
+    return data_dir.empty() ? fs::path() : data_dir / "MASTER";
+}
+
+bool InstallLayout::Installed() const {
+    std::error_code ec;
+    return !data_dir.empty() && fs::is_directory(data_dir, ec);
+}
+
+InstallLayout Install_Layout_Of(const fs::path &exe_dir) {
+    if (exe_dir.empty())
+        return {};
+    return {(exe_dir / GX_UPLOADER_DIR_FROM_BIN).lexically_normal(),
+            (exe_dir / GX_DATA_DIR_FROM_BIN).lexically_normal()};
+}
+
+fs::path Workspace_Or_Installed(const fs::path &workspace_file, const fs::path &installed_dir) {
+    std::error_code ec;
+    if (fs::is_regular_file(workspace_file, ec) || installed_dir.empty())
+        return workspace_file;
+    const fs::path installed = installed_dir / workspace_file.filename();
+    if (fs::is_regular_file(installed, ec))
+        return installed;
+    return workspace_file;
+}
+
+} // namespace gx
