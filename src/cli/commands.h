@@ -33,6 +33,10 @@ int Check(const std::vector<std::string> &args, Io io);
 int Compile(const std::vector<std::string> &args, Io io);
 // Prints the compiled device image of a configuration folder for a person to check.
 int Decode(const std::vector<std::string> &args, Io io);
+// Reads the two device images from a device (or from two image files) and rebuilds the
+// configuration's documents from them into an empty or new folder, with the images in its bin
+// folder; then notes what the images cannot hold, one line per kind.
+int Pull(const std::vector<std::string> &args, Io io);
 // Writes the BACnet EDE object list of a configuration folder's server objects to FILE
 // (replacing it), as the main window's export does.
 int Export_EDE(const std::vector<std::string> &args, Io io);
@@ -67,6 +71,19 @@ int Eds_Connections(const std::vector<std::string> &args, Io io);
 // window:table<TAB>row<TAB>name"), then the problems one a line; exit 1 when there is any.
 // With --svg FILE it also writes the map's picture to FILE (replacing it).
 int Map(const std::vector<std::string> &args, Io io);
+
+// Compiles a configuration folder and updates one gateway or several at once as the Update
+// Device window does; prints one outcome line per device (or one JSON object), exit 0 only
+// when every device holds the update verified (cmd_update.cpp lists the outcome codes).
+int Update(const std::vector<std::string> &args, Io io);
+
+// Compares two configuration folders (or two versions of one document) as their editors read
+// them and prints the differences, as text or with --json as one JSON object. Exit 0 when they
+// agree, 1 when they differ, kExitCannotCompare when a folder or document cannot be read; 2
+// stays the usage error. With --git it takes the arguments git gives a diff driver and exits 0
+// whether or not the versions differ, as git expects of one.
+inline constexpr int kExitCannotCompare = 3;
+int Diff(const std::vector<std::string> &args, Io io);
 
 int Run(const std::vector<std::string> &args, Io io);
 

@@ -74,11 +74,31 @@ const std::vector<Command> &Commands() {
          "Device step does.",
          "gx114 compile PROJECTS/Plant1",
          Compile},
+        {{"update"},
+         "gx114 update DIR --device HOST[:PORT] [--devices FILE] [OPTION...]",
+         "Compiles DIR and updates each gateway as the Update Device window does (echo check, "
+         "job file, uploader), several at once, with progress on standard error and one "
+         "outcome line per device: verified (exit 0), not-written (1), refused (3: a check "
+         "failed, nothing was sent), unverified (4) or partial (5), the worst deciding the exit "
+         "code. --devices FILE names one address a line; --option 0, 1 or 2 writes firmware "
+         "and configuration, the firmware or the configuration; --no-read-back; --json gives "
+         "one JSON object per device; --jobs N (1 to 32, default 8) updates at once; "
+         "--workspace WS when DIR is not WS/PROJECTS/NAME.",
+         "gx114 update PROJECTS/Plant1 --device 127.0.0.1:2008 --device 127.0.0.1:2009",
+         Update},
         {{"decode"},
          "gx114 decode DIR",
          "Prints the two device images of DIR/bin field by field.",
          "gx114 decode PROJECTS/Plant1",
          Decode},
+        {{"pull"},
+         "gx114 pull [--device HOST[:PORT]] [--bank1 FILE --bank2 FILE] DIR",
+         "Reads the two device images from the device at HOST (boot port 2008, else 2007, or "
+         "PORT), or from two image files, and rebuilds ParGen.xml and OPC_UA_Server.xml from "
+         "them into DIR, an empty or new folder, with the images in DIR/bin; a note names what "
+         "the images cannot hold.",
+         "gx114 pull --device 127.0.0.1 PROJECTS/Plant1-device",
+         Pull},
         {{"table", "list"},
          "gx114 table list DIR [DOCUMENT]",
          "Names the tables of every document (or of DOCUMENT) one a line, as table export and "
@@ -115,6 +135,15 @@ const std::vector<Command> &Commands() {
          "(exit 1 when there is any); --svg also draws the map into FILE.",
          "gx114 map PROJECTS/Plant1 --svg map.svg",
          Map},
+        {{"diff"},
+         "gx114 diff [--json] OLD {NEW | --device HOST[:PORT]}",
+         "Compares two configuration folders or two versions of one document as the editors "
+         "read them, or with --device a configuration with the images a device holds (the "
+         "parameters and OPC UA variables, as compiled); exit 0 when they agree, 1 when they "
+         "differ, 3 when a side cannot be read; --git PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE "
+         "NEW-HEX NEW-MODE takes what git gives a diff driver and exits 0 either way.",
+         "gx114 diff PROJECTS/Plant1 PROJECTS/Plant2",
+         Diff},
     };
     return commands;
 }
@@ -263,6 +292,16 @@ usage::ProgramUsage Tool_Usage() {
         {"Run the checks of another model of the family",
          "gx114 --model GX112 check PROJECTS/Plant1"},
         {"Print the usage, description and example of one command", "gx114 help table import"},
+        {"Rebuild the configuration a gateway holds into a new folder",
+         "gx114 pull --device 127.0.0.1 PROJECTS/Plant1-device"},
+        {"Tell whether the gateway at 127.0.0.1 holds what the configuration compiles to",
+         "gx114 diff PROJECTS/Plant1 --device 127.0.0.1"},
+        {"Let git show the changes of configuration documents as the editors see them (with "
+         "the line PROJECTS/*/*.xml diff=gx114 in .gitattributes)",
+         "git config diff.gx114.command \"gx114 diff --git\""},
+        {"Update the configuration only of the gateways listed in a file, several at once, "
+         "and keep the outcomes as JSON",
+         "gx114 update PROJECTS/Plant1 --devices line3.txt --option 2 --json > outcomes.json"},
     };
     return {
         .name = "gx114",
@@ -292,12 +331,27 @@ usage::ProgramUsage Tool_Usage() {
                         {1, "failure: a file or folder that cannot be read (with the system's "
                             "reason), a check that fails, a configuration document that exists "
                             "but cannot be read, or output that cannot be written whole"},
+                        {1, "update: nothing was written to a device, it keeps what it held (it "
+                            "did not answer, or the uploader could not run or write anything)"},
+                        {1, "diff: the two sides differ"},
                         {2, "usage error: an unknown command, document, table or model code, or "
-                            "wrong arguments"}},
+                            "wrong arguments"},
+                        {3, "update: the configuration was refused before anything was sent (a "
+                            "check failed, the firmware file is missing, the parameters were "
+                            "never saved)"},
+                        {3, "diff: the two sides cannot be compared (a folder or document that "
+                            "cannot be read, images that do not read back, a device that does "
+                            "not answer, or output that cannot be written whole)"},
+                        {4, "update: written and confirmed by length and CRC, but not read back "
+                            "(--no-read-back)"},
+                        {5, "update: a device may hold a partial update (a failure after "
+                            "something was stored, or an uploader that ended without a result)"}},
         .files = {{"PROJECTS/<name>/", "a configuration folder (DIR) with its XML documents"},
                   {"PROJECTS/<name>/bin/bank1.bin, bank2.bin",
                    "the two device images compile writes and decode reads"},
-                  {"LANGUAGE/<Language>.lng", "a language file of the configurator"}},
+                  {"LANGUAGE/<Language>.lng", "a language file of the configurator"},
+                  {"Ethernet_Update-<host>-<port>.xml",
+                   "the job update gave the uploader for that device, in the workspace"}},
         .examples = std::move(examples),
         .see_also = {"gx114-configurator(1)", "gx114-sim(1)", "Ethernet_Update(1)"},
     };

@@ -142,9 +142,9 @@ void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &serve
     for (const ImageField &field : Parameter_Block_Fields())
         Read_Field(keys, field, block);
     // What the variable area carries of the parameters.
-    server.Port = static_cast<std::uint16_t>(keys.Int("OPC_UA_Server_Port", 4840));
-    server.NTP = keys.Text_Of("NTP_Server_URL").value_or("");
-    server.NTP_Time = static_cast<std::uint32_t>(keys.Int("NTP_Poll_Time", 1000));
+    server.Port = static_cast<std::uint16_t>(keys.Int(kServerPortKey, 4840));
+    server.NTP = keys.Text_Of(kNtpServerKey).value_or("");
+    server.NTP_Time = static_cast<std::uint32_t>(keys.Int(kNtpPollTimeKey, 1000));
 }
 
 std::uint16_t Row_Number(std::optional<std::string_view> text, std::int32_t fallback) {

@@ -8,13 +8,17 @@
 
 namespace gx {
 
-Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir) {
+Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &conf_dir) {
     Result<OpcUaRowViews> variables = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
     if (variables) {
         if (Status checked = Check_OPC_UA_Row_Views(variables->by_first_node); !checked)
-            return checked;
+            return Failure{checked.error()};
     }
-    Result<DeviceImage> image = Compile_Image(Read_Image_Source(conf_dir, std::move(variables)));
+    return Compile_Image(Read_Image_Source(conf_dir, std::move(variables)));
+}
+
+Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir) {
+    Result<DeviceImage> image = Check_And_Compile_Device_Image(conf_dir);
     if (!image)
         return Failure{image.error()};
     return Write_Device_Image(*image, conf_dir);

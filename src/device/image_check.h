@@ -1,10 +1,15 @@
 #pragma once
 
 #include "common/result.h"
+#include "device/device_image.h"
 
 #include <filesystem>
 
 namespace gx {
+
+// The check and the compile of Check_And_Build_Device_Image without the writing: a failure is
+// a refusal of the configuration (the check's or the compiler's message), never of the disk.
+Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &conf_dir);
 
 // The update's compile step: the variable table of a configuration folder, loaded as its editor
 // loads it, must pass the editor's check before it is compiled (a document written before the

@@ -33,12 +33,20 @@ struct ImageField {
     std::size_t copy_offset = 0; // the value is written here too (0: no copy)
 };
 
-// Packs four octets as a field value (first octet highest).
-constexpr std::uint32_t Octets(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+// Packs four octets as a field value (first octet highest). Not named after the octets: the
+// parameter set's `Octets` (four octet texts) is another thing in the same namespace.
+constexpr std::uint32_t Address_Value(std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                                      std::uint8_t d) {
     return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
 }
 
 // The fields of the parameter block in the order the decoder prints them.
 std::span<const ImageField> Parameter_Block_Fields();
+
+// The parameter keys whose values the variable area's header carries (the OPC UA server
+// record) rather than the parameter block: the compiler reads them, the inverse writes them.
+inline constexpr std::string_view kServerPortKey = "OPC_UA_Server_Port";
+inline constexpr std::string_view kNtpServerKey = "NTP_Server_URL";
+inline constexpr std::string_view kNtpPollTimeKey = "NTP_Poll_Time";
 
 } // namespace gx

@@ -1,6 +1,7 @@
 #include "device/update_progress.h"
 
 #include "common/file_io.h"
+#include "common/text_util.h"
 #include "text/text_table.h"
 
 namespace gx {
@@ -16,6 +17,7 @@ constexpr int kTextPartialUpdate = 1445;
 constexpr int kTextCancelledIn = 1446;
 constexpr int kTextNoResult = 1448;
 constexpr int kTextFailed = 1464;
+constexpr int kTextNothingWritten = 1465;
 
 long long Number(std::size_t value) {
     return static_cast<long long>(value);
@@ -31,6 +33,8 @@ std::string File_Name(const std::string &path) {
 
 bool UpdateProgress::Feed_Line(std::string_view line) {
     const auto event = boot::Parse_Progress_Line(line);
+    const std::string previous = std::move(m_previous_line);
+    m_previous_line = Trim(line);
     if (!event)
         return false;
     using Kind = boot::ProgressEvent::Kind;
@@ -50,18 +54,21 @@ bool UpdateProgress::Feed_Line(std::string_view line) {
         m_total = event->b;
         break;
     case Kind::Done:
-        m_written.push_back(m_file);
+        // Operations end one after another: a line out of that order names no file written.
+        if (event->a == m_operation && event->a == m_written.size() + 1)
+            m_written.push_back(m_file);
         break;
     case Kind::Completed:
-        m_completed = true;
-        m_count = event->a;
+        m_final = FinalLine::Completed;
+        m_completed_count = event->a;
         m_verified = event->b != 0;
         break;
     case Kind::Failed:
-        m_failed = true;
+        m_final = FinalLine::Failed;
         m_failed_operation = event->a;
         m_failed_count = event->b;
         m_reason = event->text;
+        m_nothing_written = previous == boot::kNothingWrittenLine;
         break;
     }
     return true;
@@ -76,26 +83,44 @@ std::string UpdateProgress::Operation_Text() const {
 
 UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
                                                int exit_code) const {
+    Outcome outcome;
+    outcome.operations_done = m_written.size();
+    outcome.operations_total = m_count;
     if (cancelled) {
-        return {OutcomeKind::Cancelled,
-                Text_Format(kTextCancelledIn, {Number(m_operation), Number(m_count)}) + "\n" +
-                    Text(kTextPartialUpdate)};
+        outcome.kind = OutcomeKind::Cancelled;
+        outcome.message = Text_Format(kTextCancelledIn, {Number(m_operation), Number(m_count)}) +
+                          "\n" + Text(kTextPartialUpdate);
+        return outcome;
     }
-    if (m_completed && normal_exit) {
-        std::string message = Text_Format(m_verified ? kTextCompletedVerified : kTextCompleted,
-                                          {Number(m_written.size()), Number(m_count)});
+    if (m_final == FinalLine::Completed && normal_exit && exit_code == 0) {
+        outcome.kind = OutcomeKind::Success;
+        outcome.holds = m_verified ? DeviceHolds::Update_Verified : DeviceHolds::Update_Unverified;
+        outcome.operations_done = m_completed_count;
+        outcome.operations_total = m_completed_count;
+        outcome.message = Text_Format(m_verified ? kTextCompletedVerified : kTextCompleted,
+                                      {Number(m_written.size()), Number(m_completed_count)});
         for (const std::string &file : m_written)
-            message += "\n" + file;
-        return {OutcomeKind::Success, message};
+            outcome.message += "\n" + file;
+        return outcome;
     }
-    if (m_failed) {
-        if (m_failed_operation == 0)
-            return {OutcomeKind::Failure, Text(kTextFailed) + m_reason};
-        return {OutcomeKind::Failure,
-                Text_Format(kTextFailedIn, {Number(m_failed_operation), Number(m_failed_count)}) +
-                    File_Name(m_file) + ": " + m_reason + "\n" + Text(kTextPartialUpdate)};
+    if (m_final == FinalLine::Failed && normal_exit && exit_code != 0) {
+        // Before the first operation (a job that cannot be read) nothing reached the device.
+        const bool nothing_written = m_failed_operation == 0 || m_nothing_written;
+        outcome.holds = nothing_written ? DeviceHolds::Old_Content : DeviceHolds::Maybe_Partial;
+        outcome.operations_done = m_failed_operation > 0 ? m_failed_operation - 1 : 0;
+        outcome.operations_total = m_failed_count;
+        if (m_failed_operation == 0) {
+            outcome.message = Text(kTextFailed) + m_reason;
+            return outcome;
+        }
+        outcome.message =
+            Text_Format(kTextFailedIn, {Number(m_failed_operation), Number(m_failed_count)}) +
+            File_Name(m_file) + ": " + m_reason + "\n" +
+            Text(nothing_written ? kTextNothingWritten : kTextPartialUpdate);
+        return outcome;
     }
-    return {OutcomeKind::Failure, Text_Format(kTextNoResult, {normal_exit ? exit_code : -1})};
+    outcome.message = Text_Format(kTextNoResult, {normal_exit ? exit_code : -1});
+    return outcome;
 }
 
 } // namespace gx

@@ -9,8 +9,17 @@
 
 namespace gx {
 
-// What the update window shows of a running uploader, from the progress lines of its output:
-// the operation in progress with the bytes done of its file, and at the end the outcome.
+// What a device holds after an update, as far as the uploader's end tells.
+enum class DeviceHolds {
+    Update_Verified,   // every file written and read back equal
+    Update_Unverified, // every file written and confirmed by its length and CRC, not read back
+    Old_Content,       // nothing was written: the device keeps what it held
+    Maybe_Partial,     // something may have been written: the device may hold a partial update
+};
+
+// What the update window and `gx114 update` show of a running uploader, from the progress
+// lines of its output: the operation in progress with the bytes done of its file, and at the
+// end the outcome.
 class UpdateProgress {
 public:
     // Takes one line of the uploader's output; true when it was a progress line.
@@ -18,16 +27,27 @@ public:
 
     // "Operation 1 of 3: writing bank1.bin" (or reading back), empty before the first one.
     std::string Operation_Text() const;
+    // The operation in progress (1 for the first, 0 before it), of how many, and whether its
+    // file is being read back; the bytes done and total of that file.
+    std::size_t Operation() const { return m_operation; }
+    std::size_t Count() const { return m_count; }
+    bool Verifying() const { return m_verifying; }
     std::size_t Done() const { return m_done; }
     std::size_t Total() const { return m_total; }
 
     enum class OutcomeKind { Success, Failure, Cancelled };
     struct Outcome {
         OutcomeKind kind = OutcomeKind::Failure;
+        DeviceHolds holds = DeviceHolds::Maybe_Partial;
         std::string message;
+        std::size_t operations_done = 0;
+        std::size_t operations_total = 0;
     };
     // The final message once the uploader has ended: `cancelled` when the user stopped it,
-    // `normal_exit` false when it crashed or was killed, with its exit code otherwise.
+    // `normal_exit` false when it crashed or was killed, with its exit code otherwise. The
+    // uploader's result counts only when its last "completed" or "failed" line and its exit
+    // status agree (0 with completed, another code with failed): an earlier such line may have
+    // come from text the device sent, and an uploader that ended otherwise gave no result.
     Outcome Finish(bool cancelled, bool normal_exit, int exit_code) const;
 
 private:
@@ -38,12 +58,17 @@ private:
     std::size_t m_done = 0;
     std::size_t m_total = 0;
     std::vector<std::string> m_written; // files of the operations that succeeded
-    bool m_completed = false;
+    // The last "completed" or "failed" line: only the uploader's final line decides.
+    enum class FinalLine { None, Completed, Failed };
+    FinalLine m_final = FinalLine::None;
+    std::size_t m_completed_count = 0;
     bool m_verified = false;
-    bool m_failed = false;
     std::size_t m_failed_operation = 0;
     std::size_t m_failed_count = 0;
     std::string m_reason;
+    // Whether the line right before the last "failed" line said that nothing was written.
+    bool m_nothing_written = false;
+    std::string m_previous_line;
 };
 
 } // namespace gx

@@ -1039,6 +1039,8 @@ std::span<const DefaultText> Default_Text_Entries() {
         {1462, "No language file found: English is the only language."},
         {1463, "Checking that the device answers..."},
         {1464, "Update FAILED: "},
+        {1465, "Nothing was written to the device: run the update again."},
+        {1466, "This computer does not let the program send an ICMP echo; the update goes on without checking that the device answers: "},
         {1500, "Set Modbus Access"},
         {1501, "Set Modbus Access"},
         {1502, "OK"},

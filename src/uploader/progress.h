@@ -20,6 +20,11 @@ namespace gx::boot {
 //   @GX failed <i> <count> <reason>      operation i failed (i is 0 before any operation)
 inline constexpr std::string_view kProgressPrefix = "@GX ";
 
+// The sentence the uploader writes on the line right before its final "failed" line when no
+// request that changes the device's memory was performed (nor may have been): the device keeps
+// what it held. Otherwise that line says that the device may hold a partial update.
+inline constexpr std::string_view kNothingWrittenLine = "Nothing was written to the device.";
+
 void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,
                       const std::string &file);
 void Report_Sent(std::ostream &out, std::size_t done, std::size_t total);

@@ -178,6 +178,19 @@ std::string Job_Model(const UploadJob &job) {
     return std::string(kModelProfile.sw_code.substr(2));
 }
 
+// The device's identity text as one printable line: it is printed among the progress lines,
+// where a line end or another control character of its own could make a line that passes for
+// one of the uploader's.
+std::string Identity_Line(std::string_view text) {
+    std::string line(text);
+    for (char &c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = ' ';
+    }
+    return line;
+}
+
 // Everything after the hello: protection, erase, the image, read-back, commands, start.
 Status Transfer(const UploadJob &job, const JobOperation &op, std::uint32_t start,
                 const std::string &image, DeviceLink &link, bool &application_started,
@@ -323,7 +336,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         DeviceLink trial(socket, *UdpSocket::Make_Peer(address, candidate), session, timing);
         auto hello = trial.Request(Hello, 0);
         if (hello) {
-            identity = hello->data;
+            identity = Identity_Line(hello->data);
             link.emplace(trial);
             break;
         }
@@ -444,7 +457,7 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
             if (wrote)
                 out << "The device may hold a partial update: run the update again.\n";
             else
-                out << "Nothing was written to the device.\n";
+                out << kNothingWrittenLine << '\n';
             Report_Failed(out, i + 1, count, status.error());
             return false;
         }

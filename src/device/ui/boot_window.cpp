@@ -8,9 +8,9 @@
 #include "device/device_image.h"
 #include "device/image_check.h"
 #include "device/update_job.h"
+#include "device/update_road.h"
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
-#include "project/project_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,8 +43,6 @@ constexpr int kTextOptionsHint = 1232;
 constexpr int kTextReadBackHint = 1233;
 constexpr int kTextCancelHint = 1234;
 constexpr int kTextUpdateHint = 1235;
-constexpr int kTextNotFound = 1236;
-constexpr int kTextCheckAddress = 1237;
 constexpr int kTextJobNotWritten = 1241;
 constexpr int kTextUploaderNotStarted = 1447;
 constexpr int kTextNoEcho = 1452;
@@ -247,18 +245,20 @@ bool TFBoot::Confirm_Reachable(const std::string &address) {
     m_p_progress->setVisible(true);
     m_l_operation->setText(QText(kTextChecking));
     m_pb_operation->setValue(0);
-    const bool reachable = Send_Ping(address);
-    if (reachable)
+    Send_Ping(address);
+    switch (const Reachability reachability = Judge_Reachability(m_last_ping)) {
+    case Reachability::Reachable:
         return true;
-    if (m_last_ping.echo_unavailable) {
+    case Reachability::Echo_Unavailable:
         // Nothing is known about the device: the user may go on without the check.
         return Ask_Yes_No(this, QText(kTextNoEcho) + "\n\n" + QUtf8(m_last_ping.error));
-    }
-    if (m_last_ping.failed) {
-        Show_Error(this, QText(kTextCheckAddress));
+    case Reachability::Bad_Address:
+        Show_Error(this, QUtf8(Reachability_Failure_Message(reachability)));
+        return false;
+    case Reachability::Not_Found:
+        Show_Warning(this, QUtf8(Reachability_Failure_Message(reachability)));
         return false;
     }
-    Show_Warning(this, QText(kTextNotFound));
     return false;
 }
 
@@ -267,20 +267,15 @@ void TFBoot::Btn_UpdateClick() {
         return;
     Ensure_Controls();
     const std::string address = Joined_Address();
-    UpdateJob job =
-        Make_Update_Job(m_state.Master_Dir, m_state.Conf_Dir, address,
-                        m_cb_update_options->currentIndex(), m_cb_read_back->isChecked());
-    // An installed copy's firmware may lie in its data folder rather than in the workspace.
-    job.firmware_file = Firmware_File(m_state.Master_Dir, m_state.installed);
-    job.boot_port = m_boot_port;
-    job.boot_port_sec = m_boot_port_sec;
     // What cannot work is refused before the device is asked anything.
-    if (const Status can_start =
-            Check_Update_Can_Start(job, m_state.Conf_Dir / kProjectFileNames[0]);
-        !can_start) {
-        Show_Error(this, QUtf8(can_start.error()));
+    const Result<UpdateJob> checked = Make_Checked_Update_Job(
+        Update_Place_Of(m_state), m_state.Conf_Dir, address, m_cb_update_options->currentIndex(),
+        m_cb_read_back->isChecked(), m_boot_port, m_boot_port_sec);
+    if (!checked) {
+        Show_Error(this, QUtf8(checked.error()));
         return;
     }
+    const UpdateJob &job = *checked;
 
     // The interface stays responsive during the check: the controls wait for its end, so that
     // no second update starts and the window does not close under it.
@@ -316,10 +311,11 @@ void TFBoot::Start_Uploader() {
     m_uploader->setObjectName("Uploader");
     // The workspace's own uploader finds its job file beside itself and gets no argument; the
     // installed copy's lies elsewhere, so the job file in the workspace is named to it.
-    const std::filesystem::path uploader = Uploader_Program(m_state.Work_Dir, m_state.installed);
-    m_uploader->setProgram(QPathText(uploader));
-    if (uploader.parent_path() != m_state.Work_Dir)
-        m_uploader->setArguments({QPathText(m_state.Work_Dir / kUpdateJobFileName)});
+    const std::filesystem::path job_file = m_state.Work_Dir / kUpdateJobFileName;
+    const UploaderCommand command = Uploader_Command(Update_Place_Of(m_state), job_file);
+    m_uploader->setProgram(QPathText(command.program));
+    if (command.job_file_argument)
+        m_uploader->setArguments({QPathText(job_file)});
     m_uploader->setProcessChannelMode(QProcess::MergedChannels);
     connect(m_uploader, &QProcess::readyReadStandardOutput, this, [this] { Uploader_Output(); });
     connect(m_uploader, &QProcess::finished, this,

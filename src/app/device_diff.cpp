@@ -1,0 +1,135 @@
+#include "app/device_diff.h"
+
+#include "common/file_io.h"
+#include "device/device_image.h"
+#include "device/image_inverse.h"
+#include "opcua/variable_document.h"
+#include "project/project_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace gx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own under the system's temporary folder, removed with what it holds when
+// the object goes. The name is drawn at random until one is free: creating a folder that
+// exists fails, so two runs never share one.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
+        const fs::path base = fs::temp_directory_path(error);
+        if (error) {
+            m_error = "no temporary folder: " + error.message();
+            return;
+        }
+        std::random_device seed;
+        std::mt19937_64 draw(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path path = base / ("gx114-diff-" + std::to_string(draw() % 1000000000));
+            if (fs::create_directory(path, error)) {
+                m_path = path;
+                return;
+            }
+            if (error) {
+                m_error = Path_Text(path) + " cannot be created: " + error.message();
+                return;
+            }
+        }
+        m_error = Path_Text(base) + ": no free name for a temporary folder";
+    }
+    ~ScratchFolder() {
+        if (m_path.empty())
+            return;
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    const fs::path &path() const { return m_path; } // empty when it could not be made
+    const std::string &error() const { return m_error; }
+
+private:
+    fs::path m_path;
+    std::string m_error;
+};
+
+// The rows of the configuration's variable document that the compiler takes, in the order it
+// takes them (the image's variables 1, 2, ...): each one's row number in the document.
+std::vector<int> Compiled_Row_Numbers(const fs::path &conf_dir) {
+    std::vector<int> numbers;
+    Result<OpcUaRowViews> views = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
+    if (!views)
+        return numbers;
+    const std::vector<OpcUaRowView> &rows = views->Rows_By_Name();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Enable == "Y")
+            numbers.push_back(static_cast<int>(i) + 1);
+    return numbers;
+}
+
+} // namespace
+
+Result<ConfigurationDiff> Diff_With_Images(const fs::path &conf_dir, std::string bank1,
+                                           std::string bank2) {
+    std::error_code error;
+    const fs::file_status status = fs::status(conf_dir, error);
+    if (error)
+        return Failure{Path_Text(conf_dir) + " cannot be read: " + error.message()};
+    if (!fs::is_directory(status))
+        return Failure{Path_Text(conf_dir) + " cannot be read: " + std::strerror(ENOTDIR)};
+
+    Result<DeviceImage> compiled = Compile_Device_Image(conf_dir);
+    if (!compiled)
+        return Failure{compiled.error()};
+    Result<RebuiltConfiguration> configuration =
+        Rebuild_Configuration(std::move(compiled->bank1), std::move(compiled->bank2));
+    if (!configuration)
+        return Failure{"the configuration's own images cannot be read back: " +
+                       configuration.error()};
+    Result<RebuiltConfiguration> device = Rebuild_Configuration(std::move(bank1), std::move(bank2));
+    if (!device)
+        return Failure{"the device's images cannot be read back: " + device.error()};
+
+    const ScratchFolder scratch;
+    if (scratch.path().empty())
+        return Failure{scratch.error()};
+    const fs::path old_dir = scratch.path() / "configuration";
+    const fs::path new_dir = scratch.path() / "device";
+    if (Status written = Write_Rebuilt_Configuration(old_dir, *configuration); !written)
+        return Failure{written.error()};
+    if (Status written = Write_Rebuilt_Configuration(new_dir, *device); !written)
+        return Failure{written.error()};
+
+    // Enable is "Y" in every rebuilt row and the images hold no Mnemonic: neither is compared.
+    const DiffScope scope{.documents = {ProjectFile::ParGen, ProjectFile::OPC_UA_Server},
+                          .field = [](ProjectFile, std::string_view field) {
+                              return field != "Enable" && field != "Mnemonic";
+                          }};
+    Result<ConfigurationDiff> diff = Diff_Configurations(old_dir, new_dir, scope);
+    if (!diff)
+        return diff;
+
+    // The configuration's variables under the numbers its window gives them.
+    const std::vector<int> numbers = Compiled_Row_Numbers(conf_dir);
+    for (DocumentDiff &document : diff->documents) {
+        for (TableChange &table : document.tables) {
+            for (RowChange &row : table.rows) {
+                if (row.old_row > 0 && row.old_row <= static_cast<int>(numbers.size()))
+                    row.old_row = numbers[static_cast<std::size_t>(row.old_row - 1)];
+            }
+        }
+    }
+    return diff;
+}
+
+} // namespace gx

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "common/result.h"
+#include "device/reachability.h"
+#include "device/update_job.h"
+#include "device/update_progress.h"
+#include "project/install_layout.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace gx {
+
+struct AppState;
+
+// The road of a device update that the Update Device window and `gx114 update` share: the
+// job from the user's choices and the checks that refuse it, what the reachability check
+// means, which uploader runs the job, and (for the tool, which waits) one device's whole
+// update from the reachability check to the uploader's end. The window keeps its dialogs and
+// runs the uploader as a Qt process of its own.
+
+// Where an update finds the firmware and the uploader and writes its job file: the workspace,
+// its MASTER folder, and the folders of an installed copy.
+struct UpdatePlace {
+    std::filesystem::path work_dir;
+    std::filesystem::path master_dir;
+    InstallLayout installed;
+};
+
+UpdatePlace Update_Place_Of(const AppState &state);
+
+// The job the window makes from its choices: the firmware from MASTER (the workspace's, else
+// the installed copy's), the bank files of `conf_dir`, the device's boot ports (another port
+// only for a device simulator on loopback). Refused, with the message for the user, when it
+// cannot work (Check_Update_Can_Start): nothing has been sent then.
+Result<UpdateJob> Make_Checked_Update_Job(const UpdatePlace &place,
+                                          const std::filesystem::path &conf_dir,
+                                          const std::string &address, int option, bool read_back,
+                                          const std::string &boot_port = "2008",
+                                          const std::string &boot_port_sec = "2007");
+
+// The number of operations (files to write) of a job: 3, 1 or 2 by its option.
+std::size_t Operation_Count(const UpdateJob &job);
+
+// What a reachability check means for the update.
+enum class Reachability {
+    Reachable,
+    Not_Found,        // the device did not answer: "Device Not Found!"
+    Bad_Address,      // the check failed before any answer: "Error!!! Check the Ip Address"
+    Echo_Unavailable, // this system lets no echo be sent: nothing is known about the device
+};
+Reachability Judge_Reachability(const PingOutcome &ping);
+// The message of Not_Found and Bad_Address.
+std::string Reachability_Failure_Message(Reachability reachability);
+
+// The uploader that performs a job file: the workspace's own copy, which finds
+// Ethernet_Update.xml beside itself and gets no argument, or the installed copy's. The job
+// file is given as the only argument whenever it is not that file beside the uploader.
+struct UploaderCommand {
+    std::filesystem::path program;
+    bool job_file_argument = false;
+};
+UploaderCommand Uploader_Command(const UpdatePlace &place, const std::filesystem::path &job_file);
+
+// Follows one device's update; called on the thread that runs it.
+class UpdateObserver {
+public:
+    virtual ~UpdateObserver() = default;
+    // A step of the road begins, or a note about it, as a sentence for a person.
+    virtual void Step(const std::string &text) = 0;
+    // The uploader's output changed what `progress` tells.
+    virtual void Progress(const UpdateProgress &progress) = 0;
+};
+
+// One device's update once the image is compiled and the job checked: the reachability check
+// of `job.device_address`, the job written whole to `job_file`, the uploader run to its end
+// with its output followed. Asks nothing: where this system cannot send an echo, the update
+// goes on without the check (the uploader itself stops before writing anything when the
+// device does not answer). A device not found, a job file that cannot be written or an
+// uploader that cannot be started end with the device's old content and the message saying
+// why.
+UpdateProgress::Outcome Update_One_Device(const UpdatePlace &place, const UpdateJob &job,
+                                          const std::filesystem::path &job_file, EchoClient &echo,
+                                          PingClock &clock, UpdateObserver &observer);
+
+} // namespace gx

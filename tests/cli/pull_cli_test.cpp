@@ -1,0 +1,290 @@
+// gx114 pull as scripts run it: a configuration updated into the device simulator on loopback
+// by the uploader comes back whole, and compiling it gives the images the device holds; and
+// the refusals, each with its exit code and reason.
+#include "run_tool.h"
+
+#include "common/file_io.h"
+#include "common/little_endian.h"
+#include "device/device_image.h"
+#include "device/update_job.h"
+#include "opcua/variable_document.h"
+#include "params/par_gen_document.h"
+#include "support/device_simulator.h"
+#include "support/temp_dir.h"
+#include "uploader/protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using gx::test::Quoted;
+using gx::test::Run_Command;
+using gx::test::Run_Tool;
+using gx::test::ToolOutput;
+
+std::string Bytes_Of(const fs::path &path) {
+    const auto bytes = gx::Read_File_Bytes(path);
+    return bytes ? *bytes : "<missing " + path.string() + ">";
+}
+
+std::string Q(const fs::path &path) {
+    return Quoted(path.string());
+}
+
+// A loopback port where nothing listens: bound once for a free number, then closed.
+std::uint16_t Dead_Port() {
+    gx::boot::UdpSocket socket;
+    std::string error;
+    return socket.Open("127.0.0.1", 0, error) ? socket.Local_Port() : 0;
+}
+
+class PullCliTest : public ::testing::Test {
+protected:
+    // The configuration a user makes, saved by the editors' own writers.
+    void Write_Configuration(const fs::path &dir) {
+        fs::create_directories(dir);
+        gx::ParameterSet set;
+        set.Eth_Conn_Device_Name = "Halle-3 Gateway \xC3\xA4";
+        set.Eth_Conn_Enable_DNS = true;
+        set.OPC_UA_Server_IP = {"10", "0", "3", "20"};
+        set.OPC_UA_Server_EN_GAT = true;
+        set.OPC_UA_Server_GAT = {"10", "0", "3", "1"};
+        set.EtherNetIP_NB_Input = "64";
+        set.NTP_Server_URL = "pool.ntp.org";
+        set.NTP_Poll_Time = "600";
+        ASSERT_TRUE(gx::Save_ParGen(set, dir / "ParGen.xml").ok());
+        gx::OpcUaVariableTable table;
+        gx::Reset(table);
+        const char *rows[][5] = {{"Int16", "0", "2", "Temperature", "Read Only"},
+                                 {"Float", "2", "4", "Setpoint", "Read/Write"},
+                                 {"String", "6", "32", "Label \xC3\xA9", "Read/Write"},
+                                 {"Boolean", "38", "1", "", "Read Only"}};
+        for (int i = 0; i < 4; ++i) {
+            gx::OpcUaVariable &row = table.row(i + 1);
+            row.Type = rows[i][0];
+            gx::VarSetLength(row, row.Type);
+            row.Position = rows[i][1];
+            row.Length = rows[i][2];
+            row.Name = rows[i][3];
+            row.ReadWrite = rows[i][4];
+            row.Mnemonic = "only in the document";
+        }
+        table.row(2).Enable = false;
+        ASSERT_TRUE(gx::Save_OPC_UA_Variables(table, dir / "OPC_UA_Server.xml").ok());
+    }
+
+    // Updates the device with the configuration's images as the Update Device window does
+    // (configuration only, read back), through the uploader.
+    void Update_Device(const fs::path &dir, std::uint16_t port) {
+        gx::UpdateJob job = gx::Make_Update_Job(m_temp / "MASTER", dir, "127.0.0.1", 2, true);
+        job.boot_port = job.boot_port_sec = std::to_string(port);
+        const fs::path path = m_temp / "Ethernet_Update.xml";
+        ASSERT_TRUE(gx::Compile_XML_Parameter_New_Boot(job, path).ok());
+        const ToolOutput upload = Run_Command(Quoted(GX_UPLOADER) + " " + Q(path));
+        ASSERT_EQ(upload.exit_code, 0) << upload.out << upload.err;
+    }
+
+    std::unique_ptr<gx::test::DeviceSimulator>
+    Start_Simulator(std::vector<std::string> options = {}) {
+        auto sim = std::make_unique<gx::test::DeviceSimulator>(GX_SIMULATOR, m_temp.path(),
+                                                               m_memory, std::move(options));
+        EXPECT_TRUE(sim->Running()) << sim->Log();
+        return sim;
+    }
+
+    const gx::test::TempDir m_temp{"gx_cli_pull"};
+    const fs::path m_memory = m_temp / "device";
+    const fs::path m_original = m_temp / "Plant 1";
+    const fs::path m_pulled = m_temp / "pulled" / "Plant 1 device";
+};
+
+TEST_F(PullCliTest, WhatTheDeviceHoldsComesBackAndCompilesToTheSameImages) {
+    Write_Configuration(m_original);
+    ASSERT_EQ(Run_Tool("compile " + Q(m_original)).exit_code, 0);
+    const std::string bank1 = Bytes_Of(m_original / "bin" / "bank1.bin");
+    const std::string bank2 = Bytes_Of(m_original / "bin" / "bank2.bin");
+    // A lossy link: every fifth request is lost and sent again.
+    const auto sim = Start_Simulator({"--drop", "5"});
+    Update_Device(m_original, sim->Port());
+
+    const std::string device = "127.0.0.1:" + std::to_string(sim->Port());
+    const ToolOutput pull = Run_Tool("pull --device " + device + " " + Q(m_pulled));
+    ASSERT_EQ(pull.exit_code, 0) << pull.err;
+    EXPECT_EQ(pull.err, "");
+    const std::string read = "Read the device at " + device +
+                             " (GX114 boot loader (simulator)): parameter block 2048 bytes, "
+                             "variable area " +
+                             std::to_string(bank2.size()) + " bytes";
+    EXPECT_TRUE(pull.out.starts_with(read)) << pull.out;
+    EXPECT_NE(pull.out.find(" sent again).\nWrote " + m_pulled.string() +
+                            ": ParGen.xml, OPC_UA_Server.xml (3 variables), bin/bank1.bin, "
+                            "bin/bank2.bin.\nNote: what the images cannot hold is not in the "
+                            "rebuilt documents:\n  Mnemonic: "),
+              std::string::npos)
+        << pull.out;
+    EXPECT_TRUE(pull.out.ends_with(".\n")) << pull.out;
+    // The images as read, the documents as their editors write them.
+    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank2.bin"), bank2);
+    EXPECT_EQ(Run_Tool("check " + Q(m_pulled)).out, "ParGen.xml: OK\nOPC_UA_Server.xml: OK\n");
+    const gx::ParameterSet pulled = gx::Load_ParGen(m_pulled / "ParGen.xml");
+    EXPECT_EQ(pulled, gx::Load_ParGen(m_original / "ParGen.xml"));
+
+    const ToolOutput compile = Run_Tool("compile " + Q(m_pulled));
+    ASSERT_EQ(compile.exit_code, 0) << compile.err;
+    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank2.bin"), bank2);
+
+    // The same from the two files the device stored, without the device.
+    const fs::path from_files = m_temp / "from files";
+    const ToolOutput files =
+        Run_Tool("pull --bank1 " + Q(m_memory / "parameter-block-07000.bin") + " --bank2 " +
+                 Q(m_memory / "variable-area-80000.bin") + " " + Q(from_files));
+    ASSERT_EQ(files.exit_code, 0) << files.err;
+    EXPECT_TRUE(files.out.starts_with("Read " + (m_memory / "parameter-block-07000.bin").string() +
+                                      " (2048 bytes) and "))
+        << files.out;
+    for (const char *name : {"ParGen.xml", "OPC_UA_Server.xml", "bin/bank1.bin", "bin/bank2.bin"})
+        EXPECT_EQ(Bytes_Of(from_files / name), Bytes_Of(m_pulled / name)) << name;
+}
+
+// Each refusal says why, exits 1 and leaves the target as it was: a new folder is not made.
+TEST_F(PullCliTest, RefusalsWriteNothing) {
+    Write_Configuration(m_original);
+    ASSERT_EQ(Run_Tool("compile " + Q(m_original)).exit_code, 0);
+    const std::string parameters = Bytes_Of(m_original / "ParGen.xml");
+    std::string damaged = Bytes_Of(m_original / "bin" / "bank1.bin");
+    damaged[0x100] = 1;
+    const std::uint16_t dead = Dead_Port();
+
+    // A configuration is never written over, and the device is not even asked.
+    const ToolOutput occupied =
+        Run_Tool("pull --device 127.0.0.1:" + std::to_string(dead) + " " + Q(m_original));
+    EXPECT_EQ(occupied.exit_code, 1);
+    EXPECT_EQ(occupied.out, "");
+    EXPECT_EQ(occupied.err, "gx114 pull: " + m_original.string() +
+                                " is not empty: a configuration is rebuilt only into an empty or "
+                                "new folder, never over one\n");
+    EXPECT_EQ(Bytes_Of(m_original / "ParGen.xml"), parameters);
+
+    const ToolOutput silent =
+        Run_Tool("pull --device 127.0.0.1:" + std::to_string(dead) + " " + Q(m_pulled));
+    EXPECT_EQ(silent.exit_code, 1);
+    EXPECT_EQ(silent.err, "gx114 pull: the device at 127.0.0.1 does not answer on port " +
+                              std::to_string(dead) + "; nothing was written\n");
+    EXPECT_FALSE(fs::exists(m_pulled.parent_path()));
+
+    {
+        const auto empty = Start_Simulator();
+        const ToolOutput r = Run_Tool("pull --device 127.0.0.1:" + std::to_string(empty->Port()) +
+                                      " " + Q(m_pulled));
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, "gx114 pull: the device holds no parameter block: reading it at "
+                         "0x07000 is refused (the address lies outside the device's memory "
+                         "areas); nothing was written\n");
+        EXPECT_FALSE(fs::exists(m_pulled.parent_path()));
+    }
+    {
+        // Memory damaged after it was stored: the checksum no longer adds up.
+        fs::create_directories(m_memory);
+        std::ofstream(m_memory / "parameter-block-07000.bin", std::ios::binary) << damaged;
+        fs::copy_file(m_original / "bin" / "bank2.bin", m_memory / "variable-area-80000.bin");
+        const auto sim = Start_Simulator();
+        const ToolOutput r =
+            Run_Tool("pull --device 127.0.0.1:" + std::to_string(sim->Port()) + " " + Q(m_pulled));
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_TRUE(r.err.starts_with("gx114 pull: the parameter block's checksum is wrong: "))
+            << r.err;
+        EXPECT_TRUE(r.err.ends_with("; the block is damaged and is not used; nothing was "
+                                    "written\n"))
+            << r.err;
+        EXPECT_FALSE(fs::exists(m_pulled.parent_path()));
+    }
+
+    const ToolOutput missing = Run_Tool("pull --bank1 " + Q(m_temp / "none.bin") + " --bank2 " +
+                                        Q(m_original / "bin" / "bank2.bin") + " " + Q(m_pulled));
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_TRUE(missing.err.starts_with("gx114 pull: " + (m_temp / "none.bin").string() +
+                                        " cannot be read: "))
+        << missing.err;
+    EXPECT_FALSE(fs::exists(m_pulled.parent_path()));
+}
+
+TEST_F(PullCliTest, WrongArgumentsAreUsageErrors) {
+    const std::string usage = "usage: gx114 pull --device HOST[:PORT] DIR\n"
+                              "       gx114 pull --bank1 FILE --bank2 FILE DIR\n";
+    const struct {
+        std::string args;
+        std::string reason;
+    } cases[] = {
+        {"pull", "no folder DIR"},
+        {"pull --device 127.0.0.1", "no folder DIR"},
+        {"pull --device 127.0.0.1 a b", "more than one folder"},
+        {"pull a", "give either --device, or both --bank1 and --bank2"},
+        {"pull --bank1 x a", "give either --device, or both --bank1 and --bank2"},
+        {"pull --device 127.0.0.1 --bank1 x --bank2 y a",
+         "give either --device, or both --bank1 and --bank2"},
+        {"pull --device 127.0.0.1 --device 127.0.0.2 a", "--device is given twice"},
+        {"pull a --device", "--device needs a value"},
+        {"pull --port 2008 a", "unknown option --port"},
+        {"pull --device gateway.local a",
+         "not a device address HOST[:PORT] (a dotted IPv4 address, a port of 1 to 65535): "
+         "\"gateway.local\""},
+        {"pull --device 127.0.0.1:0 a",
+         "not a device address HOST[:PORT] (a dotted IPv4 address, a port of 1 to 65535): "
+         "\"127.0.0.1:0\""},
+        {"pull --device 127.0.0.1:x a",
+         "not a device address HOST[:PORT] (a dotted IPv4 address, a port of 1 to 65535): "
+         "\"127.0.0.1:x\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolOutput r = Run_Tool(c.args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "gx114 pull: " + c.reason + "\n" + usage);
+    }
+    const ToolOutput model = Run_Tool("--model GX121 pull --device 127.0.0.1 " + Q(m_pulled));
+    EXPECT_EQ(model.exit_code, 2);
+    EXPECT_EQ(model.err, "no device image is defined for GX121\n");
+    EXPECT_FALSE(fs::exists(m_pulled.parent_path()));
+}
+
+// Values the device holds that an editor refuses: the documents are written as the device holds
+// them, the tool says which check will refuse them.
+TEST_F(PullCliTest, ValuesTheEditorsRefuseAreWarnedAbout) {
+    fs::create_directories(m_original);
+    std::ofstream(m_original / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"Int16\" "
+           "Position=\"2500\" Length=\"2\" Name=\"far\" ReadWrite=\"Read Only\"/>"
+           "</OPC_UA_Server_Variables></OPC_UA_Server>";
+    // Compiled as an older configurator did, without the check that refuses it now.
+    auto image = gx::Compile_Device_Image(m_original);
+    ASSERT_TRUE(image.ok());
+    std::ofstream(m_temp / "bank1.bin", std::ios::binary) << image->bank1;
+    std::ofstream(m_temp / "bank2.bin", std::ios::binary) << image->bank2;
+
+    const ToolOutput r = Run_Tool("pull --bank1 " + Q(m_temp / "bank1.bin") + " --bank2 " +
+                                  Q(m_temp / "bank2.bin") + " " + Q(m_pulled));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "gx114 pull: warning: the variable window's check, which gx114 compile runs "
+                     "too, refuses the rebuilt OPC_UA_Server.xml: Error row 1!! Position Must be "
+                     "Between 0 and 2000\n");
+    // Compiled without a parameter document: none is written, and the note says so.
+    EXPECT_NE(r.out.find("\n  Parameters: the parameter block was compiled without a parameter "
+                         "document"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Wrote " + m_pulled.string() + ": OPC_UA_Server.xml (1 variable), "),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(fs::exists(m_pulled / "ParGen.xml"));
+    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank2.bin"), image->bank2);
+}
+
+} // namespace
