@@ -1,7 +1,7 @@
 # What `cmake --install` puts where (GNUInstallDirs, FHS layout; the package uses prefix /usr):
 #   bin/                                 gx114-configurator, gx114, gx114-sim
 #   libexec/gx114-configurator/          the uploader Ethernet_Update, which the configurator runs
-#   share/gx114-configurator/LANGUAGE/   language files (none yet)
+#   share/gx114-configurator/LANGUAGE/   the shipped language files and flags (data/LANGUAGE)
 #   share/gx114-configurator/MASTER/     where an administrator may put the firmware image
 #   share/applications, share/icons/hicolor, share/metainfo   desktop entry, icons, AppStream
 #   share/doc/gx114-configurator/        copyright and changelog.Debian.gz
@@ -31,8 +31,43 @@ file(RELATIVE_PATH gx_uploader_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_LIBEXECDIR}/${GX_INSTALL_NAME})
 file(RELATIVE_PATH gx_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/${GX_INSTALL_NAME})
+
+# The languages the program ships: the language files and flag pictures of data/LANGUAGE.
+# Start-up copies each into the workspace's LANGUAGE when missing there. An installed copy
+# takes them from its data folder; a build copies them into build/data/LANGUAGE, which the
+# programs of the build tree find relative to bin/. (Not into build/share/..., whose existence
+# would make the build count as an installed copy.) The list of files is part of the copy's
+# inputs, so that a file added to or removed from data/LANGUAGE reaches the build's folder too.
+set(GX_SHIPPED_LANGUAGE_SOURCE_DIR ${PROJECT_SOURCE_DIR}/data/LANGUAGE)
+set(GX_BUILD_LANGUAGE_DIR ${CMAKE_BINARY_DIR}/data/LANGUAGE)
+file(GLOB gx_shipped_languages CONFIGURE_DEPENDS
+     ${GX_SHIPPED_LANGUAGE_SOURCE_DIR}/*.lng ${GX_SHIPPED_LANGUAGE_SOURCE_DIR}/*.bmp)
+list(SORT gx_shipped_languages)
+set(gx_shipped_list ${CMAKE_BINARY_DIR}/data/shipped-languages.list)
+file(CONFIGURE OUTPUT ${gx_shipped_list} CONTENT "${gx_shipped_languages}\n")
+set(gx_shipped_stamp ${CMAKE_BINARY_DIR}/data/shipped-languages.stamp)
+set(gx_copy_shipped)
+if(gx_shipped_languages)
+  set(gx_copy_shipped COMMAND ${CMAKE_COMMAND} -E copy ${gx_shipped_languages}
+                              ${GX_BUILD_LANGUAGE_DIR})
+endif()
+add_custom_command(OUTPUT ${gx_shipped_stamp}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${GX_BUILD_LANGUAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GX_BUILD_LANGUAGE_DIR}
+  ${gx_copy_shipped}
+  COMMAND ${CMAKE_COMMAND} -E touch ${gx_shipped_stamp}
+  DEPENDS ${gx_shipped_languages} ${gx_shipped_list}
+  COMMENT "Copying the shipped languages into ${GX_BUILD_LANGUAGE_DIR}"
+  VERBATIM)
+add_custom_target(gx_shipped_languages ALL DEPENDS ${gx_shipped_stamp})
+# Every program and test links the lower layer that looks for them.
+add_dependencies(gx_project gx_shipped_languages)
+file(RELATIVE_PATH gx_build_languages_from_bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+     ${GX_BUILD_LANGUAGE_DIR})
+
 target_compile_definitions(gx_project PRIVATE
-  GX_UPLOADER_DIR_FROM_BIN="${gx_uploader_from_bin}" GX_DATA_DIR_FROM_BIN="${gx_data_from_bin}")
+  GX_UPLOADER_DIR_FROM_BIN="${gx_uploader_from_bin}" GX_DATA_DIR_FROM_BIN="${gx_data_from_bin}"
+  GX_BUILD_LANGUAGE_DIR_FROM_BIN="${gx_build_languages_from_bin}")
 
 # Executables get rwxr-xr-x from install(TARGETS); `cmake --install --strip` and the package
 # strip them.
@@ -44,6 +79,9 @@ endforeach()
 install(TARGETS Ethernet_Update RUNTIME DESTINATION ${GX_INSTALL_UPLOADER_DIR})
 
 install(DIRECTORY DESTINATION ${GX_INSTALL_DATA_DIR}/LANGUAGE)
+if(gx_shipped_languages)
+  install(FILES ${gx_shipped_languages} DESTINATION ${GX_INSTALL_DATA_DIR}/LANGUAGE)
+endif()
 install(DIRECTORY DESTINATION ${GX_INSTALL_DATA_DIR}/MASTER)
 
 if(GX_BUILD_GUI)

@@ -29,6 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CPACK_PACKAGE_HOMEPAGE_URL})
 # The Depends line comes from the libraries the binaries link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's own translations, so that its standard buttons and dialogs follow the language
+# chosen in the options; without them they stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# The windows are laid out for the program's own font (DejaVu Sans), which no library pulls in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # Control files get the permissions Debian expects (0644, scripts 0755).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

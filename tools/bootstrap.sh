@@ -5,9 +5,11 @@
 set -euo pipefail
 
 GX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-# The build's libraries and tools, and smilint (smitools) that the MIB tests run.
+# The build's libraries and tools, smilint (smitools) that the MIB tests run, and the toolkit's
+# own translations (qt6-translations-l10n: standard buttons and dialogs in the chosen language),
+# and the program's font that the windows are designed and tested for (fonts-dejavu-core).
 GX_PACKAGES=(cmake g++ make qt6-base-dev libgl1-mesa-dev libpugixml-dev libcsv-dev
-             libgtest-dev libbenchmark-dev smitools lld)
+             libgtest-dev libbenchmark-dev smitools lld qt6-translations-l10n fonts-dejavu-core)
 
 # The packages of the list given that are not installed yet.
 gx_missing_packages() {

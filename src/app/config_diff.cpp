@@ -633,6 +633,18 @@ std::string Parameter_Caption(std::string_view key) {
     return {};
 }
 
+std::string_view Diff_Change_Word(DiffChange change) {
+    switch (change) {
+    case DiffChange::Added:
+        return "added";
+    case DiffChange::Removed:
+        return "removed";
+    case DiffChange::Changed:
+        break;
+    }
+    return "changed";
+}
+
 std::optional<ProjectFile> Document_Of_File_Name(std::string_view file_name) {
     std::optional<ProjectFile> found;
     std::size_t longest = 0;

@@ -23,6 +23,9 @@ namespace gx {
 
 enum class DiffChange { Changed, Added, Removed };
 
+// The change as scripts read it: "changed", "added" or "removed".
+std::string_view Diff_Change_Word(DiffChange change);
+
 // One cell: the column's caption as the table's header shows it and the attribute that stores
 // it. An added row carries only new values, a removed row only old ones.
 struct CellChange {

@@ -6,6 +6,7 @@
 #include "app/ui/window_registry.h"
 #include "cli/usage.h"
 #include "common/ui/dialog_placement.h"
+#include "common/ui/program_font.h"
 #include "platform/echo_client.h"
 #include "platform/platform_set.h"
 #include "platform/qt/qt_adapters.h"
@@ -28,6 +29,8 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName("GX114 Configurator");
     // The desktop entry the windows belong to (its name and icon in the task bar).
     QGuiApplication::setDesktopFileName("gx114-configurator");
+    // The windows' fixed places and sizes are designed for the program's font.
+    gx::Apply_Program_Font();
     // Dialogs reopen where the user left them.
     app.installEventFilter(new gx::DialogPlacement(&app));
 

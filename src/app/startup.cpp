@@ -50,6 +50,11 @@ void Prepare_Workspace(AppState &state, const fs::path &work_dir) {
     }
 }
 
+ShippedLanguagesCopy Copy_Shipped_Languages(const AppState &state) {
+    return Copy_Missing_Shipped_Languages(state.installed.Shipped_Language_Dir(),
+                                          state.Language_Dir);
+}
+
 void Read_Startup_Settings(AppState &state) {
     state.Conf_Dir.clear();
     state.Update_Read_Back = true;
@@ -103,11 +108,13 @@ std::string Model_Option_Usage() {
     return "--model CODE   run as another model of the family: " + std::string(Model_Code_List());
 }
 
-void Start_Up(AppState &state, TextTable &texts, const fs::path &work_dir) {
+ShippedLanguagesCopy Start_Up(AppState &state, TextTable &texts, const fs::path &work_dir) {
     Prepare_Workspace(state, work_dir);
+    ShippedLanguagesCopy shipped = Copy_Shipped_Languages(state);
     Read_Startup_Settings(state);
     Load_Language(texts, state.Language_Dir, state.settings.Language);
     Restore_Last_Configuration(state);
+    return shipped;
 }
 
 } // namespace gx

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "project/app_state.h"
+#include "text/shipped_languages.h"
 #include "text/text_table.h"
 
 #include <filesystem>
@@ -36,6 +37,12 @@ std::filesystem::path Choose_Work_Dir(const std::filesystem::path &exe_dir,
 // missing (a failure to create is ignored: later file operations fail on their own).
 void Prepare_Workspace(AppState &state, const std::filesystem::path &work_dir);
 
+// Copies the language files and flags the program ships (state.installed's folder) into the
+// workspace's LANGUAGE, each only where that folder holds nothing of its name: a user's own
+// file is never replaced. Runs before the language is loaded, so that a stored language whose
+// file comes with the program loads at once.
+ShippedLanguagesCopy Copy_Shipped_Languages(const AppState &state);
+
 // Reads the settings document of the workspace (all defaults when it is missing or
 // malformed) and resets the open configuration and the device update choices.
 void Read_Startup_Settings(AppState &state);
@@ -44,8 +51,10 @@ void Read_Startup_Settings(AppState &state);
 // Conf_Name keeps the stored name, so that it is written back unchanged. Then Set_Files.
 void Restore_Last_Configuration(AppState &state);
 
-// The whole start-up of the state in its order: workspace, settings, language, last
-// configuration and document paths.
-void Start_Up(AppState &state, TextTable &texts, const std::filesystem::path &work_dir);
+// The whole start-up of the state in its order: workspace, shipped languages, settings,
+// language, last configuration and document paths. Returns what copying the shipped languages
+// did (its failures are for the user to see).
+ShippedLanguagesCopy Start_Up(AppState &state, TextTable &texts,
+                              const std::filesystem::path &work_dir);
 
 } // namespace gx

@@ -2,11 +2,10 @@
 
 #include "app/config_diff.h"
 #include "app/device_diff.h"
+#include "cli/device_address.h"
 #include "common/file_io.h"
-#include "common/lenient_int.h"
 #include "device/device_reader.h"
 #include "project/model_profile.h"
-#include "uploader/protocol.h"
 
 #include <sys/stat.h>
 
@@ -29,18 +28,6 @@ constexpr int kExitDiffer = 1;
 constexpr std::string_view kArrow = " \u2192 ";
 // What git hands a diff driver in place of a file that one side does not have.
 constexpr std::string_view kNoFile = "/dev/null";
-
-std::string_view Change_Word(DiffChange change) {
-    switch (change) {
-    case DiffChange::Added:
-        return "added";
-    case DiffChange::Removed:
-        return "removed";
-    case DiffChange::Changed:
-        break;
-    }
-    return "changed";
-}
 
 // ---- Text: one line per difference, every line whole in itself ----
 
@@ -91,7 +78,7 @@ std::string Row_Place(const TableChange &table, const RowChange &row) {
 std::string Diff_Text(const ConfigurationDiff &diff) {
     std::string text;
     for (const DocumentDiff &document : diff.documents) {
-        text += document.document + ": " + std::string(Change_Word(document.change)) + '\n';
+        text += document.document + ": " + std::string(Diff_Change_Word(document.change)) + '\n';
         for (const ParameterChange &parameter : document.parameters) {
             text +=
                 "  " + (parameter.caption.empty() ? parameter.key
@@ -108,7 +95,7 @@ std::string Diff_Text(const ConfigurationDiff &diff) {
                                 std::string(kArrow) + Quoted(cell.new_value) + '\n';
                     continue;
                 }
-                text += "  " + place + ' ' + std::string(Change_Word(row.change)) + ':';
+                text += "  " + place + ' ' + std::string(Diff_Change_Word(row.change)) + ':';
                 const char *separator = " ";
                 for (const CellChange &cell : row.cells) {
                     text +=
@@ -168,7 +155,7 @@ std::string Json_Cell(const CellChange &cell, DiffChange change) {
 }
 
 std::string Json_Row(const RowChange &row) {
-    std::string out = "{\"change\":\"" + std::string(Change_Word(row.change)) + "\"";
+    std::string out = "{\"change\":\"" + std::string(Diff_Change_Word(row.change)) + "\"";
     if (row.change != DiffChange::Added)
         out += ",\"old_row\":" + std::to_string(row.old_row);
     if (row.change != DiffChange::Removed)
@@ -181,7 +168,7 @@ std::string Json_Row(const RowChange &row) {
 
 std::string Json_Document(const DocumentDiff &document) {
     std::string out = "{\"document\":" + Json_String(document.document) + ",\"change\":\"" +
-                      std::string(Change_Word(document.change)) + "\",\"parameters\":[";
+                      std::string(Diff_Change_Word(document.change)) + "\",\"parameters\":[";
     for (std::size_t p = 0; p < document.parameters.size(); ++p) {
         const ParameterChange &parameter = document.parameters[p];
         out += std::string(p > 0 ? "," : "") + "{\"key\":" + Json_String(parameter.key) +
@@ -300,38 +287,13 @@ int Git_Diff(const DiffArguments &arguments, Io io) {
     return Print(*diff, arguments, io, "a/" + path, "b/" + path, false);
 }
 
-struct DeviceAddress {
-    std::string host;
-    std::optional<std::uint16_t> port;
-};
-
-// HOST[:PORT]: a dotted IPv4 address and a port of 1 to 65535.
-std::optional<DeviceAddress> Parse_Device(const std::string &text) {
-    DeviceAddress address{text, std::nullopt};
-    if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
-        address.host = text.substr(0, colon);
-        const std::string port = text.substr(colon + 1);
-        std::int32_t value = 0;
-        if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos ||
-            !Try_Lenient_Int(port, value) || value < 1 || value > 65535)
-            return std::nullopt;
-        address.port = static_cast<std::uint16_t>(value);
-    }
-    if (!boot::UdpSocket::Make_Peer(address.host, 0))
-        return std::nullopt;
-    return address;
-}
-
 // `DIR --device HOST[:PORT]`: the configuration against what the device's images hold, both
 // as the images hold them. The first line (the object's "scope" in JSON) says what is left
 // out, whether or not they differ.
 int Device_Diff(const DiffArguments &arguments, Io io) {
-    const std::optional<DeviceAddress> device = Parse_Device(*arguments.device);
+    const std::optional<DeviceAddress> device = Parse_Device_Address(*arguments.device);
     if (!device) {
-        io.err << "gx114 diff: not a device address HOST[:PORT] (a dotted IPv4 address, a port "
-                  "of 1 to 65535): \""
-               << *arguments.device << "\"\n"
-               << kUsage;
+        io.err << "gx114 diff: " << Not_A_Device_Address(*arguments.device) << '\n' << kUsage;
         return kExitUsage;
     }
     if (!Model_Has_Device_Update(kModelProfile.model_code)) {
@@ -341,12 +303,7 @@ int Device_Diff(const DiffArguments &arguments, Io io) {
     const std::string &dir = arguments.operands[0];
     if (const auto problem = Folder_Problem(dir))
         return Cannot_Compare(*problem, io);
-    DeviceReadOptions options;
-    // Without a port, the boot port and then the secondary one, as the uploader does.
-    if (!device->port)
-        options.secondary_port = kBootPortSecondary;
-    Result<DeviceImages> images =
-        Read_Device_Images(device->host, device->port.value_or(kBootPort), options);
+    Result<DeviceImages> images = Read_Device_At(*device);
     if (!images)
         return Cannot_Compare(images.error(), io);
     const Result<ConfigurationDiff> diff =

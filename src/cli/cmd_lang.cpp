@@ -5,7 +5,9 @@
 #include "common/utf8.h"
 #include "text/default_texts.h"
 #include "text/language_file.h"
+#include "text/text_fit.h"
 #include "text/text_table.h"
+#include "text/translation_check.h"
 
 #include <cstdio>
 #include <map>
@@ -39,6 +41,44 @@ const char *Reason(LngLine::Kind kind) {
     return "";
 }
 
+// The entries too wide for the narrowest control of the windows that shows them, one a line,
+// measured with the program's font (text/text_fit.h). A control that elides shows such a text
+// cut short with the whole text as its tooltip: a warning. Returns how many entries are shown
+// by controls that cannot elide them (the window would cut them off).
+int Report_Too_Long(const std::vector<LngLine> &lines, std::ostream &out) {
+    std::map<int, const LngLine *> last; // the entry line of each index that stands
+    for (const LngLine &line : lines)
+        if (line.kind == LngLine::Kind::Entry)
+            last[line.index] = &line;
+    int elided = 0;
+    int cut = 0;
+    for (const auto &[index, line] : last) {
+        const std::optional<TextRoom> room = Text_Room(index);
+        if (!room)
+            continue;
+        if (Text_Fits(line->text, *room))
+            continue;
+        out << "text " << index << " (line " << line->line_number << ") is about "
+            << Estimated_Text_Width(line->text, room->bold) << " px wide, its control shows "
+            << (room->lines > 1 ? std::to_string(room->lines) + " lines of " : std::string())
+            << room->width << " px: ";
+        if (room->elides) {
+            out << "elided with a tooltip\n";
+            ++elided;
+        } else {
+            out << "cut off (the control cannot elide it)\n";
+            ++cut;
+        }
+    }
+    if (elided > 0)
+        out << "too long for their controls, shown elided with the whole text as tooltip: "
+            << elided << (elided == 1 ? " text\n" : " texts\n");
+    if (cut > 0)
+        out << "too long for controls that cannot elide them: " << cut
+            << (cut == 1 ? " text\n" : " texts\n");
+    return cut;
+}
+
 // "3, 5-9, 12" for a sorted list of indexes.
 std::string Ranges(const std::vector<int> &indexes) {
     std::string out;
@@ -54,6 +94,53 @@ std::string Ranges(const std::vector<int> &indexes) {
         i = j + 1;
     }
     return out;
+}
+
+// A text as the file would hold it between quote marks, so that its blanks show.
+std::string Quoted(const std::string &text) { return "\"" + text + "\""; }
+
+// The entries that still read as in English, one a line; returns how many. `language` (the
+// file's name) chooses the words that may stay in that language.
+int Report_Still_English(const std::vector<TranslatedEntry> &entries, std::string_view language,
+                         std::ostream &out) {
+    const std::vector<TranslatedEntry> still = Still_English(entries, language);
+    for (const TranslatedEntry &entry : still)
+        out << "entry " << entry.index << " (line " << entry.line_number
+            << ") is the same as English: " << Quoted(entry.text) << '\n';
+    if (!still.empty())
+        out << still.size() << " entries are the same as English\n";
+    return static_cast<int>(still.size());
+}
+
+// The entries whose placeholders or leading or trailing blanks differ from English, one
+// difference a line; returns how many.
+int Report_Form_Differences(const std::vector<TranslatedEntry> &entries, std::ostream &out) {
+    const std::vector<FormDifference> differences = Form_Differences(entries);
+    for (const FormDifference &d : differences) {
+        out << "entry " << d.index << " (line " << d.line_number << "): ";
+        switch (d.kind) {
+        case FormDifference::Kind::Blank:
+            out << "the text is blank, English " << Quoted(d.english) << '\n';
+            break;
+        case FormDifference::Kind::Placeholders:
+            out << "the placeholders differ: English " << Quoted(d.english) << ", this file "
+                << Quoted(d.translated) << '\n';
+            break;
+        case FormDifference::Kind::Leading_Blanks:
+            out << "the leading blanks differ: English " << d.english.size() << ", this file "
+                << d.translated.size() << '\n';
+            break;
+        case FormDifference::Kind::Trailing_Blanks:
+            out << "the trailing blanks differ: English " << d.english.size() << ", this file "
+                << d.translated.size() << '\n';
+            break;
+        }
+    }
+    if (!differences.empty())
+        out << differences.size()
+            << " differences of form from English (the program fills placeholders in their "
+               "order and joins texts with numbers and names at their blanks)\n";
+    return static_cast<int>(differences.size());
 }
 
 } // namespace
@@ -130,7 +217,12 @@ int Lang_Check(const std::vector<std::string> &args, Io io) {
                << '\n';
     io.out << entries << " entries set, " << lines_of_index.size() << " distinct, " << ignored
            << " lines ignored\n";
-    return ignored == 0 ? 0 : 1;
+    const std::vector<TranslatedEntry> final_entries = Final_Entries(lines);
+    const std::string language = Path_Text(Path_From_Utf8(args[0]).stem());
+    const int still_english = Report_Still_English(final_entries, language, io.out);
+    const int form_differences = Report_Form_Differences(final_entries, io.out);
+    const int cut_off = Report_Too_Long(lines, io.out);
+    return ignored == 0 && still_english == 0 && form_differences == 0 && cut_off == 0 ? 0 : 1;
 }
 
 } // namespace gx::cli

@@ -1,11 +1,10 @@
 #include "cli/commands.h"
 
+#include "cli/device_address.h"
 #include "common/file_io.h"
-#include "common/lenient_int.h"
 #include "device/device_reader.h"
 #include "device/image_inverse.h"
 #include "project/model_profile.h"
-#include "uploader/protocol.h"
 
 #include <filesystem>
 #include <optional>
@@ -64,28 +63,6 @@ std::optional<PullArguments> Parse(const std::vector<std::string> &args, std::st
     return parsed;
 }
 
-struct DeviceAddress {
-    std::string host;
-    std::optional<std::uint16_t> port;
-};
-
-// HOST[:PORT]: a dotted IPv4 address and a port of 1 to 65535.
-std::optional<DeviceAddress> Parse_Device(const std::string &text) {
-    DeviceAddress address{text, std::nullopt};
-    if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
-        address.host = text.substr(0, colon);
-        const std::string port = text.substr(colon + 1);
-        std::int32_t value = 0;
-        if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos ||
-            !Try_Lenient_Int(port, value) || value < 1 || value > 65535)
-            return std::nullopt;
-        address.port = static_cast<std::uint16_t>(value);
-    }
-    if (!boot::UdpSocket::Make_Peer(address.host, 0))
-        return std::nullopt;
-    return address;
-}
-
 } // namespace
 
 int Pull(const std::vector<std::string> &args, Io io) {
@@ -97,12 +74,9 @@ int Pull(const std::vector<std::string> &args, Io io) {
     }
     std::optional<DeviceAddress> device;
     if (parsed->device) {
-        device = Parse_Device(*parsed->device);
+        device = Parse_Device_Address(*parsed->device);
         if (!device) {
-            io.err << "gx114 pull: not a device address HOST[:PORT] (a dotted IPv4 address, "
-                      "a port of 1 to 65535): \""
-                   << *parsed->device << "\"\n"
-                   << kPullUsage;
+            io.err << "gx114 pull: " << Not_A_Device_Address(*parsed->device) << '\n' << kPullUsage;
             return kExitUsage;
         }
     }
@@ -120,11 +94,7 @@ int Pull(const std::vector<std::string> &args, Io io) {
     std::string source;
     Result<RebuiltConfiguration> rebuilt = Failure{};
     if (device) {
-        DeviceReadOptions options;
-        // Without a port, the boot port and then the secondary one, as the uploader does.
-        if (!device->port)
-            options.secondary_port = kBootPortSecondary;
-        auto images = Read_Device_Images(device->host, device->port.value_or(kBootPort), options);
+        auto images = Read_Device_At(*device);
         if (!images) {
             io.err << "gx114 pull: " << images.error() << "; nothing was written\n";
             return kExitFailure;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace gx {
@@ -23,86 +22,48 @@ std::string Hex(std::uint32_t value) {
     return buffer;
 }
 
-std::uint32_t New_Session_Id() {
-    std::random_device random;
-    std::uint32_t id = 0;
-    while (id == 0)
-        id = random();
-    return id;
-}
-
-// One session with the device, stop-and-wait as the uploader holds one: every request carries
-// the session's next sequence number and is sent until its reply (same session, sequence
-// number and command, from the peer) arrives, at most `attempts` times. The device answers a
-// repeated request again without performing it twice, so repeating is always safe.
+// One session with the device, held as the uploader holds one (boot::Link), with the peer
+// that answered its hello and the count of requests sent again.
 class BootSession {
 public:
     BootSession(UdpSocket &socket, const boot::LinkTiming &timing)
         : m_socket(socket), m_timing(timing) {}
 
     void Set_Peer(const UdpSocket::Peer &peer) { m_peer = peer; }
-    const UdpSocket::Peer &Peer() const { return m_peer; }
     std::string Where() const { return UdpSocket::Peer_Text(m_peer); }
 
     // The reply, whatever its status (a refusal is the caller's to read), or a failure when
     // none came.
     Result<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
-        Packet request;
-        request.command = command;
-        request.session = m_id;
-        request.sequence = ++m_sequence;
-        request.address = address;
-        request.data = std::move(data);
-        const std::string bytes = boot::Encode(request);
-        for (int attempt = 0; attempt < m_timing.attempts; ++attempt) {
-            if (attempt > 0)
-                ++m_repeats;
-            if (!m_socket.Send_To(m_peer, bytes))
-                return Failure{"cannot send to " + Where()};
-            if (auto reply = Wait_Reply(request))
-                return *reply;
-        }
-        return Failure{"the device at " + Where() + " does not answer (" +
-                       boot::Command_Name(command) + " request)"};
+        const boot::Exchange exchange = Link_To_Peer().Request(command, address, std::move(data));
+        m_repeats += std::max(0, exchange.attempts - 1);
+        if (exchange.send_failed)
+            return Failure{"cannot send to " + Where()};
+        if (!exchange.reply)
+            return Failure{"the device at " + Where() + " does not answer (" +
+                           boot::Command_Name(command) + " request)"};
+        return *exchange.reply;
     }
 
     // Tells the device the session is over, once and without waiting, so that it does not
     // stay busy until its time-out after a failure.
-    void Abandon() {
-        Packet request;
-        request.command = boot::End_Session;
-        request.session = m_id;
-        request.sequence = ++m_sequence;
-        m_socket.Send_To(m_peer, boot::Encode(request));
+    void Abandon() { Link_To_Peer().Abandon(); }
+
+    // After a hello that none of `ports` answered: frees the device on each; the reason.
+    std::string Abandon_Unanswered(const std::string &host,
+                                   const std::vector<std::uint16_t> &ports) {
+        return boot::Abandon_Unanswered(m_socket, host, ports, m_session);
     }
 
     int Repeats() const { return m_repeats; }
 
 private:
-    std::optional<Packet> Wait_Reply(const Packet &request) {
-        // Late replies to earlier requests and stray datagrams are dropped.
-        for (int waited = 0; waited < m_timing.reply_timeout_ms;) {
-            const int slice = std::min(50, m_timing.reply_timeout_ms - waited);
-            UdpSocket::Peer from;
-            const auto datagram = m_socket.Receive(slice, &from);
-            waited += slice;
-            if (!datagram || !(from == m_peer))
-                continue;
-            auto reply = boot::Decode(*datagram);
-            if (!reply || reply->session != request.session ||
-                reply->sequence != request.sequence ||
-                reply->command != (request.command | boot::kReplyFlag))
-                continue;
-            return reply;
-        }
-        return std::nullopt;
-    }
+    boot::Link Link_To_Peer() { return boot::Link(m_socket, m_peer, m_session, m_timing); }
 
     UdpSocket &m_socket;
     boot::LinkTiming m_timing;
     UdpSocket::Peer m_peer;
-    std::uint32_t m_id = New_Session_Id();
-    std::uint32_t m_sequence = 0;
+    boot::Session m_session;
     int m_repeats = 0;
 };
 
@@ -280,14 +241,7 @@ Result<std::string> Open_Session(BootSession &session, const std::string &host,
                            " refuses the hello: " + boot::Status_Text(hello->status)};
         return hello->data;
     }
-    // A hello may have opened the session with every reply lost: free the device.
-    std::string tried;
-    for (const std::uint16_t port : ports) {
-        session.Set_Peer(*UdpSocket::Make_Peer(host, port));
-        session.Abandon();
-        tried += (tried.empty() ? "port " : " nor on port ") + std::to_string(port);
-    }
-    return Failure{"the device at " + host + " does not answer on " + tried};
+    return Failure{session.Abandon_Unanswered(host, ports)};
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "uploader/uploader.h"
+#include "uploader/protocol.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,12 +4,15 @@
 
 // The install rules (cmake/GxInstall.cmake) give the paths from the executables' folder to the
 // uploader's folder and to the data folder, so that they follow the install directories the
-// package was configured with.
+// package was configured with, and the path from a build's bin/ to the languages it ships.
 #ifndef GX_UPLOADER_DIR_FROM_BIN
 #error "GX_UPLOADER_DIR_FROM_BIN must be defined by the build (cmake/GxInstall.cmake)"
 #endif
 #ifndef GX_DATA_DIR_FROM_BIN
 #error "GX_DATA_DIR_FROM_BIN must be defined by the build (cmake/GxInstall.cmake)"
+#endif
+#ifndef GX_BUILD_LANGUAGE_DIR_FROM_BIN
+#error "GX_BUILD_LANGUAGE_DIR_FROM_BIN must be defined by the build (cmake/GxInstall.cmake)"
 #endif
 
 namespace gx {
@@ -18,6 +21,12 @@ namespace fs = std::filesystem;
 
 fs::path InstallLayout::Master_Dir() const {
     return data_dir.empty() ? fs::path() : data_dir / "MASTER";
+}
+
+fs::path InstallLayout::Shipped_Language_Dir() const {
+    if (Installed())
+        return data_dir / "LANGUAGE";
+    return build_language_dir;
 }
 
 bool InstallLayout::Installed() const {
@@ -29,7 +38,8 @@ InstallLayout Install_Layout_Of(const fs::path &exe_dir) {
     if (exe_dir.empty())
         return {};
     return {(exe_dir / GX_UPLOADER_DIR_FROM_BIN).lexically_normal(),
-            (exe_dir / GX_DATA_DIR_FROM_BIN).lexically_normal()};
+            (exe_dir / GX_DATA_DIR_FROM_BIN).lexically_normal(),
+            (exe_dir / GX_BUILD_LANGUAGE_DIR_FROM_BIN).lexically_normal()};
 }
 
 fs::path Workspace_Or_Installed(const fs::path &workspace_file, const fs::path &installed_dir) {

@@ -8,13 +8,21 @@ namespace gx {
 // install layout places them: the folder of the uploader program, and the program's data
 // folder with MASTER (a firmware image an administrator may put there) and LANGUAGE. The
 // workspace of an installed copy is the per-user data folder, which holds neither the
-// uploader nor, at first, a firmware image. Both paths are empty when the executable's folder
+// uploader nor, at first, a firmware image. All paths are empty when the executable's folder
 // is unknown: then nothing but the workspace is looked at.
 struct InstallLayout {
     std::filesystem::path uploader_dir;
     std::filesystem::path data_dir;
+    // Where a build tree keeps the language files and flags it ships (the build copies the
+    // source's data/LANGUAGE there; cmake/GxInstall.cmake). Not inside the data folder's place,
+    // so that a build never counts as installed.
+    std::filesystem::path build_language_dir;
 
     std::filesystem::path Master_Dir() const;
+    // The language files and flags that come with the program, which start-up copies into the
+    // workspace when missing: the data folder's LANGUAGE for an installed copy, the build's
+    // folder otherwise. Empty when the executable's folder is unknown.
+    std::filesystem::path Shipped_Language_Dir() const;
     // Whether the program runs as an installed copy: its data folder exists. A build's
     // executable folder (bin/ of the build tree) has none beside it.
     bool Installed() const;

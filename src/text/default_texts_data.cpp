@@ -1041,6 +1041,7 @@ std::span<const DefaultText> Default_Text_Entries() {
         {1464, "Update FAILED: "},
         {1465, "Nothing was written to the device: run the update again."},
         {1466, "This computer does not let the program send an ICMP echo; the update goes on without checking that the device answers: "},
+        {1467, "The language files that come with the program could not all be copied into the language folder:"},
         {1500, "Set Modbus Access"},
         {1501, "Set Modbus Access"},
         {1502, "OK"},

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace gx::boot {
 
@@ -214,6 +215,73 @@ std::optional<std::string> UdpSocket::Receive(int timeout_ms, Peer *from) {
     if (from != nullptr)
         *from = Peer{source.sin_addr.s_addr, ntohs(source.sin_port)};
     return std::string(buffer, static_cast<std::size_t>(got));
+}
+
+std::uint32_t Session::New_Session_Id() {
+    std::random_device random;
+    std::uint32_t id = 0;
+    while (id == 0)
+        id = random();
+    return id;
+}
+
+Exchange Link::Request(std::uint8_t command, std::uint32_t address, std::string data) {
+    Packet request;
+    request.command = command;
+    request.session = m_session.id;
+    request.sequence = ++m_session.sequence;
+    request.address = address;
+    request.data = std::move(data);
+    const std::string bytes = Encode(request);
+    Exchange exchange;
+    while (exchange.attempts < m_timing.attempts) {
+        ++exchange.attempts;
+        if (!m_socket.Send_To(m_peer, bytes)) {
+            exchange.send_failed = true;
+            return exchange;
+        }
+        exchange.reply = Wait_Reply(request);
+        if (exchange.reply)
+            return exchange;
+        ++exchange.unanswered;
+    }
+    return exchange;
+}
+
+void Link::Abandon() {
+    Packet request;
+    request.command = End_Session;
+    request.session = m_session.id;
+    request.sequence = ++m_session.sequence;
+    m_socket.Send_To(m_peer, Encode(request));
+}
+
+std::optional<Packet> Link::Wait_Reply(const Packet &request) {
+    for (int waited = 0; waited < m_timing.reply_timeout_ms;) {
+        const int slice = std::min(50, m_timing.reply_timeout_ms - waited);
+        UdpSocket::Peer from;
+        const auto datagram = m_socket.Receive(slice, &from);
+        waited += slice;
+        if (!datagram || !(from == m_peer))
+            continue;
+        auto reply = Decode(*datagram);
+        if (!reply || reply->session != request.session || reply->sequence != request.sequence ||
+            reply->command != (request.command | kReplyFlag))
+            continue;
+        return reply;
+    }
+    return std::nullopt;
+}
+
+std::string Abandon_Unanswered(UdpSocket &socket, const std::string &host,
+                               const std::vector<std::uint16_t> &ports, Session &session) {
+    std::string tried;
+    for (const std::uint16_t port : ports) {
+        if (const auto peer = UdpSocket::Make_Peer(host, port))
+            Link(socket, *peer, session, LinkTiming{}).Abandon();
+        tried += (tried.empty() ? "port " : " nor on port ") + std::to_string(port);
+    }
+    return "the device at " + host + " does not answer on " + tried;
 }
 
 } // namespace gx::boot

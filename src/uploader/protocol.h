@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The boot protocol between the uploader and the gateway (and its simulator): one UDP
 // datagram per request, one per reply, stop-and-wait. Every request belongs to a session
@@ -100,5 +101,66 @@ public:
 private:
     int m_fd = -1;
 };
+
+// How long a request waits for its reply, and how often it is sent.
+struct LinkTiming {
+    int reply_timeout_ms = 250; // per attempt
+    int attempts = 8;           // the first try and its repetitions
+};
+
+// One conversation with the device: a random identity (never 0) and the sequence number of its
+// last request. The device performs only requests newer than the last one it performed, so a
+// late duplicate can never undo what came after it.
+struct Session {
+    std::uint32_t id = New_Session_Id();
+    std::uint32_t sequence = 0;
+
+    static std::uint32_t New_Session_Id();
+};
+
+// What became of a request sent until its reply came.
+struct Exchange {
+    std::optional<Packet> reply; // nothing: no reply after every attempt, or a send failed
+    bool send_failed = false;    // the socket did not send the last attempt
+    int attempts = 0;            // the times it was sent, or tried to be
+    int unanswered = 0;          // the attempts whose wait for the reply ran out
+};
+
+// Talks to one device within a session, stop-and-wait. The socket and the session are the
+// caller's and outlive the link (not owned).
+class Link {
+public:
+    Link(UdpSocket &socket, const UdpSocket::Peer &peer, Session &session, const LinkTiming &timing)
+        : m_socket(socket), m_peer(peer), m_session(session), m_timing(timing) {}
+
+    // Sends a request with the session's next sequence number until its reply (the same
+    // session, sequence number and command, from the peer) arrives, at most `attempts` times;
+    // late replies to earlier requests and stray datagrams are dropped. The device answers a
+    // repeated request again without performing it twice, so repeating is always safe. The
+    // reply comes whatever its status: what a refusal means is the caller's to say.
+    Exchange Request(std::uint8_t command, std::uint32_t address, std::string data = {});
+
+    // Tells the device the session is over, once and without waiting, so that it does not
+    // stay busy until its time-out after a failure.
+    void Abandon();
+
+    const UdpSocket::Peer &Peer() const { return m_peer; }
+    std::string Where() const { return UdpSocket::Peer_Text(m_peer); }
+
+private:
+    std::optional<Packet> Wait_Reply(const Packet &request);
+
+    UdpSocket &m_socket;
+    UdpSocket::Peer m_peer;
+    Session &m_session;
+    LinkTiming m_timing;
+};
+
+// After a hello that none of `ports` of `host` answered: a hello may have opened the session
+// with every reply lost, so the device is told once on each port that the session is over.
+// Returns the reason for the caller's failure ("the device at HOST does not answer on port A
+// nor on port B").
+std::string Abandon_Unanswered(UdpSocket &socket, const std::string &host,
+                               const std::vector<std::uint16_t> &ports, Session &session);
 
 } // namespace gx::boot

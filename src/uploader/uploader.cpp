@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <sstream>
 
 namespace gx::boot {
@@ -44,107 +43,58 @@ std::optional<std::uint16_t> Port(const std::string &text) {
     return static_cast<std::uint16_t>(*value);
 }
 
-// One conversation with the device: a random identity and the sequence numbers of its
-// requests. The device performs only requests newer than the last one it performed, so a
-// late duplicate can never undo what came after it.
-struct Session {
-    std::uint32_t id = New_Session_Id();
-    std::uint32_t sequence = 0;
-    // Set once a request that changes the device's memory was performed, or may have been
-    // (sent, and its reply never came).
+// The session of one operation, and whether a request of it changed the device's memory, or
+// may have (sent, and its reply never came).
+struct UploadSession {
+    Session session;
     bool wrote = false;
-
-    static std::uint32_t New_Session_Id() {
-        std::random_device random;
-        std::uint32_t id = 0;
-        while (id == 0)
-            id = random();
-        return id;
-    }
 };
 
 bool Changes_Memory(std::uint8_t command) {
     return command == Erase || command == End || command == Device_Command;
 }
 
-// Talks to the device: each request is sent until its reply (same session, sequence number
-// and command) arrives, at most `attempts` times.
+// Talks to the device: each request is sent until its reply arrives (Link), and a refusal is
+// a failure.
 class DeviceLink {
 public:
-    DeviceLink(UdpSocket &socket, UdpSocket::Peer peer, Session &session, const LinkTiming &timing)
-        : m_socket(socket), m_peer(peer), m_session(session), m_timing(timing) {}
+    DeviceLink(UdpSocket &socket, UdpSocket::Peer peer, UploadSession &session,
+               const LinkTiming &timing)
+        : m_link(socket, peer, session.session, timing), m_session(session) {}
 
     // The reply, or a failure saying why there is none (silence or a refusal).
     Result<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
-        Packet request;
-        request.command = command;
-        request.session = m_session.id;
-        request.sequence = ++m_session.sequence;
-        request.address = address;
-        request.data = std::move(data);
-        const std::string bytes = Encode(request);
-        for (int attempt = 0; attempt < m_timing.attempts; ++attempt) {
-            if (!m_socket.Send_To(m_peer, bytes))
-                return Failure{"cannot send to " + UdpSocket::Peer_Text(m_peer)};
-            if (auto reply = Wait_Reply(request)) {
-                // A refusal changes nothing; a request performed does.
-                m_session.wrote =
-                    m_session.wrote || (Changes_Memory(command) && reply->status == Ok);
-                if (reply->status == Busy)
-                    return Failure{"device busy: the device at " + UdpSocket::Peer_Text(m_peer) +
-                                   " is serving another update; try again when it has ended"};
-                if (reply->status != Ok)
-                    return Failure{std::string("the device refused the ") + Command_Name(command) +
-                                   " request at " + Hex(address) + ": " +
-                                   Status_Text(reply->status)};
-                return *reply;
-            }
-            ++m_repeats;
+        const Exchange exchange = m_link.Request(command, address, std::move(data));
+        m_repeats += exchange.unanswered;
+        if (exchange.send_failed)
+            return Failure{"cannot send to " + m_link.Where()};
+        if (!exchange.reply) {
+            // Unanswered: it may have been performed all the same.
+            m_session.wrote = m_session.wrote || Changes_Memory(command);
+            return Failure{"the device at " + m_link.Where() + " does not answer (" +
+                           Command_Name(command) + " request)"};
         }
-        // Unanswered: it may have been performed all the same.
-        m_session.wrote = m_session.wrote || Changes_Memory(command);
-        return Failure{"the device at " + UdpSocket::Peer_Text(m_peer) + " does not answer (" +
-                       Command_Name(command) + " request)"};
+        const Packet &reply = *exchange.reply;
+        // A refusal changes nothing; a request performed does.
+        m_session.wrote = m_session.wrote || (Changes_Memory(command) && reply.status == Ok);
+        if (reply.status == Busy)
+            return Failure{"device busy: the device at " + m_link.Where() +
+                           " is serving another update; try again when it has ended"};
+        if (reply.status != Ok)
+            return Failure{std::string("the device refused the ") + Command_Name(command) +
+                           " request at " + Hex(address) + ": " + Status_Text(reply.status)};
+        return reply;
     }
 
-    // Tells the device the session is over, once and without waiting: used after a failure,
-    // so that the device does not stay busy until its time-out.
-    void Abandon() {
-        Packet request;
-        request.command = End_Session;
-        request.session = m_session.id;
-        request.sequence = ++m_session.sequence;
-        m_socket.Send_To(m_peer, Encode(request));
-    }
+    // Tells the device the session is over (used after a failure).
+    void Abandon() { m_link.Abandon(); }
 
     int Repeats() const { return m_repeats; }
-    const UdpSocket::Peer &Peer() const { return m_peer; }
+    const UdpSocket::Peer &Peer() const { return m_link.Peer(); }
 
 private:
-    std::optional<Packet> Wait_Reply(const Packet &request) {
-        // Replies to earlier attempts or stray datagrams are dropped; only this request's
-        // session and sequence number count.
-        for (int waited = 0; waited < m_timing.reply_timeout_ms;) {
-            const int slice = std::min(50, m_timing.reply_timeout_ms - waited);
-            UdpSocket::Peer from;
-            const auto datagram = m_socket.Receive(slice, &from);
-            waited += slice;
-            if (!datagram || !(from == m_peer))
-                continue;
-            auto reply = Decode(*datagram);
-            if (!reply || reply->session != request.session ||
-                reply->sequence != request.sequence ||
-                reply->command != (request.command | kReplyFlag))
-                continue;
-            return reply;
-        }
-        return std::nullopt;
-    }
-
-    UdpSocket &m_socket;
-    UdpSocket::Peer m_peer;
-    Session &m_session;
-    LinkTiming m_timing;
+    Link m_link;
+    UploadSession &m_session;
     int m_repeats = 0;
 };
 
@@ -316,7 +266,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
     if (!socket.Open("0.0.0.0", 0, error))
         return Failure{error};
 
-    Session session;
+    UploadSession session;
     if (op.GoToBoot_Before == "1") {
         if (const auto app_port = Port(job.Application_Port)) {
             out << "  asking the application to restart into the boot loader\n";
@@ -343,16 +293,8 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         if (hello.error().starts_with("device busy"))
             return Failure{hello.error()};
     }
-    if (!link) {
-        // A hello may have opened the session with every reply lost: free the device.
-        std::string tried;
-        for (const std::uint16_t candidate : ports) {
-            DeviceLink(socket, *UdpSocket::Make_Peer(address, candidate), session, timing)
-                .Abandon();
-            tried += (tried.empty() ? "port " : " nor on port ") + std::to_string(candidate);
-        }
-        return Failure{"the device at " + address + " does not answer on " + tried};
-    }
+    if (!link)
+        return Failure{Abandon_Unanswered(socket, address, ports, session.session)};
 
     // Only a device of the job's model is written to.
     const std::string model = Job_Model(job);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "uploader/protocol.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,11 +28,6 @@ struct UploadJob {
 };
 
 Result<UploadJob> Read_Upload_Job(const std::filesystem::path &path);
-
-struct LinkTiming {
-    int reply_timeout_ms = 250; // per attempt
-    int attempts = 8;           // the first try and its repetitions
-};
 
 // Performs every operation of the job in order and tells what it does on `out`. Returns true
 // only when every operation succeeded; the first failure ends the run.

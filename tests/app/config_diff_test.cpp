@@ -23,24 +23,12 @@ namespace fs = std::filesystem;
 using test::ConfigurationFixture;
 using test::TempDir;
 
-const char *Word(DiffChange change) {
-    switch (change) {
-    case DiffChange::Added:
-        return "added";
-    case DiffChange::Removed:
-        return "removed";
-    case DiffChange::Changed:
-        break;
-    }
-    return "changed";
-}
-
 // A diff in short lines, to compare whole results: "DOC changed", "  KEY old>new",
 // "  TABLE row OLD>NEW changed Column=old>new ...", "  TABLE row N added".
 std::vector<std::string> Lines(const ConfigurationDiff &diff) {
     std::vector<std::string> lines;
     for (const DocumentDiff &document : diff.documents) {
-        lines.push_back(document.document + " " + Word(document.change));
+        lines.push_back(document.document + " " + std::string(Diff_Change_Word(document.change)));
         for (const ParameterChange &parameter : document.parameters)
             lines.push_back("  " + parameter.key + " " + parameter.old_value + ">" +
                             parameter.new_value);
@@ -55,7 +43,7 @@ std::vector<std::string> Lines(const ConfigurationDiff &diff) {
                 } else {
                     line += std::to_string(row.change == DiffChange::Added ? row.new_row
                                                                            : row.old_row) +
-                            " " + Word(row.change);
+                            " " + std::string(Diff_Change_Word(row.change));
                 }
                 lines.push_back(line);
             }

@@ -74,6 +74,29 @@ TEST_F(WorkspaceTest, MissingLanguageFileBecomesEnglish) {
     EXPECT_EQ(m_state.settings.Language, "English");
 }
 
+// The languages that come with the program reach the workspace before the language is
+// loaded, so that a stored language whose file is shipped starts at once; a user's own file of
+// a shipped name stays as it is.
+TEST_F(WorkspaceTest, ShippedLanguagesAreCopiedBeforeTheLanguageLoads) {
+    m_state.installed = gx::Install_Layout_Of(m_dir / "build" / "bin");
+    const fs::path shipped = m_state.installed.Shipped_Language_Dir();
+    fs::create_directories(shipped);
+    std::ofstream(shipped / "Deutsch.lng") << "STR0000 = Anfang\n";
+    std::ofstream(shipped / "Deutsch.bmp") << "BM";
+    std::ofstream(shipped / "Italiano.lng") << "STR0000 = Inizio\n";
+    fs::create_directories(m_dir / "LANGUAGE");
+    std::ofstream(m_dir / "LANGUAGE" / "Italiano.lng") << "STR0000 = Comincia\n";
+    Write_Settings(
+        "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+
+    const gx::ShippedLanguagesCopy copy = gx::Start_Up(m_state, m_texts, m_dir);
+    EXPECT_TRUE(copy.ok());
+    EXPECT_EQ(copy.copied, (std::vector<std::string>{"Deutsch.bmp", "Deutsch.lng"}));
+    EXPECT_EQ(m_state.settings.Language, "Deutsch");
+    EXPECT_EQ(m_texts.text(0), "Anfang");
+    EXPECT_EQ(*gx::Read_File_Bytes(m_dir / "LANGUAGE" / "Italiano.lng"), "STR0000 = Comincia\n");
+}
+
 TEST_F(WorkspaceTest, ReadOnlyExecutableFolderUsesPerUserFolder) {
     EXPECT_EQ(gx::Choose_Work_Dir(m_dir, m_dir / "user"), m_dir);
     EXPECT_EQ(gx::Choose_Work_Dir(m_dir / "missing", m_dir / "user"), m_dir / "user");

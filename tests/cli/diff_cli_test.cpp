@@ -333,7 +333,7 @@ TEST(DiffDevice, AConfigurationAgainstTheImagesOfASimulatedDevice) {
     fs::create_directories(dir / "memory");
     std::ofstream(dir / "memory" / "parameter-block-07000.bin", std::ios::binary) << image->bank1;
     std::ofstream(dir / "memory" / "variable-area-80000.bin", std::ios::binary) << image->bank2;
-    const test::DeviceSimulator sim(GX_SIMULATOR, dir.path(), dir / "memory");
+    const test::DeviceSimulator sim(GX_SIMULATOR, dir / "memory");
     ASSERT_TRUE(sim.Running()) << sim.Log();
     const std::string device = "127.0.0.1:" + std::to_string(sim.Port());
 

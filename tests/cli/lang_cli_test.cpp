@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -103,6 +104,78 @@ TEST(CliTest, CheckReportsIgnoredDuplicateAndMissing) {
     EXPECT_NE(r.out.find("line 4: ignored: the text is empty"), std::string::npos);
     EXPECT_NE(r.out.find("line 5: ignored: does not begin with \"STR\""), std::string::npos);
     EXPECT_NE(r.out.find("index 0 appears 2 times (lines 1 3)"), std::string::npos);
+}
+
+// After what the program makes of the file: the entries still in English (the words a
+// language keeps depend on the file's name) and the differences of form, then exit 1.
+TEST(CliTest, CheckReportsWhatIsLeftToTranslate) {
+    const gx::test::TempDir dir("gx_cli_lang");
+    const std::string text = "STR0000 = Anfang\n"
+                             "STR0016 = Open Configuration\n"
+                             "STR0011 = \xC2\xB6Konfiguration\xC2\xB6\n"
+                             "STR1427 = Fehler Zeile %d!! Position zwischen 0 und %d und %d\n"
+                             "STR1467 = \xC2\xB6 \xC2\xB6\n"
+                             "STR3123 = \xC2\xB6 Byte = \xC2\xB6\n"
+                             "STR1502 = OK\n";
+    gx::TextTable english;
+    english.Fill_Default_Texts();
+    const std::string form =
+        "entry 11 (line 3): the trailing blanks differ: English 1, this file 0\n"
+        "entry 1427 (line 4): the placeholders differ: English \"%d %d\", this file "
+        "\"%d %d %d\"\n"
+        "entry 1467 (line 5): the text is blank, English \"" +
+        english.text(1467) +
+        "\"\n"
+        "3 differences of form from English (the program fills placeholders in their order and "
+        "joins texts with numbers and names at their blanks)\n";
+    const std::pair<const char *, std::string> cases[] = {
+        // German keeps "Byte".
+        {"Deutsch.lng", "entry 16 (line 2) is the same as English: \"Open Configuration\"\n"
+                        "1 entries are the same as English\n"},
+        {"Other.lng", "entry 16 (line 2) is the same as English: \"Open Configuration\"\n"
+                      "entry 3123 (line 6) is the same as English: \" Byte = \"\n"
+                      "2 entries are the same as English\n"},
+    };
+    for (const auto &[name, still_english] : cases) {
+        SCOPED_TRACE(name);
+        const ToolOutput r = Run_Tool("lang check " + Temp_File(dir, name, text).string());
+        EXPECT_EQ(r.exit_code, 1);
+        const std::string summary = "7 entries set, 7 distinct, 0 lines ignored\n";
+        const std::size_t at = r.out.find(summary);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(still_english + form, at + summary.size()), std::string::npos)
+            << r.out;
+    }
+}
+
+// The language files the program ships pass: whole, nothing in English that should not be,
+// placeholders and blanks as in English.
+TEST(CliTest, TheShippedLanguagesPassTheCheck) {
+    const fs::path shipped =
+        fs::path(GX_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LANGUAGE";
+    // Whole: every text of the table that is not a single blank is set (a blank one is left
+    // out, so that a text added to the table later is not hidden behind a blank).
+    const ToolOutput english = Run_Tool("lang export");
+    ASSERT_EQ(english.exit_code, 0);
+    int texts = 0;
+    std::istringstream lines(english.out);
+    for (std::string line; std::getline(lines, line);)
+        texts += line.ends_with(" = \xC2\xB6 \xC2\xB6") ? 0 : 1;
+    const std::string whole = std::to_string(texts) + " entries set, " + std::to_string(texts) +
+                              " distinct, 0 lines ignored\n";
+    int checked = 0;
+    for (const fs::directory_entry &entry : fs::directory_iterator(shipped)) {
+        if (entry.path().extension() != ".lng")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++checked;
+        const ToolOutput r = Run_Tool("lang check " + gx::test::Quoted(entry.path().string()));
+        EXPECT_TRUE(r.out.starts_with(whole)) << r.out;
+        EXPECT_EQ(r.out.find("entry "), std::string::npos) << r.out;
+        EXPECT_EQ(r.exit_code, 0) << r.out;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no language file in " << shipped;
 }
 
 } // namespace

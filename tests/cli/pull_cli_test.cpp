@@ -10,6 +10,7 @@
 #include "opcua/variable_document.h"
 #include "params/par_gen_document.h"
 #include "support/device_simulator.h"
+#include "support/plant_configuration.h"
 #include "support/temp_dir.h"
 #include "uploader/protocol.h"
 
@@ -45,37 +46,10 @@ std::uint16_t Dead_Port() {
 
 class PullCliTest : public ::testing::Test {
 protected:
-    // The configuration a user makes, saved by the editors' own writers.
+    // The configuration a user makes, saved by the editors' own writers; the variables'
+    // Mnemonic is only in the document.
     void Write_Configuration(const fs::path &dir) {
-        fs::create_directories(dir);
-        gx::ParameterSet set;
-        set.Eth_Conn_Device_Name = "Halle-3 Gateway \xC3\xA4";
-        set.Eth_Conn_Enable_DNS = true;
-        set.OPC_UA_Server_IP = {"10", "0", "3", "20"};
-        set.OPC_UA_Server_EN_GAT = true;
-        set.OPC_UA_Server_GAT = {"10", "0", "3", "1"};
-        set.EtherNetIP_NB_Input = "64";
-        set.NTP_Server_URL = "pool.ntp.org";
-        set.NTP_Poll_Time = "600";
-        ASSERT_TRUE(gx::Save_ParGen(set, dir / "ParGen.xml").ok());
-        gx::OpcUaVariableTable table;
-        gx::Reset(table);
-        const char *rows[][5] = {{"Int16", "0", "2", "Temperature", "Read Only"},
-                                 {"Float", "2", "4", "Setpoint", "Read/Write"},
-                                 {"String", "6", "32", "Label \xC3\xA9", "Read/Write"},
-                                 {"Boolean", "38", "1", "", "Read Only"}};
-        for (int i = 0; i < 4; ++i) {
-            gx::OpcUaVariable &row = table.row(i + 1);
-            row.Type = rows[i][0];
-            gx::VarSetLength(row, row.Type);
-            row.Position = rows[i][1];
-            row.Length = rows[i][2];
-            row.Name = rows[i][3];
-            row.ReadWrite = rows[i][4];
-            row.Mnemonic = "only in the document";
-        }
-        table.row(2).Enable = false;
-        ASSERT_TRUE(gx::Save_OPC_UA_Variables(table, dir / "OPC_UA_Server.xml").ok());
+        gx::test::Write_Plant_Configuration(dir, "only in the document");
     }
 
     // Updates the device with the configuration's images as the Update Device window does
@@ -91,10 +65,7 @@ protected:
 
     std::unique_ptr<gx::test::DeviceSimulator>
     Start_Simulator(std::vector<std::string> options = {}) {
-        auto sim = std::make_unique<gx::test::DeviceSimulator>(GX_SIMULATOR, m_temp.path(),
-                                                               m_memory, std::move(options));
-        EXPECT_TRUE(sim->Running()) << sim->Log();
-        return sim;
+        return gx::test::Start_Device_Simulator(GX_SIMULATOR, m_memory, std::move(options));
     }
 
     const gx::test::TempDir m_temp{"gx_cli_pull"};

@@ -4,16 +4,15 @@
 #include "run_tool.h"
 
 #include "common/file_io.h"
+#include "support/device_simulator.h"
+#include "support/spawn.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,62 +20,25 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char **environ;
 
 namespace gx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DeviceSimulator;
+using test::Poll_Until;
 using test::Quoted;
 using test::Run_Tool;
+using test::Spawn;
 using test::ToolOutput;
-
-// Starts a program with arguments, its standard output into `out` and its standard error into
-// `err` (the same file when they are equal); the process id, or -1.
-pid_t Spawn(const std::vector<std::string> &args, const fs::path &out, const fs::path &err) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (err == out)
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    else
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int Wait_Exit(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::Wait_Exit;
 
 std::string Bytes_Of(const fs::path &path) {
     const auto bytes = Read_File_Bytes(path);
     return bytes.ok() ? *bytes : std::string("<missing>");
-}
-
-bool Poll_Until(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // A UDP socket on loopback that never answers: a device that is there and silent, and the
@@ -148,41 +110,15 @@ protected:
             m_firmware.push_back(static_cast<char>(i * 7 % 251));
         ASSERT_TRUE(Write_File_Atomic(m_work / "MASTER" / "SimGX114.sim", m_firmware));
     }
-    void TearDown() override {
-        for (const pid_t pid : m_sims) {
-            if (pid > 0) {
-                ::kill(pid, SIGTERM);
-                Wait_Exit(pid);
-            }
-        }
-    }
 
     // A device simulator on a free loopback port keeping its memory in m_work/`name`; its port.
     std::string Start_Simulator(const std::string &name, std::vector<std::string> options = {}) {
-        const fs::path port_file = m_work / (name + ".port");
-        std::vector<std::string> args = {GX_SIMULATOR,
-                                         "--port",
-                                         "0",
-                                         "--port-file",
-                                         port_file.string(),
-                                         "--dir",
-                                         (m_work / name).string(),
-                                         "--idle-exit",
-                                         "120"};
-        args.insert(args.end(), options.begin(), options.end());
-        const fs::path log = m_work / (name + ".log");
-        const pid_t pid = Spawn(args, log, log);
-        EXPECT_GT(pid, 0);
-        m_sims.push_back(pid);
-        // The port file is written whole (renamed into place): once it exists it is complete.
-        EXPECT_TRUE(Poll_Until([&] { return fs::exists(port_file); }, std::chrono::seconds(10)));
-        return Bytes_Of(port_file);
+        m_sims.push_back(
+            test::Start_Device_Simulator(GX_SIMULATOR, m_work / name, std::move(options)));
+        return std::to_string(m_sims.back()->Port());
     }
-    void Stop_Simulator(std::size_t index) {
-        ::kill(m_sims[index], SIGKILL);
-        Wait_Exit(m_sims[index]);
-        m_sims[index] = -1;
-    }
+    // Stops a simulator at once, as a device that loses its power.
+    void Stop_Simulator(std::size_t index) { m_sims[index]->Stop(SIGKILL); }
     std::string Stored(const std::string &device, const char *area) {
         return Bytes_Of(m_work / device / area);
     }
@@ -195,7 +131,7 @@ protected:
     const fs::path m_work = m_temp.path();
     const fs::path m_conf = m_work / "PROJECTS" / "Line 3";
     std::string m_firmware;
-    std::vector<pid_t> m_sims;
+    std::vector<std::unique_ptr<DeviceSimulator>> m_sims; // stopped before m_temp goes
 };
 
 // One gateway per option of the window, each time one outcome line that says what the device

@@ -70,10 +70,7 @@ protected:
             std::ofstream(m_memory / kVariableAreaFile, std::ios::binary) << *bank2;
     }
     std::unique_ptr<gx::test::DeviceSimulator> Start(std::vector<std::string> options = {}) {
-        auto sim = std::make_unique<gx::test::DeviceSimulator>(GX_SIMULATOR, m_temp.path(),
-                                                               m_memory, std::move(options));
-        EXPECT_TRUE(sim->Running()) << sim->Log();
-        return sim;
+        return gx::test::Start_Device_Simulator(GX_SIMULATOR, m_memory, std::move(options));
     }
 
     const gx::test::TempDir m_temp{"gx_device_reader"};

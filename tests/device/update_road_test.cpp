@@ -3,6 +3,7 @@
 #include "device/update_road.h"
 
 #include "common/file_io.h"
+#include "support/fake_echo.h"
 #include "support/temp_dir.h"
 #include "text/text_table.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gx::DeviceHolds;
+using gx::test::FakeEcho;
 using Kind = gx::UpdateProgress::OutcomeKind;
 
 struct EndCase {
@@ -135,37 +137,6 @@ TEST(UpdateEndFilesTest, OnlyTheOperationsDoneInTurnAreListed) {
               "/a/bank1.bin");
 }
 
-// Answers every echo at once, never, or cannot open a socket.
-class FakeEcho : public gx::EchoClient {
-public:
-    enum class Mode { Answer, Silent, No_Socket } mode = Mode::Answer;
-    gx::Status Open(const std::string &address) override {
-        opened.push_back(address);
-        if (mode == Mode::No_Socket)
-            return gx::Failure{"no socket"};
-        return gx::Status::Ok();
-    }
-    gx::Status Send_Request(std::size_t) override {
-        ++requests;
-        return gx::Status::Ok();
-    }
-    std::optional<std::size_t> Take_Reply() override {
-        if (mode == Mode::Answer)
-            return 1024;
-        return std::nullopt;
-    }
-    void Close() override {}
-    std::vector<std::string> opened;
-    int requests = 0;
-};
-
-class FakeClock : public gx::PingClock {
-public:
-    std::int64_t Now_Ms() override { return m_now; }
-    void Pause(int ms) override { m_now += ms; }
-    std::int64_t m_now = 0;
-};
-
 class StepLog : public gx::UpdateObserver {
 public:
     void Step(const std::string &text) override { steps.push_back(text); }
@@ -194,7 +165,7 @@ protected:
     gx::UpdatePlace m_place;
     const fs::path m_job_file = m_work / "Ethernet_Update-127.0.0.1-40001.xml";
     FakeEcho m_echo;
-    FakeClock m_clock;
+    gx::test::FakePingClock m_clock;
     StepLog m_steps;
 };
 

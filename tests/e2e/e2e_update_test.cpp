@@ -10,7 +10,10 @@
 #include "params/par_gen_document.h"
 #include "platform/echo_client.h"
 #include "project/app_state.h"
+#include "support/device_simulator.h"
 #include "support/node_script.h"
+#include "support/plant_configuration.h"
+#include "support/spawn.h"
 #include "support/temp_dir.h"
 #include "text/text_table.h"
 #include "uploader/protocol.h"
@@ -18,61 +21,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Starts a program with arguments, its output into `log`; the process id, or -1.
-pid_t Spawn(const std::vector<std::string> &args, const fs::path &log) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int Wait_Exit(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using gx::test::DeviceSimulator;
+using gx::test::Poll_Until;
 
 std::string Bytes_Of(const fs::path &path) {
     const auto bytes = gx::Read_File_Bytes(path);
     return bytes.ok() ? *bytes : std::string("<missing " + path.string() + ">");
-}
-
-// Checks `condition` every 10 ms until it holds or `timeout` has passed; whether it held.
-bool Poll_Until(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 class UpdateRoadTest : public ::testing::Test {
@@ -88,76 +51,14 @@ protected:
         // The device: the simulator on a free loopback port.
         std::vector<std::string> sim_options = {"--drop", "9"};
         sim_options.insert(sim_options.end(), m_sim_options.begin(), m_sim_options.end());
-        m_sim = Start_Simulator("device", sim_options, m_port);
-        ASSERT_GT(m_sim, 0);
-        ASSERT_TRUE(!m_port.empty() && m_port.find_first_not_of("0123456789") == std::string::npos)
-            << "the simulator gave no port: " << m_port;
-    }
-    void TearDown() override {
-        for (const pid_t pid : {m_sim, m_other_sim}) {
-            if (pid > 0) {
-                ::kill(pid, SIGTERM);
-                Wait_Exit(pid);
-            }
-        }
-    }
-
-    // A simulator keeping its memory in m_work/`dir`; its port into `port`.
-    pid_t Start_Simulator(const std::string &dir, std::vector<std::string> options,
-                          std::string &port) {
-        const fs::path port_file = m_work / (dir + ".port");
-        std::vector<std::string> args = {GX_SIMULATOR,
-                                         "--port",
-                                         "0",
-                                         "--port-file",
-                                         port_file.string(),
-                                         "--dir",
-                                         (m_work / dir).string(),
-                                         "--idle-exit",
-                                         "60"};
-        args.insert(args.end(), options.begin(), options.end());
-        const pid_t pid = Spawn(args, m_work / (dir + ".log"));
-        // The port file is written whole (renamed into place): once it exists it is complete.
-        if (pid > 0)
-            Poll_Until([&] { return fs::exists(port_file); }, std::chrono::seconds(10));
-        port = Bytes_Of(port_file);
-        return pid;
+        m_sim = std::make_unique<DeviceSimulator>(GX_SIMULATOR, m_work / "device", sim_options);
+        ASSERT_TRUE(m_sim->Running()) << "the simulator gave no port: " << m_sim->Log();
+        m_port = std::to_string(m_sim->Port());
     }
 
     // The configuration a user makes: parameters and a few variables, saved by the editors'
     // own writers.
-    void Write_Configuration() {
-        gx::ParameterSet set;
-        set.Eth_Conn_Device_Name = "Halle-3 Gateway \xC3\xA4";
-        set.Eth_Conn_Enable_DNS = true;
-        set.OPC_UA_Server_IP = {"10", "0", "3", "20"};
-        set.OPC_UA_Server_EN_GAT = true;
-        set.OPC_UA_Server_GAT = {"10", "0", "3", "1"};
-        set.EtherNetIP_NB_Input = "64";
-        set.NTP_Server_URL = "pool.ntp.org";
-        set.NTP_Poll_Time = "600";
-        ASSERT_TRUE(gx::Save_ParGen(set, m_state.files.path(gx::ProjectFile::ParGen)).ok());
-
-        gx::OpcUaVariableTable table;
-        gx::Reset(table);
-        const char *rows[][5] = {{"Int16", "0", "2", "Temperature", "Read Only"},
-                                 {"Float", "2", "4", "Setpoint", "Read/Write"},
-                                 {"String", "6", "32", "Label \xC3\xA9", "Read/Write"},
-                                 {"Boolean", "38", "1", "", "Read Only"}};
-        for (int i = 0; i < 4; ++i) {
-            gx::OpcUaVariable &row = table.row(i + 1);
-            row.Type = rows[i][0];
-            gx::VarSetLength(row, row.Type);
-            row.Position = rows[i][1];
-            row.Length = rows[i][2];
-            row.Name = rows[i][3];
-            row.ReadWrite = rows[i][4];
-        }
-        table.row(2).Enable = false;
-        ASSERT_TRUE(
-            gx::Save_OPC_UA_Variables(table, m_state.files.path(gx::ProjectFile::OPC_UA_Server))
-                .ok());
-    }
+    void Write_Configuration() { gx::test::Write_Plant_Configuration(m_state.Conf_Dir); }
 
     // The job as the update window writes it, pointed at the simulator's port (or `port`),
     // each operation erasing first when `erase`.
@@ -182,17 +83,19 @@ protected:
     }
 
     int Run_Uploader() {
-        const pid_t pid = Spawn({(m_work / gx::kUploaderFileName).string()}, m_work / "upload.log");
-        return pid > 0 ? Wait_Exit(pid) : -1;
+        const pid_t pid =
+            gx::test::Spawn({(m_work / gx::kUploaderFileName).string()}, m_work / "upload.log");
+        return pid > 0 ? gx::test::Wait_Exit(pid) : -1;
     }
 
-    // The workspace; removed after TearDown has stopped the simulators that write into it.
+    // The workspace; removed after the simulators that write into it have stopped (they are
+    // declared after it).
     const gx::test::TempDir m_temp{"gx_e2e"};
     const fs::path m_work = m_temp.path();
     gx::AppState m_state;
     std::vector<std::string> m_sim_options; // further options of the simulator
-    pid_t m_sim = -1;
-    pid_t m_other_sim = -1;
+    std::unique_ptr<DeviceSimulator> m_sim; // the device, its memory in m_work/device
+    std::unique_ptr<DeviceSimulator> m_other_sim; // another model's, in m_work/other
     std::string m_port;
 };
 
@@ -242,9 +145,7 @@ TEST_F(UpdateRoadTest, AMissingFileOrASilentDeviceFailsTheUpload) {
 
     // Nobody listens: the simulator is stopped. The message names the port of the job, and
     // as nothing reached the device it does not speak of a partial update.
-    ::kill(m_sim, SIGTERM);
-    Wait_Exit(m_sim);
-    m_sim = -1;
+    m_sim->Stop();
     Write_Job(2, false);
     EXPECT_EQ(Run_Uploader(), 1);
     const std::string log = Bytes_Of(m_work / "upload.log");
@@ -280,9 +181,11 @@ TEST_F(UpdateRoadTest, APartialUpdateIsMentionedOnlyWhenSomethingWasWritten) {
 
 TEST_F(UpdateRoadTest, ADeviceOfAnotherModelIsNotWritten) {
     ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
-    std::string other_port;
-    m_other_sim = Start_Simulator("other", {"--identity", "GX220 boot loader 2.1"}, other_port);
-    ASSERT_FALSE(other_port.empty());
+    m_other_sim = std::make_unique<DeviceSimulator>(
+        GX_SIMULATOR, m_work / "other",
+        std::vector<std::string>{"--identity", "GX220 boot loader 2.1"});
+    ASSERT_TRUE(m_other_sim->Running()) << m_other_sim->Log();
+    const std::string other_port = std::to_string(m_other_sim->Port());
     Write_Job(2, true, other_port);
     EXPECT_EQ(Run_Uploader(), 1);
     const std::string log = Bytes_Of(m_work / "upload.log");

@@ -1,22 +1,13 @@
 // Any bytes as a device image: the decoder describes banks of any length and content without
-// crashing. The first two bytes give the length of bank 1; the rest is bank 2. When bank 1 is
-// a whole parameter block, its checksum is made right half of the time so the decoder goes
-// past the checksum line.
-#include "common/little_endian.h"
-#include "device/device_image.h"
+// crashing. The input holds the two banks as image_fuzz_input.h reads them.
+#include "image_fuzz_input.h"
+
 #include "device/image_decoder.h"
 
-#include <string>
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
-    if (size < 2)
+    const auto banks = gx::fuzz::Image_Banks(data, size);
+    if (!banks)
         return 0;
-    const std::string bytes(reinterpret_cast<const char *>(data) + 2, size - 2);
-    const std::size_t split = std::min<std::size_t>(data[0] | data[1] << 8, bytes.size());
-    std::string bank1 = bytes.substr(0, split);
-    const std::string bank2 = bytes.substr(split);
-    if (bank1.size() == gx::kParameterBlockSize && (data[0] & 1) == 0)
-        gx::Put_U32(bank1, gx::kChecksumOffset, gx::Parameter_Block_Checksum(bank1));
-    (void)gx::Describe_Device_Image(bank1, bank2);
+    (void)gx::Describe_Device_Image(banks->bank1, banks->bank2);
     return 0;
 }

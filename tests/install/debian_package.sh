@@ -3,10 +3,13 @@
 # data names the computed dependencies; it holds the programs (stripped, 0755), the desktop
 # entry, the icons, the AppStream metadata and the Debian documents (0644); and lintian finds
 # no error in it (its warnings are shown, they do not fail the test).
-# Usage: debian_package.sh CPACK BUILD_DIR VERSION REVISION
+# Usage: debian_package.sh CPACK BUILD_DIR VERSION REVISION SHIPPED_LANGUAGE_DIR
 set -u
 source "$(dirname "$0")/common.sh"
-cpack="$1" build="$2" version="$3" revision="$4"
+cpack="$1" build="$2" version="$3" revision="$4" shipped="$5"
+# A UTF-8 locale, as packaging needs one: cpack cannot put a file name such as Français.lng
+# into the package in the C locale, and the listing would write it as octal escapes.
+export LC_ALL=C.UTF-8
 
 for tool in dpkg-deb dpkg-shlibdeps; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -35,6 +38,9 @@ for library in libc6 libstdc++6 libqt6widgets6 libqt6core6 libpugixml1v5; do
         *) gx_fail "Depends does not name $library: $depends" ;;
     esac
 done
+# The toolkit's translations, for its standard buttons and dialogs in the chosen language.
+[ "$(field Recommends)" = qt6-translations-l10n ] ||
+    gx_fail "Recommends: $(field Recommends), not qt6-translations-l10n"
 
 # Every path with its permissions, as "mode path" (directories end in "/").
 contents="$(dpkg-deb --contents "$deb" | awk '{ print $1, $6 }')"
@@ -58,6 +64,11 @@ done
 for dir in usr/share/gx114-configurator/LANGUAGE/ usr/share/gx114-configurator/MASTER/; do
     expect drwxr-xr-x "$dir"
 done
+shopt -s nullglob
+for file in "$shipped"/*.lng "$shipped"/*.bmp; do
+    expect -rw-r--r-- "usr/share/gx114-configurator/LANGUAGE/$(basename "$file")"
+done
+shopt -u nullglob
 odd="$(printf '%s\n' "$contents" | grep -v -e '^-rwxr-xr-x ./usr/bin/' \
        -e '^-rwxr-xr-x ./usr/libexec/' -e '^-rw-r--r-- ./usr/share/' -e '^drwxr-xr-x ')"
 [ -z "$odd" ] || gx_fail "paths with other permissions or places:"$'\n'"$odd"

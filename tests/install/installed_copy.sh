@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # An installed copy works from its prefix: `cmake --install` into a fresh folder lays out the
-# programs, the uploader and the data folder; the installed gx114 runs; the installed uploader
-# reads the job file it is given; and the installed configurator starts with its workspace in
-# the user's data folder (not beside its executable, which is writable here).
-# Usage: installed_copy.sh CMAKE BUILD_DIR CHECK_FIXTURE_DIR VERSION
+# programs, the uploader and the data folder with the shipped languages; the installed gx114
+# runs; the installed uploader reads the job file it is given; and the installed configurator
+# starts with its workspace in the user's data folder (not beside its executable, which is
+# writable here), into which it copies the shipped languages.
+# Usage: installed_copy.sh CMAKE BUILD_DIR CHECK_FIXTURE_DIR VERSION SHIPPED_LANGUAGE_DIR
 set -u
 source "$(dirname "$0")/common.sh"
-cmake="$1" build="$2" fixture="$3" version="$4"
+cmake="$1" build="$2" fixture="$3" version="$4" shipped="$5"
 gx_temp_dir
 usr="$GX_TEMP/usr"
 
@@ -18,6 +19,16 @@ for program in bin/gx114 bin/gx114-sim libexec/gx114-configurator/Ethernet_Updat
 done
 for dir in share/gx114-configurator/LANGUAGE share/gx114-configurator/MASTER; do
     [ -d "$usr/$dir" ] || gx_fail "the folder $dir is not installed"
+done
+# The language files and flags of the source's data/LANGUAGE, byte for byte.
+shopt -s nullglob
+shipped_files=("$shipped"/*.lng "$shipped"/*.bmp)
+shopt -u nullglob
+[ ${#shipped_files[@]} -gt 0 ] || gx_fail "no language file or flag in $shipped"
+for file in "${shipped_files[@]}"; do
+    name="$(basename "$file")"
+    cmp -s "$file" "$usr/share/gx114-configurator/LANGUAGE/$name" ||
+        gx_fail "share/gx114-configurator/LANGUAGE/$name is not the shipped $name"
 done
 # What only builds and tests use stays out.
 leftover="$(find "$usr" -name 'test_*' -o -name '*benchmark*' -o -name '*fuzz*')"
@@ -69,6 +80,11 @@ log() { cat "$GX_TEMP/configurator.log"; }
 sleep 3
 kill -0 "$GX_PID" 2>/dev/null ||
     gx_fail "the installed configurator ended within 3 s of its start:"$'\n'"$(log)"
+for file in "${shipped_files[@]}"; do
+    name="$(basename "$file")"
+    cmp -s "$file" "$workspace/LANGUAGE/$name" ||
+        gx_fail "the installed configurator did not copy $name into its workspace:"$'\n'"$(log)"
+done
 kill "$GX_PID"
 wait "$GX_PID" 2>/dev/null
 GX_PID=

@@ -1,10 +1,13 @@
 #include "project/install_layout.h"
 
+#include "common/file_io.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -35,7 +38,53 @@ TEST(InstallLayoutTest, AnUnknownExecutableFolderGivesNoLayout) {
     EXPECT_TRUE(layout.uploader_dir.empty());
     EXPECT_TRUE(layout.data_dir.empty());
     EXPECT_TRUE(layout.Master_Dir().empty());
+    EXPECT_TRUE(layout.Shipped_Language_Dir().empty());
     EXPECT_FALSE(layout.Installed());
+}
+
+// The languages the program ships: the data folder's LANGUAGE once installed, else the build's
+// folder, which lies outside the data folder's place so that a build never counts as installed.
+TEST(InstallLayoutTest, ShippedLanguagesOfABuildAndOfAnInstalledCopy) {
+    const gx::test::TempDir temp{"gx_layout"};
+    const gx::InstallLayout layout = gx::Install_Layout_Of(temp / "usr" / "bin");
+    EXPECT_EQ(layout.build_language_dir, layout.build_language_dir.lexically_normal());
+    EXPECT_EQ(layout.Shipped_Language_Dir(), layout.build_language_dir);
+    const fs::path inside_data = layout.build_language_dir.lexically_relative(layout.data_dir);
+    EXPECT_TRUE(inside_data.empty() || *inside_data.begin() == "..") << layout.build_language_dir;
+
+    fs::create_directories(layout.build_language_dir);
+    EXPECT_FALSE(layout.Installed());
+    fs::create_directories(layout.data_dir);
+    EXPECT_EQ(layout.Shipped_Language_Dir(), layout.data_dir / "LANGUAGE");
+}
+
+// The programs of this build tree (the tests among them) find the build's copy of the source's
+// data/LANGUAGE, file for file, and do not take themselves for an installed copy.
+TEST(InstallLayoutTest, TheBuildsProgramsFindTheShippedLanguages) {
+    const fs::path exe_dir = fs::read_symlink("/proc/self/exe").parent_path();
+    const gx::InstallLayout layout = gx::Install_Layout_Of(exe_dir);
+    EXPECT_FALSE(layout.Installed()) << layout.data_dir;
+    const fs::path source =
+        fs::path(GX_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LANGUAGE";
+    const fs::path built = layout.Shipped_Language_Dir();
+    auto names = [](const fs::path &dir) {
+        std::set<std::string> out;
+        for (const fs::directory_entry &entry : fs::directory_iterator(dir)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".lng" || extension == ".bmp")
+                out.insert(entry.path().filename().string());
+        }
+        return out;
+    };
+    ASSERT_TRUE(fs::is_directory(built)) << built;
+    EXPECT_EQ(names(built), names(source));
+    for (const std::string &name : names(source)) {
+        SCOPED_TRACE(name);
+        const auto a = gx::Read_File_Bytes(source / name);
+        const auto b = gx::Read_File_Bytes(built / name);
+        ASSERT_TRUE(a.ok() && b.ok());
+        EXPECT_TRUE(*a == *b);
+    }
 }
 
 } // namespace

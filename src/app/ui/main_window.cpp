@@ -6,6 +6,7 @@
 #include "app/ui/new_project_window.h"
 #include "app/ui/open_conf_window.h"
 #include "app/ui/soft_options_window.h"
+#include "app/ui/toolkit_language.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
 #include "common/ui/fitted_text.h"
@@ -69,19 +70,28 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
       m_version_host(kMakerHost) {
     setObjectName("TFZozerovFirmWare");
-    // Start-up, in its order: the controls of the build's model, workspace and settings, the
-    // update timer, the model profile, the language, the last configuration, the texts.
+    // Start-up, in its order: the controls of the build's model, workspace, shipped languages
+    // and settings, the update timer, the model profile, the language (the program's texts and
+    // the toolkit's own), the last configuration, the texts.
     Build_Controls();
     Prepare_Workspace(m_state, work_dir);
+    const ShippedLanguagesCopy shipped = Copy_Shipped_Languages(m_state);
     Read_Startup_Settings(m_state);
     Apply_Update_Timer();
     setWindowTitle(QUtf8(std::string(kModelProfile.main_caption)));
     m_l_sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc->setText(QUtf8(std::string(kModelProfile.sw_desc)));
+    Set_Fitted_Text(m_l_sw_desc, QUtf8(std::string(kModelProfile.sw_desc)));
     Load_Language(Texts(), m_state.Language_Dir, m_state.settings.Language);
+    Apply_Toolkit_Language(m_state.settings.Language);
     Restore_Last_Configuration(m_state); // also computes the project document paths
     Set_Lang();
     m_registry.Add("TFZozerovFirmWare", this, this);
+    // Shipped languages that could not be copied are reported once the window is up, in the
+    // language just loaded.
+    if (!shipped.ok())
+        QTimer::singleShot(0, this, [this, shipped] {
+            Show_Error(this, QUtf8(Shipped_Languages_Message(shipped)));
+        });
 }
 
 void TFZozerovFirmWare::Build_Controls() {
@@ -95,7 +105,7 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_sw_code = title.sw_code;
     m_l_sw_desc = title.sw_desc;
     m_l_sw_code->move(16, 8);
-    m_l_sw_desc->move(16, 42);
+    m_l_sw_desc->setGeometry(16, 42, 434, 18); // up to the icon buttons
 
     m_l_begin = new QLabel(this);
     m_l_begin->setObjectName("L_Begin");
@@ -110,7 +120,7 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_name_conf->setGeometry(87, 75, 406, 14);
     m_l_name_conf_l2 = new QLabel(this);
     m_l_name_conf_l2->setObjectName("L_Name_Conf_L2");
-    m_l_name_conf_l2->setGeometry(87, 88, 406, 14);
+    m_l_name_conf_l2->setGeometry(87, 89, 406, 14);
     QFont bold = m_l_name_conf_l2->font();
     bold.setBold(true);
     m_l_name_conf_l2->setFont(bold);

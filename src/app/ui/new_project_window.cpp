@@ -2,6 +2,7 @@
 
 #include "app/configurations.h"
 #include "project/model_profile.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -41,13 +42,12 @@ TFNew_Project::TFNew_Project(AppState &state, QWidget *parent) : QDialog(parent)
 
 void TFNew_Project::Set_Lang() {
     setWindowTitle(QText(100));
-    m_l_sw_desc->setText(QText(101));
-    m_label1->setText(QText(102));
-    m_btn_ok->setText(QText(103));
-    m_btn_cancel->setText(QText(104));
+    // Fixed places: a caption grows where there is room, else it is elided, whole as tooltip.
+    Set_Fitted_Text(m_l_sw_desc, QText(101));
+    Set_Fitted_Text(m_label1, QText(102));
+    Set_Fitted_Text(m_btn_ok, QText(103), QText(109));
+    Set_Fitted_Text(m_btn_cancel, QText(104), QText(110));
     m_e_new_proj->setToolTip(QText(108));
-    m_btn_ok->setToolTip(QText(109));
-    m_btn_cancel->setToolTip(QText(110));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event) {

@@ -1,5 +1,6 @@
 #include "app/ui/soft_options_window.h"
 
+#include "app/ui/toolkit_language.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
 #include "common/ui/fitted_text.h"
@@ -143,10 +144,10 @@ void TFSoftOptions::Set_Lang() {
 }
 
 void TFSoftOptions::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(301));
-    m_pc_options->setTabText(0, QText(302));
-    m_pc_options->setTabText(1, QText(303));
-    m_pc_options->setTabText(2, QText(319));
+    Set_Fitted_Text(m_l_sw_desc, QText(301));
+    Set_Fitted_Tab_Text(m_pc_options, 0, QText(302));
+    Set_Fitted_Tab_Text(m_pc_options, 1, QText(303));
+    Set_Fitted_Tab_Text(m_pc_options, 2, QText(319));
     Set_Fitted_Text(m_btn_prev, QText(307));
     Set_Fitted_Text(m_btn_next, QText(308));
     Set_Fitted_Text(m_cb_en_con, QText(309));
@@ -195,8 +196,8 @@ void TFSoftOptions::Update_Selected_Label() {
 void TFSoftOptions::Update_Lang_Page(int num_page) {
     const int pages = Page_Count();
     Update_Selected_Label();
-    m_l_page_lang->setText(QText(305) + QString::number(num_page) + QText(306) +
-                           QString::number(pages));
+    Set_Fitted_Text(m_l_page_lang,
+                    QText(305) + QString::number(num_page) + QText(306) + QString::number(pages));
     m_btn_prev->setVisible(num_page != 1);
     m_btn_next->setVisible(num_page != pages);
     if (pages == 0)
@@ -212,7 +213,7 @@ void TFSoftOptions::Update_Lang_Page(int num_page) {
         if (!visible)
             continue;
         const LanguageSlot &slot = m_sl_languages[static_cast<std::size_t>(first + k)];
-        label->setText(QUtf8(slot.name));
+        Set_Fitted_Text(label, QUtf8(slot.name));
         if (!slot.flag_path.empty()) {
             const QPixmap flag(QString::fromStdString(slot.flag_path));
             picture->setIcon(QIcon(flag));
@@ -238,9 +239,11 @@ void TFSoftOptions::LangClick(int slot) {
                     QText(316) + QUtf8(m_language_in_use) + QText(317) + QUtf8(name) + QText(318)))
         return;
     m_language_in_use = name;
-    // The texts switch now; the setting itself changes only on OK.
+    // The texts switch now, the toolkit's own with them; the setting itself changes only on
+    // OK. A file that has disappeared loads as English, and the toolkit follows that.
     std::string loaded = name;
     Load_Language(Texts(), m_state.Language_Dir, loaded);
+    Apply_Toolkit_Language(loaded);
     m_registry.Change_Language();
     Update_Selected_Label();
 }

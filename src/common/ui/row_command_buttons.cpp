@@ -1,5 +1,6 @@
 #include "common/ui/row_command_buttons.h"
 
+#include "common/ui/fitted_text.h"
 #include "common/ui/qt_text.h"
 
 #include <QHBoxLayout>
@@ -16,9 +17,10 @@ QPushButton *Make_Button(QWidget *parent, const char *name) {
     return button;
 }
 
+// A layout widens the button to its caption; a button of fixed size elides what it cannot hold.
 void Set_Button_Texts(QPushButton *button, int caption, int hint) {
-    button->setText(caption >= 0 ? QText(caption) : QString());
-    button->setToolTip(hint >= 0 ? QText(hint) : QString());
+    Set_Fitted_Text(button, caption >= 0 ? QText(caption) : QString(),
+                    hint >= 0 ? QText(hint) : QString());
 }
 
 } // namespace

@@ -149,7 +149,7 @@ void TFBoot::Set_Lang() {
 }
 
 void TFBoot::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(kTextDesc));
+    Set_Fitted_Text(m_l_sw_desc, QText(kTextDesc));
     Set_Fitted_Text(m_l_ip_address, QText(kTextIpAddress));
     for (std::size_t i = 0; i < m_e_ip.size(); ++i)
         m_e_ip[i]->setToolTip(QText(kTextIpHintFirst + static_cast<int>(i)));

@@ -1,5 +1,6 @@
 #include "mqtt_dnet/ui/define_offset_window.h"
 
+#include "common/ui/fitted_text.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/message_box.h"
@@ -127,8 +128,8 @@ void TFDefOffset::Set_Control_Texts() {
     m_cancel->setText(QText(3103));
     m_ok->setToolTip(QText(3104));
     m_cancel->setToolTip(QText(3105));
-    m_page_control->setTabText(DeviceNetOffsets::kByteIn, QText(3106));
-    m_page_control->setTabText(DeviceNetOffsets::kByteOut, QText(3107));
+    Set_Fitted_Tab_Text(m_page_control, DeviceNetOffsets::kByteIn, QText(3106));
+    Set_Fitted_Tab_Text(m_page_control, DeviceNetOffsets::kByteOut, QText(3107));
     m_l_select_slave->setText(QText(3108));
     m_l_position->setText(QText(3109));
     m_l_none->setText(QText(3110));

@@ -22,6 +22,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace gx {
@@ -41,6 +42,7 @@ constexpr int kTextDiscard = 1461;
 
 constexpr int kInitialWidth = 1200;
 constexpr int kInitialHeight = 337;
+constexpr int kExportWidth = 140;
 constexpr int kTextExportNodeSet = 2413;
 constexpr int kTextExportNodeSetHint = 2414;
 constexpr int kTextExportNodeSetCaption = 2415;
@@ -69,7 +71,9 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(AppState &state, QWidget *parent)
     setObjectName("TFOPC_UA_Server_Access");
     // The initial size shows ten rows; the user may enlarge or maximise the window for more.
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setMinimumSize(640, 240);
+    // The smallest width keeps the row of buttons apart: the export button (left at 480), a gap
+    // of 8, then OK and Cancel (the last 216 pixels of the row).
+    setMinimumSize(480 + kExportWidth + 8 + 216, 240);
     resize(kInitialWidth, kInitialHeight);
 
     for (int column = kOpcUaColEnable; column <= kOpcUaColMnemonic; ++column) {
@@ -95,7 +99,6 @@ void TFOPC_UA_Server_Access::Build_Controls() {
     title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     title.sw_code->move(8, 4);
     m_l_sw_desc = title.sw_desc;
-    m_l_sw_desc->move(8, 38);
 
     m_asg = new GridView(this);
     m_asg->setObjectName("ASG");
@@ -116,15 +119,14 @@ void TFOPC_UA_Server_Access::Build_Controls() {
     m_asg->Add_Menu_Action(m_import_csv);
 
     m_buttons = Make_Row_Command_Buttons(this);
+    m_btn_export_nodeset = new QPushButton(this);
+    m_btn_export_nodeset->setObjectName("Btn_ExportNodeSet");
+    m_btn_export_nodeset->setAutoDefault(false);
     Place_Controls();
     connect(m_buttons.del_row, &QPushButton::clicked, this, [this] { Btn_DelRowClick(); });
     connect(m_buttons.ins_row, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
     connect(m_buttons.copy_row, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
     connect(m_buttons.paste_row, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
-    m_btn_export_nodeset = new QPushButton(this);
-    m_btn_export_nodeset->setObjectName("Btn_ExportNodeSet");
-    m_btn_export_nodeset->setAutoDefault(false);
-    m_btn_export_nodeset->setGeometry(480, 300, 140, 28);
     connect(m_btn_export_nodeset, &QPushButton::clicked, this,
             [this] { Btn_ExportNodeSetClick(); });
     connect(m_buttons.ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
@@ -144,17 +146,20 @@ void TFOPC_UA_Server_Access::resizeEvent(QResizeEvent *event) {
     Place_Controls();
 }
 
-// The grid takes whatever the window gives; the buttons stay in a row below it.
+// The grid takes whatever the window gives; the buttons stay in a row below it, the find line
+// at the right end of the title area.
 void TFOPC_UA_Server_Access::Place_Controls() {
     if (m_asg == nullptr)
         return; // not built yet: Build_Controls places them
     const int buttons_top = height() - 37;
     m_asg->setGeometry(8, 60, width() - 16, buttons_top - 68);
     m_find->setGeometry(width() - 268, 30, 260, 24);
+    m_l_sw_desc->setGeometry(8, 38, std::max(0, width() - 268 - 16), 18);
     m_buttons.del_row->setGeometry(8, buttons_top, 110, 28);
     m_buttons.ins_row->setGeometry(126, buttons_top, 110, 28);
     m_buttons.copy_row->setGeometry(244, buttons_top, 110, 28);
     m_buttons.paste_row->setGeometry(362, buttons_top, 110, 28);
+    m_btn_export_nodeset->setGeometry(480, buttons_top, kExportWidth, 28);
     m_buttons.ok->setGeometry(width() - 216, buttons_top, 100, 28);
     m_buttons.cancel->setGeometry(width() - 108, buttons_top, 100, 28);
 }
@@ -173,14 +178,10 @@ void TFOPC_UA_Server_Access::Set_Control_Texts() {
     m_export_csv->setText(QText(1322));
     m_import_csv->setText(QText(1323));
     m_find->setToolTip(QText(1321));
-    m_l_sw_desc->setText(QText(kTextDescription));
+    // The controls have fixed sizes here: a caption that does not fit is elided.
+    Set_Fitted_Text(m_l_sw_desc, QText(kTextDescription));
     m_buttons.Set_Texts(kButtonTexts);
-    // The buttons have fixed sizes here: a caption that does not fit is elided.
-    for (QPushButton *button : {m_buttons.del_row, m_buttons.ins_row, m_buttons.copy_row,
-                                m_buttons.paste_row, m_buttons.ok, m_buttons.cancel})
-        Set_Fitted_Text(button, button->text(), button->toolTip());
-    m_btn_export_nodeset->setText(QText(kTextExportNodeSet));
-    m_btn_export_nodeset->setToolTip(QText(kTextExportNodeSetHint));
+    Set_Fitted_Text(m_btn_export_nodeset, QText(kTextExportNodeSet), QText(kTextExportNodeSetHint));
 }
 
 void TFOPC_UA_Server_Access::showEvent(QShowEvent *event) {

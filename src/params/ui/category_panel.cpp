@@ -1,5 +1,7 @@
 #include "params/ui/category_panel.h"
 
+#include "common/ui/fitted_text.h"
+
 #include <QToolButton>
 
 namespace gx {
@@ -26,11 +28,11 @@ CategoryPanel::CategoryPanel(QWidget *parent) : QWidget(parent) {
 }
 
 QString CategoryPanel::caption() const {
-    return m_header->text();
+    return Fitted_Full_Text(m_header);
 }
 
 void CategoryPanel::setCaption(const QString &caption) {
-    m_header->setText(caption);
+    Set_Fitted_Text(m_header, caption);
 }
 
 int CategoryPanel::headerHeight() const {

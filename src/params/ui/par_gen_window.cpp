@@ -370,11 +370,9 @@ void TFParGen::Set_Lang() {
     setWindowTitle(QText(400));
     if (!Controls_Built())
         return; // FormCreate takes the texts
-    m_l_sw_desc->setText(QText(401));
-    m_btn_ok->setText(QText(402));
-    m_btn_cancel->setText(QText(403));
-    m_btn_ok->setToolTip(QText(404));
-    m_btn_cancel->setToolTip(QText(405));
+    Set_Fitted_Text(m_l_sw_desc, QText(401));
+    Set_Fitted_Text(m_btn_ok, QText(402), QText(404));
+    Set_Fitted_Text(m_btn_cancel, QText(403), QText(405));
     // Captions and hints of every panel; the headers keep the language they were arranged in.
     auto hint = [](QWidget *widget, int text) {
         if (widget != nullptr && text > 0)

@@ -1,5 +1,6 @@
 #include "profinet/ui/profinet_file_name_window.h"
 
+#include "common/ui/fitted_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/title_area.h"
@@ -67,13 +68,14 @@ void TFProfinetFileName::Set_Lang() {
 }
 
 void TFProfinetFileName::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(1601));
-    m_l_select_name->setText(QText(1602));
-    m_l_fix_part_1->setText(QText(1603));
-    m_l_used_part->setText(QText(1604));
-    m_l_fix_part_2->setText(QText(1605));
-    m_btn_ok->setText(QText(1606));
-    m_btn_cancel->setText(QText(1607));
+    // Fixed places: a caption grows where there is room, else it is elided, whole as tooltip.
+    Set_Fitted_Text(m_l_sw_desc, QText(1601));
+    Set_Fitted_Text(m_l_select_name, QText(1602));
+    Set_Fitted_Text(m_l_fix_part_1, QText(1603));
+    Set_Fitted_Text(m_l_used_part, QText(1604));
+    Set_Fitted_Text(m_l_fix_part_2, QText(1605));
+    Set_Fitted_Text(m_btn_ok, QText(1606));
+    Set_Fitted_Text(m_btn_cancel, QText(1607));
 }
 
 void TFProfinetFileName::Btn_OK_Click() {

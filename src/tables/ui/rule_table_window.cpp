@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "common/ui/csv_import_question.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/grid_model.h"
 #include "common/ui/grid_questions.h"
 #include "common/ui/grid_view.h"
@@ -197,7 +198,7 @@ void RuleTableWindow::Set_Control_Texts() {
     }
     if (m_page_control != nullptr) {
         for (int t = 0; t < m_tables->Table_Count(); ++t)
-            m_page_control->setTabText(t, Caption(m_tables->table_schema(t).tab_text));
+            Set_Fitted_Tab_Text(m_page_control, t, Caption(m_tables->table_schema(t).tab_text));
     }
 }
 

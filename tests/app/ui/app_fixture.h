@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 #include "platform/platform_set.h"
 #include "app/ui/program_windows.h"
+#include "app/ui/toolkit_language.h"
 #include "app/ui/window_registry.h"
 #include "support/fake_platform.h"
 #include "support/window_test_support.h"
@@ -30,6 +31,8 @@ protected:
     void TearDown() override {
         m_main.reset();
         Texts().Fill_Default_Texts();
+        // The toolkit's own texts are the application's: back to English for the next test.
+        Apply_Toolkit_Language("English");
     }
 
     // Creates the main window (start-up runs) and every other window.

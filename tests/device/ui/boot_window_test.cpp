@@ -4,6 +4,8 @@
 #include "device/device_image.h"
 #include "device/update_job.h"
 #include "platform/platform_set.h"
+#include "support/device_simulator.h"
+#include "support/fake_echo.h"
 #include "support/temp_dir.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
@@ -13,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -27,36 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeClock : public gx::PingClock {
-public:
-    std::int64_t Now_Ms() override { return m_now; }
-    void Pause(int ms) override { m_now += ms; }
-    std::int64_t m_now = 0;
-};
-
-// Answers every echo at once, or never; or fails to open.
-class FakeEcho : public gx::EchoClient {
-public:
-    enum class Mode { Answer, Silent, No_Socket } mode = Mode::Answer;
-    gx::Status Open(const std::string &address) override {
-        opened = address;
-        if (mode == Mode::No_Socket)
-            return gx::Failure{"no socket"};
-        return gx::Status::Ok();
-    }
-    gx::Status Send_Request(std::size_t) override {
-        ++requests;
-        return gx::Status::Ok();
-    }
-    std::optional<std::size_t> Take_Reply() override {
-        if (mode == Mode::Answer)
-            return 1024;
-        return std::nullopt;
-    }
-    void Close() override {}
-    std::string opened;
-    int requests = 0;
-};
+using gx::test::FakeEcho;
 
 class BootWindowTest : public ::testing::Test {
 protected:
@@ -70,7 +42,7 @@ protected:
         m_state.settings.Last_IP_Address = "127.0.0.1";
         m_platform.echo = &m_echo;
         m_window = std::make_unique<gx::TFBoot>(m_state, m_platform, nullptr);
-        auto clock = std::make_unique<FakeClock>();
+        auto clock = std::make_unique<gx::test::FakePingClock>();
         m_window->Set_Ping_Clock(std::move(clock));
     }
     void TearDown() override {
@@ -80,29 +52,16 @@ protected:
     // The device: the simulator on a free loopback port, which the job then names; `drop`
     // makes it ignore every drop-th request, so that a transfer takes a while.
     void Start_Simulator(int drop = 0) {
-        const fs::path port_file = m_work / "sim.port";
-        QStringList args = {"--port",      "0",
-                            "--port-file", QString::fromStdString(port_file.string()),
-                            "--dir",       QString::fromStdString((m_work / "device").string()),
-                            "--idle-exit", "60"};
+        std::vector<std::string> options;
         if (drop > 0)
-            args << "--drop" << QString::number(drop);
-        m_sim = std::make_unique<QProcess>();
-        m_sim->start(GX_SIMULATOR, args);
-        ASSERT_TRUE(m_sim->waitForStarted());
-        ASSERT_TRUE(gx::test::Wait_Until([&] { return fs::exists(port_file); }, 10000))
-            << "the simulator's port file (written whole, so it is complete once it exists)";
-        const auto port = gx::Read_File_Bytes(port_file);
-        ASSERT_TRUE(port.ok());
-        m_window->Set_Boot_Ports(*port, *port);
+            options = {"--drop", std::to_string(drop)};
+        m_sim = std::make_unique<gx::test::DeviceSimulator>(GX_SIMULATOR, m_work / "device",
+                                                            std::move(options));
+        ASSERT_TRUE(m_sim->Running()) << "the simulator gave no port: " << m_sim->Log();
+        const std::string port = std::to_string(m_sim->Port());
+        m_window->Set_Boot_Ports(port, port);
     }
-    void Stop_Simulator() {
-        if (!m_sim)
-            return;
-        m_sim->terminate();
-        m_sim->waitForFinished();
-        m_sim.reset();
-    }
+    void Stop_Simulator() { m_sim.reset(); }
     // What a user has before updating: the uploader beside the configurator, a saved
     // configuration compiled into its bank files.
     void Prepare_Update() {
@@ -144,7 +103,7 @@ protected:
     FakeEcho m_echo;
     gx::Platform m_platform;
     std::unique_ptr<gx::TFBoot> m_window;
-    std::unique_ptr<QProcess> m_sim;
+    std::unique_ptr<gx::test::DeviceSimulator> m_sim;
 };
 
 TEST_F(BootWindowTest, ShowFillsTheRememberedChoices) {
@@ -195,7 +154,7 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     gx::test::MessageBoxSeen seen;
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
     Click_Update();
-    EXPECT_EQ(m_echo.opened, "127.0.0.1");
+    EXPECT_EQ(m_echo.opened, std::vector<std::string>{"127.0.0.1"});
     EXPECT_EQ(m_echo.requests, 2);
     EXPECT_EQ(m_state.Update_Option_Index, 2);
     EXPECT_TRUE(m_state.Update_Read_Back);
