@@ -76,7 +76,9 @@ int Report_Too_Long(const std::vector<LngLine> &lines, std::ostream &out) {
     if (cut > 0)
         out << "too long for controls that cannot elide them: " << cut
             << (cut == 1 ? " text\n" : " texts\n");
-    return cut;
+    // Either is a fault of the file for its translator: the window still shows an elided text
+    // whole in its tooltip, but the user reads it only on hovering.
+    return elided + cut;
 }
 
 // "3, 5-9, 12" for a sorted list of indexes.
@@ -221,8 +223,8 @@ int Lang_Check(const std::vector<std::string> &args, Io io) {
     const std::string language = Path_Text(Path_From_Utf8(args[0]).stem());
     const int still_english = Report_Still_English(final_entries, language, io.out);
     const int form_differences = Report_Form_Differences(final_entries, io.out);
-    const int cut_off = Report_Too_Long(lines, io.out);
-    return ignored == 0 && still_english == 0 && form_differences == 0 && cut_off == 0 ? 0 : 1;
+    const int too_long = Report_Too_Long(lines, io.out);
+    return ignored == 0 && still_english == 0 && form_differences == 0 && too_long == 0 ? 0 : 1;
 }
 
 } // namespace gx::cli

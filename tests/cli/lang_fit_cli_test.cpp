@@ -12,9 +12,9 @@ namespace gx::test {
 namespace {
 
 // The caption of the "Set Communication" step button is too long even on the button's two lines
-// and elided (a warning, exit 0); a caption that breaks into the two lines, a caption that fits
+// and elided (reported, exit 1: the translator shortens it); a caption that breaks into the two lines, a caption that fits
 // and a message (no control of fixed size shows it) are not reported.
-TEST(LangFitCliTest, TextsTooLongForTheirControlsAreWarnedAboutAsElided) {
+TEST(LangFitCliTest, TextsTooLongForTheirControlsAreReportedAsElided) {
     const TempDir dir("gx_lang_fit");
     const std::string too_long = "Kommunikationsparametereinstellungen des Gateways";
     const std::string two_lines = "Konfiguration des Konverters";
@@ -32,7 +32,7 @@ TEST(LangFitCliTest, TextsTooLongForTheirControlsAreWarnedAboutAsElided) {
     ASSERT_TRUE(Text_Fits(two_lines, *Text_Room(16)));
 
     const ToolOutput r = Run_Tool("lang check " + Quoted(file.string()));
-    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.exit_code, 1) << r.out;
     const std::string warning = "text 20 (line 1) is about " +
                                 std::to_string(Estimated_Text_Width(too_long)) +
                                 " px wide, its control shows 2 lines of " +
