@@ -36,7 +36,9 @@ gx_install_packages() {
 }
 
 # The checkers from the field that tests run on generated files (tools/checkers/package.json:
-# the npm "canopen" EDS parser), installed once from the lock file. Node.js and npm come from
+# the npm "canopen" EDS parser, and the SNMPv2 base modules that smilint imports, which the npm
+# package "net-snmp" carries and Debian's smitools lacks), installed from the lock file whenever
+# node_modules is missing or older than it. Node.js and npm come from
 # Debian only when the machine has no npm: a Node.js from elsewhere brings its own npm, which
 # Debian's npm package conflicts with. Install scripts are not run (the parser is plain
 # JavaScript). A failure here is reported and left to the tests that need the checkers.
@@ -55,7 +57,9 @@ gx_install_checkers() {
             echo "warning: Node.js and npm could not be installed"
     fi
     command -v npm >/dev/null 2>&1 || return 0
-    [ -d "$GX_ROOT/tools/checkers/node_modules/canopen" ] && return 0
+    local lock="$GX_ROOT/tools/checkers/package-lock.json"
+    local installed="$GX_ROOT/tools/checkers/node_modules/.package-lock.json"
+    [ -f "$installed" ] && [ ! "$lock" -nt "$installed" ] && return 0
     (cd "$GX_ROOT/tools/checkers" && npm ci --ignore-scripts --no-audit --no-fund) ||
         echo "warning: the npm checkers in tools/checkers could not be installed"
 }

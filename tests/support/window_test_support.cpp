@@ -183,12 +183,22 @@ void Finish_Modal_Waits() {
 bool Wait_Until(const std::function<bool()> &condition, int timeout_ms) {
     QElapsedTimer clock;
     clock.start();
+    // Events are handled as they come (timers, queued signals, process output); the wake-up
+    // timer only makes sure that the condition and the deadline are looked at regularly when no
+    // other event arrives.
+    QTimer wake_up;
+    wake_up.start(10);
     while (!condition()) {
         if (clock.elapsed() > timeout_ms)
             return false;
-        QTest::qWait(10); // timers, queued signals, posted and deferred-delete events run here
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+bool Modal_Waits_Pending() {
+    return !Pending_Waits().empty();
 }
 
 } // namespace gx::test

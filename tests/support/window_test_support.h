@@ -36,6 +36,9 @@ QTimer *Start_Modal_Watchdog(int limit_ms = 5000);
 // outlives it.
 void Finish_Modal_Waits();
 
+// Whether a wait armed by When_Modal_Shown or Answer_Next_Message_Box has not ended yet.
+bool Modal_Waits_Pending();
+
 // Answers the next message box with `button` and records its text and icon. (`seen` must
 // outlive the answer.)
 struct MessageBoxSeen {

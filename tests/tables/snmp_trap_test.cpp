@@ -307,9 +307,10 @@ TEST_F(SnmpTrapTest, UnreadableDocumentWritesNoMib) {
 
 // ---- smilint -------------------------------------------------------------------------------
 
-// The IETF base modules the MIB imports (smilint's Debian package ships without them).
+// The IETF base modules the MIB imports: smilint's Debian package ships without them, the npm
+// package net-snmp carries them (installed in tools/checkers by the set-up).
 fs::path Base_Modules() {
-    return fs::path(GX_TEST_DATA_DIR) / "snmp-mib";
+    return fs::path(GX_CHECKERS_DIR) / "node_modules" / "net-snmp" / "lib" / "mibs";
 }
 
 bool Have_Smilint() {
@@ -341,7 +342,9 @@ protected:
         SnmpTrapTest::SetUp();
         if (!Have_Smilint())
             GTEST_SKIP() << "smilint (Debian package smitools) is not installed";
-        ASSERT_TRUE(fs::exists(Base_Modules() / "SNMPv2-SMI.txt")) << Base_Modules();
+        if (!fs::exists(Base_Modules() / "SNMPv2-TC.mib"))
+            GTEST_SKIP() << "the SNMPv2 base modules are not installed in " << Base_Modules()
+                         << " (./test.sh installs the npm package net-snmp in tools/checkers)";
     }
     // Writes the MIB of a document through the same path as the command and lints it.
     void Expect_Clean(const std::string &document) {

@@ -17,7 +17,7 @@ TEST(ModalWatchdog, AWaitForADialogThatNeverComesFailsAtItsTimeOut) {
     EXPECT_NONFATAL_FAILURE(
         {
             When_Modal_Shown([](QWidget *) {}, 100);
-            QTest::qWait(400);
+            Wait_Until([] { return !Modal_Waits_Pending(); });
         },
         "a modal dialog that was not shown within 100 ms");
 }
