@@ -3,8 +3,8 @@
 // 1024 rows x 19 columns. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "common/row_operations.h"
 #include "common/text_grid.h"
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_view.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QApplication>
 #include <QTest>

@@ -9,12 +9,12 @@
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
 #include "common/file_io.h"
+#include "knx/knx_access.h"
+#include "modbus/modbus_master.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "params/ui/par_gen_window.h"
 #include "platform/platform_set.h"
 #include "project/app_state.h"
-#include "tables/knx_access.h"
-#include "tables/ui/modbus_windows.h"
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
 
@@ -228,7 +228,10 @@ void Rule_Table(benchmark::State &state, ProjectFile file, MakeWindow make_windo
 
 void BM_Modbus_TCP_Full(benchmark::State &state) {
     Rule_Table(state, ProjectFile::ModbusTCPM_SetAccess, [](AppState &app, QWidget *parent) {
-        return static_cast<RuleTableWindow *>(new TFModbus_TCP_Master_Set_Access(app, parent));
+        auto *window = new RuleTableWindow(app, std::make_unique<ModbusTCPMasterTables>(),
+                                           "TFModbus_TCP_Master_Set_Access", parent);
+        window->Set_Lang();
+        return window;
     });
 }
 

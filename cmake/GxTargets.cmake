@@ -1,6 +1,7 @@
 # Helpers that give every subsystem the same shape:
 #   gx_core_library(name DEPS ...)  -> static library gx_<name> from the folder's *.cpp (no Qt)
-#   gx_ui_library(name [DIR d] DEPS ...) -> static library gx_<name>_ui from ui/*.cpp (Qt Widgets)
+#   gx_ui_library(name [DIR d] [TARGET t] DEPS ...) -> static library gx_<name>_ui (or t) from
+#                                   ui/*.cpp (Qt Widgets)
 #   gx_core_test(name DEPS ...)     -> GoogleTest executable test_<name> from tests/<name>/*.cpp
 #   gx_ui_test(name DEPS ...)       -> window test executable test_<name>_ui from tests/<name>/ui/*.cpp
 # Sources are collected per folder so that a new file in a subsystem needs no edit elsewhere.
@@ -24,23 +25,26 @@ function(gx_core_library name)
 endfunction()
 
 function(gx_ui_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;TARGET" "DEPS" ${ARGN})
   if(NOT GX_BUILD_GUI)
     return()
   endif()
   if(NOT ARG_DIR)
     set(ARG_DIR ui)
   endif()
+  if(NOT ARG_TARGET)
+    set(ARG_TARGET gx_${name}_ui)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.qrc)
   if(NOT sources)
-    add_library(gx_${name}_ui INTERFACE)
-    target_link_libraries(gx_${name}_ui INTERFACE ${ARG_DEPS} Qt6::Widgets)
+    add_library(${ARG_TARGET} INTERFACE)
+    target_link_libraries(${ARG_TARGET} INTERFACE ${ARG_DEPS} Qt6::Widgets)
     return()
   endif()
-  add_library(gx_${name}_ui STATIC ${sources})
-  target_include_directories(gx_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(gx_${name}_ui PUBLIC ${ARG_DEPS} Qt6::Widgets)
+  add_library(${ARG_TARGET} STATIC ${sources})
+  target_include_directories(${ARG_TARGET} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_TARGET} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 
 function(gx_core_test name)

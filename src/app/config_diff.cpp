@@ -5,7 +5,7 @@
 #include "common/file_io.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
-#include "mqtt_dnet/dnet_offsets.h"
+#include "devicenet/dnet_offsets.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_grid.h"
 #include "params/panel_design.h"

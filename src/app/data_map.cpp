@@ -4,7 +4,7 @@
 #include "can/pgn_capture.h"
 #include "common/lenient_int.h"
 #include "common/text_util.h"
-#include "mqtt_dnet/dnet_offsets.h"
+#include "devicenet/dnet_offsets.h"
 #include "opcua/variable_document.h"
 #include "project/project_context.h"
 #include "text/text_table.h"

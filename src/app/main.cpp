@@ -5,12 +5,12 @@
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
 #include "cli/usage.h"
-#include "common/ui/dialog_placement.h"
-#include "common/ui/program_font.h"
 #include "platform/echo_client.h"
 #include "platform/platform_set.h"
 #include "platform/qt/qt_adapters.h"
 #include "project/app_state.h"
+#include "widgets/dialog_placement.h"
+#include "widgets/program_font.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -21,8 +21,8 @@
 int main(int argc, char **argv) {
     // --help and --version answer before any window exists, without a display.
     for (int i = 1; i < argc; ++i) {
-        if (const auto code = gx::usage::Help_Or_Version(
-                argv[i], gx::usage::Configurator_Usage, std::cout, std::cerr))
+        if (const auto code = gx::usage::Help_Or_Version(argv[i], gx::usage::Configurator_Usage,
+                                                         std::cout, std::cerr))
             return *code;
     }
     QApplication app(argc, argv);

@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
-#include "tables/eds_connections.h"
+#include "ethernetip/eds_connections.h"
 #include "text/text_table.h"
 
 #include <ostream>

@@ -2,7 +2,7 @@
 
 #include "common/file_io.h"
 #include "project/project_files.h"
-#include "tables/mib_writer.h"
+#include "snmp/mib_writer.h"
 #include "text/text_table.h"
 
 #include <filesystem>

@@ -2,11 +2,11 @@
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
-#include "mqtt_dnet/dnet_network.h"
-#include "mqtt_dnet/dnet_offsets.h"
+#include "devicenet/dnet_network.h"
+#include "devicenet/dnet_offsets.h"
+#include "dmx/dmx_default_values.h"
 #include "support/configuration_fixture.h"
 #include "support/temp_dir.h"
-#include "tables/dmx_default_values.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "common/xml_doc.h"
 #include "device/device_image.h"
 #include "device/image_decoder.h"
+#include "modbus/modbus_master.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_table.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "project/project_files.h"
-#include "tables/modbus_master.h"
 #include "text/text_table.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "modbus/modbus_master.h"
 #include "opcua/variable_document.h"
 #include "params/par_gen_document.h"
-#include "tables/modbus_master.h"
 
 #include <gtest/gtest.h>
 

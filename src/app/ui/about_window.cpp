@@ -1,9 +1,9 @@
 #include "app/ui/about_window.h"
 
 #include "app/version_check.h"
-#include "common/ui/style_icon.h"
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
+#include "widgets/style_icon.h"
 
 #include <QLabel>
 #include <QPushButton>

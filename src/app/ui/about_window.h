@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/deferred_dialog.h"
+#include "widgets/deferred_dialog.h"
 
 class QPushButton;
 

@@ -1,11 +1,11 @@
 #include "app/ui/data_map_window.h"
 
 #include "app/ui/window_registry.h"
-#include "common/ui/qt_text.h"
-#include "mqtt_dnet/ui/define_offset_window.h"
+#include "devicenet/ui/define_offset_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "tables/ui/rule_table_window.h"
+#include "widgets/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>

@@ -2,8 +2,8 @@
 
 #include "app/data_map.h"
 #include "app/data_map_picture.h"
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
 
 #include <QWidget>
 

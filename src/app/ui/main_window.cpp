@@ -9,14 +9,14 @@
 #include "app/ui/toolkit_language.h"
 #include "app/ui/window_registry.h"
 #include "app/version_check.h"
-#include "common/ui/fitted_text.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/style_icon.h"
-#include "common/ui/title_area.h"
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
 #include "text/language.h"
+#include "widgets/fitted_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+#include "widgets/style_icon.h"
+#include "widgets/title_area.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>

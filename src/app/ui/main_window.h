@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ui/language_aware.h"
 #include "project/app_state.h"
+#include "widgets/language_aware.h"
 
 #include <QPushButton>
 #include <QWidget>

@@ -2,10 +2,10 @@
 
 #include "app/configurations.h"
 #include "project/model_profile.h"
-#include "common/ui/fitted_text.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
+#include "widgets/fitted_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/app_state.h"
-#include "common/ui/language_aware.h"
+#include "widgets/language_aware.h"
 
 #include <QDialog>
 

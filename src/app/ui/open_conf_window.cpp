@@ -1,9 +1,9 @@
 #include "app/ui/open_conf_window.h"
 
 #include "app/configurations.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
 #include "project/model_profile.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
 #include "project/app_state.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
 
 #include <string>
 #include <vector>

@@ -8,26 +8,25 @@
 #include "app/ui/open_conf_window.h"
 #include "app/ui/soft_options_window.h"
 #include "app/ui/window_registry.h"
-#include "canopen/ui/eds_save_dialog.h"
 #include "bacnet/ui/bacnet_windows.h"
 #include "bacnet/ui/eng_unit_window.h"
 #include "bacnet/ui/import_ede_window.h"
-#include "common/ui/qt_text.h"
+#include "canopen/ui/eds_save_dialog.h"
 #include "device/ui/boot_window.h"
-#include "mqtt_dnet/ui/define_offset_window.h"
-#include "mqtt_dnet/ui/mqtt_topic_window.h"
-#include "mqtt_dnet/ui/topic_template_window.h"
+#include "devicenet/ui/define_offset_window.h"
+#include "ethernetip/ethernetip_master.h"
+#include "ethernetip/ui/ethernetip_eds_window.h"
+#include "ethernetip/ui/ethernetip_master_import.h"
+#include "mqtt/ui/mqtt_topic_window.h"
+#include "mqtt/ui/topic_template_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "params/ui/par_gen_window.h"
 #include "platform/platform_set.h"
 #include "profinet/ui/profinet_export.h"
 #include "profinet/ui/profinet_file_name_window.h"
-#include "tables/ethernetip_master.h"
-#include "tables/ui/ethernetip_eds_window.h"
-#include "tables/ui/ethernetip_master_import.h"
-#include "tables/ui/modbus_windows.h"
+#include "snmp/ui/snmp_mib_export.h"
 #include "tables/ui/rule_table_window.h"
-#include "tables/ui/snmp_mib_export.h"
+#include "widgets/qt_text.h"
 
 #include <functional>
 #include <map>
@@ -83,8 +82,6 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
                  Update_Device(state, *boot, parent);
              });
          }},
-        {"TFSetAccess",
-         [](WindowContext &c) { Add(c.registry, new TFSetAccess(c.state, c.parent)); }},
         {"TFProfinetFileName",
          [](WindowContext &c) {
              auto *window = Add(c.registry, new TFProfinetFileName(c.parent));
@@ -92,10 +89,6 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
              c.main_window.Set_Command("Btn_PROFINET_XML", [&state, window](QWidget *parent) {
                  PROFINET_XML(parent, state, *window);
              });
-         }},
-        {"TFModbus_TCP_Master_Set_Access",
-         [](WindowContext &c) {
-             Add(c.registry, new TFModbus_TCP_Master_Set_Access(c.state, c.parent));
          }},
         {"TFTopicTemplate",
          [](WindowContext &c) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/language_aware.h"
+#include "widgets/language_aware.h"
 
 #include <QDialog>
 #include <QString>
@@ -31,7 +31,7 @@ public:
 
 private:
     struct Entry {
-        QWidget *window = nullptr;     // not owned
+        QWidget *window = nullptr;      // not owned
         LanguageAware *texts = nullptr; // not owned
     };
     std::map<QString, Entry> m_windows;

@@ -4,8 +4,8 @@
 #include "bacnet/ede_import.h"
 #include "bacnet/ui/eng_unit_window.h"
 #include "bacnet/ui/import_ede_window.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

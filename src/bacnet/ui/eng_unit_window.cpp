@@ -1,9 +1,9 @@
 #include "bacnet/ui/eng_unit_window.h"
 
 #include "bacnet/engineering_units.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
 #include "project/model_profile.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QComboBox>
 #include <QGridLayout>

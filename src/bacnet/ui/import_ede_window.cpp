@@ -1,11 +1,11 @@
 #include "bacnet/ui/import_ede_window.h"
 
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_view.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
 #include "project/model_profile.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

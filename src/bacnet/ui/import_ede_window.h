@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bacnet/ede_import.h"
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
 
 #include <filesystem>
 

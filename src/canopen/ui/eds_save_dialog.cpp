@@ -1,8 +1,8 @@
 #include "canopen/ui/eds_save_dialog.h"
 
 #include "canopen/eds_export.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 #include <QFileDialog>
 

@@ -1,16 +1,16 @@
 #include "device/ui/boot_window.h"
 
 #include "common/checks.h"
-#include "common/ui/fitted_text.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
 #include "device/device_image.h"
 #include "device/image_check.h"
 #include "device/update_job.h"
 #include "device/update_road.h"
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
+#include "widgets/fitted_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QCheckBox>
 #include <QComboBox>

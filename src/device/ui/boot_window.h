@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
 #include "device/reachability.h"
 #include "device/update_progress.h"
 #include "project/app_state.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
 
 #include <array>
 #include <memory>

@@ -1,18 +1,18 @@
 #include "opcua/ui/opcua_server_access_window.h"
 
 #include "common/file_io.h"
-#include "common/ui/csv_import_question.h"
-#include "common/ui/fitted_text.h"
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_questions.h"
-#include "common/ui/grid_view.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
 #include "opcua/nodeset_export.h"
 #include "opcua/variable_csv.h"
 #include "opcua/variable_grid.h"
 #include "project/model_profile.h"
+#include "widgets/csv_import_question.h"
+#include "widgets/fitted_text.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_questions.h"
+#include "widgets/grid_view.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/check_grid.h"
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
-#include "common/ui/row_command_buttons.h"
 #include "opcua/variable_document.h"
 #include "project/app_state.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
+#include "widgets/row_command_buttons.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "params/ui/category_panel.h"
 
-#include "common/ui/fitted_text.h"
+#include "widgets/fitted_text.h"
 
 #include <QToolButton>
 

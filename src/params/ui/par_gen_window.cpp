@@ -1,14 +1,14 @@
 #include "params/ui/par_gen_window.h"
 
-#include "common/ui/fitted_text.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
 #include "params/panel_layout.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
 #include "project/model_profile.h"
+#include "widgets/fitted_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QApplication>
 #include <QCheckBox>

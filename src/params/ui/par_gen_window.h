@@ -1,11 +1,11 @@
 #pragma once
 
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
 #include "params/panel_design.h"
 #include "params/panels.h"
 #include "params/parameter_set.h"
 #include "project/app_state.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
 
 #include <array>
 #include <map>

@@ -1,10 +1,10 @@
 #include "profinet/ui/profinet_export.h"
 
 #include "common/file_io.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
 #include "profinet/gsdml.h"
 #include "profinet/ui/profinet_file_name_window.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

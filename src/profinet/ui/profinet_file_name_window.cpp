@@ -1,11 +1,11 @@
 #include "profinet/ui/profinet_file_name_window.h"
 
-#include "common/ui/fitted_text.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
-#include "common/ui/title_area.h"
 #include "profinet/gsdml.h"
 #include "project/model_profile.h"
+#include "widgets/fitted_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+#include "widgets/title_area.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
 
 #include <chrono>
 #include <string>

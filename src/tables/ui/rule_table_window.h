@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/ui/deferred_dialog.h"
-#include "common/ui/language_aware.h"
-#include "common/ui/row_command_buttons.h"
 #include "project/app_state.h"
 #include "tables/rule_tables.h"
+#include "widgets/deferred_dialog.h"
+#include "widgets/language_aware.h"
+#include "widgets/row_command_buttons.h"
 
 #include <QStringList>
 

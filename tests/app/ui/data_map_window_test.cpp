@@ -4,14 +4,14 @@
 #include "app/ui/window_registry.h"
 #include "can/can_frames.h"
 #include "common/file_io.h"
-#include "common/ui/grid_view.h"
-#include "mqtt_dnet/ui/define_offset_window.h"
+#include "devicenet/ui/define_offset_window.h"
 #include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "project/project_context.h"
 #include "support/window_test_support.h"
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
+#include "widgets/grid_view.h"
 
 #include <QApplication>
 #include <QHelpEvent>

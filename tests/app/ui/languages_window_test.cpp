@@ -5,8 +5,8 @@
 #include "app_fixture.h"
 
 #include "common/file_io.h"
-#include "common/ui/message_box.h"
-#include "common/ui/qt_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "bacnet/ui/eng_unit_window.h"
 #include "bacnet/ui/import_ede_window.h"
 #include "common/file_io.h"
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_view.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -129,8 +129,7 @@ TEST_F(BACnetWindowTest, ImportAppendsTheChosenObjectsToTheClientTables) {
         ColumnGridModel *model =
             qobject_cast<ColumnGridModel *>(Child<GridView>(modal, "ACG")->model());
         ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->data(model->Index_Of(1, EdeImportList::kName)).toString(),
-                  "SupplyTemp");
+        EXPECT_EQ(model->data(model->Index_Of(1, EdeImportList::kName)).toString(), "SupplyTemp");
         // Write on an object that is not commandable is refused.
         Answer_Next_Message_Box(QMessageBox::Ok, &write_refused);
         model->setData(model->Index_Of(1, EdeImportList::kWrite), Qt::Checked, Qt::CheckStateRole);
@@ -192,12 +191,12 @@ TEST_F(BACnetWindowTest, EdeExportAsksForTheFileAndBeforeReplacingIt) {
     fs::path chosen = state.Conf_Dir / "export";
     const fs::path written = state.Conf_Dir / "export.csv";
     auto choose = [&] {
-        Choose_File_In_Next_Dialog(
-            QString::fromStdString(chosen.filename().string()), [&](QFileDialog *dialog) {
-                EXPECT_EQ(dialog->objectName(), "SD1");
-                EXPECT_EQ(dialog->directory().absolutePath(),
-                          QString::fromStdString(state.Conf_Dir.string()));
-            });
+        Choose_File_In_Next_Dialog(QString::fromStdString(chosen.filename().string()),
+                                   [&](QFileDialog *dialog) {
+                                       EXPECT_EQ(dialog->objectName(), "SD1");
+                                       EXPECT_EQ(dialog->directory().absolutePath(),
+                                                 QString::fromStdString(state.Conf_Dir.string()));
+                                   });
     };
     choose();
     BACnet_EDE_File(state, &root);

@@ -1,9 +1,9 @@
 #include "app/ui/app_fixture.h"
 #include "canopen/pdo_tables.h"
 #include "common/file_io.h"
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_view.h"
 #include "tables/ui/rule_table_window.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,12 +1,12 @@
 #include "languages/ui/program_run.h"
 
 #include "app/ui/program_windows.h"
-#include "common/ui/program_font.h"
+#include "ethernetip/ui/ethernetip_eds_window.h"
 #include "project/model_profile.h"
 #include "project/settings.h"
-#include "tables/ui/ethernetip_eds_window.h"
 #include "text/language.h"
 #include "text/text_table.h"
+#include "widgets/program_font.h"
 
 #include <QApplication>
 #include <QFontInfo>

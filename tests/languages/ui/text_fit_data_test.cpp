@@ -1,8 +1,6 @@
 // The width table that `gx114 lang check` measures translations with (src/text/text_fit_data.cpp)
 // is taken here from the program's windows and font; the committed table must be what the
 // windows show now. GX_UPDATE_TEXT_FIT=1 makes the test write the table instead of comparing.
-#include "common/ui/fitted_text.h"
-#include "common/ui/program_font.h"
 #include "common/utf8.h"
 #include "languages/ui/program_run.h"
 #include "languages/ui/window_fit.h"
@@ -10,6 +8,8 @@
 #include "text/default_texts.h"
 #include "text/language_file.h"
 #include "text/text_fit.h"
+#include "widgets/fitted_text.h"
+#include "widgets/program_font.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Every window of every model of the family, in every shipped language: the captions fit their
 // controls (or are elided with the whole text as tooltip) and no two controls overlap.
-#include "common/ui/program_font.h"
 #include "languages/ui/program_run.h"
 #include "languages/ui/window_fit.h"
 #include "project/model_profile.h"
+#include "widgets/program_font.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -2,10 +2,10 @@
 
 #include "common/file_io.h"
 #include "common/row_clipboard.h"
-#include "common/ui/grid_view.h"
 #include "opcua/variable_grid.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_view.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "tables/dmx_default_values.h"
-#include "tables/knx_access.h"
+#include "dmx/dmx_default_values.h"
+#include "knx/knx_access.h"
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
-#include "common/ui/grid_view.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_view.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -1,10 +1,11 @@
-#include "tables/ui/modbus_windows.h"
+#include "modbus/modbus_master.h"
+#include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_view.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -56,7 +57,9 @@ protected:
         state.Conf_Dir = fs::path(temp.path().toStdString());
         state.files.Set_Files(state.Conf_Dir);
         path = state.files.path(ProjectFile::ModbusTCPM_SetAccess);
-        window = new TFModbus_TCP_Master_Set_Access(state, &root);
+        window = new RuleTableWindow(state, std::make_unique<ModbusTCPMasterTables>(),
+                                     "TFModbus_TCP_Master_Set_Access", &root);
+        window->Set_Lang();
     }
     void TearDown() override {
         window->hide();
@@ -100,7 +103,7 @@ protected:
     AppState state;
     fs::path path;
     QWidget root;
-    TFModbus_TCP_Master_Set_Access *window = nullptr; // child of root
+    RuleTableWindow *window = nullptr; // child of root
 };
 
 TEST_F(ModbusWindowTest, ShowLoadsTheDocumentWithItsTextsAndHiddenTopic) {
@@ -298,7 +301,9 @@ TEST(RtuWindow, IsTheSameMachineWithItsOwnDocument) {
     state.Conf_Dir = fs::path(temp.path().toStdString());
     state.files.Set_Files(state.Conf_Dir);
     QWidget root;
-    auto *window = new TFSetAccess(state, &root);
+    auto *window =
+        new RuleTableWindow(state, std::make_unique<ModbusRTUMasterTables>(), "TFSetAccess", &root);
+    window->Set_Lang();
     EXPECT_EQ(window->objectName(), "TFSetAccess");
     EXPECT_EQ(window->windowTitle(), "Set Modbus Access");
     window->show();

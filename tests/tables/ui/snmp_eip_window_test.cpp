@@ -1,15 +1,15 @@
-#include "tables/ethernetip_master.h"
-#include "tables/snmp_trap.h"
-#include "tables/ui/ethernetip_eds_window.h"
-#include "tables/ui/ethernetip_master_import.h"
+#include "ethernetip/ethernetip_master.h"
+#include "ethernetip/ui/ethernetip_eds_window.h"
+#include "ethernetip/ui/ethernetip_master_import.h"
+#include "snmp/snmp_trap.h"
+#include "snmp/ui/snmp_mib_export.h"
 #include "tables/ui/rule_table_window.h"
-#include "tables/ui/snmp_mib_export.h"
 
 #include "common/file_io.h"
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_view.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -35,11 +35,10 @@ fs::path Sample(const std::string &name) {
 // Picks `file` in the next file dialog, then runs `then` (which arms the wait for the dialog
 // that follows).
 void Choose_File_In_Next_Dialog(const fs::path &file, std::function<void()> then = {}) {
-    test::Choose_File_In_Next_Dialog(QString::fromStdString(file.string()),
-                                     [then](QFileDialog *) {
-                                         if (then)
-                                             then();
-                                     });
+    test::Choose_File_In_Next_Dialog(QString::fromStdString(file.string()), [then](QFileDialog *) {
+        if (then)
+            then();
+    });
 }
 
 class TableWindowTest : public ::testing::Test {

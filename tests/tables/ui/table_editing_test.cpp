@@ -1,13 +1,14 @@
 // What every table window offers beyond the row commands: undo and redo, cell blocks from and
 // to the clipboard, find and filter, CSV import. Shown on the Modbus TCP master editor; every
 // rule-table window gets the same through the generic window.
-#include "tables/ui/modbus_windows.h"
+#include "modbus/modbus_master.h"
+#include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
-#include "common/ui/grid_model.h"
-#include "common/ui/grid_view.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,7 +38,9 @@ protected:
         Texts().Fill_Default_Texts();
         state.Conf_Dir = fs::path(temp.path().toStdString());
         state.files.Set_Files(state.Conf_Dir);
-        window = new TFModbus_TCP_Master_Set_Access(state, &root);
+        window = new RuleTableWindow(state, std::make_unique<ModbusTCPMasterTables>(),
+                                     "TFModbus_TCP_Master_Set_Access", &root);
+        window->Set_Lang();
         window->Set_Tables_Factory([] { return std::make_unique<ModbusTCPMasterTables>(); });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -77,7 +80,7 @@ protected:
     QTemporaryDir temp;
     AppState state;
     QWidget root;
-    TFModbus_TCP_Master_Set_Access *window = nullptr; // child of root
+    RuleTableWindow *window = nullptr; // child of root
 };
 
 TEST_F(TableEditingTest, UndoAndRedoEveryKindOfEdit) {

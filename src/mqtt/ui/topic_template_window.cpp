@@ -1,0 +1,142 @@
+#include "mqtt/ui/topic_template_window.h"
+
+#include "mqtt/topic_template.h"
+#include "project/model_profile.h"
+#include "text/text_table.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
+#include "widgets/qt_text.h"
+#include "widgets/row_command_buttons.h"
+#include "widgets/title_area.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace gx {
+
+namespace {
+
+// Keyword (editable), Description of Keyword (read-only).
+ColumnGrid Keyword_Grid(int rows) {
+    ColumnSpec description;
+    description.read_only = true;
+    return ColumnGrid(rows, {ColumnSpec{}, description});
+}
+
+} // namespace
+
+TFTopicTemplate::TFTopicTemplate(QWidget *parent)
+    : DeferredDialog(parent), m_keywords(Keyword_Grid(1)) {
+    setObjectName("TFTopicTemplate");
+    setModal(true);
+    resize(635, 396);
+    m_keyword_model = new ColumnGridModel(&m_keywords, this);
+    Set_Lang();
+    // The controls are built at the first show or when asked for (Build_Controls).
+}
+
+QPlainTextEdit *TFTopicTemplate::Text_Field() {
+    Ensure_Controls();
+    return m_re_topic_template;
+}
+
+GridView *TFTopicTemplate::Keyword_View() {
+    Ensure_Controls();
+    return m_keyword_view;
+}
+
+void TFTopicTemplate::Build_Controls() {
+    auto *layout = new QVBoxLayout(this);
+    const TitleArea title = Make_Title_Area(this);
+    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    m_l_sw_desc = title.sw_desc;
+    layout->addWidget(title.sw_code);
+    layout->addWidget(title.sw_desc);
+
+    m_re_topic_template = new QPlainTextEdit(this);
+    m_re_topic_template->setObjectName("RE_TopicTemplate");
+    layout->addWidget(m_re_topic_template, 1);
+
+    m_l_keywords = new QLabel(this);
+    m_l_keywords->setObjectName("L_Keywords");
+    layout->addWidget(m_l_keywords);
+    m_keyword_view = new GridView(this);
+    m_keyword_view->setObjectName("ACG_Keywords");
+    m_keyword_view->Set_Grid_Model(m_keyword_model);
+    layout->addWidget(m_keyword_view, 1);
+
+    const OkCancelButtons buttons = Add_Ok_Cancel_Row(this, layout);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Control_Texts();
+}
+
+TFTopicTemplate::~TFTopicTemplate() {
+    // The view and model read the grid member, which goes before the children.
+    delete m_keyword_view;
+    delete m_keyword_model;
+}
+
+void TFTopicTemplate::Set_Lang() {
+    setWindowTitle(QText(m_template_mode ? 2901 : 2900));
+    m_keywords.Set_Title(1, Text(2905));
+    m_keywords.Set_Title(2, Text(2906));
+    m_keyword_model->Titles_Changed();
+    if (Controls_Built())
+        Set_Control_Texts();
+}
+
+void TFTopicTemplate::Set_Control_Texts() {
+    m_l_sw_desc->setText(QText(m_template_mode ? 2903 : 2902));
+    m_l_keywords->setText(QText(2904));
+    m_ok->setText(QText(2907));
+    m_cancel->setText(QText(2908));
+}
+
+std::optional<std::string> TFTopicTemplate::Show_Form_Topic(int mode, int table,
+                                                            const std::string &text) {
+    m_template_mode = true;
+    m_mode = mode;
+    m_table = table;
+    Ensure_Controls();
+    m_re_topic_template->clear();
+    m_re_topic_template->setPlainText(QUtf8(text));
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_re_topic_template->toPlainText().toStdString();
+}
+
+void TFTopicTemplate::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // FormShow
+    Set_Lang();
+    Laod_Keywords();
+    m_re_topic_template->setFocus();
+}
+
+void TFTopicTemplate::Laod_Keywords() {
+    const std::vector<TemplateKeyword> keywords = Template_Keywords(m_mode, m_table);
+    // Without keywords the table shows one blank row.
+    m_keywords = Keyword_Grid(keywords.empty() ? 1 : static_cast<int>(keywords.size()));
+    for (std::size_t k = 0; k < keywords.size(); ++k) {
+        const int row = static_cast<int>(k) + 1;
+        m_keywords.Set_Cell(row, 1, "$" + keywords[k].keyword + "$");
+        m_keywords.Set_Cell(row, 2, Text(keywords[k].description));
+    }
+    m_keywords.Set_Title(1, Text(2905));
+    m_keywords.Set_Title(2, Text(2906));
+    m_keyword_model->Shape_Changed();
+    m_keyword_view->Apply_Columns();
+    m_keyword_view->horizontalHeader()->setStretchLastSection(true);
+}
+
+} // namespace gx

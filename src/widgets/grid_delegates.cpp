@@ -1,0 +1,96 @@
+#include "widgets/grid_delegates.h"
+
+#include "common/text_grid.h"
+#include "widgets/grid_model.h"
+#include "widgets/qt_text.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace gx {
+
+const ColumnSpec *Column_Spec_Of(const QModelIndex &index) {
+    const auto *model = qobject_cast<const GridModel *>(index.model());
+    if (model == nullptr || !index.isValid())
+        return nullptr;
+    return &model->Column_Spec(GridModel::Grid_Column(index));
+}
+
+bool GridCellDelegate::eventFilter(QObject *object, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            emit Enter_Pressed();
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const ColumnSpec *spec = Column_Spec_Of(index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line != nullptr && spec != nullptr) {
+        if (spec->max_length > 0)
+            line->setMaxLength(spec->max_length);
+    }
+    return editor;
+}
+
+ListCellDelegate::ListCellDelegate(bool free_entry, QObject *parent)
+    : GridCellDelegate(parent), m_free_entry(free_entry) {}
+
+QWidget *ListCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                        const QModelIndex &index) const {
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(m_free_entry);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(20);
+    const ColumnSpec *spec = Column_Spec_Of(index);
+    if (spec != nullptr && spec->items) {
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(spec->items->size()));
+        for (const std::string &item : *spec->items)
+            items.push_back(QUtf8(item));
+        combo->addItems(items);
+    }
+    if (m_free_entry && spec != nullptr && spec->max_length > 0 && combo->lineEdit() != nullptr)
+        combo->lineEdit()->setMaxLength(spec->max_length);
+    // A pick is written at once, even when it is the item the cell already holds: choosing a
+    // type again is how the user asks its editor to apply the type's defaults again.
+    auto *model = const_cast<QAbstractItemModel *>(index.model());
+    QPersistentModelIndex target(index);
+    connect(combo, &QComboBox::activated, combo, [model, target, combo](int item) {
+        if (target.isValid() && item >= 0)
+            model->setData(target, combo->itemText(item), Qt::EditRole);
+    });
+    return combo;
+}
+
+void ListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (combo == nullptr)
+        return;
+    const QString text = index.data(Qt::EditRole).toString();
+    const int found = combo->findText(text, Qt::MatchExactly);
+    combo->setCurrentIndex(found);
+    if (m_free_entry)
+        combo->setEditText(text);
+}
+
+void ListCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                    const QModelIndex &index) const {
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (combo == nullptr)
+        return;
+    // A fixed list keeps the cell's text unless an item was chosen (the cell may hold a text
+    // loaded from a document that is not in the list).
+    if (!m_free_entry && combo->currentIndex() < 0)
+        return;
+    const QString text = combo->currentText();
+    if (model->data(index, Qt::EditRole).toString() == text)
+        return;
+    model->setData(index, text, Qt::EditRole);
+}
+
+} // namespace gx

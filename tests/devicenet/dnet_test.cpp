@@ -1,0 +1,216 @@
+#include "devicenet/dnet_network.h"
+#include "devicenet/dnet_offsets.h"
+
+#include "common/file_io.h"
+#include "support/temp_dir.h"
+#include "text/text_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gx {
+namespace {
+
+namespace fs = std::filesystem;
+using O = DeviceNetOffsets;
+using N = DeviceNetNetworkTables;
+
+struct Slave {
+    int id, in, out;
+};
+
+class DeviceNetTest : public ::testing::Test {
+protected:
+    void SetUp() override { Texts().Fill_Default_Texts(); }
+    // Saves the network as the network window does.
+    void Save_Network(const std::vector<Slave> &slaves) {
+        N network;
+        for (std::size_t k = 0; k < slaves.size(); ++k) {
+            const int row = static_cast<int>(k) + 1;
+            network.Set_Cell(0, row, N::kId, std::to_string(slaves[k].id));
+            network.Set_Cell(0, row, N::kByteIn, std::to_string(slaves[k].in));
+            network.Set_Cell(0, row, N::kByteOut, std::to_string(slaves[k].out));
+            network.Set_Cell(0, row, N::kMnemonic, "slave " + std::to_string(slaves[k].id));
+        }
+        ASSERT_FALSE(network.Controllo_dati());
+        ASSERT_TRUE(network.Save(dir / "DNETM_Net.xml").ok());
+    }
+    void Write(const std::string &name, const std::string &text) {
+        ASSERT_TRUE(Write_File_Atomic(dir / name, text).ok());
+    }
+    // Sets the offset of byte `byte` of the selected slave, as the user does in the byte table.
+    static void Set_Offset(O &offsets, int table, int byte, const std::string &offset) {
+        offsets.Byte_Grid(table).Set_Cell(byte + 1, O::kOffset, offset);
+    }
+    static const SlaveDN &Slave_With(const O &offsets, int id) {
+        for (const SlaveDN &slave : offsets.List_Slaves_DN())
+            if (slave.ID == id)
+                return slave;
+        static const SlaveDN none;
+        ADD_FAILURE() << "no slave " << id;
+        return none;
+    }
+    const test::TempDir m_temp{"gx_dnet"};
+    const fs::path dir = m_temp.path();
+};
+
+TEST_F(DeviceNetTest, NetworkCheckAndSlaveRows) {
+    N network;
+    for (int row = 1; row <= 64; ++row) {
+        network.Set_Cell(0, row, N::kId, std::to_string(row - 1));
+        network.Set_Cell(0, row, N::kByteIn, "0");
+        network.Set_Cell(0, row, N::kByteOut, "65535");
+    }
+    EXPECT_FALSE(network.Controllo_dati());
+    network.Set_Cell(0, 64, N::kId, "70");
+    auto failure = network.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, Text(3023) + "64" + Text(3024));
+    network.Set_Cell(0, 64, N::kId, "63");
+    network.Set_Cell(0, 2, N::kByteIn, "65536");
+    failure = network.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, Text(3023) + "2" + Text(3025));
+    // A blank ID is not empty: the slaves go on (and the check rejects it).
+    network.Set_Cell(0, 2, N::kByteIn, "1");
+    network.Set_Cell(0, 3, N::kId, " ");
+    EXPECT_EQ(network.Rule_Count(0), 64);
+    failure = network.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->row, 3);
+}
+
+// The fault this window mends: deleting a slave no longer hands the later slaves the offsets
+// of the slave before them.
+TEST_F(DeviceNetTest, OffsetsStayWithTheirSlaveWhenASlaveIsDeleted) {
+    Save_Network({{5, 2, 2}, {7, 2, 2}, {9, 1, 1}});
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    for (int s = 0; s < 3; ++s) {
+        offsets.Select_Slave(s);
+        Set_Offset(offsets, O::kByteOut, 0, std::to_string(10 * (s + 1)));
+        Set_Offset(offsets, O::kByteIn, 0, std::to_string(100 + s));
+    }
+    ASSERT_FALSE(offsets.Check_Data());
+    offsets.Save_Data_ByteIN_ByteOUT();
+    ASSERT_TRUE(offsets.Save(dir / "DNETM_DefOff.xml").ok());
+
+    Save_Network({{7, 2, 2}, {9, 1, 1}}); // slave 5 deleted in the network window
+    O again;
+    ASSERT_TRUE(again.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(Slave_With(again, 7).SL_ByteOUT[0], "20");
+    EXPECT_EQ(Slave_With(again, 7).SL_ByteIN[0], "101");
+    EXPECT_EQ(Slave_With(again, 9).SL_ByteOUT[0], "30");
+    EXPECT_EQ(again.Byte_Grid(O::kByteOut).Cell(1, O::kOffset), "20"); // slave 7 shown first
+    EXPECT_EQ(again.Lost_Slaves(), 1);
+
+    // Kept (the user's Yes): written after the slaves, found again when the slave comes back.
+    ASSERT_TRUE(again.Save(dir / "DNETM_DefOff.xml").ok());
+    Save_Network({{9, 1, 1}, {5, 2, 2}, {7, 2, 2}}); // reordered, slave 5 back
+    O back;
+    ASSERT_TRUE(back.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(back.Lost_Slaves(), 0);
+    EXPECT_EQ(Slave_With(back, 5).SL_ByteOUT[0], "10");
+    EXPECT_EQ(Slave_With(back, 9).SL_ByteOUT[0], "30");
+
+    // Dropped (the user's No): gone from the document.
+    Save_Network({{9, 1, 1}});
+    O dropped;
+    ASSERT_TRUE(dropped.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(dropped.Lost_Slaves(), 2);
+    dropped.Drop_Lost_Slaves();
+    pugi::xml_document doc;
+    dropped.Build_Document(doc);
+    EXPECT_EQ(std::distance(doc.first_child().children("Nodo_DNET").begin(),
+                            doc.first_child().children("Nodo_DNET").end()),
+              1);
+}
+
+TEST_F(DeviceNetTest, OlderDocumentsWithoutIdsMatchByPosition) {
+    Save_Network({{3, 3, 1}, {4, 0, 1}});
+    Write("DNETM_DefOff.xml",
+          "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"1\" Mnemonic=\"a\"/><row Offset=\"2\" "
+          "Mnemonic=\"b\"/><row Offset=\"3\" Mnemonic=\"c\"/><row Offset=\"4\" Mnemonic=\"d\"/>"
+          "<row Offset=\"5\" Mnemonic=\"e\"/></ByteIN><ByteOUT><row Offset=\"7\" Mnemonic=\"\"/>"
+          "</ByteOUT></Nodo_DNET><Nodo_DNET><ByteIN/><ByteOUT/></Nodo_DNET></Define_Offset>"
+          "<!--SW_VERSION = 1.000-->");
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    const SlaveDN &first = offsets.List_Slaves_DN()[0];
+    EXPECT_EQ(first.SL_ByteIN, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(first.SL_ByteIN_M, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(first.SL_ByteOUT[0], "7");
+    EXPECT_EQ(offsets.List_Slaves_DN()[1].SL_ByteOUT[0], "None"); // no row: "None"
+    EXPECT_EQ(offsets.Lost_Slaves(), 0);
+
+    pugi::xml_document doc;
+    offsets.Build_Document(doc);
+    const pugi::xml_node node = doc.first_child().child("Nodo_DNET");
+    EXPECT_STREQ(node.attribute("ID").value(), "3");
+    EXPECT_EQ(std::distance(node.child("ByteIN").children().begin(),
+                            node.child("ByteIN").children().end()),
+              3); // the next save writes the slave's 3 bytes
+}
+
+TEST_F(DeviceNetTest, SlavesSharingAnIdKeepTheirOrder) {
+    Save_Network({{2, 0, 1}, {2, 0, 1}});
+    Write("DNETM_DefOff.xml",
+          "<Define_Offset><Nodo_DNET ID=\"2\"><ByteIN/><ByteOUT><row Offset=\"1\" Mnemonic=\"\"/>"
+          "</ByteOUT></Nodo_DNET><Nodo_DNET ID=\"2\"><ByteIN/><ByteOUT><row Offset=\"2\" "
+          "Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(offsets.List_Slaves_DN()[0].SL_ByteOUT[0], "1");
+    EXPECT_EQ(offsets.List_Slaves_DN()[1].SL_ByteOUT[0], "2");
+}
+
+TEST_F(DeviceNetTest, OutputPositionsMustBeUniqueInputsMayShare) {
+    Save_Network({{1, 2, 2}, {2, 2, 2}});
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    Set_Offset(offsets, O::kByteIn, 0, "10");
+    Set_Offset(offsets, O::kByteOut, 0, "10");
+    offsets.Select_Slave(1);
+    Set_Offset(offsets, O::kByteIn, 0, "10");
+    EXPECT_FALSE(offsets.Check_Data());
+    Set_Offset(offsets, O::kByteOut, 0, "10");
+    offsets.Save_Data_ByteIN_ByteOUT();
+    const auto message = offsets.Check_Data();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, Text(3121) + "\n\r( " + Text(3122) + "1" + Text(3123) + "0" + Text(3124) +
+                            "2" + Text(3125) + "0)");
+}
+
+TEST_F(DeviceNetTest, OffsetsOutsideTheArrayAreRejected) {
+    Save_Network({{6, 1, 0}});
+    Write("DNETM_DefOff.xml", "<Define_Offset><Nodo_DNET ID=\"6\"><ByteIN><row Offset=\"1440\" "
+                              "Mnemonic=\"\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>");
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    const auto message = offsets.Check_Data();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, Text(4132) + "6" + Text(3123) + "0");
+}
+
+TEST_F(DeviceNetTest, BadNetworkRowsAndMissingDocuments) {
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok()); // no documents: no slave
+    EXPECT_TRUE(offsets.List_Slaves_DN().empty());
+    EXPECT_EQ(offsets.Byte_Grid(O::kByteIn).Last_Row(), 0);
+    pugi::xml_document doc;
+    offsets.Build_Document(doc);
+    EXPECT_FALSE(doc.first_child().first_child());
+
+    Write("DNETM_Net.xml", "<DNET_Net><row ID=\"1\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/>"
+                           "<row ID=\"x\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>");
+    const Status loaded = offsets.Load(ProjectContext(dir));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), Text_Format(4129, {2}));
+    EXPECT_EQ(offsets.List_Slaves_DN().size(), 1u);
+}
+
+} // namespace
+} // namespace gx

@@ -1,0 +1,76 @@
+#include "mqtt/mqtt_topics.h"
+#include "mqtt/ui/mqtt_topic_window.h"
+#include "mqtt/ui/topic_template_window.h"
+
+#include "support/conf_folder_window_fixture.h"
+#include "support/window_test_support.h"
+#include "tables/ui/rule_table_window.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace gx {
+namespace {
+
+namespace fs = std::filesystem;
+using T = MQTTTopicTables;
+using MqttWindowTest = test::ConfFolderWindowTest;
+
+TEST_F(MqttWindowTest, DoubleClickOnATemplateCellEditsItInTheTemplateWindow) {
+    auto *topics =
+        new RuleTableWindow(state, std::make_unique<MQTTTopicTables>(), "TFMQTT_Set_Topic", &root);
+    topics->Set_Lang();
+    auto *templ = new TFTopicTemplate(&root);
+    Connect_Template_Window(*topics, *templ);
+    Show(topics);
+    EXPECT_EQ(topics->windowTitle(), "Set MQTT Topics");
+    EXPECT_EQ(topics->View(T::kPublish)->model()->rowCount(), 1024);
+    EXPECT_TRUE(topics->View(T::kPublish)->isColumnHidden(T::kPubIPAddress - 1));
+
+    // Subscribe page, row 2: the template window edits that cell.
+    QTabBar *bar = topics->findChild<QTabWidget *>("PageControl1")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(T::kSubscribe).center());
+    topics->Tables().Set_Cell(T::kSubscribe, 2, T::kSubTemplate, "$VALUE$");
+    QString caption, keyword;
+    test::When_Modal_Shown([&](QWidget *modal) {
+        caption = modal->windowTitle();
+        auto *window = static_cast<TFTopicTemplate *>(modal);
+        keyword = QString::fromStdString(window->Keywords().Cell(1, 1));
+        auto *field = modal->findChild<QPlainTextEdit *>("RE_TopicTemplate");
+        EXPECT_EQ(field->toPlainText(), "$VALUE$");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, "unit C");
+        QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    GridView *view = topics->View(T::kSubscribe);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       Cell_Rect(view, 2, T::kSubTemplate).center());
+    EXPECT_EQ(caption, "Set Template");
+    EXPECT_EQ(keyword, "$VALUE$");
+    EXPECT_EQ(topics->Tables().Cell(T::kSubscribe, 2, T::kSubTemplate), "$VALUE$\nunit C");
+    EXPECT_EQ(topics->Tables().Cell(T::kPublish, 2, T::kPubTemplate), "");
+
+    // Cancel leaves the cell as it was.
+    test::When_Modal_Shown([](QWidget *modal) {
+        modal->findChild<QPlainTextEdit *>("RE_TopicTemplate")->setPlainText("dropped");
+        QTest::mouseClick(modal->findChild<QPushButton *>("Btn_Cancel"), Qt::LeftButton);
+    });
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       Cell_Rect(view, 2, T::kSubTemplate).center());
+    EXPECT_EQ(topics->Tables().Cell(T::kSubscribe, 2, T::kSubTemplate), "$VALUE$\nunit C");
+    topics->hide();
+}
+
+} // namespace
+} // namespace gx
