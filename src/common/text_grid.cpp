@@ -103,7 +103,7 @@ void ColumnGrid::Set_Cell(int row, int column, std::string text) {
 }
 
 bool ColumnGrid::Is_Checked(int row, int column) const {
-    return Trim_View(Cell(row, column)) == "Y";
+    return Is_Ticked(Column(column).tick, Cell(row, column));
 }
 
 const ColumnSpec &ColumnGrid::Column(int column) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/tick_rule.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@ struct ColumnSpec {
     int width = 0;              // width in pixels wished by the editor; 0 = the view's default
     std::string hint;           // shown when the pointer rests on the column's header cell
     bool opens_chooser = false; // a double click on a cell asks its editor for a chooser window
+    TickRule tick = TickRule::Trimmed_Y; // how a Check cell's text counts as ticked
 };
 
 // The table of a rule-table editor: a fixed number of rows and columns of texts. Row 0 holds
@@ -61,7 +64,7 @@ public:
     // The title of a column (row 0).
     const std::string &Title(int column) const { return Cell(0, column); }
     void Set_Title(int column, std::string title) { Set_Cell(0, column, std::move(title)); }
-    // True when a check cell is ticked: its text, trimmed, is "Y". An empty cell is not ticked.
+    // True when a check cell is ticked by its column's reading (TickRule).
     bool Is_Checked(int row, int column) const;
 
     // Column 0 is the row-number column (Text, read-only). Out of range gives a default spec.

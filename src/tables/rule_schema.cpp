@@ -94,6 +94,7 @@ std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {
         spec.width = column.width;
         spec.opens_chooser = !column.chooser.empty();
         spec.max_length = column.max_length;
+        spec.tick = column.tick;
         specs.push_back(std::move(spec));
     }
     return specs;

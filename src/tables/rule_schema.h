@@ -86,6 +86,15 @@ struct RuleColumn {
     // Longest text the user may type in the cell, in characters; 0: no limit. Documents may
     // still hold longer texts: the limit is the edit field's, not a check.
     int max_length = 0;
+    // How a check cell counts as ticked in the editor: the grid shows it so and the checks read
+    // it so.
+    TickRule tick = TickRule::Trimmed_Y;
+    // How the device reads the stored value, where that differs from the editor's reading: a
+    // row the two read differently is warned about, and what reaches the device (the image,
+    // the data map, the exports) follows this reading. Nothing: the device reads as the editor.
+    std::optional<TickRule> device_tick{};
+
+    TickRule Device_Tick() const { return device_tick.value_or(tick); }
 };
 
 // How a rule is told to be enabled.

@@ -469,6 +469,22 @@ bool RuleTables::Is_Enabled(int table, int row) const {
     return false;
 }
 
+bool RuleTables::Is_Ticked(int table, int row, int column) const {
+    const RuleTableSchema &schema = table_schema(table);
+    if (column < 0 || column >= schema.Column_Count())
+        return false;
+    return gx::Is_Ticked(schema.columns[static_cast<std::size_t>(column)].tick,
+                         Cell(table, row, column));
+}
+
+bool RuleTables::Device_Ticked(int table, int row, int column) const {
+    const RuleTableSchema &schema = table_schema(table);
+    if (column < 0 || column >= schema.Column_Count())
+        return false;
+    return gx::Is_Ticked(schema.columns[static_cast<std::size_t>(column)].Device_Tick(),
+                         Cell(table, row, column));
+}
+
 bool RuleTables::Row_Has_Data(int table, int row) const {
     const RuleTableSchema &schema = table_schema(table);
     for (int c = 1; c < schema.Column_Count(); ++c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "common/result.h"
 #include "common/row_operations.h"
 #include "project/project_context.h"
@@ -16,16 +17,6 @@
 #include <vector>
 
 namespace gx {
-
-// The first failure of a check, as the editor reports it.
-struct CheckFailure {
-    int table = -1;  // table of the failing rule; -1 when the failure is about the whole document
-    int row = 0;     // row of the failing rule; 0 when not about one row
-    int column = -1; // column of the failing cell; -1 when not about one cell
-    int text = -1;   // text-table number of the check's message; -1 for a composed message
-    std::optional<long long> limit;
-    std::string message; // the whole message as the error dialog shows it
-};
 
 // "Error row " + row + the check's text (+ the limit (+ the suffix text)), from the text table.
 std::string Row_Error_Message(int error_row_text, int row, int text,
@@ -122,6 +113,9 @@ public:
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;
     bool Is_Enabled(int table, int row) const;
+    // A check cell read as its column says: as the editor reads it, and as the device does.
+    bool Is_Ticked(int table, int row, int column) const;
+    bool Device_Ticked(int table, int row, int column) const;
     // A row holds data when a cell that is not a check box is non-empty after trimming.
     bool Row_Has_Data(int table, int row) const;
     // The first empty key row when rows after it hold data that a save would drop; 0 when
