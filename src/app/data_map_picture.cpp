@@ -144,7 +144,7 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
     for (const MapBand &band : picture.bands) {
         svg += "<text x=\"" + Number(band.title.x) + "\" y=\"" +
                Number(band.title.y + band.title.height - 5) + "\">" +
-               Escape_Xml(Band_Caption(band.array)) + "</text>\n";
+               Xml_Escaped(Band_Caption(band.array), XmlPlace::Text) + "</text>\n";
         svg += "<rect class=\"band\" x=\"" + Number(band.cells.x) + "\" y=\"" +
                Number(band.cells.y) + "\" width=\"" + Number(band.cells.width) + "\" height=\"" +
                Number(band.cells.height) + "\" fill=\"#f4f4f4\" stroke=\"#ccc\"/>\n";
@@ -156,12 +156,12 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
             path += "M" + Number(rect.x) + " " + Number(rect.y) + "h" + Number(rect.width) + "v" +
                     Number(rect.height) + "h" + Number(-rect.width) + "z";
         svg += "<path class=\"span\" d=\"" + path + "\" fill=\"" + Colour_Text(shape.colour) +
-               "\" fill-opacity=\"0.6\" stroke=\"#333\"><title>" + Escape_Xml(Span_Line(span)) +
-               "</title></path>\n";
+               "\" fill-opacity=\"0.6\" stroke=\"#333\"><title>" +
+               Xml_Escaped(Span_Line(span), XmlPlace::Text) + "</title></path>\n";
         if (!shape.rects.empty())
             svg += "<text x=\"" + Number(shape.rects.front().x + 2) + "\" y=\"" +
                    Number(shape.rects.front().y + picture.cell - 5) + "\">" +
-                   Escape_Xml(span.name) + "</text>\n";
+                   Xml_Escaped(span.name, XmlPlace::Text) + "</text>\n";
     }
     for (const MapRect &rect : picture.overlaps)
         svg += "<rect class=\"overlap\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +

@@ -120,15 +120,20 @@ Result<CsvTable> Read_Csv(std::string_view text, char separator) {
     return std::move(collector.table);
 }
 
-std::string Csv_Line(const std::vector<std::string> &fields, char separator) {
+namespace {
+
+// The fields joined by `separator`, each quoted when `needs_quotes` says so: in double quotes,
+// with every quote inside doubled. Comma-separated files and the clipboard's tab-separated
+// text differ only in when a field needs them.
+template <typename NeedsQuotes>
+std::string Join_Fields(const std::vector<std::string> &fields, char separator,
+                        NeedsQuotes needs_quotes) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += separator;
         const std::string &field = fields[i];
-        // A record of one empty field would be an empty line, which is no record.
-        const bool lone_empty = fields.size() == 1 && field.empty();
-        if (!lone_empty && !Needs_Quotes(field)) {
+        if (!needs_quotes(field)) {
             line += field;
             continue;
         }
@@ -140,29 +145,27 @@ std::string Csv_Line(const std::vector<std::string> &fields, char separator) {
         }
         line += '"';
     }
-    line += "\r\n";
     return line;
 }
 
+} // namespace
+
+std::string Csv_Line(const std::vector<std::string> &fields, char separator) {
+    // A record of one empty field would be an empty line, which is no record.
+    const bool lone_field = fields.size() == 1;
+    return Join_Fields(fields, separator,
+                       [lone_field](std::string_view field) {
+                           return (lone_field && field.empty()) || Needs_Quotes(field);
+                       }) +
+           "\r\n";
+}
+
 std::string Tsv_Line(const std::vector<std::string> &fields) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += '\t';
-        const std::string &field = fields[i];
-        if (field.find_first_of("\t\"\r\n") == std::string::npos) {
-            line += field;
-            continue;
-        }
-        line += '"';
-        for (const char c : field) {
-            if (c == '"')
-                line += '"';
-            line += c;
-        }
-        line += '"';
-    }
-    return line + "\n";
+    return Join_Fields(fields, '\t',
+                       [](std::string_view field) {
+                           return field.find_first_of("\t\"\r\n") != std::string_view::npos;
+                       }) +
+           "\n";
 }
 
 namespace {

@@ -152,49 +152,21 @@ void Append_Xml_Node(std::string &out, pugi::xml_node node) {
     node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
 }
 
-void Append_Xml_Attribute_Value(std::string &out, const char *text) {
-    const char *plain = text;
-    for (const char *at = text;; ++at) {
-        const auto c = static_cast<unsigned char>(*at);
-        if (c >= 32 && c != '&' && c != '<' && c != '"')
+void Append_Xml_Escaped(std::string &out, std::string_view text, XmlPlace place) {
+    const bool attribute = place == XmlPlace::Attribute;
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        const bool layout = c == '\t' || c == '\n' || c == '\r';
+        const bool special = c == '&' || c == '<' || (attribute ? c == '"' : c == '>') ||
+                             (c < 32 && (attribute || !layout));
+        if (!special)
             continue;
-        out.append(plain, static_cast<std::size_t>(at - plain));
+        out.append(text.substr(plain, at - plain));
         plain = at + 1;
         switch (c) {
         case 0:
             return;
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += "&#";
-            out += static_cast<char>('0' + c / 10);
-            out += static_cast<char>('0' + c % 10);
-            out += ';';
-        }
-    }
-}
-
-void Append_Version_Comment(pugi::xml_document &doc, std::string_view version) {
-    doc.append_child(pugi::node_comment)
-        .set_value(("SW_VERSION = " + std::string(version)).c_str());
-}
-
-Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path) {
-    return Write_File_Atomic(path, Xml_To_String(doc));
-}
-
-std::string Escape_Xml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
         case '&':
             out += "&amp;";
             break;
@@ -208,11 +180,29 @@ std::string Escape_Xml(std::string_view text) {
             out += "&quot;";
             break;
         default:
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-                out += c;
+            out += "&#";
+            out += static_cast<char>('0' + c / 10);
+            out += static_cast<char>('0' + c % 10);
+            out += ';';
         }
     }
+    out.append(text.substr(plain));
+}
+
+std::string Xml_Escaped(std::string_view text, XmlPlace place) {
+    std::string out;
+    out.reserve(text.size());
+    Append_Xml_Escaped(out, text, place);
     return out;
+}
+
+void Append_Version_Comment(pugi::xml_document &doc, std::string_view version) {
+    doc.append_child(pugi::node_comment)
+        .set_value(("SW_VERSION = " + std::string(version)).c_str());
+}
+
+Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path) {
+    return Write_File_Atomic(path, Xml_To_String(doc));
 }
 
 } // namespace gx

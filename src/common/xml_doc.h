@@ -50,17 +50,19 @@ pugi::xml_node Append_Text_Element(pugi::xml_node parent, std::string_view name,
 std::string Xml_To_String(const pugi::xml_document &doc);
 // Appends one node (and what it holds) as Xml_To_String writes it.
 void Append_Xml_Node(std::string &out, pugi::xml_node node);
-// Appends an attribute value exactly as Xml_To_String writes it: up to its first NUL, with &, <
-// and " as entities and the control characters as character references (&#09;). For documents
-// written straight from their data, byte for byte as the tree would be.
-void Append_Xml_Attribute_Value(std::string &out, const char *text);
+// Where an escaped text goes: an attribute value in double quotes, or the text of an element.
+enum class XmlPlace { Attribute, Text };
+// Appends a text escaped exactly as Xml_To_String writes it in that place, up to its first NUL
+// (where the tree's texts end): in an attribute &, < and " as entities and every control
+// character as a character reference (&#09;); in element text &, < and > as entities and the
+// control characters but TAB, LF and CR as character references. Documents written straight
+// from their data (the rule tables, the GSDML file, the data-map picture) come out byte for
+// byte as the tree would write them, and read back as they were.
+void Append_Xml_Escaped(std::string &out, std::string_view text, XmlPlace place);
+std::string Xml_Escaped(std::string_view text, XmlPlace place);
 
 // Appends the "SW_VERSION = <version>" comment as the last top-level node, after the root.
 void Append_Version_Comment(pugi::xml_document &doc, std::string_view version);
-
-// A text made safe for XML written by hand (attribute values and element text): & < > " as
-// entities, and the control characters XML 1.0 does not allow (all but TAB, LF, CR) left out.
-std::string Escape_Xml(std::string_view text);
 
 // Serialises and writes the document whole (temporary file, then rename).
 Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path);

@@ -53,7 +53,8 @@ public:
     static std::string Tag(std::string_view name, const Attributes &attributes) {
         std::string tag(name);
         for (const auto &[attribute, value] : attributes)
-            tag += " " + std::string(attribute) + "=\"" + Escape_Xml(value) + "\"";
+            tag += " " + std::string(attribute) + "=\"" + Xml_Escaped(value, XmlPlace::Attribute) +
+                   "\"";
         return tag;
     }
     std::string Take() { return std::move(m_out); }

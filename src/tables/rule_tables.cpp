@@ -416,7 +416,7 @@ std::string RuleTables::Document_Text() const {
                 out += ' ';
                 out += column.attribute;
                 out += "=\"";
-                Append_Xml_Attribute_Value(out, Save_Cell(t, row, c, Cell(t, row, c)).c_str());
+                Append_Xml_Escaped(out, Save_Cell(t, row, c, Cell(t, row, c)), XmlPlace::Attribute);
                 out += '"';
             }
             out += "/>";

@@ -424,7 +424,7 @@ TEST(DataMapPicture, SvgIsWellFormedWithOneShapePerSpan) {
     // rows and the second rule's byte are outlined.
     EXPECT_EQ(doc.select_nodes("/svg/rect[@class='unfilled']").size(), 4u);
     EXPECT_EQ(doc.select_nodes("/svg/rect[@class='band']").size(), 2u);
-    EXPECT_NE(svg.find("a&lt;b &amp; &quot;c&quot;"), std::string::npos);
+    EXPECT_NE(svg.find("a&lt;b &amp; \"c\""), std::string::npos);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace gx;
 
 TEST(XmlDocTest, FirstTopLevelNodeIsTheRoot) {
     auto doc = gx::Load_Xml_Text("<a><b>1</b></a>");
@@ -69,6 +70,46 @@ TEST(XmlDocTest, WritesWithoutDeclarationOrIndentationAndVersionAfterRoot) {
     gx::Append_Version_Comment(doc, "1.001");
     EXPECT_EQ(gx::Xml_To_String(doc),
               "<Root><Key>v &amp; &lt;w&gt;</Key><Empty/></Root><!--SW_VERSION = 1.001-->");
+}
+
+// What the tree writes for `text` as an attribute value and as an element's text.
+struct TreeOutput {
+    std::string attribute;
+    std::string text;
+};
+TreeOutput Written_By_Tree(const std::string &text) {
+    pugi::xml_document with_attribute;
+    with_attribute.append_child("e").append_attribute("a").set_value(text.c_str());
+    const std::string attribute = Xml_To_String(with_attribute); // <e a="..."/>
+    pugi::xml_document with_text;
+    with_text.append_child("e").append_child(pugi::node_pcdata).set_value(text.c_str());
+    const std::string element = Xml_To_String(with_text); // <e>...</e>, or <e/> when empty
+    return {attribute.substr(6, attribute.size() - 6 - 3),
+            element == "<e/>" ? std::string() : element.substr(3, element.size() - 3 - 4)};
+}
+
+// Every writer of XML by hand escapes as the tree does, so a document reads back the same
+// whichever way it was written: every byte value alone and between others, in both places.
+TEST(XmlEscapeTest, EveryByteIsWrittenAsTheTreeWritesIt) {
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        all += c;
+        for (const std::string &text : {std::string(1, c), "a" + std::string(1, c) + "b"}) {
+            const TreeOutput tree = Written_By_Tree(text);
+            EXPECT_EQ(Xml_Escaped(text, XmlPlace::Attribute), tree.attribute) << "byte " << byte;
+            EXPECT_EQ(Xml_Escaped(text, XmlPlace::Text), tree.text) << "byte " << byte;
+        }
+    }
+    const TreeOutput tree = Written_By_Tree(all);
+    EXPECT_EQ(Xml_Escaped(all, XmlPlace::Attribute), tree.attribute);
+    EXPECT_EQ(Xml_Escaped(all, XmlPlace::Text), tree.text);
+    // The tree's texts end at a NUL; so does an escaped text.
+    EXPECT_EQ(Xml_Escaped(std::string("a<\0b", 4), XmlPlace::Attribute), "a&lt;");
+    // Appended after what is there.
+    std::string out = "x=\"";
+    Append_Xml_Escaped(out, "\"&\"", XmlPlace::Attribute);
+    EXPECT_EQ(out, "x=\"&quot;&amp;&quot;");
 }
 
 TEST(AtomicWriteTest, ReplacesWholeAndLeavesNoTemporary) {
