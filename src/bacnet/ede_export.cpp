@@ -65,7 +65,10 @@ std::string Two_Digits(int value) {
 Result<std::vector<TBACnet_EDE_Obj>> Build_EDE_Objects(const ProjectContext &context,
                                                        EdeExportState &state) {
     bool long_names = false;
-    if (context.Has_Parameters()) {
+    const bool has_parameters = context.Has_Parameters();
+    if (context.Parameters_Failure())
+        return Failure{*context.Parameters_Failure()};
+    if (has_parameters) {
         const int type = context.Parameter_Int("BACnet_Type", 0);
         if (const std::optional<std::string> device =
                 context.Parameter(type == 1 ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE"))
@@ -76,12 +79,13 @@ Result<std::vector<TBACnet_EDE_Obj>> Build_EDE_Objects(const ProjectContext &con
 
     std::vector<TBACnet_EDE_Obj> objects;
     const std::filesystem::path path = context.Path(ProjectFile::BACnet_Slave);
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error))
+    if (path.empty())
         return objects;
-    auto doc = Load_Xml_File(path);
+    auto doc = Load_Xml_File_If_Present(path);
     if (!doc)
         return Failure{doc.error()};
+    if (!*doc)
+        return objects;
     const pugi::xml_node root = Document_Root(**doc);
 
     std::map<int, long long> counters; // instance counter per object type

@@ -150,9 +150,6 @@ std::vector<TConnData> Read_Connections(std::string_view text) {
 }
 
 Result<std::vector<TConnData>> Read_EDS_Connections(const std::filesystem::path &path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return std::vector<TConnData>{};
     Result<std::string> bytes = Read_File_Bytes(path);
     if (!bytes)
         return Failure{bytes.error()};

@@ -39,8 +39,8 @@ std::optional<TConnData> DecodeConnStr(std::string_view entry);
 // The connections of an EDS text (already decoded to UTF-8), in file order, numbered from 1.
 std::vector<TConnData> Read_Connections(std::string_view text);
 
-// The same for a file: UTF-8 with or without a byte-order mark, or Windows-1252. A missing
-// file has no connections; an unreadable one is a failure.
+// The same for a file: UTF-8 with or without a byte-order mark, or Windows-1252. The file is
+// one the user named: a missing or unreadable one is a failure with the system's reason.
 Result<std::vector<TConnData>> Read_EDS_Connections(const std::filesystem::path &path);
 
 // The nine cells of a connection as the chooser lists them: "Connection" + index, name,

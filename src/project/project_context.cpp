@@ -20,10 +20,12 @@ std::filesystem::path ProjectContext::Path(ProjectFile file) const {
 const pugi::xml_document *ProjectContext::Parameters() const {
     if (!m_loaded) {
         m_loaded = true;
-        std::error_code error;
         const std::filesystem::path path = Path(ProjectFile::ParGen);
-        if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
-            if (auto doc = Load_Xml_File(path))
+        if (!path.empty()) {
+            auto doc = Load_Xml_File_If_Present(path);
+            if (!doc)
+                m_failure = doc.error();
+            else
                 m_parameters = std::move(*doc);
         }
     }

@@ -29,6 +29,11 @@ public:
 
     // True when the parameter document exists and reads as XML.
     bool Has_Parameters() const;
+    // Why the parameter document could not be read (its path and the system's reason) when a
+    // file of that name exists but is unreadable, malformed or no file at all; nothing when it
+    // was read, is missing, or has not been asked for. A reader that asked must not go on with
+    // defaults as if the document were missing.
+    const std::optional<std::string> &Parameters_Failure() const { return m_failure; }
     // The text of the parameter `key` (a child element of the document's first node), or
     // nothing when the document, the value or a single text of it is missing.
     std::optional<std::string> Parameter(std::string_view key) const;
@@ -42,6 +47,7 @@ private:
     std::filesystem::path m_conf_dir;
     mutable bool m_loaded = false;
     mutable std::unique_ptr<pugi::xml_document> m_parameters;
+    mutable std::optional<std::string> m_failure;
 };
 
 } // namespace gx

@@ -176,7 +176,12 @@ void RuleTables::Reset_State() {
 Status RuleTables::Load(const ProjectContext &context) {
     Reset_State();
     On_Show(context);
-    return Load_File(context.Path(m_schema.file));
+    const Status loaded = Load_File(context.Path(m_schema.file));
+    // Values the show took from an unreadable parameter document are defaults, not the
+    // configuration's: the tables are shown, but the load says so.
+    if (loaded && context.Parameters_Failure())
+        return Failure{*context.Parameters_Failure()};
+    return loaded;
 }
 
 Status RuleTables::Load(const std::filesystem::path &path) {

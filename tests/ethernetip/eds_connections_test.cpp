@@ -162,9 +162,14 @@ TEST_F(EdsFileTest, EncodingsAndMissingFile) {
     ASSERT_EQ(bom->size(), 1u);
     EXPECT_EQ((*bom)[0].ConnName, "\"Caf\xC3\xA9\"");
 
+    // A file the user named that is missing or loops is not "no connections": it says why.
     const auto missing = Read_EDS_Connections(dir / "none.eds");
-    ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->empty());
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("none.eds"), std::string::npos) << missing.error();
+    fs::create_symlink("loop.eds", dir / "loop.eds");
+    const auto loop = Read_EDS_Connections(dir / "loop.eds");
+    ASSERT_FALSE(loop);
+    EXPECT_NE(loop.error().find("loop.eds"), std::string::npos) << loop.error();
 }
 
 // The five sample files from public adapter projects: the connections the reader lists.
