@@ -66,6 +66,25 @@ Result<fs::path> Resolve_Target(const fs::path &path) {
     return Failure{Cannot_Write(path, std::strerror(ELOOP))};
 }
 
+// Whether the file a target resolves to lies in `within` (both with every link resolved; the
+// file itself need not exist yet).
+Status Check_Within(const fs::path &shown, const fs::path &target, const fs::path &within) {
+    if (within.empty())
+        return Status::Ok();
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(within, ec);
+    if (ec)
+        return Failure{Cannot_Write(shown, ec.message())};
+    const fs::path real = fs::weakly_canonical(target, ec);
+    if (ec)
+        return Failure{Cannot_Write(shown, ec.message())};
+    const fs::path relative = real.lexically_relative(root);
+    if (!relative.empty() && *relative.begin() != "..")
+        return Status::Ok();
+    return Failure{Cannot_Write(shown, "a link leads out of the folder " + Path_Text(within) +
+                                           ", to " + Path_Text(real))};
+}
+
 std::string Random_Suffix() {
     // Names need not be hard to guess, only unlikely to meet: a small generator will do.
     static std::minstd_rand random{std::random_device{}()};
@@ -116,8 +135,12 @@ void Remove_Stale_Temporaries(const fs::path &target) {
 Status Write_Temporary(const fs::path &target, const fs::path &shown, const fs::path &temp,
                        std::string_view bytes) {
     Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    // The new content goes into a temporary file beside the target first: when that cannot be
+    // made, the reason is about the folder, not about the target.
     if (fd.get() < 0)
-        return Failure{Cannot_Write(shown, std::strerror(errno))};
+        return Failure{Cannot_Write(shown, "no temporary file can be made in " +
+                                               Path_Text(Folder_Of(temp)) + ": " +
+                                               std::strerror(errno))};
     auto fail = [&](int error) {
         fd.Close();
         ::unlink(temp.c_str());
@@ -252,8 +275,8 @@ Result<std::string> Read_File_Bytes(const fs::path &path, std::size_t max_size) 
     return std::move(**read);
 }
 
-Status Write_File_Atomic(const fs::path &path, std::string_view bytes) {
-    return Write_Files_Atomic({{path, bytes}});
+Status Write_File_Atomic(const fs::path &path, std::string_view bytes, const fs::path &within) {
+    return Write_Files_Atomic({{path, bytes, within}});
 }
 
 Status Write_Files_Atomic(const std::vector<FileContent> &files) {
@@ -271,6 +294,10 @@ Status Write_Files_Atomic(const std::vector<FileContent> &files) {
         if (!target) {
             discard();
             return Failure{target.error()};
+        }
+        if (Status inside = Check_Within(file.path, *target, file.within); !inside) {
+            discard();
+            return inside;
         }
         Remove_Stale_Temporaries(*target);
         Staged next{file.path, *target, Temporary_Path(*target, ""), {}, {}, false};

@@ -41,13 +41,19 @@ Result<std::optional<std::size_t>> Read_File_Into(const std::filesystem::path &p
 // new one, never torn. A target that is a symbolic link is written through (the link stays);
 // an existing target keeps its permission bits. Temporary files that an earlier run left
 // behind for the same target are removed.
-Status Write_File_Atomic(const std::filesystem::path &path, std::string_view bytes);
+// `within`, when not empty, is the folder the written file belongs to (a configuration
+// folder): a target that a symbolic link, or a linked folder on the way, places outside it is
+// refused and nothing is written. Folders come from colleagues and archives; a link in one
+// must not make a save replace a file elsewhere.
+Status Write_File_Atomic(const std::filesystem::path &path, std::string_view bytes,
+                         const std::filesystem::path &within = {});
 
 // Files that belong together (the two banks of a device image): either every one is replaced
 // or, on any failure, every one keeps its old content (or stays absent).
 struct FileContent {
     std::filesystem::path path;
     std::string_view bytes;
+    std::filesystem::path within{}; // as for Write_File_Atomic
 };
 Status Write_Files_Atomic(const std::vector<FileContent> &files);
 

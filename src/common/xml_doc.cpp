@@ -201,8 +201,9 @@ void Append_Version_Comment(pugi::xml_document &doc, std::string_view version) {
         .set_value(("SW_VERSION = " + std::string(version)).c_str());
 }
 
-Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path) {
-    return Write_File_Atomic(path, Xml_To_String(doc));
+Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path,
+                     const std::filesystem::path &within) {
+    return Write_File_Atomic(path, Xml_To_String(doc), within);
 }
 
 } // namespace gx

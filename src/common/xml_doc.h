@@ -65,6 +65,8 @@ std::string Xml_Escaped(std::string_view text, XmlPlace place);
 void Append_Version_Comment(pugi::xml_document &doc, std::string_view version);
 
 // Serialises and writes the document whole (temporary file, then rename).
-Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path);
+// `within` as for Write_File_Atomic.
+Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path,
+                     const std::filesystem::path &within = {});
 
 } // namespace gx

@@ -282,8 +282,8 @@ Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path 
     if (ec)
         return Failure{Text(kTextImageNotWritten) + "\n" + Path_Text(bin) + ": " + ec.message()};
     // The two banks are one image: both are replaced, or neither.
-    if (Status written = Write_Files_Atomic(
-            {{bin / kBank1FileName, image.bank1}, {bin / kBank2FileName, image.bank2}});
+    if (Status written = Write_Files_Atomic({{bin / kBank1FileName, image.bank1, conf_dir},
+                                             {bin / kBank2FileName, image.bank2, conf_dir}});
         !written)
         return Failure{Text(kTextImageNotWritten) + "\n" + written.error()};
     return Status::Ok();

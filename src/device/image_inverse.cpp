@@ -474,10 +474,10 @@ Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfigurati
 
     std::vector<FileContent> files;
     if (rebuilt.parameters)
-        files.push_back({dir / kProjectFileNames[0], rebuilt.par_gen_xml});
-    files.push_back({dir / kProjectFileNames[1], rebuilt.opc_ua_xml});
-    files.push_back({bin / kBank1FileName, rebuilt.bank1});
-    files.push_back({bin / kBank2FileName, rebuilt.bank2});
+        files.push_back({dir / kProjectFileNames[0], rebuilt.par_gen_xml, dir});
+    files.push_back({dir / kProjectFileNames[1], rebuilt.opc_ua_xml, dir});
+    files.push_back({bin / kBank1FileName, rebuilt.bank1, dir});
+    files.push_back({bin / kBank2FileName, rebuilt.bank2, dir});
     if (Status written = Write_Files_Atomic(files); !written) {
         remove_made();
         return written;

@@ -351,7 +351,7 @@ void DeviceNetOffsets::Build_Document(pugi::xml_document &doc) const {
 Status DeviceNetOffsets::Save(const std::filesystem::path &path) const {
     pugi::xml_document doc;
     Build_Document(doc);
-    return Save_Xml_File(doc, path);
+    return Save_Xml_File(doc, path, path.parent_path());
 }
 
 } // namespace gx

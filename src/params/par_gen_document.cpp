@@ -159,7 +159,7 @@ Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path,
                    std::string_view model_code) {
     if (path.empty())
         return Failure{"Cannot write the parameter document: no configuration is open"};
-    return Write_File_Atomic(path, ParGen_Xml(set, model_code));
+    return Write_File_Atomic(path, ParGen_Xml(set, model_code), path.parent_path());
 }
 
 } // namespace gx

@@ -442,7 +442,7 @@ std::string RuleTables::Document_Text() const {
 }
 
 Status RuleTables::Save(const std::filesystem::path &path) const {
-    return Write_File_Atomic(path, Document_Text());
+    return Write_File_Atomic(path, Document_Text(), path.parent_path());
 }
 
 int RuleTables::Rule_Count(int table) const {

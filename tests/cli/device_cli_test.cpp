@@ -48,6 +48,23 @@ TEST_F(DeviceCliTest, CompileWritesBothBankFilesSilently) {
               std::string::npos);
 }
 
+// A configuration from an archive whose bin/bank1.bin is a link to a file outside it: compile
+// refuses and the file elsewhere keeps its content.
+TEST_F(DeviceCliTest, CompileNeverWritesThroughALinkOutOfTheConfiguration) {
+    std::ofstream(m_conf / "ParGen.xml")
+        << "<Par_Gen><NTP_Poll_Time>1000</NTP_Poll_Time></Par_Gen>";
+    fs::create_directories(m_root / "elsewhere");
+    std::ofstream(m_root / "elsewhere" / "notes.txt") << "notes";
+    fs::create_directories(m_conf / "bin");
+    fs::create_symlink("../../elsewhere/notes.txt", m_conf / "bin" / "bank1.bin");
+    const ToolOutput r = Run_Tool("compile " + Quoted());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("leads out of the folder"), std::string::npos) << r.err;
+    std::ifstream in(m_root / "elsewhere" / "notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "notes");
+    EXPECT_FALSE(fs::exists(m_conf / "bin" / "bank2.bin"));
+}
+
 TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
     gx::Texts().Fill_Default_Texts();
     // Rows the check accepts (distinct names of 700 characters), too many bytes for the device.

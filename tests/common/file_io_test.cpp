@@ -131,6 +131,63 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsPermissionsAndItsSymbolicLink) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"doc.xml", "real.xml"}));
 }
 
+// A folder that came from elsewhere may hold links: a save into it follows a link only while
+// it stays inside the folder; one that leads out is refused and nothing outside changes.
+TEST_F(FileIoTest, ALinkThatLeadsOutOfTheFolderIsRefused) {
+    const fs::path conf = m_dir / "conf";
+    const fs::path elsewhere = m_dir / "elsewhere";
+    fs::create_directories(conf / "bin");
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "notes.txt") << "notes";
+    struct LinkCase {
+        const char *what;
+        fs::path written;           // the path the writer is given
+        std::function<void()> make; // the link on the way
+        bool refused;
+    };
+    const std::vector<LinkCase> cases = {
+        {"file link out", conf / "bin" / "bank1.bin",
+         [&] { fs::create_symlink("../../elsewhere/notes.txt", conf / "bin" / "bank1.bin"); },
+         true},
+        {"absolute file link out", conf / "a.xml",
+         [&] { fs::create_symlink(elsewhere / "notes.txt", conf / "a.xml"); }, true},
+        {"linked folder out", conf / "out" / "notes.txt",
+         [&] { fs::create_symlink(elsewhere, conf / "out"); }, true},
+        {"link inside", conf / "b.xml",
+         [&] {
+             std::ofstream(conf / "b.real") << "old";
+             fs::create_symlink("b.real", conf / "b.xml");
+         },
+         false},
+    };
+    for (const LinkCase &c : cases) {
+        c.make();
+        const gx::Status written = gx::Write_File_Atomic(c.written, "new", conf);
+        EXPECT_EQ(!written, c.refused) << c.what;
+        if (c.refused)
+            EXPECT_NE(written.error().find("leads out of the folder"), std::string::npos)
+                << written.error();
+        EXPECT_EQ(Content(elsewhere / "notes.txt"), "notes") << c.what;
+    }
+    EXPECT_EQ(Content(conf / "b.real"), "new");
+    // Without a folder to stay in (a file the user chose), a link is followed as before.
+    ASSERT_TRUE(gx::Write_File_Atomic(conf / "a.xml", "chosen"));
+    EXPECT_EQ(Content(elsewhere / "notes.txt"), "chosen");
+}
+
+// The new content goes into a temporary file beside the target first; a folder where none can
+// be made (the system's /proc, where no file can be created, even by root) is the reason given,
+// not a reason about the target itself.
+TEST_F(FileIoTest, ATemporaryFileThatCannotBeMadeIsReportedAsSuch) {
+    const fs::path target = "/proc/version";
+    if (!fs::exists(target))
+        GTEST_SKIP() << "no /proc on this system";
+    const gx::Status written = gx::Write_File_Atomic(target, "new");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("no temporary file can be made in /proc"), std::string::npos)
+        << written.error();
+}
+
 TEST_F(FileIoTest, TemporariesOfAnEndedRunAreRemovedThoseOfARunningOneKept) {
     const fs::path target = m_dir / "doc.xml";
     // Process 999999999 cannot exist; the parent of this test does.
