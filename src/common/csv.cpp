@@ -150,6 +150,43 @@ std::string Join_Fields(const std::vector<std::string> &fields, char separator,
 
 } // namespace
 
+namespace {
+
+// Whether a field, after `apostrophes` leading apostrophes, would be run as a formula.
+bool Reads_As_Formula(std::string_view field, std::size_t apostrophes) {
+    const std::string_view rest = field.substr(apostrophes);
+    if (rest.empty())
+        return false;
+    if (rest.front() == '=' || rest.front() == '@')
+        return true;
+    if (rest.front() != '+' && rest.front() != '-')
+        return false;
+    // A signed number is a value, not a formula.
+    const std::string_view number = rest.substr(1);
+    return number.empty() || number.find_first_not_of("0123456789.") != std::string_view::npos ||
+           number.find_first_of("0123456789") == std::string_view::npos;
+}
+
+std::size_t Leading_Apostrophes(std::string_view field) {
+    const std::size_t end = field.find_first_not_of('\'');
+    return end == std::string_view::npos ? field.size() : end;
+}
+
+} // namespace
+
+std::string Formula_Guard(std::string field) {
+    if (Reads_As_Formula(field, Leading_Apostrophes(field)))
+        field.insert(field.begin(), '\'');
+    return field;
+}
+
+std::string Formula_Unguard(std::string field) {
+    const std::size_t apostrophes = Leading_Apostrophes(field);
+    if (apostrophes > 0 && Reads_As_Formula(field, apostrophes))
+        field.erase(field.begin());
+    return field;
+}
+
 std::string Csv_Line(const std::vector<std::string> &fields, char separator) {
     // A record of one empty field would be an empty line, which is no record.
     const bool lone_field = fields.size() == 1;

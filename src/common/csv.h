@@ -35,6 +35,14 @@ Result<CsvTable> Read_Csv(std::string_view text, char separator = 0);
 // or a tab), a quote or a line break, or starts or ends with a blank.
 std::string Csv_Line(const std::vector<std::string> &fields, char separator = ',');
 
+// Spreadsheets run a cell that begins with "=", "+", "-" or "@" as a formula. An exported field
+// that would be read so gets an apostrophe in front, which spreadsheets take as "this is text"
+// and do not show; a plain number ("-5", "+1.5") stays as it is. Formula_Guard adds it and
+// Formula_Unguard takes it off again on import, so a round trip keeps every cell: a field that
+// already begins with apostrophes before such a character gets one more, and loses one.
+std::string Formula_Guard(std::string field);
+std::string Formula_Unguard(std::string field);
+
 // Where the columns of a table are in a file: found from the line of attribute names (the first
 // or the second line: a caption line may come first), or else from a line of column captions.
 // `columns[i]` is the table column (an index into `names`) of field i, -1 for a field that

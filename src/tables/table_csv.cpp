@@ -40,7 +40,7 @@ std::string Export_Table_Csv(const RuleTables &tables, int table) {
     for (int row = 1; row <= rules; ++row) {
         std::vector<std::string> cells;
         for (int c : columns)
-            cells.push_back(tables.Cell(table, row, c));
+            cells.push_back(Formula_Guard(tables.Cell(table, row, c)));
         text += Csv_Line(cells);
     }
     return text;
@@ -51,6 +51,9 @@ Result<CsvImport> Read_Table_Csv(std::string_view text, const RuleTables &tables
     Result<CsvTable> csv = Read_Csv(text);
     if (!csv)
         return Failure{csv.error()};
+    for (CsvRecord &record : csv->records)
+        for (std::string &field : record.fields)
+            field = Formula_Unguard(std::move(field));
     const RuleTableSchema &schema = tables.table_schema(table);
     // The stored columns by their attribute names and captions.
     const std::vector<int> stored = Stored_Columns(schema);

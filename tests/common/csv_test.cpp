@@ -65,6 +65,29 @@ TEST(Csv, LinesReadBackToTheSameFields) {
     }
 }
 
+// A cell a spreadsheet would run as a formula is exported behind an apostrophe; numbers and
+// plain texts are not; reading the field back gives the cell as it was, whatever it held.
+TEST(Csv, FormulaCellsAreGuardedAndComeBackUnchanged) {
+    struct Case {
+        const char *cell;
+        const char *exported;
+    };
+    for (const Case &c : std::vector<Case>{{"=1+2", "'=1+2"},
+                                           {"@SUM(A1)", "'@SUM(A1)"},
+                                           {"+cmd", "'+cmd"},
+                                           {"-2+3", "'-2+3"},
+                                           {"-", "'-"},
+                                           {"-5", "-5"},
+                                           {"+1.5", "+1.5"},
+                                           {"'=x", "''=x"},
+                                           {"'plain", "'plain"},
+                                           {"a=b", "a=b"},
+                                           {"", ""}}) {
+        EXPECT_EQ(gx::Formula_Guard(c.cell), c.exported) << c.cell;
+        EXPECT_EQ(gx::Formula_Unguard(c.exported), c.cell) << c.cell;
+    }
+}
+
 TEST(Csv, AnUnterminatedQuoteIsAFailure) {
     EXPECT_FALSE(Read_Csv("a,\"b\nc,d\n").ok());
     EXPECT_FALSE(Read_Csv("a,b\"c\n").ok()); // a quote inside an unquoted field
