@@ -10,6 +10,7 @@
 #include "text/text_table.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@ constexpr int kTextUnread =
     4163; // "Bytes %d to %d are filled by a rule and read by no OPC UA variable: "
 constexpr int kTextAnd = 4164;        // " and "
 constexpr int kTextUnreadable = 4165; // "The document cannot be read: "
+constexpr int kTextBeyondArray =
+    4195; // "Bytes %d to %d lie beyond the %d bytes of the data array: "
 
 using D = DataArray;
 using S = SpanSize;
@@ -335,16 +338,18 @@ std::vector<SpanOverlap> Find_Overlaps(const std::vector<DataSpan> &spans) {
         return spans[a].start < spans[b].start;
     });
     std::vector<SpanOverlap> overlaps;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        const DataSpan &first = spans[sorted[i]];
-        for (std::size_t j = i + 1; j < sorted.size() && spans[sorted[j]].start <= first.end; ++j) {
-            const DataSpan &second = spans[sorted[j]];
-            if (first.array == second.array)
-                overlaps.push_back({.first = sorted[i],
-                                    .second = sorted[j],
-                                    .from = second.start,
-                                    .to = std::min(first.end, second.end)});
-        }
+    // Per array, the span seen so far that reaches furthest.
+    std::array<std::optional<std::size_t>, 4> furthest{};
+    for (const std::size_t index : sorted) {
+        const DataSpan &span = spans[index];
+        std::optional<std::size_t> &reach = furthest[static_cast<std::size_t>(span.array)];
+        if (reach && spans[*reach].end >= span.start)
+            overlaps.push_back({.first = *reach,
+                                .second = index,
+                                .from = span.start,
+                                .to = std::min(spans[*reach].end, span.end)});
+        if (!reach || span.end > spans[*reach].end)
+            reach = index;
     }
     return overlaps;
 }
@@ -369,6 +374,12 @@ std::vector<SpanGap> Find_Unfilled(const std::vector<DataSpan> &spans) {
 
 std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
     std::vector<std::string> problems;
+    for (const DataSpan &span : spans)
+        if (span.end >= kLargestDataArray)
+            problems.push_back(
+                Text_Format(kTextBeyondArray, {std::max(span.start, kLargestDataArray), span.end,
+                                               kLargestDataArray}) +
+                Span_Place(span));
     for (const SpanOverlap &overlap : Find_Overlaps(spans))
         problems.push_back(Text_Format(kTextOverlap, {overlap.from, overlap.to}) +
                            Span_Place(spans[overlap.first]) + Text(kTextAnd) +

@@ -30,6 +30,11 @@ struct DataSpan {
     std::string name;   // the row's mnemonic or name, as stored
 };
 
+// The largest data array of the family's gateways (byte positions 0 to 1999). No table places a
+// valid rule beyond it; the map draws no byte beyond it and reports the bytes of a span that
+// lie there, so that a broken document never makes the picture grow without bound.
+inline constexpr long long kLargestDataArray = 2000;
+
 struct DataMap {
     std::vector<DataSpan> spans;          // in editor order, then table, span data, row
     std::vector<std::string> problems;    // warnings, one a line
@@ -41,7 +46,9 @@ struct DataMap {
 DataMap Build_Data_Map(const std::filesystem::path &conf_dir);
 
 // Two spans of the same array that share bytes `from` to `to` (indexes into the span list; the
-// first starts no later than the second).
+// first starts no later than the second). Each span that shares bytes with a span starting
+// before it is named once, with the earlier span that reaches furthest: many rows at one place
+// give one overlap each, not one for every pair.
 struct SpanOverlap {
     std::size_t first = 0;
     std::size_t second = 0;

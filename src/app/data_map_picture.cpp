@@ -24,19 +24,32 @@ unsigned Colour_Of(const std::string &window) {
     return kPalette[std::hash<std::string>{}(window) % kPalette.size()];
 }
 
-// The rectangles of bytes `from` to `to` of a band: one for each row of cells they touch.
+// The rectangles of bytes `from` to `to` of a band, clipped to the bytes the band draws: the
+// part of the first row of cells they touch, the whole rows between as one rectangle, and the
+// part of the last row; at most three, however many bytes.
 std::vector<MapRect> Byte_Rects(const MapBand &band, const MapPicture &picture, long long from,
                                 long long to) {
     std::vector<MapRect> rects;
+    to = std::min(to, band.bytes - 1);
+    if (from > to)
+        return rects;
     const long long width = picture.bytes_per_row;
-    for (long long row = from / width; row <= to / width; ++row) {
-        const long long first = std::max(from, row * width) - row * width;
-        const long long last = std::min(to, row * width + width - 1) - row * width;
+    auto add = [&](long long row, long long rows, long long first, long long last) {
         rects.push_back({.x = band.cells.x + static_cast<double>(first) * picture.cell,
                          .y = band.cells.y + static_cast<double>(row) * picture.cell,
                          .width = static_cast<double>(last - first + 1) * picture.cell,
-                         .height = picture.cell});
+                         .height = static_cast<double>(rows) * picture.cell});
+    };
+    const long long first_row = from / width;
+    const long long last_row = to / width;
+    if (first_row == last_row) {
+        add(first_row, 1, from % width, to % width);
+        return rects;
     }
+    add(first_row, 1, from % width, width - 1);
+    if (last_row - first_row > 1)
+        add(first_row + 1, last_row - first_row - 1, 0, width - 1);
+    add(last_row, 1, 0, to % width);
     return rects;
 }
 
@@ -80,7 +93,7 @@ MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
         long long bytes = 0;
         for (const DataSpan &span : map.spans)
             if (span.array == array)
-                bytes = std::max(bytes, span.end + 1);
+                bytes = std::max(bytes, std::min(span.end + 1, kLargestDataArray));
         if (bytes == 0)
             continue;
         const long long rows = (bytes + picture.bytes_per_row - 1) / picture.bytes_per_row;

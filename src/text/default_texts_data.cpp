@@ -2596,6 +2596,7 @@ std::span<const DefaultText> Default_Text_Entries() {
         {4174, "Input data array"},
         {4175, "Output data array"},
         {4176, "Data array (read and write rules)"},
+        {4195, "Bytes %d to %d lie beyond the %d bytes of the data array: "},
     };
     return entries;
 }

@@ -401,6 +401,31 @@ TEST(DataMapSchemas, EverySpanNamesColumnsOfItsTable) {
     EXPECT_EQ(tables_with_spans, rule_tables - 1);
 }
 
+// A broken document must not make the map grow without bound: a span of two thousand million
+// bytes is drawn as at most three rectangles inside the data array and reported beyond it, and
+// four thousand rows at one place give one overlap each, not one per pair.
+TEST(DataMapPicture, HugeAndPiledUpSpansStayBounded) {
+    DataMap map;
+    map.spans = {Span(16, 2147483646, D::OpcUa)};
+    for (int row = 1; row <= 4000; ++row)
+        map.spans.push_back(Span(100, 103, D::Input, row));
+    map.problems = Find_Map_Problems(map.spans);
+    EXPECT_EQ(map.problems.front(),
+              "Bytes 2000 to 2147483646 lie beyond the 2000 bytes of the data array: T table 1 "
+              "row 1");
+    EXPECT_EQ(Find_Overlaps(map.spans).size(), 3999u);
+    EXPECT_LT(map.problems.size(), 4010u);
+
+    const MapPicture picture = Lay_Out_Map(map, 32, 18);
+    ASSERT_EQ(picture.bands.size(), 2u);
+    EXPECT_EQ(picture.bands[0].bytes, kLargestDataArray);
+    EXPECT_EQ(picture.shapes[0].rects.size(), 3u);
+    const MapRect &last = picture.shapes[0].rects.back();
+    EXPECT_DOUBLE_EQ(last.y + last.height,
+                     picture.bands[0].cells.y + picture.bands[0].cells.height);
+    EXPECT_EQ(picture.overlaps.size(), 3999u);
+}
+
 // A span across the end of a row of cells is drawn as one shape of two rectangles; the shared
 // bytes of an overlap are hatched; names that XML would misread are escaped.
 TEST(DataMapPicture, SvgIsWellFormedWithOneShapePerSpan) {
