@@ -22,6 +22,7 @@ constexpr int kTextShortLine = 3572;
 constexpr int kTextTypeNotNumber = 3573;
 constexpr int kTextInstanceNotNumber = 3574;
 constexpr int kTextDeviceNotNumber = 3575;
+constexpr int kTextMoreLinesLeftOut = 4196; // "... and %d more lines were not taken"
 
 // The fields of the standard layout, in order.
 enum Field {
@@ -88,10 +89,16 @@ std::string_view Without_Comment(std::string_view line) {
     return text;
 }
 
+// No layout of the file has more columns than this; a line's fields after it are not split
+// out, so that a line of millions of ";" costs no more than a normal one.
+constexpr std::size_t kMaxFields = 64;
+// Lines refused with a note: after this many, the rest are only counted.
+constexpr std::size_t kMaxNotes = 100;
+
 std::vector<std::string_view> Split_Fields(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
-    while (true) {
+    while (fields.size() < kMaxFields) {
         const std::size_t semicolon = line.find(';', start);
         if (semicolon == std::string_view::npos) {
             fields.push_back(line.substr(start));
@@ -100,6 +107,21 @@ std::vector<std::string_view> Split_Fields(std::string_view line) {
         fields.push_back(line.substr(start, semicolon - start));
         start = semicolon + 1;
     }
+    return fields;
+}
+
+// The next line of `rest` (ended by CR LF, LF or CR), taken off its front.
+std::string_view Next_Line(std::string_view &rest) {
+    const std::size_t end = rest.find_first_of("\r\n");
+    const std::string_view line = rest.substr(0, end);
+    if (end == std::string_view::npos) {
+        rest = {};
+        return line;
+    }
+    const std::size_t after =
+        rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? end + 2 : end + 1;
+    rest.remove_prefix(after);
+    return line;
 }
 
 // The column of each field: by the title line's names when they give the five mandatory
@@ -157,30 +179,39 @@ Result<EdeContents> Read_EDE_Text(std::string_view bytes) {
     const std::string text = Decode_Text_File(bytes);
     if (text.find('\0') != std::string::npos)
         return Failure{Text(kTextNotText)};
-    const std::vector<std::string> lines = Split_Lines(text);
-
+    // The lines are taken one after the other from the text, never all at once: a file of
+    // millions of short lines costs the text and the objects it holds.
+    std::string_view unread = text;
+    long long line_number = 0;
     // The header: the first "mandatory" line (a later one would be an object whose key
     // happens to start with that word).
-    std::size_t header = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (Starts_With(Without_Comment(lines[i]), "mandatory")) {
-            header = i;
-            break;
-        }
+    bool header = false;
+    while (!unread.empty() && !header) {
+        ++line_number;
+        header = Starts_With(Without_Comment(Next_Line(unread)), "mandatory");
     }
-    if (header == lines.size())
+    if (!header)
         return Failure{Text(kTextNoHeader)};
 
     std::optional<ColumnMap> by_name;
-    if (header + 1 < lines.size())
-        by_name = Columns_By_Name(lines[header + 1]);
+    if (!unread.empty()) {
+        ++line_number;
+        by_name = Columns_By_Name(Next_Line(unread));
+    }
 
     EdeContents contents;
-    for (std::size_t i = header + 2; i < lines.size(); ++i) {
-        const std::string_view line = Trim_View(lines[i]);
+    long long left_out = 0; // refused lines beyond the notes kept
+    auto note = [&contents, &left_out](std::string text) {
+        if (contents.notes.size() < kMaxNotes)
+            contents.notes.push_back(std::move(text));
+        else
+            ++left_out;
+    };
+    while (!unread.empty()) {
+        ++line_number;
+        const std::string_view line = Trim_View(Next_Line(unread));
         if (line.empty() || line.front() == '#')
             continue;
-        const long long line_number = static_cast<long long>(i) + 1;
         const std::vector<std::string_view> fields = Split_Fields(line);
         auto field = [&](Field f) -> std::string {
             const int column = by_name ? (*by_name)[f] : static_cast<int>(f);
@@ -202,20 +233,20 @@ Result<EdeContents> Read_EDE_Text(std::string_view bytes) {
                                 (*by_name)[kType], (*by_name)[kInstance]})
                     : kMandatoryFields - 1;
         if (static_cast<int>(fields.size()) <= last_mandatory) {
-            contents.notes.push_back(Text_Format(kTextShortLine, {line_number}));
+            note(Text_Format(kTextShortLine, {line_number}));
             continue;
         }
         TBACnet_Var var;
         if (!Read_Number(field(kType), var.object_type) || field(kType).empty()) {
-            contents.notes.push_back(Text_Format(kTextTypeNotNumber, {line_number}));
+            note(Text_Format(kTextTypeNotNumber, {line_number}));
             continue;
         }
         if (!Read_Number(field(kInstance), var.object_instance) || field(kInstance).empty()) {
-            contents.notes.push_back(Text_Format(kTextInstanceNotNumber, {line_number}));
+            note(Text_Format(kTextInstanceNotNumber, {line_number}));
             continue;
         }
         if (!Read_Number(field(kDevice), var.device_obj_instance)) {
-            contents.notes.push_back(Text_Format(kTextDeviceNotNumber, {line_number}));
+            note(Text_Format(kTextDeviceNotNumber, {line_number}));
             continue;
         }
         if (!Is_Importable_Object_Type(var.object_type))
@@ -238,6 +269,8 @@ Result<EdeContents> Read_EDE_Text(std::string_view bytes) {
         var.write = var.commandable;
         contents.vars.push_back(std::move(var));
     }
+    if (left_out > 0)
+        contents.notes.push_back(Text_Format(kTextMoreLinesLeftOut, {left_out}));
     return contents;
 }
 

@@ -2597,6 +2597,7 @@ std::span<const DefaultText> Default_Text_Entries() {
         {4175, "Output data array"},
         {4176, "Data array (read and write rules)"},
         {4195, "Bytes %d to %d lie beyond the %d bytes of the data array: "},
+        {4196, "... and %d more lines were not taken"},
     };
     return entries;
 }

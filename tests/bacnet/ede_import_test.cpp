@@ -28,7 +28,7 @@ constexpr const char *kThirdPartySamplesVariable = "GX_EDE_SAMPLES_DIR";
 // its title line: the reader must give the same, object for object.
 struct SampleLayout {
     const char *file;
-    bool third_party; // read from GX_EDE_SAMPLES_DIR, skipped when it is unset
+    bool third_party;            // read from GX_EDE_SAMPLES_DIR, skipped when it is unset
     std::size_t first_data_line; // 0-based
     int unit_column;
     int commandable_column; // -1: the file has none
@@ -95,8 +95,8 @@ std::string Sample_Name(const ::testing::TestParamInfo<SampleLayout> &info) {
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest,
                          ::testing::Values(SampleLayout{"hall-ede.csv", false, 8, 14, 9, 6},
                                            SampleLayout{"station-ede.csv", false, 6, 12, -1, 9},
-                                           SampleLayout{"EDE_2_2_example_EDE.csv", true, 8, 14,
-                                                        9, 6},
+                                           SampleLayout{"EDE_2_2_example_EDE.csv", true, 8, 14, 9,
+                                                        6},
                                            SampleLayout{"siemens.csv", true, 6, 12, -1, 150}),
                          Sample_Name);
 
@@ -209,6 +209,30 @@ TEST(EdeReader, StandardOrderGivesTheRestOfTheLineAsVendorAddress) {
     EXPECT_EQ(read->vars[0].unit_code, "62");
     EXPECT_EQ(read->vars[0].vendor_specific_address, "v;w");
     EXPECT_TRUE(read->vars[0].write);
+}
+
+// A file made of separators costs no more than its text: a line of a million ";" is split no
+// further than any layout's columns, and of a hundred thousand refused lines a hundred are
+// noted and the rest counted in one line.
+TEST(EdeReader, FilesOfSeparatorsStayBounded) {
+    const std::string header = "#mandatory\nkeyname;device;name;type;instance\n";
+    const auto wide = Read_EDE_Text(header + std::string(1000000, ';') + "\n");
+    ASSERT_TRUE(wide);
+    EXPECT_TRUE(wide->vars.empty());
+    EXPECT_EQ(wide->notes,
+              std::vector<std::string>{"Line 3 was left out: its object type is not a number"});
+
+    std::string many = header;
+    for (int i = 0; i < 100000; ++i)
+        many += ";\r\n";
+    many += "k;1;n;0;7\n";
+    const auto read = Read_EDE_Text(many);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->vars.size(), 1u);
+    EXPECT_EQ(read->vars[0].object_instance, 7);
+    ASSERT_EQ(read->notes.size(), 101u);
+    EXPECT_EQ(read->notes[99], "Line 102 was left out: it lacks some of the five mandatory fields");
+    EXPECT_EQ(read->notes.back(), "... and 99900 more lines were not taken");
 }
 
 TEST(EdeReader, FieldsOfARecordInTheirOrder) {
