@@ -251,6 +251,13 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         return 1;
     }
     Apply_Table_Csv(*loaded.tables, loaded.table, import->good);
+    // Each line passed the row checks alone; what the table checks across rows (two rules of
+    // one key, a total size) must pass too before the document is replaced, as at the editor's
+    // OK.
+    if (const std::optional<CheckFailure> failure = loaded.tables->Controllo_dati()) {
+        io.err << failure->message << '\n';
+        return 1;
+    }
     if (const Status saved = loaded.tables->Save(loaded.document); !saved) {
         io.err << saved.error() << '\n';
         return 1;

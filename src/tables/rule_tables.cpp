@@ -327,6 +327,13 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
     return status;
 }
 
+int RuleTables::Written_Rows(int table) const {
+    // Rows kept beyond the table must stay beyond it: written straight after fewer rules, they
+    // would be read back as rules. With kept rows every row of the table is written, the rows
+    // after the rules as they stand, so the first empty key still ends the rules.
+    return Surplus_Rows(table) > 0 ? Row_Count(table) : Rule_Count(table);
+}
+
 int RuleTables::Surplus_Rows(int table) const {
     if (table < 0 || table >= Table_Count())
         return 0;
@@ -356,7 +363,7 @@ void RuleTables::Build_Document(pugi::xml_document &doc) const {
         const RuleTableSchema &schema = table_schema(t);
         pugi::xml_node section =
             schema.section.empty() ? root : root.append_child(schema.section.c_str());
-        const int rules = Rule_Count(t);
+        const int rules = Written_Rows(t);
         for (int row = 1; row <= rules; ++row) {
             pugi::xml_node element = section.append_child(schema.row_element.c_str());
             for (int c = 1; c < schema.Column_Count(); ++c) {
@@ -384,7 +391,7 @@ std::string RuleTables::Document_Text() const {
     bool root_has_children = false;
     for (int t = 0; t < Table_Count(); ++t) {
         const auto at = static_cast<std::size_t>(t);
-        rules[at] = Rule_Count(t);
+        rules[at] = Written_Rows(t);
         kept[at] = m_surplus->child("tables").child(std::to_string(t).c_str());
         cells += static_cast<std::size_t>(rules[at]) *
                  static_cast<std::size_t>(table_schema(t).Column_Count());

@@ -93,7 +93,8 @@ public:
     Status Load_Document(const pugi::xml_document &doc);
 
     // The document of the rules of every table (rows up to the first empty key, disabled
-    // rows included), attributes in column order, then the kept surplus rows.
+    // rows included), attributes in column order, then the kept surplus rows. A table with
+    // kept rows writes all its rows first, so that the kept ones stay beyond the table.
     void Build_Document(pugi::xml_document &doc) const;
     // That document's text as Xml_To_String writes it, made straight from the cells.
     std::string Document_Text() const;
@@ -109,6 +110,8 @@ public:
     // Document rows beyond the table's rows: kept unchanged unless dropped.
     int Surplus_Rows(int table) const;
     void Drop_Surplus_Rows();
+    // The rows of a table that a save writes before its kept surplus rows.
+    int Written_Rows(int table) const;
 
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;

@@ -181,5 +181,46 @@ TEST_F(TableCliTest, EveryListedTableExports) {
     EXPECT_EQ(names.size(), static_cast<std::size_t>(tables));
 }
 
+// An import checks the table as the editor's OK does, not each line alone: two SDO rows of
+// one Index and SubIndex are refused and the document is left as it was.
+TEST(TableImportCheck, RowsThatClashWithEachOtherAreRefused) {
+    const test::TempDir dir("gx_table_import_check");
+    fs::copy_file(fs::path(GX_TEST_DATA_DIR) / "check/canopen-pass/SDO_Server_CANopen.xml",
+                  dir / "SDO_Server_CANopen.xml");
+    const std::string before = Read(dir / "SDO_Server_CANopen.xml");
+    Write(dir / "sdo.csv", "Index,SubIndex,NByte,Address_B1,Address_B2,Mnemonic\r\n"
+                           "0x2000,2,1,5,,a\r\n"
+                           "8192,2,1,6,,b\r\n");
+    const auto r =
+        Run_Tool("table import '" + dir.path().string() + "' SDO_Server_CANopen.xml:SDO_Read '" +
+                 (dir / "sdo.csv").string() + "'");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("Same Index and SubIndex"), std::string::npos) << r.err;
+    EXPECT_EQ(Read(dir / "SDO_Server_CANopen.xml"), before);
+}
+
+// Rows a document holds beyond its table stay beyond it after an import of fewer rules.
+TEST(TableImportCheck, RowsBeyondTheTableStayBeyondIt) {
+    const test::TempDir dir("gx_table_import_surplus");
+    std::string rows;
+    for (int i = 1; i <= 12; ++i)
+        rows += "<row IP_Address=\"10.0.0." + std::to_string(i) + "\"/>";
+    Write(dir / "EtherNetIP_Master_Rules.xml",
+          "<EtherNetIP_Master_Rules>" + rows + "</EtherNetIP_Master_Rules>");
+    const std::string folder = "'" + dir.path().string() + "' EtherNetIP_Master_Rules.xml '";
+    ASSERT_EQ(Run_Tool("table export " + folder + (dir / "all.csv").string() + "'").exit_code, 0);
+    // The caption line, the name line and the first two rules.
+    const std::string csv = Read(dir / "all.csv");
+    std::size_t end = 0;
+    for (int line = 0; line < 4; ++line)
+        end = csv.find('\n', end) + 1;
+    Write(dir / "two.csv", csv.substr(0, end));
+    const auto r = Run_Tool("table import " + folder + (dir / "two.csv").string() + "'");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(Run_Tool("table export " + folder + (dir / "after.csv").string() + "'").exit_code, 0);
+    EXPECT_EQ(Read(dir / "after.csv"), csv.substr(0, end));
+    EXPECT_NE(Read(dir / "EtherNetIP_Master_Rules.xml").find("10.0.0.12"), std::string::npos);
+}
+
 } // namespace
 } // namespace gx

@@ -165,8 +165,21 @@ TEST_F(RuleEngineTest, RowsBeyondTheTableAreKeptUnlessDropped) {
     EXPECT_NE(saved.find("<row Key=\"5\" Extra=\"x\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<row Key=\"6\"/>"), std::string::npos) << saved;
 
+    // With fewer rules than rows (an import of two rows), the kept rows stay beyond the table
+    // instead of coming back as rules 3 and 4.
+    for (int row = 3; row <= 4; ++row)
+        t.Set_Cell(0, row, SampleTables::kKey, "");
+    ASSERT_EQ(t.Rule_Count(0), 2);
+    ASSERT_TRUE(t.Save(path).ok());
+    SampleTables again;
+    ASSERT_TRUE(again.Load(path).ok());
+    EXPECT_EQ(again.Rule_Count(0), 2);
+    EXPECT_EQ(again.Surplus_Rows(0), 2);
+    EXPECT_EQ(again.Document_Text(), t.Document_Text());
+
     t.Drop_Surplus_Rows();
     EXPECT_EQ(t.Document_Text().find("Key=\"5\""), std::string::npos);
+    EXPECT_EQ(t.Document_Text().find("Key=\"\""), std::string::npos);
 }
 
 // The text written straight from the cells is the serialised document tree, byte for byte:
