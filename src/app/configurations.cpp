@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "common/text_util.h"
+#include "text/text_table.h"
 
 #include <algorithm>
 #include <system_error>
@@ -41,28 +42,40 @@ int Search_Open_Conf(const std::vector<std::string> &names, const std::string &n
     return -1;
 }
 
-NewConfigurationError Create_Configuration(AppState &state, const std::string &name) {
+namespace {
+
+constexpr int kTextNotValid = 105;
+constexpr int kTextExists = 106;
+constexpr int kTextEmpty = 107;
+
+CheckFailure Name_Failure(int text) {
+    return {.field = "E_New_Proj", .text = text, .message = Text(text)};
+}
+
+} // namespace
+
+std::optional<CheckFailure> Create_Configuration(AppState &state, const std::string &name) {
     if (name.empty())
-        return NewConfigurationError::Empty;
+        return Name_Failure(kTextEmpty);
     if (!Is_Safe_Configuration_Name(name))
-        return NewConfigurationError::NotValid;
+        return Name_Failure(kTextNotValid);
     const fs::path dir = state.Projects_Dir / Path_From_Utf8(name);
     std::error_code ec;
     if (fs::exists(dir, ec))
-        return NewConfigurationError::Exists;
+        return Name_Failure(kTextExists);
     // A folder that differs only in letter case counts as existing, as on a file system
     // that ignores case.
     for (const std::string &existing : List_Configurations(state.Projects_Dir)) {
         if (Equals_Ignore_Case_Ascii(existing, name))
-            return NewConfigurationError::Exists;
+            return Name_Failure(kTextExists);
     }
     if (!fs::create_directory(dir, ec) || ec)
-        return NewConfigurationError::NotValid;
+        return Name_Failure(kTextNotValid);
     fs::create_directories(dir / kBinFolder, ec); // a failure here is not reported
     state.settings.Conf_Name = name;
     state.Conf_Dir = dir;
     state.files.Set_Files(state.Conf_Dir);
-    return NewConfigurationError::None;
+    return std::nullopt;
 }
 
 void Open_Configuration(AppState &state, const std::string &name) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "project/app_state.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,10 @@ std::vector<std::string> List_Configurations(const std::filesystem::path &projec
 // Position of `name` in `names` compared without regard to case, or -1.
 int Search_Open_Conf(const std::vector<std::string> &names, const std::string &name);
 
-// Creates the configuration `name` with its empty "bin" folder and makes it the open one.
-// On failure returns the text number of the message (107 empty, 106 exists, 105 not valid)
-// and changes nothing.
-enum class NewConfigurationError { None = 0, NotValid = 105, Exists = 106, Empty = 107 };
-NewConfigurationError Create_Configuration(AppState &state, const std::string &name);
+// Creates the configuration `name` with its empty "bin" folder and makes it the open one, or
+// refuses the name and changes nothing: the failure carries the message's text number (107
+// empty, 106 exists, 105 not valid). Nothing when it was created.
+std::optional<CheckFailure> Create_Configuration(AppState &state, const std::string &name);
 
 // Makes `name` the open configuration (none when empty) and recomputes the document paths.
 void Open_Configuration(AppState &state, const std::string &name);

@@ -113,7 +113,7 @@ long long Span_Bytes(const TableWalk &walk, int row) {
     case S::Packed_Capture: {
         bool long_group = false;
         for (const std::string &box : walk.span.long_group)
-            long_group = long_group || walk.Cell(row, box) == "Y"; // ticked
+            long_group = long_group || walk.tables.Device_Ticked(walk.table, row, walk.Column(box));
         return Captured_Bytes(long_group, walk.Cell(row, walk.span.bit),
                               walk.Cell(row, walk.span.size))
             .value_or(-1);
@@ -171,7 +171,8 @@ void Add_Rule_Spans(const TableWalk &walk, DataMap &map) {
         (position_column < 0 || !walk.tables.Column_Shown(walk.table, position_column)))
         return;
     long long next = 0; // the first byte of the next packed rule
-    for (int row : Checked_Rows(walk.tables, walk.table)) {
+    // The rules the device takes: a box it reads otherwise than the editor decides.
+    for (int row : Checked_Rows(walk.tables, walk.table, TickReader::Device)) {
         if (rule == S::Byte_Columns) {
             Add_Byte_Column_Spans(walk, row, position_column, map);
             continue;

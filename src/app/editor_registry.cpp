@@ -28,29 +28,13 @@ namespace gx {
 
 namespace {
 
-Status Check_ParGen(const std::filesystem::path &path) {
-    Result<ParameterSet> set = Read_ParGen(path);
-    if (!set)
-        return Failure{set.error()};
-    if (std::optional<ParamFailure> failure = Controllo_Dati(*set))
-        return Failure{Failure_Message(*failure)};
-    return Status::Ok();
-}
-
-Status Check_OPC_UA_Server(const std::filesystem::path &path) {
+std::optional<CheckFailure> Check_OPC_UA_Server(const std::filesystem::path &path) {
     const OpcUaLoadResult loaded = Load_OPC_UA_Variables(path);
     if (loaded.unreadable)
-        return Failure{loaded.error};
-    return Controllo_dati(loaded.table);
-}
-
-Status Check_DeviceNet_Offsets(const std::filesystem::path &path) {
-    DeviceNetOffsets offsets;
-    if (Status loaded = offsets.Load(ProjectContext(path.parent_path())); !loaded)
-        return loaded;
-    if (std::optional<std::string> failure = offsets.Check_Data())
-        return Failure{*failure};
-    return Status::Ok();
+        return Document_Failure(loaded.error);
+    if (Status checked = Controllo_dati(loaded.table); !checked)
+        return Document_Failure(checked.error());
+    return std::nullopt;
 }
 
 using P = ProjectFile;
@@ -69,7 +53,7 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 5,
          .document = P::ParGen,
          .button = "Btn_Prm_Gen",
-         .check = Check_ParGen},
+         .check = Check_ParGen_Document},
         {.window = "TFOPC_UA_Server_Access",
          .language_rank = 6,
          .document = P::OPC_UA_Server,
@@ -132,7 +116,7 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 21,
          .document = P::DNETM_DefOff,
          .button = "Btn_DNet_Offset",
-         .check = Check_DeviceNet_Offsets},
+         .check = Check_Offset_Document},
         {.window = "TFDNet",
          .language_rank = 20,
          .document = P::DNETM_Net,
@@ -220,14 +204,25 @@ bool Has_Document_Check(const EditorDescriptor &editor) {
            (editor.check != nullptr || editor.tables != nullptr);
 }
 
-Status Check_Document(const EditorDescriptor &editor, const std::filesystem::path &document) {
+std::optional<CheckFailure> Check_Document(const EditorDescriptor &editor,
+                                           const std::filesystem::path &document) {
     if (editor.check != nullptr)
         return editor.check(document);
     if (editor.tables != nullptr) {
         std::unique_ptr<RuleTables> tables = editor.tables();
         return Check_Rule_Document(*tables, document);
     }
-    return Status::Ok();
+    return std::nullopt;
+}
+
+std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
+                                            const std::filesystem::path &document) {
+    if (editor.tables == nullptr)
+        return {};
+    std::unique_ptr<RuleTables> tables = editor.tables();
+    if (!Load_Rule_Document(*tables, document))
+        return {};
+    return tables->Warnings();
 }
 
 } // namespace gx

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "common/result.h"
 #include "project/project_files.h"
 #include "tables/rule_tables.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +25,9 @@ using TablesFactory = std::unique_ptr<RuleTables> (*)();
 template <typename Tables> std::unique_ptr<RuleTables> Make_Tables() {
     return std::make_unique<Tables>();
 }
-// Loads a document as its editor does and runs the editor's check.
-using DocumentCheck = Status (*)(const std::filesystem::path &document);
+// Loads a document as its editor does and runs the editor's check: the first failure (a
+// document that cannot be read included), or nothing when it passes.
+using DocumentCheck = std::optional<CheckFailure> (*)(const std::filesystem::path &document);
 
 struct EditorDescriptor {
     std::string_view window;                   // class and object name ("TFReceiveCAN")
@@ -43,9 +46,15 @@ const EditorDescriptor *Editor_For_Button(std::string_view button);
 // Window names in Change_Language's order (windows with fixed texts left out).
 std::vector<std::string_view> Language_Order();
 
-// The check of a document, or nothing when no editor checks it: the editor's own check, or
-// for a rule table the load and Controllo_dati of its core.
-Status Check_Document(const EditorDescriptor &editor, const std::filesystem::path &document);
+// The check of a document: the editor's own check, or for a rule table the load and
+// Controllo_dati of its core. Nothing when it passes or no editor checks it.
+std::optional<CheckFailure> Check_Document(const EditorDescriptor &editor,
+                                           const std::filesystem::path &document);
 bool Has_Document_Check(const EditorDescriptor &editor);
+// What the check lets pass but the user should know (RuleTables::Warnings of a rule table: the
+// boxes the device reads otherwise than the editor shows them); empty for the other editors
+// and for a document that cannot be loaded.
+std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
+                                            const std::filesystem::path &document);
 
 } // namespace gx

@@ -162,10 +162,6 @@ void Check_Destination(RowCheck &row, DestinationColumns c, const DestinationTex
         Check_Dest_Add(row, c.address, upper[1] - '0', texts);
 }
 
-bool Is_Y(const std::string &cell) {
-    return To_Upper_Ascii(Trim_View(cell)) == "Y";
-}
-
 } // namespace
 
 RuleDocumentSchema BACnet_Client_Schema() {
@@ -193,11 +189,10 @@ RuleDocumentSchema BACnet_Client_Schema() {
                          .row_count = C::kRows,
                          .key_column = C::kR_Address,
                          .enable_column = C::kR_Enable,
-                         .enable_rule = EnableRule::Trimmed_Y,
                          .error_row_text = 2137};
     read.columns = {
         Row_Number_Column(2108),
-        Enable_Column(2190, -1),
+        Enable_Column(2190, -1, "Y", TickRule::Exactly_Y),
         Text_Column("IP_Address_Slave_ID", 2109),
         List_Column("Object_Type", 2111, ColumnKind::List_Free_Entry, Read_Object_Types(),
                     Checked_In_Code(2140), kWideList),
@@ -205,7 +200,7 @@ RuleDocumentSchema BACnet_Client_Schema() {
         List_Column("Property", 2113, ColumnKind::List_Free_Entry, Read_Properties(),
                     Checked_In_Code(2142), kWideList),
         Text_Column("NumByte", 2114, In_Range(0, 255, 2143)),
-        Check_Column("Enable_Destination", 2162, -1, "N"),
+        Check_Column("Enable_Destination", 2162, -1, "N", TickRule::Trimmed_Upper_Case_Y),
         Text_Column("Destination_Network", 2163),
         List_Column("Destination_Length", 2164, ColumnKind::List, Destination_Lengths()),
         Text_Column("Destination_Address", 2165),
@@ -227,11 +222,10 @@ RuleDocumentSchema BACnet_Client_Schema() {
                           .row_count = C::kRows,
                           .key_column = C::kW_Address,
                           .enable_column = C::kW_Enable,
-                          .enable_rule = EnableRule::Trimmed_Y,
                           .error_row_text = 2146};
     write.columns = {
         Row_Number_Column(2120),
-        Enable_Column(2191, -1),
+        Enable_Column(2191, -1, "Y", TickRule::Exactly_Y),
         Text_Column("IP_Address_Slave_ID", 2121),
         List_Column("Object_Type", 2123, ColumnKind::List_Free_Entry, Write_Object_Types(),
                     Checked_In_Code(2149), kWideList),
@@ -241,12 +235,12 @@ RuleDocumentSchema BACnet_Client_Schema() {
                     Checked_In_Code(2151), kWideList),
         Text_Column("Priority", 2127, In_Range(0, 16, 2153)),
         Text_Column("NumByte", 2128, Checked_In_Code(2154)),
-        Check_Column("Enable_Destination", 2166, -1, "N"),
+        Check_Column("Enable_Destination", 2166, -1, "N", TickRule::Trimmed_Upper_Case_Y),
         Text_Column("Destination_Network", 2167),
         List_Column("Destination_Length", 2168, ColumnKind::List, Destination_Lengths()),
         Text_Column("Destination_Address", 2169),
         Check_Column("OnChange", 2129, -1, "N"),
-        Check_Column("OnTimer", 2130, -1, "N"),
+        Check_Column("OnTimer", 2130, -1, "N", TickRule::Upper_Case_Y),
         Text_Column("PollTime", 2131, In_Range(0, kMaxPollTime, 2155)),
         Text_Column("MaxError", 2132, In_Range(0, 65535, 2156)),
         List_Column("Position", 2133, ColumnKind::List, Position_Items()),
@@ -308,7 +302,7 @@ std::optional<CheckFailure> BACnetClientTables::Check_Read() const {
         row.Fail_If(Check_Property(row.Cell(kR_Property), BACnetAccess::Read, type) < 0,
                     Check_Text(schema, kR_Property))
             .Apply(kR_NByte);
-        if (!row.failed() && Is_Y(row.Cell(kR_En_Dest)))
+        if (!row.failed() && row.Ticked(kR_En_Dest))
             Check_Destination(row, {kR_D_Net, kR_D_Len, kR_D_Add}, kReadDestination);
         row.Apply({kR_Poll_Time, kR_Max_Err});
     });
@@ -335,9 +329,9 @@ std::optional<CheckFailure> BACnetClientTables::Check_Write() const {
         row.Apply(kW_Priority)
             .Range_With_Limit(kW_NByte, 0, Check_Num_Byte_Max(row.Cell(kW_Data_Type)),
                               Check_Text(schema, kW_NByte));
-        if (!row.failed() && Is_Y(row.Cell(kW_En_Dest)))
+        if (!row.failed() && row.Ticked(kW_En_Dest))
             Check_Destination(row, {kW_D_Net, kW_D_Len, kW_D_Add}, kWriteDestination);
-        if (To_Upper_Ascii(row.Cell(kW_Timer)) == "Y")
+        if (row.Ticked(kW_Timer))
             row.Apply(kW_Poll_Time);
         row.Apply(kW_Max_Err);
     });

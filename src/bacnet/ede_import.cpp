@@ -86,7 +86,7 @@ void EdeImportList::Show_Data_in_Grid() {
     }
 }
 
-std::optional<std::string> EdeImportList::ACGCheckBoxClick(int row, int column) {
+std::optional<CheckFailure> EdeImportList::ACGCheckBoxClick(int row, int column) {
     if (row < 1 || row > static_cast<int>(m_vars.size())) {
         m_grid.Clear_Row(row); // a row without an object has no boxes to tick
         return std::nullopt;
@@ -103,7 +103,10 @@ std::optional<std::string> EdeImportList::ACGCheckBoxClick(int row, int column) 
     case kWrite:
         if (checked && !var.commandable) {
             m_grid.Set_Cell(row, kWrite, "N");
-            return Text(2213) + std::to_string(row) + Text(2214);
+            return CheckFailure{.table = 0,
+                                .row = row,
+                                .column = kWrite,
+                                .message = Text(2213) + std::to_string(row) + Text(2214)};
         }
         var.write = checked;
         break;
@@ -120,10 +123,11 @@ void EdeImportList::Set_All_Imported(bool import) {
         var.import = import;
 }
 
-std::optional<std::string> EdeImportList::Check_ID_IP(int bacnet_type, const std::string &text) {
+std::optional<CheckFailure> EdeImportList::Check_ID_IP(int bacnet_type, const std::string &text) {
     if (BACnet_Address_Fits(bacnet_type, text))
         return std::nullopt;
-    return Text(bacnet_type == BACnetClientTables::kBACnetMSTP ? 2217 : 2216);
+    const int message = bacnet_type == BACnetClientTables::kBACnetMSTP ? 2217 : 2216;
+    return CheckFailure{.field = "E_ID_IP", .text = message, .message = Text(message)};
 }
 
 EdeInsertResult Insert_EDE_Vars(BACnetClientTables &tables, const std::vector<TBACnet_Var> &vars,

@@ -2,6 +2,7 @@
 
 #include "bacnet/bacnet_client.h"
 #include "bacnet/ede_reader.h"
+#include "common/check_failure.h"
 #include "common/text_grid.h"
 
 #include <optional>
@@ -44,13 +45,14 @@ public:
 
     // The user ticked or cleared a check box (the cell holds the new state): the record
     // follows, except that Write is refused on an object that is not commandable (the cell
-    // goes back to "N" and the message says why).
-    std::optional<std::string> ACGCheckBoxClick(int row, int column);
+    // goes back to "N" and the failure, at that cell, says why).
+    std::optional<CheckFailure> ACGCheckBoxClick(int row, int column);
     // Select All / Unselect All: the Import box of every object.
     void Set_All_Imported(bool import);
 
-    // Whether the device's ID or address fits the BACnet type; the message when it does not.
-    static std::optional<std::string> Check_ID_IP(int bacnet_type, const std::string &text);
+    // Whether the device's ID or address fits the BACnet type: the failure of the field
+    // E_ID_IP when it does not.
+    static std::optional<CheckFailure> Check_ID_IP(int bacnet_type, const std::string &text);
 
 private:
     void Show_Data_in_Grid();

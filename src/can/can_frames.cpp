@@ -69,8 +69,7 @@ void Check_Bytes(RowCheck &row, int dim, int byte1) {
 RuleTableSchema Can_Table(std::string grid_object) {
     return {.grid_object = std::move(grid_object),
             .key_column = ReceiveCANTables::kCobId,
-            .enable_column = ReceiveCANTables::kEnable,
-            .enable_rule = EnableRule::Trimmed_Upper_Case_Y};
+            .enable_column = ReceiveCANTables::kEnable};
 }
 
 } // namespace
@@ -86,7 +85,7 @@ RuleDocumentSchema Receive_CAN_Schema() {
     // 1933 describes a check box this table does not have.
     table.columns = {
         Row_Number_Column(1908),
-        Enable_Column(1909, 1929),
+        Enable_Column(1909, 1929, "Y", TickRule::Trimmed_Upper_Case_Y),
         {.attribute = "COBID", .header = 1910, .hint = 1930, .missing = ""},
         {.attribute = "CAN_Type",
          .header = 1911,
@@ -127,7 +126,7 @@ RuleDocumentSchema Transmit_CAN_Schema() {
     RuleTableSchema table = Can_Table("ACG_CAN_Transmit");
     table.columns = {
         Row_Number_Column(2008),
-        Enable_Column(2009, 2031),
+        Enable_Column(2009, 2031, "Y", TickRule::Trimmed_Upper_Case_Y),
         {.attribute = "COBID", .header = 2010, .hint = 2032, .missing = ""},
         {.attribute = "CAN_Type",
          .header = 2011,
@@ -142,7 +141,7 @@ RuleDocumentSchema Transmit_CAN_Schema() {
          .check = In_Range(1, 8, 2050)},
         Check_Column("OnChange", 2013, 2035, "Y"),
         Check_Column("OnCMD", 2062, 2063, "N"),
-        Check_Column("OnTimer", 2014, 2036, "N"),
+        Check_Column("OnTimer", 2014, 2036, "N", TickRule::Trimmed_Upper_Case_Y),
         {.attribute = "Time",
          .header = 2015,
          .hint = 2037,
@@ -176,14 +175,14 @@ TransmitCANTables::TransmitCANTables() : RuleTables(Transmit_CAN_Schema()) {}
 std::optional<CheckFailure> TransmitCANTables::Controllo_dati() const {
     return Check_Enabled_Rules(*this, 0, [](RowCheck &row) {
         Check_Identifier(row, kCobId, kType, kDim, 2048, 2049);
-        if (To_Upper_Ascii(Trim_View(row.Cell(kOnTimer))) == "Y")
+        if (row.Ticked(kOnTimer))
             row.Apply(kTime);
         Check_Bytes(row, kDim, kByte1);
     });
 }
 
 void TransmitCANTables::On_Row_Loaded(int table, int row, const pugi::xml_node &element) {
-    if (!Attribute_Text(element, "Time") && Cell(table, row, kOnTimer) == "Y")
+    if (!Attribute_Text(element, "Time") && Is_Ticked(table, row, kOnTimer))
         Set_Cell(table, row, kTime, "0");
 }
 

@@ -19,4 +19,8 @@ RuleWindowTexts Frame_Window_Texts(int first, int first_hint, int delete_questio
 void Add_To_Byte_Total(RowCheck &row, long long bytes, long long &total, long long max,
                        int total_text);
 
+// A check box of the J1939 and NMEA 2000 tables: stored "Y"/"N", "N" when the attribute is
+// missing, and ticked only when it holds exactly "Y".
+RuleColumn Exact_Check_Column(std::string attribute, int header, int hint);
+
 } // namespace gx

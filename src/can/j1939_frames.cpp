@@ -49,11 +49,11 @@ RuleDocumentSchema Receive_J1939_Schema() {
          .hint = 3327,
          .missing = "",
          .check = In_Range(0, 239, 3338)},
-        Check_Column("TP", 3318, 3328, "N"),
+        Exact_Check_Column("TP", 3318, 3328),
         {.attribute = "TP_Start", .header = 3319, .hint = 3329, .missing = ""},
         {.attribute = "TP_NByte", .header = 3320, .hint = 3330, .missing = ""},
-        Check_Column("Delete", 3321, 3331, "N"),
-        Check_Column("OnRequest", 3322, 3332, "N"),
+        Exact_Check_Column("Delete", 3321, 3331),
+        Exact_Check_Column("OnRequest", 3322, 3332),
         {.attribute = "OnReq_Time",
          .header = 3323,
          .hint = 3333,
@@ -108,9 +108,9 @@ RuleDocumentSchema Transmit_J1939_Schema() {
          .hint = 3429,
          .missing = "",
          .check = In_Range_With_Limit(0, C::kMaxTotalBytes, 3440)},
-        Check_Column("On_Request", 3420, 3430, "N"),
-        Check_Column("On_Data_Change", 3421, 3431, "N"),
-        Check_Column("On_Timer", 3422, 3432, "N"),
+        Exact_Check_Column("On_Request", 3420, 3430),
+        Exact_Check_Column("On_Data_Change", 3421, 3431),
+        Exact_Check_Column("On_Timer", 3422, 3432),
         {.attribute = "SendTimer",
          .header = 3423,
          .hint = 3433,
@@ -140,7 +140,7 @@ std::optional<CheckFailure> ReceiveJ1939Tables::Controllo_dati() const {
     return Check_Enabled_Rules(*this, 0, [&total](RowCheck &row) {
         row.Apply({kDataPage, kPgn, kSourceAddress});
         Add_To_Byte_Total(row, Check_Capture(row, kCapture, kTexts), total, kMaxTotalBytes, 3345);
-        if (row.Cell(kOnRequest) == "Y")
+        if (row.Ticked(kOnRequest))
             row.Apply(kRequestTime);
     });
 }
@@ -152,7 +152,7 @@ std::optional<CheckFailure> TransmitJ1939Tables::Controllo_dati() const {
     return Check_Enabled_Rules(*this, 0, [&total](RowCheck &row) {
         row.Apply({kPriority, kDataPage, kPgn, kSourceAddress, kByteCount});
         Add_To_Byte_Total(row, row.Number64(kByteCount), total, kMaxTotalBytes, 3441);
-        if (row.Cell(kOnTimer) == "Y")
+        if (row.Ticked(kOnTimer))
             row.Apply(kSendTimer);
     });
 }

@@ -41,11 +41,11 @@ RuleDocumentSchema Receive_NMEA_Schema() {
          .hint = 3624,
          .missing = "",
          .check = In_Range(0, 239, 3633)},
-        Check_Column("TP", 3617, 3625, "N"),
-        Check_Column("FP", 3618, 3626, "N"),
+        Exact_Check_Column("TP", 3617, 3625),
+        Exact_Check_Column("FP", 3618, 3626),
         {.attribute = "TP_Start", .header = 3619, .hint = 3627, .missing = ""},
         {.attribute = "TP_NByte", .header = 3620, .hint = 3628, .missing = ""},
-        Check_Column("Delete", 3621, 3629, "N"),
+        Exact_Check_Column("Delete", 3621, 3629),
         {.attribute = "Mnemonic", .header = 3622, .hint = 3630, .missing = ""},
     };
     // Packed into the input array as in the J1939 tables; a fast-packet rule captures a span
@@ -84,15 +84,15 @@ RuleDocumentSchema Transmit_NMEA_Schema() {
          .hint = 3727,
          .missing = "",
          .check = In_Range(0, 239, 3738)},
-        Check_Column("FP", 3718, 3728, "N"),
+        Exact_Check_Column("FP", 3718, 3728),
         {.attribute = "TP_NByte",
          .header = 3719,
          .hint = 3729,
          .missing = "",
          .check = In_Range_With_Limit(0, C::kMaxTotalBytes, 3739)},
-        Check_Column("On_Request", 3720, 3730, "N"),
-        Check_Column("On_Data_Change", 3721, 3731, "N"),
-        Check_Column("On_Timer", 3722, 3732, "N"),
+        Exact_Check_Column("On_Request", 3720, 3730),
+        Exact_Check_Column("On_Data_Change", 3721, 3731),
+        Exact_Check_Column("On_Timer", 3722, 3732),
         {.attribute = "SendTimer",
          .header = 3723,
          .hint = 3733,
@@ -135,7 +135,7 @@ std::optional<CheckFailure> TransmitNMEATables::Controllo_dati() const {
     return Check_Enabled_Rules(*this, 0, [&total](RowCheck &row) {
         row.Apply({kPriority, kPgn, kSourceAddress, kByteCount});
         Add_To_Byte_Total(row, row.Number64(kByteCount), total, kMaxTotalBytes, 3740);
-        if (row.Cell(kOnTimer) == "Y")
+        if (row.Ticked(kOnTimer))
             row.Apply(kSendTimer);
     });
 }

@@ -45,8 +45,8 @@ std::optional<long long> Captured_Bytes(bool long_group, std::string_view start,
 }
 
 long long Check_Capture(RowCheck &row, const CaptureColumns &columns, const CaptureTexts &texts) {
-    const bool transport = row.Cell(columns.transport) == "Y";
-    const bool fast_packet = columns.fast_packet >= 0 && row.Cell(columns.fast_packet) == "Y";
+    const bool transport = row.Ticked(columns.transport);
+    const bool fast_packet = columns.fast_packet >= 0 && row.Ticked(columns.fast_packet);
     if (transport)
         Check_Span(row, columns, kTransportMaxByte, texts.transport_start, texts.transport_sum);
     else if (fast_packet)

@@ -43,7 +43,7 @@ std::optional<long long> Captured_Bytes(bool long_group, std::string_view start,
                                         std::string_view count);
 
 // Runs the capture steps of one rule; gives the bytes the rule adds to the table's total
-// (meaningless once the row failed). A box counts as ticked when it holds exactly "Y".
+// (meaningless once the row failed). The boxes are read as their columns say.
 long long Check_Capture(RowCheck &row, const CaptureColumns &columns, const CaptureTexts &texts);
 
 } // namespace gx

@@ -18,37 +18,42 @@ constexpr int kTextTooManyRows = 3651; // "Too many rows in the section "
 constexpr int kTextMaxRows = 3652;     // ", the max number is "
 
 // The editor's load and check of a document, and nothing in it that its tables do not show.
-std::optional<std::string> Document_Problem(RuleTables &tables, const ProjectContext &context) {
+std::optional<CheckFailure> Document_Problem(RuleTables &tables, const ProjectContext &context) {
     if (Status loaded = tables.Load(context); !loaded)
-        return loaded.error();
+        return Document_Failure(loaded.error());
     for (int t = 0; t < tables.Table_Count(); ++t) {
         const RuleTableSchema &schema = tables.table_schema(t);
         if (tables.Surplus_Rows(t) > 0)
-            return Compose_Message({{.text = kTextTooManyRows},
-                                    MessagePiece::Literal(schema.section),
-                                    {.text = kTextMaxRows},
-                                    MessagePiece::Number(tables.Row_Count(t))});
+            return Document_Failure(Compose_Message({{.text = kTextTooManyRows},
+                                                     MessagePiece::Literal(schema.section),
+                                                     {.text = kTextMaxRows},
+                                                     MessagePiece::Number(tables.Row_Count(t))}),
+                                    t);
         // A row without a key ends the rules: rows with data after it would be left out.
         const int rules = tables.Rule_Count(t);
+        const int key = tables.Key_Column(t);
         for (int row = rules + 1; row <= tables.Row_Count(t); ++row)
             if (tables.Row_Has_Data(t, row))
-                return Row_Error_Message(tables.Error_Row_Text(t), rules + 1,
-                                         Check_Text(schema, tables.Key_Column(t)));
+                return CheckFailure{.table = t,
+                                    .row = rules + 1,
+                                    .column = key,
+                                    .text = Check_Text(schema, key),
+                                    .message =
+                                        Row_Error_Message(tables.Error_Row_Text(t), rules + 1,
+                                                          Check_Text(schema, key))};
     }
-    if (std::optional<CheckFailure> failure = tables.Controllo_dati())
-        return failure->message;
-    return std::nullopt;
+    return tables.Controllo_dati();
 }
 
 std::optional<std::string> Checked(RuleTables &tables, const ProjectContext &context) {
-    std::optional<std::string> problem = Document_Problem(tables, context);
+    std::optional<CheckFailure> problem = Document_Problem(tables, context);
     if (!problem)
         return std::nullopt;
     const std::string name = context.Path(tables.schema().file).filename().string();
     return Compose_Message({{.text = kTextNotWritten},
                             MessagePiece::Literal(name),
                             MessagePiece::Literal(": "),
-                            MessagePiece::Literal(*problem)});
+                            MessagePiece::Literal(problem->message)});
 }
 
 long long Number(const RuleTables &tables, int table, int row, int column) {

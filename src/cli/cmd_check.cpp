@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The editor whose check covers a document, or null.
-const EditorDescriptor *Checker_Of(ProjectFile file) {
-    for (const EditorDescriptor &editor : Editors())
+const EditorDescriptor *Checker_Of(const std::vector<EditorDescriptor> &editors, ProjectFile file) {
+    for (const EditorDescriptor &editor : editors)
         if (editor.document == file && Has_Document_Check(editor))
             return &editor;
     return nullptr;
@@ -24,6 +24,11 @@ const EditorDescriptor *Checker_Of(ProjectFile file) {
 } // namespace
 
 int Check(const std::vector<std::string> &args, Io io) {
+    return Check_Documents(args, Editors(), io);
+}
+
+int Check_Documents(const std::vector<std::string> &args,
+                    const std::vector<EditorDescriptor> &editors, Io io) {
     if (args.size() != 1) {
         io.err << "usage: gx114 check DIR\n";
         return kExitUsage;
@@ -36,7 +41,7 @@ int Check(const std::vector<std::string> &args, Io io) {
     int exit_code = 0;
     // Documents in the configuration's document order.
     for (std::size_t i = 0; i < kProjectFileCount; ++i) {
-        const EditorDescriptor *editor = Checker_Of(static_cast<ProjectFile>(i));
+        const EditorDescriptor *editor = Checker_Of(editors, static_cast<ProjectFile>(i));
         if (editor == nullptr)
             continue;
         const std::string name(kProjectFileNames[i]);
@@ -46,14 +51,18 @@ int Check(const std::vector<std::string> &args, Io io) {
         const auto present = Read_File_If_Present(path);
         if (present && !*present)
             continue;
-        const Status status =
-            present ? Check_Document(*editor, path) : Status(Failure{present.error()});
-        if (status.ok()) {
+        const std::optional<CheckFailure> failure =
+            present ? Check_Document(*editor, path) : Document_Failure(present.error());
+        if (failure) {
+            io.out << name << ": " << failure->message << '\n';
+            exit_code = 1;
+        } else {
             io.out << name << ": OK\n";
-            continue;
         }
-        io.out << name << ": " << status.error() << '\n';
-        exit_code = 1;
+        // What reaches the device otherwise than the editor shows it: told, never a failure.
+        if (present)
+            for (const CheckFailure &warning : Document_Warnings(*editor, path))
+                io.out << name << ": warning: " << warning.message << '\n';
     }
     return exit_code;
 }

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace gx {
+struct EditorDescriptor;
+}
+
 namespace gx::cli {
 
 // Every command gets its arguments (after the command words) and the two output streams, and
@@ -27,8 +31,12 @@ std::optional<std::string> Folder_Problem(const std::string &dir);
 int Lang_Export(const std::vector<std::string> &args, Io io);
 int Lang_Check(const std::vector<std::string> &args, Io io);
 // Loads each project document of a configuration folder as its editor does and runs the
-// editor's check: one line per document, exit 1 when any fails.
+// editor's check: one line per document, exit 1 when any fails; then a warning line for each
+// finding of the editor's Warnings (they do not change the exit code).
 int Check(const std::vector<std::string> &args, Io io);
+// The same over a list of editors (Check passes the registry's).
+int Check_Documents(const std::vector<std::string> &args,
+                    const std::vector<EditorDescriptor> &editors, Io io);
 // Compiles a configuration folder's device image into its bin folder, as the update step does.
 int Compile(const std::vector<std::string> &args, Io io);
 // Prints the compiled device image of a configuration folder for a person to check.

@@ -68,7 +68,8 @@ const std::vector<Command> &Commands() {
         {{"check"},
          "gx114 check DIR",
          "Runs each editor's check on the documents of a configuration folder, one line per "
-         "document; exit 1 when one fails.",
+         "document, then a warning line for each check box the device reads otherwise than "
+         "its editor shows it; exit 1 when one fails (warnings alone do not).",
          "gx114 check PROJECTS/Plant1",
          Check},
         {{"compile"},

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace gx {
 
@@ -17,5 +18,11 @@ struct CheckFailure {
     std::optional<long long> limit{};
     std::string message{}; // the whole message as the error dialog shows it
 };
+
+// A failure that is about the whole document (a document that cannot be read, a total over
+// the rules) or a pair of rows, not one field.
+inline CheckFailure Document_Failure(std::string message, int table = -1, int row = 0) {
+    return {.table = table, .row = row, .message = std::move(message)};
+}
 
 } // namespace gx

@@ -20,4 +20,13 @@ bool Is_Ticked(TickRule rule, std::string_view text) {
     return false;
 }
 
+std::optional<bool> Pasted_Tick(std::string_view text) {
+    const std::string value = To_Upper_Ascii(Trim_View(text));
+    if (value == "Y" || value == "1" || value == "X" || value == "TRUE")
+        return true;
+    if (value == "N" || value == "0" || value.empty() || value == "FALSE")
+        return false;
+    return std::nullopt;
+}
+
 } // namespace gx

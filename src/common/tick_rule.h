@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace gx {
@@ -16,5 +17,10 @@ enum class TickRule {
 };
 
 bool Is_Ticked(TickRule rule, std::string_view text);
+
+// What a pasted or imported text means for a check box, whatever the column's reading: ticked
+// for "Y", "1", "X" or "TRUE", not ticked for "N", "0", "FALSE" or nothing (trimmed, any
+// case); nothing for any other text, which a paste refuses. The box then stores "Y" or "N".
+std::optional<bool> Pasted_Tick(std::string_view text);
 
 } // namespace gx

@@ -333,7 +333,7 @@ void Check_As_Editors(RebuiltConfiguration &rebuilt) {
         if (const auto failure = Controllo_Dati(loaded))
             rebuilt.warnings.push_back("the parameter window's check refuses the rebuilt "
                                        "ParGen.xml: " +
-                                       Failure_Message(*failure));
+                                       failure->message);
     }
     auto rows = Parse_OPC_UA_Document_Rows(rebuilt.opc_ua_xml, OpcUaRootLookup::First_Node);
     if (!rows)

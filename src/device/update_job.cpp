@@ -105,15 +105,17 @@ bool Writes_Configuration(const UpdateJob &job) {
     return job.option != static_cast<int>(UpdateOption::Firmware);
 }
 
-Status Check_Update_Can_Start(const UpdateJob &job, const std::filesystem::path &par_gen_file) {
+std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
+                                                   const std::filesystem::path &par_gen_file) {
     std::error_code error;
     if (Writes_Firmware(job) && !std::filesystem::is_regular_file(job.firmware_file, error)) {
-        return Failure{Text(kTextFirmwareMissing) + Path_Text(job.firmware_file) + "\n" +
-                       Text(kTextFirmwareHowTo)};
+        return Document_Failure(Text(kTextFirmwareMissing) + Path_Text(job.firmware_file) + "\n" +
+                                Text(kTextFirmwareHowTo));
     }
     if (Writes_Configuration(job) && !std::filesystem::is_regular_file(par_gen_file, error))
-        return Failure{Text(kTextParametersNeverSaved)};
-    return Status::Ok();
+        return CheckFailure{.text = kTextParametersNeverSaved,
+                            .message = Text(kTextParametersNeverSaved)};
+    return std::nullopt;
 }
 
 std::string Job_File_Text(const UpdateJob &job) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "common/result.h"
 #include "project/install_layout.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,8 +63,9 @@ bool Writes_Configuration(const UpdateJob &job);
 // What makes an update impossible before anything is sent, with the message for the user:
 // the firmware file missing for an option that writes it (the message names the file), or a
 // configuration whose parameter document `par_gen_file` was never saved for an option that
-// writes the configuration.
-Status Check_Update_Can_Start(const UpdateJob &job, const std::filesystem::path &par_gen_file);
+// writes the configuration. Nothing when the update can start.
+std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
+                                                   const std::filesystem::path &par_gen_file);
 
 // The job file's text: root Ethernet_Update, the fixed header values and one Operation per
 // file to write in the order of the option.

@@ -47,9 +47,8 @@ Result<UpdateJob> Make_Checked_Update_Job(const UpdatePlace &place,
     job.boot_port = boot_port;
     job.boot_port_sec = boot_port_sec;
     // What cannot work is refused before the device is asked anything.
-    if (const Status can_start = Check_Update_Can_Start(job, conf_dir / kProjectFileNames[0]);
-        !can_start)
-        return Failure{can_start.error()};
+    if (const auto refused = Check_Update_Can_Start(job, conf_dir / kProjectFileNames[0]))
+        return Failure{refused->message};
     return job;
 }
 

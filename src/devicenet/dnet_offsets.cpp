@@ -278,7 +278,7 @@ void DeviceNetOffsets::Update_Slave_DN() {
     Apply_Texts();
 }
 
-std::optional<std::string> DeviceNetOffsets::Check_Data() const {
+std::optional<CheckFailure> DeviceNetOffsets::Check_Data() const {
     // Every offset the document or the table holds is "None" or an array position.
     for (const SlaveDN &slave : m_slaves) {
         for (int t = 0; t < 2; ++t) {
@@ -287,10 +287,11 @@ std::optional<std::string> DeviceNetOffsets::Check_Data() const {
             for (std::size_t i = 0; i < offsets.size(); ++i) {
                 const std::optional<int> position = Offset_Position(offsets[i]);
                 if (position && (*position < 0 || *position >= size))
-                    return Compose_Message({{.text = kTextOffsetOutOfArray[t]},
-                                            MessagePiece::Number(slave.ID),
-                                            {.text = 3123},
-                                            MessagePiece::Number(static_cast<long long>(i))});
+                    return Document_Failure(
+                        Compose_Message({{.text = kTextOffsetOutOfArray[t]},
+                                         MessagePiece::Number(slave.ID),
+                                         {.text = 3123},
+                                         MessagePiece::Number(static_cast<long long>(i))}));
             }
         }
     }
@@ -308,17 +309,18 @@ std::optional<std::string> DeviceNetOffsets::Check_Data() const {
                 continue;
             Taken &entry = check_byte_offset[static_cast<std::size_t>(*position)];
             if (entry.used)
-                return Compose_Message({{.text = 3121},
-                                        MessagePiece::Literal("\n\r( "),
-                                        {.text = 3122},
-                                        MessagePiece::Number(entry.id),
-                                        {.text = 3123},
-                                        MessagePiece::Number(static_cast<long long>(entry.byte)),
-                                        {.text = 3124},
-                                        MessagePiece::Number(slave.ID),
-                                        {.text = 3125},
-                                        MessagePiece::Number(static_cast<long long>(i)),
-                                        MessagePiece::Literal(")")});
+                return Document_Failure(
+                    Compose_Message({{.text = 3121},
+                                     MessagePiece::Literal("\n\r( "),
+                                     {.text = 3122},
+                                     MessagePiece::Number(entry.id),
+                                     {.text = 3123},
+                                     MessagePiece::Number(static_cast<long long>(entry.byte)),
+                                     {.text = 3124},
+                                     MessagePiece::Number(slave.ID),
+                                     {.text = 3125},
+                                     MessagePiece::Number(static_cast<long long>(i)),
+                                     MessagePiece::Literal(")")}));
             entry = {true, slave.ID, i};
         }
     }
@@ -352,6 +354,13 @@ Status DeviceNetOffsets::Save(const std::filesystem::path &path) const {
     pugi::xml_document doc;
     Build_Document(doc);
     return Save_Xml_File(doc, path, path.parent_path());
+}
+
+std::optional<CheckFailure> Check_Offset_Document(const std::filesystem::path &path) {
+    DeviceNetOffsets offsets;
+    if (Status loaded = offsets.Load(ProjectContext(path.parent_path())); !loaded)
+        return Document_Failure(loaded.error());
+    return offsets.Check_Data();
 }
 
 } // namespace gx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "common/result.h"
 #include "common/text_grid.h"
 #include "project/project_context.h"
@@ -74,8 +75,8 @@ public:
     void Drop_Lost_Slaves();
 
     // Check_Data: every offset "None" or an array position; no array position used by two
-    // output bytes. The message of the first failure.
-    std::optional<std::string> Check_Data() const;
+    // output bytes. The first failure (about the whole document), or nothing.
+    std::optional<CheckFailure> Check_Data() const;
 
     // Save_Offset_Slave_DN: every slave with its ID and byte rows, then the kept lost elements.
     void Build_Document(pugi::xml_document &doc) const;
@@ -99,5 +100,10 @@ private:
 // The array position an offset text names, or nothing for "None" and other text that is not a
 // number.
 std::optional<int> Offset_Position(const std::string &offset);
+
+// The check of `gx114 check`: the offset document loaded as its window loads it, with the
+// network document beside it (a load failure is a failure about the whole document), then
+// Check_Data.
+std::optional<CheckFailure> Check_Offset_Document(const std::filesystem::path &path);
 
 } // namespace gx

@@ -70,11 +70,10 @@ RuleDocumentSchema EtherNetIP_Master_Schema() {
                           .row_count = C::kRows,
                           .key_column = C::kIPAddress,
                           .enable_column = C::kEnable,
-                          .enable_rule = EnableRule::Upper_Case_Y,
                           .walk = RuleWalk::Skip_Disabled_Before_Key};
     table.columns = {
         Row_Number_Column(4014),
-        Enable_Column(4015, 4023, "N"),
+        Enable_Column(4015, 4023, "N", TickRule::Upper_Case_Y),
         {.attribute = "IP_Address",
          .header = 4016,
          .hint = 4024,

@@ -83,8 +83,7 @@ RuleDocumentSchema KNX_Access_Schema() {
                           .grid_object = "ACG_KNX_in_Write",
                           .row_count = K::kRows,
                           .key_column = K::kSourceAddress,
-                          .enable_column = K::kEnable,
-                          .enable_rule = EnableRule::Trimmed_Y};
+                          .enable_column = K::kEnable};
     table.columns = {
         Row_Number_Column(3514),
         Enable_Column(3515, 3531),
@@ -121,11 +120,11 @@ RuleDocumentSchema KNX_Access_Schema() {
          .hint = 3563,
          .missing = "",
          .check = Checked_In_Code(3565)},
-        Check_Column("Extended", 3521, 3537),
+        Check_Column("Extended", 3521, 3537, std::nullopt, TickRule::Upper_Case_Y),
         Check_Column("ReTest", 3522, 3538),
         Check_Column("On_Command", 3523, 3540, "N"),
         Check_Column("On_Change", 3524, 3541),
-        Check_Column("On_Timer", 3525, 3542, "N"),
+        Check_Column("On_Timer", 3525, 3542, "N", TickRule::Upper_Case_Y),
         {.attribute = "Poll_Time",
          .header = 3526,
          .hint = 3543,
@@ -193,13 +192,13 @@ std::optional<CheckFailure> KNXAccessTables::Controllo_dati() const {
         const std::string_view factor = Trim_View(row.Cell(kMulFactor));
         row.Fail_At(kMulFactor, !factor.empty() && !Text_To_Float(factor, Decimal_Separator()).ok,
                     Check_Text(schema, kMulFactor));
-        if (To_Upper_Ascii(row.Cell(kOnTimer)) == "Y")
+        if (row.Ticked(kOnTimer))
             row.Apply(kPollTime);
         row.Range_With_Limit(kPosition, 0, Max_Num_Byte - 1, Check_Text(schema, kPosition));
         const bool bit_mode = To_Upper_Ascii(row.Cell(kBitMode)) != "NO";
         if (bit_mode)
             row.Range(kBitMode, 0, 7, Check_Text(schema, kBitMode));
-        const bool extended = To_Upper_Ascii(row.Cell(kExtended)) == "Y";
+        const bool extended = row.Ticked(kExtended);
         row.Range_With_Limit(kLength, 1, KNX_Length_Limit(bit_mode, extended),
                              Check_Text(schema, kLength));
         if (!row.failed()) {

@@ -86,7 +86,6 @@ RuleTableSchema Modbus_Table(std::string section, int tab, int key_column, DataA
             .grid_object = "ACG_" + section,
             .key_column = key_column,
             .enable_column = 1,
-            .enable_rule = EnableRule::Trimmed_Y,
             .columns = std::move(columns),
             .spans = {Modbus_Span(array)}};
 }

@@ -298,7 +298,7 @@ std::optional<CheckFailure> MQTTTopicTables::Check_Table(int table) const {
                        error_row_text);
         Check_Template(row, table, Working_Mode, c.template_column, c.template_text,
                        error_row_text);
-        if (publish && Trim_View(row.Cell(kPubOnTimer)) == "Y")
+        if (publish && row.Ticked(kPubOnTimer))
             row.Range(kPubTime, 1, kMaxTime, 2889);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "common/lenient_int.h"
 #include "params/family_check.h"
+#include "params/par_gen_document.h"
 #include "text/text_table.h"
 
 namespace gx {
@@ -57,23 +58,29 @@ const std::vector<ParamCheckStep> &Param_Check_Steps() {
 
 namespace {
 
-std::optional<ParamFailure> Check_Family_Panel(PanelId panel, const ParameterSet &set,
-                                               int &number) {
-    for (const FamilyCheck &check : Family_Checks(panel)) {
-        ++number;
-        if (Family_Check_Applies(panel, check, set) && !Family_Check_Passes(check, set))
-            return ParamFailure{number, check.key, check.text, check.appended};
+// The failure of a value: its key, and the text of the entry followed by the appended number.
+CheckFailure Param_Failure(std::string_view key, int text, std::optional<int> appended) {
+    CheckFailure failure{.field = std::string(key), .text = text};
+    failure.message = Text(text);
+    if (appended) {
+        failure.limit = *appended;
+        failure.message += std::to_string(*appended);
     }
+    return failure;
+}
+
+std::optional<CheckFailure> Check_Family_Panel(PanelId panel, const ParameterSet &set) {
+    for (const FamilyCheck &check : Family_Checks(panel))
+        if (Family_Check_Applies(panel, check, set) && !Family_Check_Passes(check, set))
+            return Param_Failure(check.key, check.text, check.appended);
     return std::nullopt;
 }
 
-std::optional<ParamFailure> Check_Build_Model_Panel(PanelId panel, const ParameterSet &set,
-                                                    int &number) {
+std::optional<CheckFailure> Check_Build_Model_Panel(PanelId panel, const ParameterSet &set) {
     for (const ParamCheckStep &step : Param_Check_Steps()) {
         const ParamField *field = Find_Param_Field(step.key);
         if (field == nullptr || Param_Field_Panel(*field) != panel)
             continue;
-        ++number;
         if (step.only_when != nullptr && !(set.*step.only_when))
             continue;
         const std::string *text = Text_Value(set, *field);
@@ -82,30 +89,28 @@ std::optional<ParamFailure> Check_Build_Model_Panel(PanelId panel, const Paramet
         const bool passes = value >= step.min && value <= step.max &&
                             !(step.excluded.has_value() && value == *step.excluded);
         if (!passes)
-            return ParamFailure{number, step.key, step.text, step.appended};
+            return Param_Failure(step.key, step.text, step.appended);
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<ParamFailure> Controllo_Dati(const ParameterSet &set, std::string_view model_code) {
-    int number = 0;
+std::optional<CheckFailure> Controllo_Dati(const ParameterSet &set, std::string_view model_code) {
     for (PanelId panel : Model_Panels(model_code)) {
-        const auto failure = Is_Build_Model_Panel(panel)
-                                 ? Check_Build_Model_Panel(panel, set, number)
-                                 : Check_Family_Panel(panel, set, number);
+        auto failure = Is_Build_Model_Panel(panel) ? Check_Build_Model_Panel(panel, set)
+                                                   : Check_Family_Panel(panel, set);
         if (failure.has_value())
             return failure;
     }
     return std::nullopt;
 }
 
-std::string Failure_Message(const ParamFailure &failure) {
-    std::string message = Text(failure.text);
-    if (failure.appended.has_value())
-        message += std::to_string(*failure.appended);
-    return message;
+std::optional<CheckFailure> Check_ParGen_Document(const std::filesystem::path &path) {
+    Result<ParameterSet> set = Read_ParGen(path);
+    if (!set)
+        return Document_Failure(set.error());
+    return Controllo_Dati(*set);
 }
 
 } // namespace gx

@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
+#include "snmp/snmp_trap.h"
 #include "text/text_table.h"
 
 #include <set>
@@ -25,12 +26,14 @@ bool Is_Digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::vector<MibObject> Enabled_Objects(pugi::xml_node section) {
+// The objects of the rows the device takes: Enable read as the agent table's column says the
+// device reads it (a row without Enable is disabled).
+std::vector<MibObject> Enabled_Objects(pugi::xml_node section, const RuleColumn &enable) {
     std::vector<MibObject> objects;
     for (pugi::xml_node row : section.children("row")) {
         if (objects.size() >= kMaxMibObjects)
             break;
-        if (To_Upper_Ascii(Attribute_Text(row, "Enable").value_or("")) != "Y")
+        if (!Is_Ticked(enable.Device_Tick(), Attribute_Text(row, "Enable").value_or("")))
             continue;
         objects.push_back(
             {.description = Attribute_Text(row, "Description").value_or(""),
@@ -167,8 +170,14 @@ Result<MibLists> Build_MIB_Lists(const std::filesystem::path &document) {
     if (!doc)
         return Failure{doc.error()};
     const pugi::xml_node root = Document_Root(**doc);
-    return MibLists{.read = Enabled_Objects(Child_Element(root, "SNMP_Trap_Read")),
-                    .write = Enabled_Objects(Child_Element(root, "SNMP_Trap_Write"))};
+    const RuleDocumentSchema schema = SNMP_Trap_Schema();
+    auto objects = [&](int table) {
+        const RuleTableSchema &rows = schema.tables[static_cast<std::size_t>(table)];
+        return Enabled_Objects(Child_Element(root, rows.section),
+                               rows.columns[static_cast<std::size_t>(rows.enable_column)]);
+    };
+    return MibLists{.read = objects(SNMPTrapTables::kRead),
+                    .write = objects(SNMPTrapTables::kWrite)};
 }
 
 const MibVendor &Default_MIB_Vendor() {

@@ -61,10 +61,8 @@ RuleDocumentSchema SNMP_Manager_Schema() {
     w.height = 337;
 
     using C = SNMPManagerTables;
-    RuleTableSchema table{.grid_object = "ACG_SNMP",
-                          .key_column = C::kIPAddress,
-                          .enable_column = C::kEnable,
-                          .enable_rule = EnableRule::Trimmed_Y};
+    RuleTableSchema table{
+        .grid_object = "ACG_SNMP", .key_column = C::kIPAddress, .enable_column = C::kEnable};
     table.columns = {
         Row_Number_Column(3808),
         Enable_Column(3809, 3823),
@@ -174,7 +172,7 @@ std::optional<CheckFailure> SNMPManagerTables::Controllo_dati() const {
             const int code = Check_OID(oid);
             row.Fail_At(kOID, code != kOidValid, code > 0 && code <= 6 ? kOidTexts[code] : -1);
         }
-        if (Trim_View(row.Cell(kOnTimer)) == "Y")
+        if (row.Ticked(kOnTimer))
             row.Apply(kTime);
         row.Apply({kNumberBytes, kConvertFrom});
         if (!Is_Version_3(*this, row.row()))

@@ -59,7 +59,6 @@ RuleTableSchema Trap_Table(std::string section, int tab, std::vector<RuleColumn>
             .row_count = SNMPTrapTables::kRows,
             .key_column = 2,
             .enable_column = 1,
-            .enable_rule = EnableRule::Upper_Case_Y,
             .error_row_text = kErrorRow,
             .columns = std::move(columns),
             // An INT object counts bits from its start bit, the other types bytes.
@@ -143,12 +142,12 @@ RuleDocumentSchema SNMP_Trap_Schema() {
         Trap_Table("SNMP_Trap_Read", 3908,
                    {
                        Row_Number_Column(3916),
-                       Enable_Column(3917, 3939),
+                       Enable_Column(3917, 3939, "Y", TickRule::Upper_Case_Y),
                        Name_Column("Community_Name", 3918, 3940, 3976, true),
                        with(type, 3919, 3941, 3961),
                        Check_Column("On_Change", 3920, 3942, "N"),
                        Check_Column("On_Command", 3921, 3943, "N"),
-                       Check_Column("On_Timer", 3922, 3944, "N"),
+                       Check_Column("On_Timer", 3922, 3944, "N", TickRule::Upper_Case_Y),
                        {.attribute = "Time",
                         .header = 3923,
                         .hint = 3945,
@@ -174,7 +173,7 @@ RuleDocumentSchema SNMP_Trap_Schema() {
         Trap_Table("SNMP_Trap_Write", 3909,
                    {
                        Row_Number_Column(3930),
-                       Enable_Column(3931, 3952),
+                       Enable_Column(3931, 3952, "Y", TickRule::Upper_Case_Y),
                        Name_Column("Community_Name", 3932, 3953, 3978, true),
                        with(type, 3933, 3954, 3969),
                        with(position, 3934, 3955, 3970),
@@ -239,7 +238,7 @@ SNMPTrapTables::Check_Table(int table, std::vector<std::string> &descriptions) c
     return Check_Enabled_Rules(*this, table, [&](RowCheck &row) {
         row.Fail_At(community, Check_Error_CommName_Desc(row.Cell(community), false), t.community);
         row.Not_Empty(type, t.type);
-        if (read && To_Upper_Ascii(row.Cell(kReadOnTimer)) == "Y")
+        if (read && row.Ticked(kReadOnTimer))
             row.Apply(kReadTime);
         row.Not_Empty(position, t.position).Not_Empty(bit, t.bit);
         const bool string_type = To_Upper_Ascii(row.Cell(type)) != "INT";

@@ -64,22 +64,24 @@ RuleColumn Row_Number_Column(int header) {
     return {.header = header, .read_only = true};
 }
 
-RuleColumn Enable_Column(int header, int hint, std::string missing) {
+RuleColumn Enable_Column(int header, int hint, std::string missing, TickRule tick) {
     return {.attribute = "Enable",
             .header = header,
             .hint = hint,
             .kind = ColumnKind::Check,
             .new_row = "Y",
-            .missing = std::move(missing)};
+            .missing = std::move(missing),
+            .tick = tick};
 }
 
 RuleColumn Check_Column(std::string attribute, int header, int hint,
-                        std::optional<std::string> missing) {
+                        std::optional<std::string> missing, TickRule tick) {
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
             .kind = ColumnKind::Check,
-            .missing = std::move(missing)};
+            .missing = std::move(missing),
+            .tick = tick};
 }
 
 std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {

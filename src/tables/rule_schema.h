@@ -2,6 +2,7 @@
 
 #include "common/row_command_texts.h"
 #include "common/text_grid.h"
+#include "common/tick_rule.h"
 #include "project/project_files.h"
 #include "tables/data_span.h"
 
@@ -64,6 +65,10 @@ ColumnCheck Or_Unset(ColumnCheck check, std::string unset_item = {});
 // The message text of a column's check (-1 when it has none).
 int Check_Text(const struct RuleTableSchema &table, int column);
 
+// Who reads a check cell: the editor (its grid and its check) or the device (what the data map
+// and the exports take from the document).
+enum class TickReader { Editor, Device };
+
 // One column of a table. Column 0 of every table is the row-number column: it has no
 // attribute, is never edited and never stored.
 struct RuleColumn {
@@ -90,20 +95,15 @@ struct RuleColumn {
     // it so.
     TickRule tick = TickRule::Trimmed_Y;
     // How the device reads the stored value, where that differs from the editor's reading: a
-    // row the two read differently is warned about, and what reaches the device (the image,
-    // the data map, the exports) follows this reading. Nothing: the device reads as the editor.
+    // row the two read differently is warned about (RuleTables::Warnings), and what reaches the
+    // device (the data map, the exports) follows this reading. Nothing: the device reads as the
+    // editor.
     std::optional<TickRule> device_tick{};
 
     TickRule Device_Tick() const { return device_tick.value_or(tick); }
-};
-
-// How a rule is told to be enabled.
-enum class EnableRule {
-    None,         // no Enable column: every rule is validated
-    Trimmed_Y,    // the Enable cell, trimmed, is exactly "Y"
-    Upper_Case_Y, // the Enable cell, upper-cased, is "Y"
-    // The Enable cell, trimmed and upper-cased, is "Y".
-    Trimmed_Upper_Case_Y,
+    TickRule Tick(TickReader reader) const {
+        return reader == TickReader::Device ? Device_Tick() : tick;
+    }
 };
 
 // Which rows a check visits.
@@ -123,8 +123,9 @@ struct RuleTableSchema {
     int row_count = 512;     // rule rows, numbered 1..row_count
     int key_column = -1;     // -1: every row is a rule (no key)
     bool key_trimmed = true; // the key cell is trimmed before the empty test
+    // The check column that enables a rule, read by that column's tick; -1: every rule is
+    // enabled.
     int enable_column = -1;
-    EnableRule enable_rule = EnableRule::None;
     RuleWalk walk = RuleWalk::Up_To_Empty_Key;
     int error_row_text = -1;           // "Error row " of this table; -1: the document's
     std::vector<RuleColumn> columns{}; // columns[0] is the row-number column
@@ -177,11 +178,14 @@ struct RuleDocumentSchema {
 // ---- Column shorthands: the usual shapes, so that a schema reads as a table of columns ----
 
 RuleColumn Row_Number_Column(int header);
-// Enable: a check box, "Y" for a new row and (by default) when the attribute is missing.
-RuleColumn Enable_Column(int header, int hint, std::string missing = "Y");
-// A check box stored "Y"/"N"; `missing` makes it optional.
+// Enable: a check box, "Y" for a new row and (by default) when the attribute is missing, read
+// by `tick`.
+RuleColumn Enable_Column(int header, int hint, std::string missing = "Y",
+                         TickRule tick = TickRule::Trimmed_Y);
+// A check box stored "Y"/"N", read by `tick`; `missing` makes it optional.
 RuleColumn Check_Column(std::string attribute, int header, int hint,
-                        std::optional<std::string> missing = std::nullopt);
+                        std::optional<std::string> missing = std::nullopt,
+                        TickRule tick = TickRule::Trimmed_Y);
 
 // The grid column descriptors of a table (columns 1..), without texts (see Apply_Texts).
 std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table);

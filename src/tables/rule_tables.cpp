@@ -24,6 +24,10 @@ const std::string kEmpty;
 constexpr int kTextMissingAttributeRow = 1307;
 constexpr int kTextMissingAttributeName = 1308;
 constexpr int kTextMissingAttributeEnd = 1309;
+// Texts of a box the device reads otherwise than the editor shows it.
+constexpr int kTextTickRow = 1333;       // "Row %d, column \""
+constexpr int kTextTickedNotRead = 1334; // "\" is ticked here, but the device will take it ..."
+constexpr int kTextUntickedRead = 1335;  // "\" is not ticked here, but the device will take ..."
 
 std::string Text_Or_Empty(int text) {
     return text >= 0 ? Text(text) : std::string();
@@ -466,35 +470,53 @@ int RuleTables::Rule_Count(int table) const {
     return rows;
 }
 
-bool RuleTables::Is_Enabled(int table, int row) const {
-    const RuleTableSchema &schema = table_schema(table);
-    switch (schema.enable_rule) {
-    case EnableRule::None:
-        return true;
-    case EnableRule::Trimmed_Y:
-        return Trim_View(Cell(table, row, schema.enable_column)) == "Y";
-    case EnableRule::Upper_Case_Y:
-        return To_Upper_Ascii(Cell(table, row, schema.enable_column)) == "Y";
-    case EnableRule::Trimmed_Upper_Case_Y:
-        return To_Upper_Ascii(Trim_View(Cell(table, row, schema.enable_column))) == "Y";
-    }
-    return false;
+bool RuleTables::Is_Enabled(int table, int row, TickReader reader) const {
+    const int enable = table_schema(table).enable_column;
+    return enable < 0 || Is_Ticked(table, row, enable, reader);
 }
 
-bool RuleTables::Is_Ticked(int table, int row, int column) const {
+bool RuleTables::Is_Ticked(int table, int row, int column, TickReader reader) const {
     const RuleTableSchema &schema = table_schema(table);
     if (column < 0 || column >= schema.Column_Count())
         return false;
-    return gx::Is_Ticked(schema.columns[static_cast<std::size_t>(column)].tick,
+    return gx::Is_Ticked(schema.columns[static_cast<std::size_t>(column)].Tick(reader),
                          Cell(table, row, column));
 }
 
 bool RuleTables::Device_Ticked(int table, int row, int column) const {
-    const RuleTableSchema &schema = table_schema(table);
-    if (column < 0 || column >= schema.Column_Count())
-        return false;
-    return gx::Is_Ticked(schema.columns[static_cast<std::size_t>(column)].Device_Tick(),
-                         Cell(table, row, column));
+    return Is_Ticked(table, row, column, TickReader::Device);
+}
+
+std::vector<CheckFailure> RuleTables::Warnings() const {
+    std::vector<CheckFailure> warnings;
+    for (int t = 0; t < Table_Count(); ++t) {
+        const RuleTableSchema &schema = table_schema(t);
+        std::vector<int> columns; // the check columns the device reads otherwise
+        for (int c = 1; c < schema.Column_Count(); ++c) {
+            const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
+            if (column.kind == ColumnKind::Check && column.Device_Tick() != column.tick)
+                columns.push_back(c);
+        }
+        if (columns.empty())
+            continue;
+        const std::string tab = schema.tab_text >= 0 ? Text(schema.tab_text) + ": " : "";
+        const int rules = Rule_Count(t);
+        for (int row = 1; row <= rules; ++row) {
+            // The other boxes of a row the device leaves out do not reach it.
+            const bool taken = Is_Enabled(t, row, TickReader::Device);
+            for (int c : columns) {
+                const bool shown = Is_Ticked(t, row, c);
+                if (shown == Device_Ticked(t, row, c) || (!taken && c != schema.enable_column))
+                    continue;
+                const int text = shown ? kTextTickedNotRead : kTextUntickedRead;
+                CheckFailure warning{.table = t, .row = row, .column = c, .text = text};
+                warning.message =
+                    tab + Text_Format(kTextTickRow, {row}) + grid(t).Title(c) + Text(text);
+                warnings.push_back(std::move(warning));
+            }
+        }
+    }
+    return warnings;
 }
 
 bool RuleTables::Row_Has_Data(int table, int row) const {
@@ -528,7 +550,7 @@ void RuleTables::Set_Copied(int table) {
 bool RuleTables::New_Row_Enabled(int table) const {
     const RuleTableSchema &schema = table_schema(table);
     return schema.enable_column == 1 && schema.columns.size() > 1 &&
-           schema.columns[1].new_row == "Y";
+           gx::Is_Ticked(schema.columns[1].tick, schema.columns[1].new_row);
 }
 
 bool RuleTables::Row_Command_Allowed(RowCommand, int table, int row) const {
@@ -579,7 +601,7 @@ std::string RuleTables::Save_Cell(int, int, int, const std::string &cell) const 
 
 void RuleTables::On_Row_Loaded(int, int, const pugi::xml_node &) {}
 
-std::vector<int> Checked_Rows(const RuleTables &tables, int table) {
+std::vector<int> Checked_Rows(const RuleTables &tables, int table, TickReader reader) {
     std::vector<int> rows;
     const RuleTableSchema &schema = tables.table_schema(table);
     const int key = tables.Key_Column(table);
@@ -595,18 +617,18 @@ std::vector<int> Checked_Rows(const RuleTables &tables, int table) {
         case RuleWalk::Up_To_Empty_Key:
             if (key_empty(row))
                 return rows;
-            if (tables.Is_Enabled(table, row))
+            if (tables.Is_Enabled(table, row, reader))
                 rows.push_back(row);
             break;
         case RuleWalk::Skip_Disabled_Before_Key:
-            if (!tables.Is_Enabled(table, row))
+            if (!tables.Is_Enabled(table, row, reader))
                 break;
             if (key_empty(row))
                 return rows;
             rows.push_back(row);
             break;
         case RuleWalk::Every_Row:
-            if (tables.Is_Enabled(table, row))
+            if (tables.Is_Enabled(table, row, reader))
                 rows.push_back(row);
             break;
         }
@@ -659,6 +681,10 @@ long long RowCheck::Number64(int column, long long fallback) const {
 
 bool RowCheck::Shown(int column) const {
     return m_tables.Column_Shown(m_table, column);
+}
+
+bool RowCheck::Ticked(int column) const {
+    return m_tables.Is_Ticked(m_table, m_row, column);
 }
 
 RowCheck &RowCheck::Apply(int column) {
@@ -796,23 +822,18 @@ long long Next_Free_Position(const RuleTables &tables, int table, int position_c
     return next;
 }
 
-CheckFailure Document_Failure(std::string message, int table, int row) {
-    CheckFailure failure;
-    failure.table = table;
-    failure.row = row;
-    failure.message = std::move(message);
-    return failure;
-}
-
-Status Check_Rule_Document(RuleTables &tables, const std::filesystem::path &path) {
+Status Load_Rule_Document(RuleTables &tables, const std::filesystem::path &path) {
     const ProjectContext context(path.parent_path());
     const bool own_name =
         tables.schema().file != ProjectFile::Count && context.Path(tables.schema().file) == path;
-    if (Status loaded = own_name ? tables.Load(context) : tables.Load(path); !loaded)
-        return loaded;
-    if (std::optional<CheckFailure> failure = tables.Controllo_dati())
-        return Failure{failure->message};
-    return Status::Ok();
+    return own_name ? tables.Load(context) : tables.Load(path);
+}
+
+std::optional<CheckFailure> Check_Rule_Document(RuleTables &tables,
+                                                const std::filesystem::path &path) {
+    if (Status loaded = Load_Rule_Document(tables, path); !loaded)
+        return Document_Failure(loaded.error());
+    return tables.Controllo_dati();
 }
 
 } // namespace gx

@@ -115,9 +115,11 @@ public:
 
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;
-    bool Is_Enabled(int table, int row) const;
+    // A row is enabled when its Enable cell is ticked (every row is when the table has none),
+    // as the editor or as the device reads that cell.
+    bool Is_Enabled(int table, int row, TickReader reader = TickReader::Editor) const;
     // A check cell read as its column says: as the editor reads it, and as the device does.
-    bool Is_Ticked(int table, int row, int column) const;
+    bool Is_Ticked(int table, int row, int column, TickReader reader = TickReader::Editor) const;
     bool Device_Ticked(int table, int row, int column) const;
     // A row holds data when a cell that is not a check box is non-empty after trimming.
     bool Row_Has_Data(int table, int row) const;
@@ -147,6 +149,11 @@ public:
 
     // The editor's check: the first failure, or nothing when every enabled rule passes.
     virtual std::optional<CheckFailure> Controllo_dati() const = 0;
+    // What the check lets pass but the user should know before saving: by default a finding
+    // for every check cell of the rules that the device reads otherwise than the editor shows
+    // it (a column with a device_tick), in table and row order. A table declares such columns;
+    // it overrides this only to add findings of its own.
+    virtual std::vector<CheckFailure> Warnings() const;
 
     // "Error row " of a table.
     int Error_Row_Text(int table) const;
@@ -195,8 +202,10 @@ class RowCheck;
 // `check_row` validate each; returns the first failure.
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
                                                 const std::function<void(RowCheck &)> &check_row);
-// The rows that Check_Enabled_Rules visits, in order.
-std::vector<int> Checked_Rows(const RuleTables &tables, int table);
+// The rows that Check_Enabled_Rules visits, in order; with the device's reading, the rows the
+// device takes.
+std::vector<int> Checked_Rows(const RuleTables &tables, int table,
+                              TickReader reader = TickReader::Editor);
 
 // Two checked rows of a table whose `key` texts are equal: the first such pair (r < s), or
 // nothing. Rows whose key is empty are not compared.
@@ -220,6 +229,8 @@ public:
     int Number(int column, int fallback = -1) const;
     long long Number64(int column, long long fallback = -1) const;
     bool Shown(int column) const;
+    // A check cell read as its column says (the editor's reading).
+    bool Ticked(int column) const;
 
     // Runs the columns' own checks, in the order given; a hidden column's check is skipped.
     RowCheck &Apply(int column);
@@ -262,12 +273,12 @@ int First_Free_Row(const RuleTables &tables, int table);
 long long Next_Free_Position(const RuleTables &tables, int table, int position_column,
                              int size_column);
 
-// A failure that is about the whole document or a pair of rows, not one row's field.
-CheckFailure Document_Failure(std::string message, int table = -1, int row = 0);
-
-// Loads a document as its editor does (with the configuration folder that holds it, so that
-// values from the other documents apply) and runs the editor's check: the message of the load
-// failure or of the first check failure, or success.
-Status Check_Rule_Document(RuleTables &tables, const std::filesystem::path &path);
+// Loads a document as its editor does: with the configuration folder that holds it, so that
+// values from the other documents apply, when the document has its editor's name.
+Status Load_Rule_Document(RuleTables &tables, const std::filesystem::path &path);
+// Load_Rule_Document, then the editor's check: the load failure (a failure about the whole
+// document) or the first check failure, or nothing when it passes.
+std::optional<CheckFailure> Check_Rule_Document(RuleTables &tables,
+                                                const std::filesystem::path &path);
 
 } // namespace gx

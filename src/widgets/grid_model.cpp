@@ -1,6 +1,7 @@
 #include "widgets/grid_model.h"
 
 #include "common/text_util.h"
+#include "common/tick_rule.h"
 #include "common/utf8.h"
 #include "widgets/qt_text.h"
 
@@ -112,20 +113,6 @@ std::string GridModel::Cell_Copy_Text(int grid_row, int grid_column) const {
     return Utf8(data(cell, Qt::EditRole).toString());
 }
 
-namespace {
-
-// A pasted text as the state of a check box; nothing for a text that is neither.
-std::optional<bool> Check_Text(const std::string &text) {
-    const std::string value = To_Upper_Ascii(Trim_View(text));
-    if (value == "Y" || value == "1" || value == "X" || value == "TRUE")
-        return true;
-    if (value == "N" || value == "0" || value.empty() || value == "FALSE")
-        return false;
-    return std::nullopt;
-}
-
-} // namespace
-
 int GridModel::Paste_Block(int grid_row, int grid_column,
                            const std::vector<std::vector<std::string>> &block,
                            const std::vector<bool> &column_hidden) {
@@ -146,7 +133,7 @@ int GridModel::Paste_Block(int grid_row, int grid_column,
             const QModelIndex cell = Index_Of(row, column++);
             const Qt::ItemFlags cell_flags = flags(cell);
             if (cell_flags & Qt::ItemIsUserCheckable) {
-                if (const std::optional<bool> checked = Check_Text(text))
+                if (const std::optional<bool> checked = Pasted_Tick(text))
                     written +=
                         setData(cell, *checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
                 continue;

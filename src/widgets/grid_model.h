@@ -72,8 +72,9 @@ public:
     std::string Cell_Copy_Text(int grid_row, int grid_column) const;
     // Pastes a block of texts with its first cell at (grid_row, grid_column), filling to the
     // right over the columns that are not hidden and down the rows. Each cell goes through the
-    // rules of typing: a check box takes "Y"/"N" (also "1"/"0"), a fixed list only one of its
-    // items, a read-only cell nothing. One undo step. Returns the number of cells written.
+    // rules of typing: a check box takes what Pasted_Tick reads ("Y"/"N", "1"/"0", ...), a fixed
+    // list only one of its items, a read-only cell nothing. One undo step. Returns the number of
+    // cells written.
     int Paste_Block(int grid_row, int grid_column,
                     const std::vector<std::vector<std::string>> &block,
                     const std::vector<bool> &column_hidden);
@@ -105,7 +106,7 @@ private:
 };
 
 // Model of a rule table (ColumnGrid). Check columns hold "Y"/"N": a ticked box writes "Y",
-// an unticked one "N"; a cell whose text is "Y" (blanks around allowed) shows ticked.
+// an unticked one "N"; a cell shows ticked as its column's reading (ColumnSpec::tick) says.
 class ColumnGridModel : public GridModel {
     Q_OBJECT
 

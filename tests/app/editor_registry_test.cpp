@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -30,6 +31,34 @@ TEST(EditorRegistry, NamesButtonsDocumentsAndLanguageRanksAreUnique) {
     }
     EXPECT_EQ(Editors().front().window, "TFZozerovFirmWare");
     EXPECT_EQ(Language_Order().front(), "TFZozerovFirmWare");
+}
+
+// Every box of every rule table reads alike in the grid and in the check, by its column's one
+// reading; an Enable column is a box.
+TEST(EditorRegistry, GridAndCheckReadEveryBoxAlike) {
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.tables == nullptr)
+            continue;
+        std::unique_ptr<RuleTables> tables = editor.tables();
+        for (int t = 0; t < tables->Table_Count(); ++t) {
+            const RuleTableSchema &schema = tables->table_schema(t);
+            if (schema.enable_column >= 0) {
+                EXPECT_EQ(schema.columns[static_cast<std::size_t>(schema.enable_column)].kind,
+                          ColumnKind::Check)
+                    << editor.window;
+            }
+            for (int c = 1; c < schema.Column_Count(); ++c) {
+                if (schema.columns[static_cast<std::size_t>(c)].kind != ColumnKind::Check)
+                    continue;
+                for (const char *text : {"Y", "y", " Y ", "N", "", "x"}) {
+                    tables->Set_Cell(t, 1, c, text);
+                    EXPECT_EQ(tables->grid(t).Is_Checked(1, c), tables->Is_Ticked(t, 1, c))
+                        << editor.window << " table " << t << " column " << c << " \"" << text
+                        << '"';
+                }
+            }
+        }
+    }
 }
 
 TEST(EditorRegistry, ButtonsAndNamesFindTheirEditor) {

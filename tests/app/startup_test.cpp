@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "common/file_io.h"
 #include "support/temp_dir.h"
+#include "text/text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -114,25 +115,23 @@ TEST_F(WorkspaceTest, InstalledCopyUsesPerUserFolderEvenWhenWritable) {
 
 TEST_F(WorkspaceTest, NewConfigurationRulesAndRefusals) {
     gx::Prepare_Workspace(m_state, m_dir);
-    EXPECT_EQ(gx::Create_Configuration(m_state, "Plant1"), gx::NewConfigurationError::None);
+    EXPECT_FALSE(gx::Create_Configuration(m_state, "Plant1"));
     EXPECT_EQ(m_state.Conf_Dir, m_dir / "PROJECTS" / "Plant1");
     EXPECT_EQ(m_state.settings.Conf_Name, "Plant1");
     EXPECT_TRUE(fs::is_directory(m_dir / "PROJECTS" / "Plant1" / "bin"));
     EXPECT_TRUE(fs::is_empty(m_dir / "PROJECTS" / "Plant1" / "bin"));
 
-    const std::pair<std::string, gx::NewConfigurationError> refused[] = {
-        {"", gx::NewConfigurationError::Empty},
-        {"Plant1", gx::NewConfigurationError::Exists},
-        {"PLANT1", gx::NewConfigurationError::Exists},
-        {"a/b", gx::NewConfigurationError::NotValid},
-        {"a\\b", gx::NewConfigurationError::NotValid},
-        {"..", gx::NewConfigurationError::NotValid},
-        {".", gx::NewConfigurationError::NotValid},
-        {std::string("a\0b", 3), gx::NewConfigurationError::NotValid},
-        {"../escape", gx::NewConfigurationError::NotValid},
+    // The text number of each refusal: 107 empty, 106 exists, 105 not valid.
+    const std::pair<std::string, int> refused[] = {
+        {"", 107},          {"Plant1", 106}, {"PLANT1", 106}, {"a/b", 105},
+        {"a\\b", 105},      {"..", 105},     {".", 105},      {std::string("a\0b", 3), 105},
+        {"../escape", 105},
     };
-    for (const auto &[name, error] : refused) {
-        EXPECT_EQ(gx::Create_Configuration(m_state, name), error) << name;
+    for (const auto &[name, text] : refused) {
+        const auto failure = gx::Create_Configuration(m_state, name);
+        ASSERT_TRUE(failure) << name;
+        EXPECT_EQ(failure->text, text) << name;
+        EXPECT_EQ(failure->message, gx::Text(text)) << name;
         EXPECT_EQ(m_state.settings.Conf_Name, "Plant1") << name;
     }
     EXPECT_FALSE(fs::exists(m_dir / "escape"));

@@ -84,6 +84,12 @@ const CheckCase kCases[] = {
      R,
      {{"Enable", "N"}, {"IP_Address_Slave_ID", "1.2.3.x"}},
      ""},
+    // Only an Enable of exactly "Y" enables a row.
+    {"EnableWithBlanksIsNotTicked",
+     IP,
+     R,
+     {{"Enable", " Y"}, {"IP_Address_Slave_ID", "1.2.3.x"}},
+     ""},
     {"ReadBadIp",
      IP,
      R,

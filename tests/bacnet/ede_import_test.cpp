@@ -272,8 +272,11 @@ TEST(EdeImportList, ListShowsTheObjectsAndWriteNeedsACommandableObject) {
     EXPECT_EQ(grid.Cell(4, EdeImportList::kName), "");
 
     grid.Set_Cell(1, EdeImportList::kWrite, "Y");
-    EXPECT_EQ(list.ACGCheckBoxClick(1, EdeImportList::kWrite),
-              std::optional<std::string>("Error line 1!! The Variable is only in read"));
+    const auto refused = list.ACGCheckBoxClick(1, EdeImportList::kWrite);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, "Error line 1!! The Variable is only in read");
+    EXPECT_EQ(refused->row, 1);
+    EXPECT_EQ(refused->column, EdeImportList::kWrite);
     EXPECT_EQ(grid.Cell(1, EdeImportList::kWrite), "N");
     EXPECT_FALSE(list.List_EDE_Var()[0].write);
 
@@ -304,11 +307,13 @@ TEST(EdeImportList, MoreObjectsThanRowsAreLeftOutWithANote) {
 
 TEST(EdeImportList, TheAddressMustFitTheBACnetType) {
     EXPECT_FALSE(EdeImportList::Check_ID_IP(0, "192.168.0.5"));
-    EXPECT_EQ(EdeImportList::Check_ID_IP(0, "192.168.0"),
-              std::optional<std::string>("Error!! IP Address is not correct"));
+    EXPECT_EQ(EdeImportList::Check_ID_IP(0, "192.168.0")->message,
+              "Error!! IP Address is not correct");
     EXPECT_FALSE(EdeImportList::Check_ID_IP(1, "254"));
-    EXPECT_EQ(EdeImportList::Check_ID_IP(1, "255"),
-              std::optional<std::string>("Error!! Slave ID must be between 0 and 254"));
+    const auto slave = EdeImportList::Check_ID_IP(1, "255");
+    ASSERT_TRUE(slave);
+    EXPECT_EQ(slave->message, "Error!! Slave ID must be between 0 and 254");
+    EXPECT_EQ(slave->field, "E_ID_IP");
     EXPECT_FALSE(EdeImportList::Check_ID_IP(4, ""));
 }
 

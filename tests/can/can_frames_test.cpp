@@ -173,6 +173,17 @@ TEST_F(CanDocumentTest, ReceiveRowWithoutOptionalAttributesRoundTrips) {
     EXPECT_EQ(again.Document_Text(), tables.Document_Text());
 }
 
+// The loaded timer is read as the OnTimer column reads it: trimmed and in any case.
+TEST_F(CanDocumentTest, ATimerTickedInAnyCaseGetsTimeZero) {
+    const auto path = Write("CAN_Send_Frames.xml", "<Transmit_Frames><row COBID=\"1\" Dim=\"1\" "
+                                                   "OnTimer=\" y\"/></Transmit_Frames>");
+    TransmitCANTables tables;
+    ASSERT_TRUE(tables.Load(path).ok());
+    EXPECT_TRUE(tables.Is_Ticked(0, 1, TransmitCANTables::kOnTimer));
+    EXPECT_EQ(test::Cell(tables, 1, "Time"), "0");
+    EXPECT_FALSE(tables.Controllo_dati());
+}
+
 TEST_F(CanDocumentTest, TransmitRowDefaultsDependOnTheLoadedTimer) {
     const auto path =
         Write("CAN_Send_Frames.xml",

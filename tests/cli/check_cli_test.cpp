@@ -1,7 +1,15 @@
 #include "run_tool.h"
+
+#include "app/editor_registry.h"
+#include "cli/commands.h"
+#include "common/file_io.h"
+#include "support/device_reading_tables.h"
+#include "text/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -73,6 +81,30 @@ TEST(CheckCommand, EmptyFolderPasses) {
     const ToolOutput r = Run_Tool("check " + Fixture(""));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
+}
+
+// A box the device reads otherwise than the editor shows it is a warning line after the
+// document's own line; it does not make the check fail.
+TEST(CheckCommand, WarningsFollowTheDocumentsLineAndKeepTheExitCode) {
+    using gx::test::DeviceReadingTables;
+    gx::Texts().Fill_Default_Texts();
+    const gx::test::TempDir dir("gx_check_warnings");
+    ASSERT_TRUE(gx::Write_File_Atomic(dir.path() / "CAN_Rec_Frames.xml",
+                                      DeviceReadingTables::Document(
+                                          {{"Y", "a", "Y"}, {" Y", "b", "N"}, {"Y", "c", " y "}}))
+                    .ok());
+    const std::vector<gx::EditorDescriptor> editors = {
+        {.window = "TFReading",
+         .document = gx::ProjectFile::CAN_Rec_Frames,
+         .tables = gx::Make_Tables<DeviceReadingTables>}};
+    std::ostringstream out, err;
+    EXPECT_EQ(gx::cli::Check_Documents({dir.path().string()}, editors, {out, err}), 0);
+    EXPECT_EQ(out.str(), "CAN_Rec_Frames.xml: OK\n"
+                         "CAN_Rec_Frames.xml: warning: Modbus Read: Row 2, column \"Enable\" is "
+                         "ticked here, but the device will take it as not ticked.\n"
+                         "CAN_Rec_Frames.xml: warning: Modbus Read: Row 3, column \"OnTimer\" is "
+                         "not ticked here, but the device will take it as ticked.\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 } // namespace

@@ -130,7 +130,7 @@ protected:
         fs::create_directories(m_work / "MASTER");
         fs::create_directories(m_work / "A" / "bin");
     }
-    gx::Status Can_Start(int option) {
+    std::optional<gx::CheckFailure> Can_Start(int option) {
         return gx::Check_Update_Can_Start(
             gx::Make_Update_Job(m_work / "MASTER", m_work / "A", "127.0.0.1", option, true),
             m_work / "A" / "ParGen.xml");
@@ -142,25 +142,26 @@ protected:
 TEST_F(UpdateCanStartTest, RefusesAMissingFirmwareOrParametersNeverSaved) {
     const std::string firmware = (m_work / "MASTER" / "SimGX114.sim").string();
     for (int option : {0, 1, 7}) {
-        const gx::Status status = Can_Start(option);
-        ASSERT_FALSE(status) << option;
-        EXPECT_EQ(status.error(), "Error! The firmware file of the update is missing: " + firmware +
-                                      "\nPut the firmware file there, or choose "
-                                      "\"Configuration\" to write the configuration only.");
+        const auto refused = Can_Start(option);
+        ASSERT_TRUE(refused) << option;
+        EXPECT_EQ(refused->message,
+                  "Error! The firmware file of the update is missing: " + firmware +
+                      "\nPut the firmware file there, or choose "
+                      "\"Configuration\" to write the configuration only.");
     }
-    const gx::Status never_saved = Can_Start(2);
-    ASSERT_FALSE(never_saved);
-    EXPECT_EQ(never_saved.error().rfind("Error! The communication parameters of this "
-                                        "configuration were never saved.",
-                                        0),
+    const auto never_saved = Can_Start(2);
+    ASSERT_TRUE(never_saved);
+    EXPECT_EQ(never_saved->message.rfind("Error! The communication parameters of this "
+                                         "configuration were never saved.",
+                                         0),
               0u);
 
     Touch(m_work / "MASTER" / "SimGX114.sim");
-    EXPECT_TRUE(Can_Start(1));  // the firmware alone needs no configuration
-    EXPECT_FALSE(Can_Start(0)); // the configuration still was never saved
+    EXPECT_FALSE(Can_Start(1)); // the firmware alone needs no configuration
+    EXPECT_TRUE(Can_Start(0));  // the configuration still was never saved
     Touch(m_work / "A" / "ParGen.xml");
-    EXPECT_TRUE(Can_Start(0));
-    EXPECT_TRUE(Can_Start(2));
+    EXPECT_FALSE(Can_Start(0));
+    EXPECT_FALSE(Can_Start(2));
 }
 
 } // namespace

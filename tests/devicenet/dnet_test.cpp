@@ -178,10 +178,10 @@ TEST_F(DeviceNetTest, OutputPositionsMustBeUniqueInputsMayShare) {
     EXPECT_FALSE(offsets.Check_Data());
     Set_Offset(offsets, O::kByteOut, 0, "10");
     offsets.Save_Data_ByteIN_ByteOUT();
-    const auto message = offsets.Check_Data();
-    ASSERT_TRUE(message);
-    EXPECT_EQ(*message, Text(3121) + "\n\r( " + Text(3122) + "1" + Text(3123) + "0" + Text(3124) +
-                            "2" + Text(3125) + "0)");
+    const auto failure = offsets.Check_Data();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, Text(3121) + "\n\r( " + Text(3122) + "1" + Text(3123) + "0" +
+                                    Text(3124) + "2" + Text(3125) + "0)");
 }
 
 TEST_F(DeviceNetTest, OffsetsOutsideTheArrayAreRejected) {
@@ -190,9 +190,9 @@ TEST_F(DeviceNetTest, OffsetsOutsideTheArrayAreRejected) {
                               "Mnemonic=\"\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>");
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
-    const auto message = offsets.Check_Data();
-    ASSERT_TRUE(message);
-    EXPECT_EQ(*message, Text(4132) + "6" + Text(3123) + "0");
+    const auto failure = offsets.Check_Data();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, Text(4132) + "6" + Text(3123) + "0");
 }
 
 TEST_F(DeviceNetTest, BadNetworkRowsAndMissingDocuments) {

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         gx::Texts().Fill_Default_Texts();
         gx::Prepare_Workspace(m_state, m_work);
-        ASSERT_EQ(gx::Create_Configuration(m_state, "Line 3"), gx::NewConfigurationError::None);
+        ASSERT_FALSE(gx::Create_Configuration(m_state, "Line 3"));
 
         // The uploader runs from the workspace, where it finds its job file.
         fs::copy_file(GX_UPLOADER, m_work / gx::kUploaderFileName);

@@ -31,8 +31,7 @@ void Parameters(std::string_view xml) {
     if (values.source == gx::ParGenSource::Unreadable)
         return;
     const gx::ParameterSet set = gx::Parameters_From_Values(values);
-    if (const auto failure = gx::Controllo_Dati(set))
-        (void)gx::Failure_Message(*failure);
+    (void)gx::Controllo_Dati(set);
     const gx::ParGenValues saved = gx::Parse_ParGen_Values(gx::ParGen_Xml(set));
     if (saved.source != gx::ParGenSource::Loaded || !(gx::Parameters_From_Values(saved) == set))
         std::abort();

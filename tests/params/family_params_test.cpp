@@ -35,7 +35,7 @@ protected:
     // The failure message of a set, empty when it passes.
     static std::string Check(const ParameterSet &set, std::string_view model) {
         const auto failure = gx::Controllo_Dati(set, model);
-        return failure ? gx::Failure_Message(*failure) : std::string();
+        return failure ? failure->message : std::string();
     }
     static ParameterSet Valid(std::string_view model) {
         ParameterSet set = Load("", model);

@@ -53,6 +53,15 @@ protected:
     static void SetUpTestSuite() { gx::Texts().Fill_Default_Texts(); }
 };
 
+// The 1-based place of a key's step in the fixed check order; 0 when no step checks it.
+int Step_Of(std::string_view key) {
+    const auto &steps = gx::Param_Check_Steps();
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        if (steps[k].key == key)
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
 TEST_P(ControlloDatiTest, FirstFailureInTheFixedOrder) {
     const CheckCase &c = GetParam();
     const auto failure = gx::Controllo_Dati(Apply(c));
@@ -61,9 +70,9 @@ TEST_P(ControlloDatiTest, FirstFailureInTheFixedOrder) {
         return;
     }
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->step, c.step);
+    EXPECT_EQ(Step_Of(failure->field), c.step);
     EXPECT_EQ(failure->text, c.text);
-    EXPECT_EQ(failure->appended, c.appended);
+    EXPECT_EQ(failure->limit, c.appended);
 }
 
 constexpr std::string_view kDns = "Eth_Conn_Enable_DNS";
@@ -127,7 +136,7 @@ TEST(ControlloDatiTest, NewConfigurationNeedsAPollTime) {
     const auto failure = gx::Controllo_Dati(ParameterSet{});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->text, 1092);
-    EXPECT_EQ(failure->key, "NTP_Poll_Time");
+    EXPECT_EQ(failure->field, "NTP_Poll_Time");
 }
 
 TEST(ControlloDatiTest, StepsCoverTheCheckedKeysOnce) {
@@ -142,12 +151,15 @@ TEST(ControlloDatiTest, StepsCoverTheCheckedKeysOnce) {
 
 TEST(ControlloDatiTest, MessagesComeFromTheTextTable) {
     gx::Texts().Fill_Default_Texts();
-    EXPECT_EQ(gx::Failure_Message({34, "EtherNetIP_NB_Input", 1042, 496}),
+    ParameterSet input = Valid();
+    input.EtherNetIP_NB_Input = "497";
+    EXPECT_EQ(gx::Controllo_Dati(input)->message,
               "Error EtherNet/IP!! Number Byte Input must be between 0 and 496");
-    EXPECT_EQ(gx::Failure_Message({36, "NTP_Poll_Time", 1092, std::nullopt}),
+    const ParameterSet no_poll_time;
+    EXPECT_EQ(gx::Controllo_Dati(no_poll_time)->message,
               "Error NTP!! Poll Time must be between 0 and 10000000 seconds");
     gx::Texts().set(1092, "Errore NTP!!");
-    EXPECT_EQ(gx::Failure_Message({36, "NTP_Poll_Time", 1092, std::nullopt}), "Errore NTP!!");
+    EXPECT_EQ(gx::Controllo_Dati(no_poll_time)->message, "Errore NTP!!");
     gx::Texts().Fill_Default_Texts();
 }
 

@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "common/lenient_int.h"
 #include "common/xml_doc.h"
+#include "support/device_reading_tables.h"
 #include "support/temp_dir.h"
 #include "text/text_table.h"
 
@@ -31,14 +32,11 @@ public:
                                   .root = "Sample",
                                   .version = "1.001",
                                   .error_row_text = 1944};
-        RuleTableSchema table{.row_count = rows,
-                              .key_column = kKey,
-                              .enable_column = kEnable,
-                              .enable_rule = EnableRule::Upper_Case_Y,
-                              .walk = walk};
+        RuleTableSchema table{
+            .row_count = rows, .key_column = kKey, .enable_column = kEnable, .walk = walk};
         table.columns = {
             Row_Number_Column(1908),
-            Enable_Column(1909, 1929),
+            Enable_Column(1909, 1929, "Y", TickRule::Upper_Case_Y),
             {.attribute = "Key", .header = 1910, .check = Not_Empty(1945)},
             {.attribute = "Count", .header = 1912, .missing = "", .check = In_Range(1, 8, 1947)},
             {.attribute = "Big",
@@ -259,7 +257,7 @@ TEST_F(RuleEngineTest, ShowReadsTheParameterDocumentAndRowHookSeesTheElement) {
 
     // The command-line check reads the same configuration folder.
     SampleTables again;
-    EXPECT_TRUE(Check_Rule_Document(again, dir / "CAN_Rec_Frames.xml").ok());
+    EXPECT_FALSE(Check_Rule_Document(again, dir / "CAN_Rec_Frames.xml"));
     EXPECT_EQ(again.Row_Count(0), 2);
 }
 
@@ -306,13 +304,10 @@ public:
     UnsetTables() : RuleTables(Schema()) {}
     static RuleDocumentSchema Schema() {
         RuleDocumentSchema schema{.root = "Unset", .error_row_text = 1944};
-        RuleTableSchema table{.row_count = 3,
-                              .key_column = kKey,
-                              .enable_column = kEnable,
-                              .enable_rule = EnableRule::Trimmed_Upper_Case_Y};
+        RuleTableSchema table{.row_count = 3, .key_column = kKey, .enable_column = kEnable};
         table.columns = {
             Row_Number_Column(1908),
-            Enable_Column(1909, 1929),
+            Enable_Column(1909, 1929, "Y", TickRule::Trimmed_Upper_Case_Y),
             {.attribute = "Key", .header = 1910},
             {.attribute = "Byte",
              .header = 1914,
@@ -493,6 +488,73 @@ TEST_F(RuleEngineTest, FreeRowAndRunningPosition) {
     Fill(t, 2, "b", "7", "3");
     EXPECT_EQ(First_Free_Row(t, 0), 0);
     EXPECT_EQ(Next_Free_Position(t, 0, SampleTables::kCount, SampleTables::kBig), 10);
+}
+
+// A box the device reads otherwise than the editor is a warning of its row and column, worded
+// for the user: the rules only, and the other boxes only of the rows the device takes.
+TEST_F(RuleEngineTest, WarningsNameTheBoxesTheDeviceReadsOtherwise) {
+    using T = test::DeviceReadingTables;
+    const fs::path path = Write("reading.xml", T::Document({{"Y", "a", "Y"},
+                                                            {" Y", "b", " y"},
+                                                            {"Y", "c", " y "},
+                                                            {"N", "d", " y"},
+                                                            {"Y", "", "Y"},
+                                                            {" Y", "f", "N"}}));
+    T t;
+    ASSERT_TRUE(Load_Rule_Document(t, path).ok());
+    EXPECT_EQ(Checked_Rows(t, 0), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Checked_Rows(t, 0, TickReader::Device), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(t.Is_Enabled(0, 2));
+    EXPECT_FALSE(t.Is_Enabled(0, 2, TickReader::Device));
+
+    const std::vector<CheckFailure> warnings = t.Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].table, 0);
+    EXPECT_EQ(warnings[0].row, 2);
+    EXPECT_EQ(warnings[0].column, T::kEnable);
+    EXPECT_EQ(warnings[0].text, 1334);
+    EXPECT_EQ(warnings[0].message, "Modbus Read: Row 2, column \"Enable\" is ticked here, but the "
+                                   "device will take it as not ticked.");
+    EXPECT_EQ(warnings[1].row, 3);
+    EXPECT_EQ(warnings[1].column, T::kTimer);
+    EXPECT_EQ(warnings[1].text, 1335);
+    EXPECT_EQ(warnings[1].message, "Modbus Read: Row 3, column \"OnTimer\" is not ticked here, but "
+                                   "the device will take it as ticked.");
+
+    // Once the device takes row 2, its Timer counts too.
+    t.Set_Cell(0, 2, T::kEnable, "Y");
+    const std::vector<CheckFailure> taken = t.Warnings();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].row, 2);
+    EXPECT_EQ(taken[0].column, T::kTimer);
+
+    // Every box read alike by both: nothing to tell.
+    t.Set_Cell(0, 2, T::kTimer, "Y");
+    t.Set_Cell(0, 3, T::kTimer, "N");
+    EXPECT_TRUE(t.Warnings().empty());
+}
+
+// Without a device reading of its own a column is read alike, and a table without an Enable
+// column enables every row.
+TEST_F(RuleEngineTest, TheEditorsReadingIsTheDevicesByDefault) {
+    UnsetTables t;
+    t.Set_Cell(0, 1, UnsetTables::kKey, "a");
+    t.Set_Cell(0, 1, UnsetTables::kEnable, " y");
+    EXPECT_TRUE(t.Is_Enabled(0, 1, TickReader::Device));
+    EXPECT_TRUE(t.Warnings().empty());
+
+    RuleDocumentSchema plain{.root = "Plain"};
+    RuleTableSchema table{.row_count = 2};
+    table.columns = {Row_Number_Column(1908), Check_Column("Box", 2014, -1)};
+    plain.tables.push_back(std::move(table));
+    class PlainTables : public RuleTables {
+    public:
+        using RuleTables::RuleTables;
+        std::optional<CheckFailure> Controllo_dati() const override { return std::nullopt; }
+    } p(std::move(plain));
+    p.Set_Cell(0, 1, 1, "N");
+    EXPECT_TRUE(p.Is_Enabled(0, 1));
+    EXPECT_EQ(Checked_Rows(p, 0, TickReader::Device), (std::vector<int>{1, 2}));
 }
 
 } // namespace

@@ -57,9 +57,8 @@ void TFNew_Project::showEvent(QShowEvent *event) {
 }
 
 void TFNew_Project::Btn_OKClick() {
-    const auto error = Create_Configuration(m_state, Utf8(m_e_new_proj->text()));
-    if (error != NewConfigurationError::None) {
-        Show_Error(this, QText(static_cast<int>(error)));
+    if (const auto failure = Create_Configuration(m_state, Utf8(m_e_new_proj->text()))) {
+        Show_Error(this, QUtf8(failure->message));
         return;
     }
     accept();

@@ -128,10 +128,10 @@ void TFImportEDEFile::FormShow() {
 }
 
 void TFImportEDEFile::Cell_Edited(int row, int column) {
-    const std::optional<std::string> refused = m_list.ACGCheckBoxClick(row, column);
+    const std::optional<CheckFailure> refused = m_list.ACGCheckBoxClick(row, column);
     m_model->Rows_Changed(row, row);
     if (refused)
-        Show_Error(this, QUtf8(*refused));
+        Show_Error(this, QUtf8(refused->message));
 }
 
 void TFImportEDEFile::Select_All(bool import) {
@@ -140,9 +140,9 @@ void TFImportEDEFile::Select_All(bool import) {
 }
 
 void TFImportEDEFile::Btn_OKClick() {
-    if (const std::optional<std::string> wrong =
+    if (const std::optional<CheckFailure> wrong =
             EdeImportList::Check_ID_IP(m_bacnet_type, ID_IP())) {
-        Show_Error(this, QUtf8(*wrong));
+        Show_Error(this, QUtf8(wrong->message));
         m_e_id_ip->setFocus();
         return;
     }

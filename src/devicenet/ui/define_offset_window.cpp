@@ -194,8 +194,8 @@ void TFDefOffset::Show_Byte_Tables() {
 
 void TFDefOffset::Btn_OKClick() {
     m_offsets.Save_Data_ByteIN_ByteOUT();
-    if (const std::optional<std::string> failure = m_offsets.Check_Data()) {
-        Show_Error(this, QUtf8(*failure));
+    if (const std::optional<CheckFailure> failure = m_offsets.Check_Data()) {
+        Show_Error(this, QUtf8(failure->message));
         return;
     }
     if (m_offsets.Offsets_Unread() && !Ask_Yes_No(this, QText(kTextReplaceUnread)))

@@ -493,14 +493,14 @@ void TFParGen::FormShow() {
     }
 }
 
-bool TFParGen::Controllo_Dati() {
+std::optional<CheckFailure> TFParGen::Controllo_Dati() {
     Ensure_Controls();
-    const auto failure = gx::Controllo_Dati(Parameters(), m_model_code);
+    std::optional<CheckFailure> failure = gx::Controllo_Dati(Parameters(), m_model_code);
     if (!failure.has_value())
-        return true;
-    Show_Error(this, QUtf8(Failure_Message(*failure)));
-    Show_Field(failure->key);
-    return false;
+        return failure;
+    Show_Error(this, QUtf8(failure->message));
+    Show_Field(failure->field);
+    return failure;
 }
 
 void TFParGen::Show_Field(std::string_view key) {
@@ -536,7 +536,7 @@ void TFParGen::reject() {
 }
 
 void TFParGen::Btn_OKClick() {
-    if (!Controllo_Dati())
+    if (Controllo_Dati())
         return;
     const Status saved =
         Save_ParGen(Parameters(), m_state.files.path(ProjectFile::ParGen), m_model_code);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "params/panel_design.h"
 #include "params/panels.h"
 #include "params/parameter_set.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +45,9 @@ public:
 
     // Lays the shown panels out again: visibility rules, DHCP enabling, height rule, stacking.
     void Move_GroupBoxs();
-    // Checks the values in the controls; shows the first failure and returns false.
-    bool Controllo_Dati();
+    // Checks the values in the controls: the first failure, shown with the cursor in its field,
+    // or nothing when every value passes.
+    std::optional<CheckFailure> Controllo_Dati();
 
     // The parameter set held by the controls, and loading one into them.
     ParameterSet Parameters() const;

@@ -34,6 +34,21 @@ QString Caption(int text) {
     return text >= 0 ? QText(text) : QString();
 }
 
+// Texts of the boxes the device reads otherwise than the table shows them.
+constexpr int kTextSaveAnyway = 1336;
+constexpr std::size_t kWarningsShown = 10; // lines of the question; "..." stands for the rest
+
+// The question asked before saving a table with such boxes: one line per box, then whether
+// to save anyway.
+QString Warnings_Question(const std::vector<CheckFailure> &warnings) {
+    QString question;
+    for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
+        question += QUtf8(warnings[i].message) + '\n';
+    if (warnings.size() > kWarningsShown)
+        question += "...\n";
+    return question + '\n' + QText(kTextSaveAnyway);
+}
+
 } // namespace
 
 // Texts of the rows that a document holds beyond the tables.
@@ -397,6 +412,13 @@ void RuleTableWindow::Btn_OKClick() {
             Show_Table_Row(failure->table, failure->row, failure->column);
         Show_Error(this, QUtf8(failure->message));
         return;
+    }
+    // Boxes that would not reach the device as shown: saved only when the user accepts them.
+    if (const std::vector<CheckFailure> warnings = m_tables->Warnings(); !warnings.empty()) {
+        const CheckFailure &first = warnings.front();
+        Show_Table_Row(first.table, first.row, first.column);
+        if (!Ask_Yes_No(this, Warnings_Question(warnings)))
+            return;
     }
     // The document keeps the rows up to the first empty key: ask before dropping the rest.
     for (int t = 0; t < m_tables->Table_Count(); ++t) {

@@ -5,6 +5,7 @@
 #include "common/file_io.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 
 #include <QPushButton>
@@ -102,6 +103,41 @@ TEST_F(DmxKnxWindowTest, KnxRefusesABadAddressAndPutsTheCursorOnIt) {
     EXPECT_EQ(window->View(0)->Current_Grid_Column(), KNXAccessTables::kDestination);
     EXPECT_EQ(Stored(ProjectFile::KNX_SetAccess), before);
     window->hide();
+}
+
+// A lower-case "y" in OnTimer is ticked for the KNX table (the grid shows the box ticked) and
+// so the check asks for a Poll Time; once the box is cleared the row is saved.
+TEST_F(DmxKnxWindowTest, KnxGridAndCheckReadTheTimerBoxAlike) {
+    Store(ProjectFile::KNX_SetAccess,
+          "<BACnet_to_KNX><KNX_in_Write><row Enable=\"Y\" Source_Address=\"1.1.1\" "
+          "Destination_Address=\"1/1/1\" APCI=\"Read\" Priority=\"Low\" Format=\"None\" "
+          "Extended=\"N\" ReTest=\"N\" On_Change=\"N\" On_Timer=\"y\" Poll_Time=\"0\" "
+          "Position=\"0\" Bit_Mode=\"No\" Length=\"1\" Mnemonic=\"\"/></KNX_in_Write>"
+          "</BACnet_to_KNX>");
+    auto *window =
+        new RuleTableWindow(state, std::make_unique<KNXAccessTables>(), "TFKNXAccess", &root);
+    window->Set_Lang();
+    Show(window);
+    GridView *view = window->View(0);
+    auto *model = static_cast<GridModel *>(view->model());
+    EXPECT_EQ(model->data(model->Index_Of(1, KNXAccessTables::kOnTimer), Qt::CheckStateRole),
+              QVariant(Qt::Checked));
+
+    test::MessageBoxSeen seen;
+    test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(seen.text, "Error row 1!! [KNX in Write] Poll Time must be between 1 and 100000000");
+    EXPECT_EQ(view->Current_Grid_Column(), KNXAccessTables::kPollTime);
+    EXPECT_TRUE(window->isVisible());
+
+    view->setFocus();
+    view->Set_Current_Cell(1, KNXAccessTables::kOnTimer);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(model->data(model->Index_Of(1, KNXAccessTables::kOnTimer), Qt::CheckStateRole),
+              QVariant(Qt::Unchecked));
+    QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Count(Stored(ProjectFile::KNX_SetAccess), "On_Timer=\"N\""), 1);
 }
 
 } // namespace
