@@ -15,8 +15,7 @@
 #include "knx/knx_access.h"
 #include "modbus/modbus_master.h"
 #include "mqtt/mqtt_topics.h"
-#include "opcua/variable_document.h"
-#include "opcua/variable_table.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "snmp/snmp_manager.h"
@@ -35,13 +34,6 @@ Status Check_ParGen(const std::filesystem::path &path) {
     if (std::optional<ParamFailure> failure = Controllo_Dati(*set))
         return Failure{Failure_Message(*failure)};
     return Status::Ok();
-}
-
-Status Check_OPC_UA_Server(const std::filesystem::path &path) {
-    const OpcUaLoadResult loaded = Load_OPC_UA_Variables(path);
-    if (loaded.unreadable)
-        return Failure{loaded.error};
-    return Controllo_dati(loaded.table);
 }
 
 Status Check_DeviceNet_Offsets(const std::filesystem::path &path) {
@@ -74,7 +66,7 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 6,
          .document = P::OPC_UA_Server,
          .button = "Btn_OPC_UA_Server_Access",
-         .check = Check_OPC_UA_Server},
+         .tables = Make_Tables<OpcUaVariableTables>},
         {.window = "TFBoot", .language_rank = 4},
         {.window = "TFSetAccess",
          .language_rank = 7,

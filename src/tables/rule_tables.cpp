@@ -24,6 +24,7 @@ const std::string kEmpty;
 constexpr int kTextMissingAttributeRow = 1307;
 constexpr int kTextMissingAttributeName = 1308;
 constexpr int kTextMissingAttributeEnd = 1309;
+constexpr int kTextSurplusRows = 1310;
 
 std::string Text_Or_Empty(int text) {
     return text >= 0 ? Text(text) : std::string();
@@ -279,7 +280,8 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
         int row = 0;
         for (pugi::xml_node element = section.first_child(); element;
              element = element.next_sibling()) {
-            if (element.type() != pugi::node_element)
+            if (element.type() != pugi::node_element ||
+                (schema.named_rows_only && schema.row_element != element.name()))
                 continue;
             if (++row > Row_Count(t)) {
                 if (!holder)
@@ -465,6 +467,8 @@ bool RuleTables::Is_Enabled(int table, int row) const {
         return To_Upper_Ascii(Cell(table, row, schema.enable_column)) == "Y";
     case EnableRule::Trimmed_Upper_Case_Y:
         return To_Upper_Ascii(Trim_View(Cell(table, row, schema.enable_column))) == "Y";
+    case EnableRule::Column_Tick:
+        return Is_Ticked(table, row, schema.enable_column);
     }
     return false;
 }
@@ -545,11 +549,30 @@ void RuleTables::Copy_Row(int table, int row) {
 bool RuleTables::Paste_Row(int table, int row, RowQuestions &questions) {
     if (!Row_Command_Allowed(RowCommand::Paste, table, row))
         return false;
-    return Grid_Paste_Row(grid(table), row, Copied(table), questions);
+    if (!Grid_Paste_Row(grid(table), row, Copied(table), questions))
+        return false;
+    On_Row_Filled(table, row);
+    return true;
 }
 
 bool RuleTables::On_Cell_Edited(int, int, int) {
     return false;
+}
+
+void RuleTables::On_Row_Filled(int, int) {}
+
+bool RuleTables::Cell_Editable(int table, int, int column) const {
+    if (table < 0 || table >= Table_Count() || column < 1 || column >= grid(table).Column_Count())
+        return false;
+    return !grid(table).Column(column).read_only;
+}
+
+std::optional<CheckFailure> RuleTables::Save_Question() const {
+    return std::nullopt;
+}
+
+std::string RuleTables::Surplus_Rows_Note(int table) const {
+    return Text_Format(kTextSurplusRows, {Surplus_Rows(table), Row_Count(table)});
 }
 
 int RuleTables::Error_Row_Text(int table) const {

@@ -141,9 +141,24 @@ public:
     // After the user changed a cell. Returns true when other cells changed with it (a derived
     // column), so the view shows them again.
     virtual bool On_Cell_Edited(int table, int row, int column);
+    // After a whole row was written from elsewhere (Paste Row, a CSV import): the cells the
+    // editor keeps in step with the others of the row.
+    virtual void On_Row_Filled(int table, int row);
+    // Whether the user may change a cell (typing, a list choice, a check box, a pasted block,
+    // the Delete key): by default a cell of a column that is not read-only. An editor whose
+    // cells depend on their row (a length that the row's type fixes) decides per cell. Row
+    // commands and imports move whole rows, so a cell keeps its row's answer.
+    virtual bool Cell_Editable(int table, int row, int column) const;
 
     // The editor's check: the first failure, or nothing when every enabled rule passes.
     virtual std::optional<CheckFailure> Controllo_dati() const = 0;
+    // A finding the user may accept, asked after the check passed and before the document is
+    // written (its message is the question; No keeps the window open on its cell); nothing by
+    // default.
+    virtual std::optional<CheckFailure> Save_Question() const;
+    // What the window tells at show about the document rows kept beyond a table (text 1310
+    // unless the editor words it its own way).
+    virtual std::string Surplus_Rows_Note(int table) const;
 
     // "Error row " of a table.
     int Error_Row_Text(int table) const;

@@ -288,8 +288,8 @@ TEST(ConfigDiff, AScopeLeavesOutDocumentsAndFields) {
     const TempDir dir("gx_diff_scope");
     ConfigurationFixture old_config;
     ConfigurationFixture new_config = old_config;
-    (*new_config.variables)[1].Mnemonic = "mbar";
-    (*new_config.variables)[1].Position = "6";
+    (*new_config.variables)[1]["Mnemonic"] = "mbar";
+    (*new_config.variables)[1]["Position"] = "6";
     (*new_config.modbus_read)[0]["Port"] = "503";
     old_config.Write(dir / "old");
     new_config.Write(dir / "new");
