@@ -166,9 +166,12 @@ struct RuleWindowTexts : RowCommandTexts {
     // The messages about the document; an editor may keep texts of its own.
     int unreadable_shown = 3450;   // at show, the reader's reason on the next line
     int replace_unreadable = 3451; // question at OK
-    int keep_surplus = 1311;       // question at OK: the rows beyond the tables, the rows
+    // Question at OK, filled with the rows beyond the tables and the tables' rows.
+    int keep_surplus = 1311;
     int not_written = -1; // at a failed save, before the writer's reason; -1: the reason alone
-    bool surplus_note_information = false; // the note of rows beyond the tables is no error
+    // The note at show about rows beyond the tables (RuleTables::Surplus_Rows_Note) is
+    // information, not an error.
+    bool surplus_note_information = false;
     int width = 1150;         // client size at the first show
     int height = 337;
     RowCommandSet commands{};

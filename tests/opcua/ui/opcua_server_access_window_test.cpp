@@ -608,6 +608,15 @@ TEST_P(OpcUaUnreadableTest, DocumentIsReportedWithTheReasonNotShownAsDefaults) {
     EXPECT_TRUE(seen.text.contains(QString("cannot be read: ") + GetParam().reason))
         << seen.text.toStdString();
     EXPECT_TRUE(Text(1, V::kType).empty());
+
+    // OK replaces the document only when the user says so.
+    MessageBoxSeen asked;
+    Answer_Next_Message_Box(QMessageBox::No, &asked);
+    Button("Btn_OK")->click();
+    ASSERT_TRUE(asked.shown);
+    EXPECT_EQ(asked.text.toStdString(), gx::Text(3451));
+    EXPECT_EQ(asked.icon, QMessageBox::Question);
+    EXPECT_TRUE(m_window->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
