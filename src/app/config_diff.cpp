@@ -181,32 +181,38 @@ Result<DocumentView> Rule_Table_View(const EditorDescriptor &editor, const Side 
         }
         // A check box shows its column's reading of the cell ("y" and "Y" tick alike where
         // the editor reads them so).
-        auto shown = [&](int row, int c) -> std::string {
-            if (schema.columns[static_cast<std::size_t>(c)].kind != ColumnKind::Check)
-                return tables->Cell(t, row, c);
-            return tables->Is_Ticked(t, row, c) ? "Y" : "N";
+        auto shown = [&](int c, const std::string &cell) -> std::string {
+            const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
+            if (column.kind != ColumnKind::Check)
+                return cell;
+            return Is_Ticked(column.tick, cell) ? "Y" : "N";
         };
-        for (std::size_t i = 0; i < stored.size(); ++i) {
-            const RuleColumn &column = schema.columns[static_cast<std::size_t>(stored[i])];
-            if (column.kind == ColumnKind::Check)
-                reset[i] = Is_Ticked(column.tick, column.new_row) ? "Y" : "N";
-        }
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            reset[i] = shown(stored[i], reset[i]);
         auto row_cells = [&](int row) {
             Row cells;
             cells.reserve(stored.size());
             for (int c : stored)
-                cells.push_back(shown(row, c));
+                cells.push_back(shown(c, tables->Cell(t, row, c)));
             return cells;
         };
+        // The rows the editor keeps after the table's last row for the document.
+        std::vector<Row> kept;
+        for (const std::vector<std::string> &cells : tables->Surplus_Row_Cells(t)) {
+            Row &row = kept.emplace_back();
+            for (int c : stored)
+                row.push_back(shown(c, cells[static_cast<std::size_t>(c)]));
+        }
         // A table without a key has every row as a rule (a channel each); the others show
         // rows up to the last one that holds anything a reset does not put there.
         table.fixed_rows = tables->Key_Column(t) < 0;
         table.reset = reset;
         int count = tables->Row_Count(t);
-        while (!table.fixed_rows && count > 0 && row_cells(count) == reset)
+        while (!table.fixed_rows && kept.empty() && count > 0 && row_cells(count) == reset)
             --count;
         for (int row = 1; row <= count; ++row)
             table.rows.push_back(row_cells(row));
+        table.rows.insert(table.rows.end(), kept.begin(), kept.end());
         view.tables.push_back(std::move(table));
     }
     return view;

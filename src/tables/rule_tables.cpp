@@ -330,6 +330,27 @@ int RuleTables::Surplus_Rows(int table) const {
     return m_surplus_counts[static_cast<std::size_t>(table)];
 }
 
+std::vector<std::vector<std::string>> RuleTables::Surplus_Row_Cells(int table) const {
+    std::vector<std::vector<std::string>> rows;
+    if (table < 0 || table >= Table_Count())
+        return rows;
+    const RuleTableSchema &schema = table_schema(table);
+    const AttributeColumns attribute_columns(schema);
+    std::vector<const char *> values;
+    const pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(table).c_str());
+    for (pugi::xml_node kept = holder.first_child(); kept; kept = kept.next_sibling()) {
+        attribute_columns.Read(kept, values);
+        std::vector<std::string> &cells = rows.emplace_back(schema.columns.size());
+        for (std::size_t c = 1; c < schema.columns.size(); ++c) {
+            if (values[c] != nullptr)
+                cells[c] = values[c];
+            else if (!schema.columns[c].attribute.empty())
+                cells[c] = schema.columns[c].missing.value_or("");
+        }
+    }
+    return rows;
+}
+
 void RuleTables::Drop_Surplus_Rows() {
     // An empty document allocates nothing: the holders are made for the first surplus row
     // (Surplus_Holder), and most editors never see one.

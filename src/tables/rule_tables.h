@@ -109,6 +109,9 @@ public:
     // Document rows beyond the table's rows: kept unchanged unless dropped.
     int Surplus_Rows(int table) const;
     void Drop_Surplus_Rows();
+    // The kept rows of a table as cells, one per column (column 0 empty): the attribute texts
+    // as stored, a missing attribute as the column's value for a missing one (or empty).
+    std::vector<std::vector<std::string>> Surplus_Row_Cells(int table) const;
 
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;
