@@ -10,11 +10,11 @@ namespace gx {
 // The OPC UA types a variable of the gateway may have: the one table that the editor's Type
 // list and Length rule, the data check, the image compiler and the NodeSet export read.
 struct OpcUaType {
-    std::string_view name;     // as the Type cell and the document hold it (exact, case-sensitive)
-    std::uint32_t device_code; // in the variable area: the built-in data type identifier minus one
-    int length;                // the Length that choosing the type sets, in bytes
-    bool length_editable;      // only the string types have a length of the user's choice
-    std::string_view data_type;     // DataType of the variable in a NodeSet model
+    std::string_view name;      // as the Type cell and the document hold it (exact, case-sensitive)
+    std::uint32_t device_code;  // in the variable area: the built-in data type identifier minus one
+    int length;                 // the Length that choosing the type sets, in bytes
+    bool length_editable;       // only the string types have a length of the user's choice
+    std::string_view data_type; // DataType of the variable in a NodeSet model
     std::string_view default_value; // Value of the variable in a NodeSet model
 };
 

@@ -156,26 +156,10 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
          .kind = ColumnKind::List,
          .items = Items_Of(kOpcUaTypeNames),
          .missing = "",
-         .width = 110,
-         .check = Checked_In_Code(kTypeErrorText)},
-        {.attribute = "Position",
-         .header = 1417,
-         .hint = 1423,
-         .missing = "",
-         .width = 80,
-         .check = Checked_In_Code(kPositionErrorText)},
-        {.attribute = "Length",
-         .header = 1418,
-         .hint = 1424,
-         .missing = "",
-         .width = 70,
-         .check = Checked_In_Code(kFixedLengthErrorText)},
-        {.attribute = "Name",
-         .header = 1419,
-         .hint = 1425,
-         .missing = "",
-         .width = 300,
-         .check = Checked_In_Code(kNameUsedErrorText)},
+         .width = 110},
+        {.attribute = "Position", .header = 1417, .hint = 1423, .missing = "", .width = 80},
+        {.attribute = "Length", .header = 1418, .hint = 1424, .missing = "", .width = 70},
+        {.attribute = "Name", .header = 1419, .hint = 1425, .missing = "", .width = 300},
         {.attribute = "ReadWrite",
          .header = 1429,
          .hint = 1430,
@@ -223,8 +207,7 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
         const OpcUaCheckRow &row = rows[i];
         const OpcUaType *type = Find_OPC_UA_Type(row.Type);
         if (type == nullptr) {
-            return Fail_At(number, V::kType, kTypeErrorText,
-                           Text_Format(kTypeErrorText, {number}));
+            return Fail_At(number, V::kType, kTypeErrorText, Text_Format(kTypeErrorText, {number}));
         }
         const std::int32_t length = Lenient_Int(row.Length, -1);
         if (type->length_editable && (length < 1 || length > V::kPositionLimit)) {

@@ -31,7 +31,9 @@ class NodeSetExportTest : public ::testing::Test {
 protected:
     void SetUp() override { gx::Texts().Fill_Default_Texts(); }
 
-    void Set(int row, int column, const std::string &text) { m_table.Set_Cell(0, row, column, text); }
+    void Set(int row, int column, const std::string &text) {
+        m_table.Set_Cell(0, row, column, text);
+    }
     void Row(int number, const std::string &type, const std::string &name,
              const std::string &access, const std::string &length = "") {
         Set(number, V::kType, type);

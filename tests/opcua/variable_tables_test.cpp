@@ -17,7 +17,9 @@ class OpcUaTableTest : public ::testing::Test {
 protected:
     void SetUp() override { gx::Texts().Fill_Default_Texts(); }
 
-    void Set(int row, int column, const std::string &text) { m_tables.Set_Cell(0, row, column, text); }
+    void Set(int row, int column, const std::string &text) {
+        m_tables.Set_Cell(0, row, column, text);
+    }
     const std::string &Cell(int row, int column) const { return m_tables.Cell(0, row, column); }
     // A type chosen in the Type column, then a Position typed.
     void Typed(int row, const std::string &type, const std::string &position) {

@@ -23,9 +23,8 @@ RuleTableWindow *Make_OPC_UA_Server_Access(AppState &state, QWidget *parent) {
     auto *window = new RuleTableWindow(state, std::make_unique<OpcUaVariableTables>(),
                                        "TFOPC_UA_Server_Access", parent);
     window->Set_Lang();
-    window->Set_Button_Action("Btn_ExportNodeSet", [&state](RuleTableWindow &w) {
-        Btn_ExportNodeSetClick(w, state);
-    });
+    window->Set_Button_Action("Btn_ExportNodeSet",
+                              [&state](RuleTableWindow &w) { Btn_ExportNodeSetClick(w, state); });
     return window;
 }
 
