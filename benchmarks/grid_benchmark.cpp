@@ -56,15 +56,22 @@ void BM_Build_Grid(benchmark::State &state) {
     }
 }
 
-// Build the grid, its model and view, show the window and paint it once.
+// Build the grid, its model and view, show the window and paint it once. With a per-cell rule
+// (third argument 1), every cell asks the rule whether it may be edited, as a length fixed by
+// the row's type does: the rule reads another cell of the row.
 void BM_Build_And_Show_Grid_View(benchmark::State &state) {
     const int rows = static_cast<int>(state.range(0));
     const int columns = static_cast<int>(state.range(1));
+    const bool cell_rule = state.range(2) == 1;
     for (auto _ : state) {
         SharedListItems positions = Make_Number_Items(0, 1999);
         ColumnGrid grid = Make_Grid(rows, columns, positions);
         QWidget window;
         auto *model = new ColumnGridModel(&grid, &window);
+        if (cell_rule)
+            model->Set_Cell_Editable([&grid](int row, int column) {
+                return column != 3 || grid.Cell(row, 2).size() > 3;
+            });
         auto *view = new GridView(&window);
         view->Set_Grid_Model(model);
         window.resize(1150, 500);
@@ -129,9 +136,10 @@ void BM_Open_Position_List_Editor(benchmark::State &state) {
 BENCHMARK(BM_Open_Position_List_Editor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Build_Grid)->Args({2000, 8})->Args({1024, 19})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build_And_Show_Grid_View)
-    ->Args({2000, 8})
-    ->Args({1024, 19})
-    ->Args({2000, 23})
+    ->Args({2000, 8, 0})
+    ->Args({2000, 8, 1})
+    ->Args({1024, 19, 0})
+    ->Args({2000, 23, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Insert_Row_Shown)

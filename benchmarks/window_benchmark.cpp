@@ -189,7 +189,7 @@ void BM_OPC_UA_250_Rows(benchmark::State &state) {
     Open_And_Save(
         state, conf,
         [](AppState &app, QWidget *parent) -> QDialog * {
-            return new TFOPC_UA_Server_Access(app, parent);
+            return Make_OPC_UA_Server_Access(app, parent);
         },
         state.range(0) == 1);
 }

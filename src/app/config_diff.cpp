@@ -1,13 +1,10 @@
 #include "app/config_diff.h"
 
 #include "app/editor_registry.h"
-#include "common/check_grid.h"
 #include "common/file_io.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
 #include "devicenet/dnet_offsets.h"
-#include "opcua/variable_document.h"
-#include "opcua/variable_grid.h"
 #include "params/panel_design.h"
 #include "params/par_gen_document.h"
 #include "params/parameter_set.h"
@@ -22,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <system_error>
-#include <tuple>
 #include <utility>
 
 namespace gx {
@@ -147,48 +143,6 @@ Result<DocumentView> Parameter_View(const Side &side) {
     return view;
 }
 
-// ---- The OPC UA variables ----
-
-Result<DocumentView> Variable_View(const Side &side) {
-    OpcUaLoadResult loaded;
-    Reset(loaded.table);
-    if (side.present) {
-        loaded = Load_OPC_UA_Variables(side.file);
-        if (loaded.unreadable)
-            return Failure{Named(side.file, loaded.error)};
-    }
-    CheckGrid titles(0, std::vector<ColumnSpec>(kOpcUaColMnemonic));
-    Set_OPC_UA_Grid_Texts(titles);
-    TableView table{.name = std::string(kOpcUaVariablesElement), .caption = Caption_Text(1400)};
-    for (int c = kOpcUaColEnable; c <= kOpcUaColMnemonic; ++c) {
-        table.columns.push_back(Trim(titles.Title(c)));
-        table.attributes.emplace_back(kOpcUaRowAttributes[static_cast<std::size_t>(c - 1)]);
-    }
-    // The rows the editor shows: up to the last one that is not as a reset leaves it, then the
-    // rows after the 250th that the editor keeps for the document.
-    OpcUaVariable reset;
-    int count = kOpcUaVariableRows;
-    auto texts = [](const OpcUaVariable &row) {
-        return std::tie(row.Enable, row.Type, row.Position, row.Length, row.Name, row.ReadWrite,
-                        row.Mnemonic);
-    };
-    while (count > 0 && texts(loaded.table.row(count)) == texts(reset))
-        --count;
-    for (int number = 1; number <= count; ++number) {
-        const OpcUaVariable &row = loaded.table.row(number);
-        table.rows.push_back({row.Enable ? "Y" : "N", row.Type, row.Position, row.Length, row.Name,
-                              row.ReadWrite, row.Mnemonic});
-    }
-    for (const OpcUaDocumentRow &row : loaded.surplus)
-        table.rows.push_back({row.Enable.value_or("Y") == "N" ? "N" : "Y", row.Type.value_or(""),
-                              row.Position.value_or(""), row.Length.value_or(""),
-                              row.Name.value_or(""), row.ReadWrite.value_or(""),
-                              row.Mnemonic.value_or("")});
-    DocumentView view;
-    view.tables.push_back(std::move(table));
-    return view;
-}
-
 // ---- The rule tables ----
 
 // The name by which the table commands find a table: its section, or its grid when the rows
@@ -225,22 +179,40 @@ Result<DocumentView> Rule_Table_View(const EditorDescriptor &editor, const Side 
             table.attributes.push_back(column.attribute);
             reset.push_back(column.new_row);
         }
+        // A check box shows its column's reading of the cell ("y" and "Y" tick alike where
+        // the editor reads them so).
+        auto shown = [&](int c, const std::string &cell) -> std::string {
+            const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
+            if (column.kind != ColumnKind::Check)
+                return cell;
+            return Is_Ticked(column.tick, cell) ? "Y" : "N";
+        };
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            reset[i] = shown(stored[i], reset[i]);
         auto row_cells = [&](int row) {
             Row cells;
             cells.reserve(stored.size());
             for (int c : stored)
-                cells.push_back(tables->Cell(t, row, c));
+                cells.push_back(shown(c, tables->Cell(t, row, c)));
             return cells;
         };
+        // The rows the editor keeps after the table's last row for the document.
+        std::vector<Row> kept;
+        for (const std::vector<std::string> &cells : tables->Surplus_Row_Cells(t)) {
+            Row &row = kept.emplace_back();
+            for (int c : stored)
+                row.push_back(shown(c, cells[static_cast<std::size_t>(c)]));
+        }
         // A table without a key has every row as a rule (a channel each); the others show
         // rows up to the last one that holds anything a reset does not put there.
         table.fixed_rows = tables->Key_Column(t) < 0;
         table.reset = reset;
         int count = tables->Row_Count(t);
-        while (!table.fixed_rows && count > 0 && row_cells(count) == reset)
+        while (!table.fixed_rows && kept.empty() && count > 0 && row_cells(count) == reset)
             --count;
         for (int row = 1; row <= count; ++row)
             table.rows.push_back(row_cells(row));
+        table.rows.insert(table.rows.end(), kept.begin(), kept.end());
         view.tables.push_back(std::move(table));
     }
     return view;
@@ -346,8 +318,6 @@ Result<DocumentView> Read_View(ProjectFile file, const Side &side) {
     switch (file) {
     case ProjectFile::ParGen:
         return Parameter_View(side);
-    case ProjectFile::OPC_UA_Server:
-        return Variable_View(side);
     case ProjectFile::DNETM_DefOff:
         return side.context != nullptr ? Offset_View_In_Folder(side) : Offset_View_Alone(side);
     default:

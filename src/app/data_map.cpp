@@ -268,22 +268,18 @@ void Add_DeviceNet_Spans(const ProjectContext &context, DataMap &map) {
         }
 }
 
-// The enabled variables as the OPC UA editor shows them: the rows up to the first empty Type
-// (the editor stores no row after it), Enable anything but "N", Position and Length as numbers.
-// The image compiler takes only rows whose Enable is exactly "Y"; a document written by the
-// editor never holds another value.
+// The variables the device serves, as the image compiler reads the document: every row whose
+// Enable is exactly "Y", Position and Length as numbers.
 void Add_OPC_UA_Spans(const std::filesystem::path &path, DataMap &map) {
-    auto rows = Read_OPC_UA_Document_Rows(path, OpcUaRootLookup::By_Name);
+    const Result<OpcUaRowViews> rows = Read_OPC_UA_Row_Views(path);
     if (!rows) {
         map.load_errors.push_back(Text(kTextUnreadable) + rows.error());
         return;
     }
     int number = 0;
-    for (const OpcUaDocumentRow &row : *rows) {
+    for (const OpcUaRowView &row : rows->Rows_By_Name()) {
         ++number;
-        if (Trim_View(row.Type.value_or("")).empty())
-            break;
-        if (row.Enable.value_or("Y") == "N")
+        if (!Served_By_Device(row))
             continue;
         std::int64_t position = 0;
         std::int64_t length = 0;
@@ -297,7 +293,7 @@ void Add_OPC_UA_Spans(const std::filesystem::path &path, DataMap &map) {
                              .window = std::string(kOpcUaWindow),
                              .table = 0,
                              .row = number,
-                             .name = row.Name.value_or("")});
+                             .name = std::string(row.Name.value_or(""))});
     }
 }
 

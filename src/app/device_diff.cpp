@@ -72,7 +72,7 @@ std::vector<int> Compiled_Row_Numbers(const fs::path &conf_dir) {
         return numbers;
     const std::vector<OpcUaRowView> &rows = views->Rows_By_Name();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].Enable == "Y")
+        if (Served_By_Device(rows[i]))
             numbers.push_back(static_cast<int>(i) + 1);
     return numbers;
 }

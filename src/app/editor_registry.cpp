@@ -15,8 +15,7 @@
 #include "knx/knx_access.h"
 #include "modbus/modbus_master.h"
 #include "mqtt/mqtt_topics.h"
-#include "opcua/variable_document.h"
-#include "opcua/variable_table.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "snmp/snmp_manager.h"
@@ -27,15 +26,6 @@
 namespace gx {
 
 namespace {
-
-std::optional<CheckFailure> Check_OPC_UA_Server(const std::filesystem::path &path) {
-    const OpcUaLoadResult loaded = Load_OPC_UA_Variables(path);
-    if (loaded.unreadable)
-        return Document_Failure(loaded.error);
-    if (Status checked = Controllo_dati(loaded.table); !checked)
-        return Document_Failure(checked.error());
-    return std::nullopt;
-}
 
 using P = ProjectFile;
 
@@ -58,7 +48,7 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 6,
          .document = P::OPC_UA_Server,
          .button = "Btn_OPC_UA_Server_Access",
-         .check = Check_OPC_UA_Server},
+         .tables = Make_Tables<OpcUaVariableTables>},
         {.window = "TFBoot", .language_rank = 4},
         {.window = "TFSetAccess",
          .language_rank = 7,

@@ -2,8 +2,6 @@
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
-#include "opcua/variable_csv.h"
-#include "opcua/variable_document.h"
 #include "tables/table_csv.h"
 
 #include <filesystem>
@@ -94,56 +92,6 @@ int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, Lo
     return 0;
 }
 
-// The OPC UA variables are a table of their own (not a rule table): the same commands.
-constexpr std::string_view kVariablesDocument = "OPC_UA_Server.xml";
-
-int Variables_Csv(const std::vector<std::string> &args, bool import, Io io) {
-    const fs::path dir = Path_From_Utf8(args[0]);
-    const fs::path document = dir / std::string(kVariablesDocument);
-    std::error_code error;
-    if (!fs::is_directory(dir, error)) {
-        io.err << "gx114 table: not a folder: " << args[0] << '\n';
-        return kExitUsage;
-    }
-    OpcUaLoadResult loaded = Load_OPC_UA_Variables(document);
-    if (loaded.unreadable) {
-        io.err << loaded.error << '\n';
-        return 1;
-    }
-    const fs::path file = Path_From_Utf8(args[2]);
-    if (!import) {
-        if (const Status written = Write_File_Atomic(file, Export_Variables_Csv(loaded.table));
-            !written) {
-            io.err << written.error() << '\n';
-            return 1;
-        }
-        return 0;
-    }
-    const Result<std::string> text = Read_File_Bytes(file);
-    if (!text) {
-        io.err << text.error() << '\n';
-        return 1;
-    }
-    const Result<VariableCsvImport> csv = Read_Variables_Csv(*text);
-    if (!csv) {
-        io.err << csv.error() << '\n';
-        return 1;
-    }
-    if (!csv->bad.empty()) {
-        for (const VariableCsvBadLine &bad : csv->bad)
-            io.err << bad.message << '\n';
-        return 1;
-    }
-    Apply_Variables_Csv(loaded.table, csv->good);
-    if (const Status saved = Save_OPC_UA_Variables(loaded.table, document, loaded.surplus);
-        !saved) {
-        io.err << saved.error() << '\n';
-        return 1;
-    }
-    io.out << csv->good.size() << " rows imported into " << args[1] << '\n';
-    return 0;
-}
-
 // The name by which Table_Index finds a table: its section, or its grid when the rows sit
 // under the document's root.
 std::string Table_Name(const RuleTableSchema &schema) {
@@ -159,10 +107,6 @@ struct ListedTable {
 std::vector<ListedTable> Listed_Tables() {
     std::vector<ListedTable> listed;
     for (const std::string_view document : kProjectFileNames) {
-        if (document == kVariablesDocument) {
-            listed.push_back({document, std::string(document)});
-            continue;
-        }
         const EditorDescriptor *editor = Table_Editor(document);
         if (editor == nullptr)
             continue;
@@ -212,8 +156,6 @@ int Table_List(const std::vector<std::string> &args, Io io) {
 }
 
 int Table_Export(const std::vector<std::string> &args, Io io) {
-    if (args.size() == 3 && args[1] == kVariablesDocument)
-        return Variables_Csv(args, false, io);
     LoadedTable loaded;
     if (const int code = Load_Table(args, "export", io, loaded); code != 0)
         return code;
@@ -227,8 +169,6 @@ int Table_Export(const std::vector<std::string> &args, Io io) {
 }
 
 int Table_Import(const std::vector<std::string> &args, Io io) {
-    if (args.size() == 3 && args[1] == kVariablesDocument)
-        return Variables_Csv(args, true, io);
     LoadedTable loaded;
     if (const int code = Load_Table(args, "import", io, loaded); code != 0)
         return code;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/check_grid.h"
 #include "common/text_grid.h"
 
 #include <cstddef>
@@ -10,11 +9,14 @@
 
 namespace gx {
 
-// Undo and redo for a grid. A change is recorded as the cells it changed (before and after),
-// found by comparing the grid with a copy taken when the change began: any edit (a typed
-// cell, a row command that moves 500 rows, a pasted block, an import) is one step, and a step
-// costs only the cells it changed.
-template <typename Grid, typename Cell> class GridHistory {
+// Undo and redo for a rule table's grid. A change is recorded as the cells it changed (before
+// and after), found by comparing the grid with a copy taken when the change began: any edit (a
+// typed cell, a row command that moves 500 rows, a pasted block, an import) is one step, and a
+// step costs only the cells it changed.
+class ColumnGridHistory {
+    using Grid = ColumnGrid;
+    using Cell = std::string;
+
 public:
     static constexpr std::size_t kMaxSteps = 200;
 
@@ -88,16 +90,8 @@ private:
                       static_cast<std::size_t>(grid.Column_Count()));
         for (int row = 1; row <= grid.Last_Row(); ++row)
             for (int column = 0; column < grid.Column_Count(); ++column)
-                cells.push_back(Read(grid, row, column));
+                cells.push_back(grid.Cell(row, column));
         return cells;
-    }
-    static Cell Read(const ColumnGrid &grid, int row, int column) { return grid.Cell(row, column); }
-    static Cell Read(const CheckGrid &grid, int row, int column) { return grid.Cell(row, column); }
-    static void Write(ColumnGrid &grid, int row, int column, const std::string &cell) {
-        grid.Set_Cell(row, column, cell);
-    }
-    static void Write(CheckGrid &grid, int row, int column, const CheckCell &cell) {
-        grid.Set_Cell(row, column, cell);
     }
 
     bool Move(std::deque<Step> &from, std::deque<Step> &to, Grid &grid, bool undo) {
@@ -106,7 +100,7 @@ private:
         Step step = std::move(from.back());
         from.pop_back();
         for (const Change &change : step.changes)
-            Write(grid, change.row, change.column, undo ? change.before : change.after);
+            grid.Set_Cell(change.row, change.column, undo ? change.before : change.after);
         to.push_back(std::move(step));
         return true;
     }
@@ -116,8 +110,5 @@ private:
     std::vector<Cell> m_before;
     bool m_open = false;
 };
-
-using ColumnGridHistory = GridHistory<ColumnGrid, std::string>;
-using CheckGridHistory = GridHistory<CheckGrid, CheckCell>;
 
 } // namespace gx

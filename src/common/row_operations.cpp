@@ -6,7 +6,7 @@ namespace gx {
 
 namespace {
 
-// The refusals shared by both pastes; true when the paste may go on.
+// The refusals of a paste; true when the paste may go on.
 bool Paste_Allowed(int column_count, bool copied, RowQuestions &questions,
                    const RowClipboard &clipboard) {
     if (!copied) {
@@ -18,16 +18,6 @@ bool Paste_Allowed(int column_count, bool copied, RowQuestions &questions,
         return false;
     }
     return true;
-}
-
-void Clear_Check_Row(CheckGrid &grid, int row, bool enable, bool read_only) {
-    for (int column = 1; column <= grid.Last_Column(); ++column) {
-        CheckCell cell;
-        cell.is_check = grid.Is_Check(row, column);
-        cell.checked = cell.is_check && enable && column == 1;
-        cell.read_only = read_only;
-        grid.Set_Cell(row, column, std::move(cell));
-    }
 }
 
 } // namespace
@@ -73,62 +63,6 @@ void Grid_Delete_Row(int row, ColumnGrid &grid) {
     for (int r = row; r < grid.Last_Row(); ++r)
         grid.Copy_Row(r + 1, r);
     grid.Clear_Row(grid.Last_Row());
-}
-
-void Check_Grid_Copy_Row(const CheckGrid &grid, int row, RowClipboard &clipboard) {
-    if (row < 1 || row > grid.Last_Row())
-        return;
-    clipboard.Clear();
-    for (int column = 1; column <= grid.Last_Column(); ++column) {
-        const CheckCell &cell = grid.Cell(row, column);
-        clipboard.check_flags.push_back(cell.is_check);
-        if (cell.is_check)
-            clipboard.texts.push_back(cell.checked ? "Y" : "N");
-        else
-            clipboard.texts.push_back(cell.text);
-    }
-}
-
-bool Check_Grid_Paste_Row(CheckGrid &grid, int row, bool copied, RowQuestions &questions,
-                          const RowClipboard &clipboard) {
-    if (row < 1 || row > grid.Last_Row())
-        return false;
-    if (!Paste_Allowed(grid.Column_Count(), copied, questions, clipboard))
-        return false;
-    bool used = false;
-    for (int column = 1; column <= grid.Last_Column() && !used; ++column) {
-        if (!grid.Is_Check(row, column) && !grid.Text(row, column).empty())
-            used = true;
-    }
-    if (used && !questions.confirm(kTextRowAlreadyUsed))
-        return false;
-    for (int column = 1; column <= grid.Last_Column(); ++column) {
-        const auto index = static_cast<std::size_t>(column - 1);
-        // A clipboard last filled by a column grid may carry fewer flags than texts: a cell
-        // without a flag is taken as a text.
-        bool flag = index < clipboard.check_flags.size() && clipboard.check_flags[index];
-        if (flag)
-            grid.Set_Checked(row, column, clipboard.texts[index] == "Y");
-        else
-            grid.Set_Text(row, column, clipboard.texts[index]);
-    }
-    return true;
-}
-
-void Check_Grid_Insert_Row(CheckGrid &grid, int row, bool enable) {
-    if (row < 1 || row > grid.Last_Row())
-        return;
-    for (int r = grid.Last_Row(); r > row; --r)
-        grid.Copy_Row(r - 1, r);
-    Clear_Check_Row(grid, row, enable, false);
-}
-
-void Check_Grid_Delete_Row(CheckGrid &grid, int row, bool enable) {
-    if (row < 1 || row > grid.Last_Row())
-        return;
-    for (int r = row; r < grid.Last_Row(); ++r)
-        grid.Copy_Row(r + 1, r);
-    Clear_Check_Row(grid, grid.Last_Row(), enable, true);
 }
 
 GridCell Next_Jump_Cell(GridCell current, int last_row, const std::vector<bool> &column_hidden) {

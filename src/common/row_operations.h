@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/check_grid.h"
 #include "common/row_clipboard.h"
 #include "common/text_grid.h"
 
@@ -29,7 +28,7 @@ public:
 // Column 0 (the row numbers) and row 0 (the titles) are never moved or written.
 
 // Replaces the clipboard's texts with the data cells of row `row` (columns 1 to the last,
-// hidden columns included). The clipboard's check-box flags are left as they were.
+// hidden columns included).
 void Grid_Copy_Row(const ColumnGrid &grid, int row, RowClipboard &clipboard = Row_Clipboard());
 
 // Pastes the clipboard's texts into row `row`, check columns included. Refused with error
@@ -47,30 +46,6 @@ void Grid_Insert_Row(int row, ColumnGrid &grid, bool enable);
 // Moves rows `row`+1 to Last_Row() up by one, then empties every data cell of the last row.
 // Asks nothing: the editor asks before calling.
 void Grid_Delete_Row(int row, ColumnGrid &grid);
-
-// ---- Check-box grids (OPC UA variable table) ----------------------------------------------
-
-// Replaces the clipboard with row `row`: one text and one flag per data column; a check-box
-// cell gives flag true and "Y" or "N", any other cell flag false and its text.
-void Check_Grid_Copy_Row(const CheckGrid &grid, int row, RowClipboard &clipboard = Row_Clipboard());
-
-// Pastes the clipboard into row `row`. Refusals as Grid_Paste_Row (1302, then 1301). When a
-// cell of the row that is not a check box holds a non-empty text (not trimmed), asks 1300
-// first. Then per column: where the clipboard's flag is set, the check box is ticked exactly
-// when the text is "Y"; elsewhere the cell's text is replaced. Read-only flags stay.
-// Returns true when the row was written.
-bool Check_Grid_Paste_Row(CheckGrid &grid, int row, bool copied, RowQuestions &questions,
-                          const RowClipboard &clipboard = Row_Clipboard());
-
-// Moves rows `row` to Last_Row()-1 down by one (text, check state and read-only flag of each
-// cell; the last row's content is lost), then clears row `row`: check boxes ticked exactly when
-// `enable` is true and the column is 1, texts empty, every cell writable.
-void Check_Grid_Insert_Row(CheckGrid &grid, int row, bool enable);
-
-// Moves rows `row`+1 to Last_Row() up by one in the same way, then clears the last row as
-// Check_Grid_Insert_Row clears its row, and makes every cell of the last row read-only.
-// Asks nothing: the editor asks before calling.
-void Check_Grid_Delete_Row(CheckGrid &grid, int row, bool enable);
 
 // ---- Enter-key move ----------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "common/text_util.h"
 #include "common/utf8.h"
 #include "device/image_layout.h"
+#include "opcua/opcua_types.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
 
@@ -28,10 +29,6 @@ std::uint32_t Read_U32_Prefix(const std::string &block, std::size_t offset, std:
         value = value << 8 | static_cast<unsigned char>(block[offset + i]);
     return value;
 }
-
-constexpr std::array<std::string_view, 15> kTypeNames = {
-    "Boolean", "Signed Byte", "Byte",   "Int16",  "UInt16", "Int32", "UInt32",    "Int64",
-    "UInt64",  "Float",       "Double", "String", "",       "",      "ByteString"};
 
 // Reads parameter keys the way the compiler always has: the key's text, the lenient integer
 // reading with the key's default, flags compared whole with "1".
@@ -156,7 +153,7 @@ std::uint16_t Row_Number(std::optional<std::string_view> text, std::int32_t fall
 void Read_Variables(const std::vector<VariableRow> &rows, TOPC_UA_Server &server) {
     server.Variables.reserve(rows.size());
     for (const VariableRow &row : rows) {
-        if (row.Enable != "Y")
+        if (!Served_By_Device(row))
             continue;
         TOPC_UA_Var &var = server.Variables.emplace_back();
         var.VarType = Type_Code(row.Type.value_or(""));
@@ -171,14 +168,13 @@ void Read_Variables(const std::vector<VariableRow> &rows, TOPC_UA_Server &server
 } // namespace
 
 std::uint32_t Type_Code(std::string_view type_name) {
-    if (type_name.empty())
-        return 0;
-    const std::size_t code = Find_Name(kTypeNames, type_name);
-    return code < kTypeNames.size() ? static_cast<std::uint32_t>(code) : 0;
+    const OpcUaType *type = Find_OPC_UA_Type(type_name);
+    return type != nullptr ? type->device_code : 0;
 }
 
 std::string_view Type_Name(std::uint32_t code) {
-    return code < kTypeNames.size() ? kTypeNames[code] : std::string_view();
+    const OpcUaType *type = Find_OPC_UA_Type_Code(code);
+    return type != nullptr ? type->name : std::string_view();
 }
 
 std::uint32_t Parameter_Block_Checksum(std::string_view block) {

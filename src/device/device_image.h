@@ -50,8 +50,7 @@ struct TOPC_UA_Server {
     std::uint32_t NTP_Time = 10;
 };
 
-// The device's type code of an OPC UA type name (the built-in type identifier minus one);
-// any other text gives 0.
+// The device's type code of an OPC UA type name (kOpcUaTypes); any other text gives 0.
 std::uint32_t Type_Code(std::string_view type_name);
 // The type name of a code, or the empty text for a code no type has.
 std::string_view Type_Name(std::uint32_t code);

@@ -2,9 +2,12 @@
 
 #include "common/file_io.h"
 #include "common/utf8.h"
+#include "common/xml_doc.h"
 #include "device/device_image.h"
 #include "device/image_decoder.h"
 #include "device/image_layout.h"
+#include "opcua/variable_document.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "project/project_files.h"
@@ -265,16 +268,15 @@ std::optional<std::size_t> First_Difference(std::string_view a, std::string_view
 Status Check_Compiles_Back(const RebuiltConfiguration &rebuilt) {
     const ParGenValues values =
         rebuilt.parameters ? Parse_ParGen_Values(rebuilt.par_gen_xml) : ParGenValues{};
-    auto rows = Parse_OPC_UA_Document_Rows(rebuilt.opc_ua_xml, OpcUaRootLookup::By_Name);
+    Result<OpcUaRowViews> rows = Parse_OPC_UA_Row_Views(rebuilt.opc_ua_xml);
     if (values.source == ParGenSource::Unreadable || !rows)
         return Failure{"the rebuilt documents cannot be read back: " +
                        (rows ? values.error : rows.error())};
     ImageSource source;
     source.has_params = values.source == ParGenSource::Loaded;
     source.param = [&values](std::string_view key) { return values.value(key); };
-    for (const OpcUaDocumentRow &row : *rows)
-        source.rows.push_back(
-            {row.Enable, row.Type, row.Position, row.Length, row.Name, row.ReadWrite});
+    source.rows = std::move(rows->Rows_By_Name());
+    source.row_texts = std::move(rows->document);
     auto image = Compile_Image(source);
     if (!image)
         return Failure{"the rebuilt documents do not compile: " + image.error()};
@@ -296,33 +298,25 @@ Status Check_Compiles_Back(const RebuiltConfiguration &rebuilt) {
     return Status::Ok();
 }
 
-// One variable of the area as a row of the table.
-OpcUaVariable Variable_Row(const TOPC_UA_Var &var) {
-    OpcUaVariable row;
-    row.Type = std::string(Type_Name(var.VarType));
-    VarSetLength(row, row.Type);
-    row.Position = std::to_string(var.Position);
-    row.Length = std::to_string(var.Length);
-    row.Name = var.Name;
-    row.ReadWrite = std::string((var.Options & 1) != 0 ? kOpcUaReadWrite : kOpcUaReadOnly);
-    return row;
-}
-
-// A row after the 250th, as the document keeps it.
-OpcUaDocumentRow Document_Row(const OpcUaVariable &row) {
-    OpcUaDocumentRow kept;
-    kept.Enable = "Y";
-    kept.Type = row.Type;
-    kept.Position = row.Position;
-    kept.Length = row.Length;
-    kept.Name = row.Name;
-    kept.ReadWrite = row.ReadWrite;
-    kept.Mnemonic = row.Mnemonic;
-    const std::string *cells[] = {&*kept.Enable, &*kept.Type,      &*kept.Position, &*kept.Length,
-                                  &*kept.Name,   &*kept.ReadWrite, &*kept.Mnemonic};
-    for (std::size_t i = 0; i < kOpcUaRowAttributes.size(); ++i)
-        kept.attributes.emplace_back(kOpcUaRowAttributes[i], *cells[i]);
-    return kept;
+// The variable document of the area's variables, as the variable window writes it: one row
+// each, every one enabled, in the area's order (the rows after the 250th as the window keeps
+// them beyond its table).
+std::string Variable_Document(const std::vector<TOPC_UA_Var> &variables) {
+    using V = OpcUaVariableTables;
+    V tables;
+    tables.Set_Row_Count(0, std::max<int>(V::kRows, static_cast<int>(variables.size())));
+    for (std::size_t k = 0; k < variables.size(); ++k) {
+        const TOPC_UA_Var &var = variables[k];
+        const int row = static_cast<int>(k) + 1;
+        tables.Set_Cell(0, row, V::kEnable, "Y");
+        tables.Set_Cell(0, row, V::kType, std::string(Type_Name(var.VarType)));
+        tables.Set_Cell(0, row, V::kPosition, std::to_string(var.Position));
+        tables.Set_Cell(0, row, V::kLength, std::to_string(var.Length));
+        tables.Set_Cell(0, row, V::kName, var.Name);
+        tables.Set_Cell(0, row, V::kReadWrite,
+                        std::string((var.Options & 1) != 0 ? kOpcUaReadWrite : kOpcUaReadOnly));
+    }
+    return tables.Document_Text();
 }
 
 // The editors' checks over the documents as their editors would load them.
@@ -335,13 +329,10 @@ void Check_As_Editors(RebuiltConfiguration &rebuilt) {
                                        "ParGen.xml: " +
                                        failure->message);
     }
-    auto rows = Parse_OPC_UA_Document_Rows(rebuilt.opc_ua_xml, OpcUaRootLookup::First_Node);
+    const Result<OpcUaRowViews> rows = Parse_OPC_UA_Row_Views(rebuilt.opc_ua_xml);
     if (!rows)
         return;
-    std::vector<OpcUaRowView> views;
-    for (const OpcUaDocumentRow &row : *rows)
-        views.push_back({row.Enable, row.Type, row.Position, row.Length, row.Name, row.ReadWrite});
-    if (Status checked = Check_OPC_UA_Row_Views(views); !checked)
+    if (Status checked = Check_OPC_UA_Row_Views(rows->by_first_node); !checked)
         rebuilt.warnings.push_back("the variable window's check, which gx114 compile runs too, "
                                    "refuses the rebuilt OPC_UA_Server.xml: " +
                                    checked.error());
@@ -388,21 +379,17 @@ Result<RebuiltConfiguration> Rebuild_Configuration(std::string bank1, std::strin
         notes.emplace_back(kNoteNoParameters);
     }
 
-    Reset(rebuilt.table);
     rebuilt.variable_count = server->Variables.size();
-    for (std::size_t k = 0; k < server->Variables.size(); ++k) {
-        OpcUaVariable row = Variable_Row(server->Variables[k]);
-        if (k < rebuilt.table.rows.size())
-            rebuilt.table.rows[k] = std::move(row);
-        else
-            rebuilt.surplus.push_back(Document_Row(row));
-    }
-    if (!rebuilt.surplus.empty())
-        notes.push_back("Variables after the " + std::to_string(kOpcUaVariableRows) +
-                        "th: the variable window shows " + std::to_string(kOpcUaVariableRows) +
-                        " rows; the other " + std::to_string(rebuilt.surplus.size()) +
-                        " are kept at the end of OPC_UA_Server.xml.");
-    rebuilt.opc_ua_xml = OPC_UA_Document_Text(rebuilt.table, rebuilt.surplus);
+    rebuilt.opc_ua_xml = Variable_Document(server->Variables);
+    auto variables = std::make_shared<OpcUaVariableTables>();
+    if (auto doc = Load_Xml_Text(rebuilt.opc_ua_xml))
+        (void)variables->Load_Document(**doc);
+    if (const int beyond = variables->Surplus_Rows(0); beyond > 0)
+        notes.push_back("Variables after the " + std::to_string(OpcUaVariableTables::kRows) +
+                        "th: the variable window shows " +
+                        std::to_string(OpcUaVariableTables::kRows) + " rows; the other " +
+                        std::to_string(beyond) + " are kept at the end of OPC_UA_Server.xml.");
+    rebuilt.variables = std::move(variables);
 
     if (Status same = Check_Compiles_Back(rebuilt); !same)
         return Failure{same.error()};

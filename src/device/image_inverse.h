@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/result.h"
-#include "opcua/variable_document.h"
-#include "opcua/variable_table.h"
+#include "opcua/variable_tables.h"
 #include "params/parameter_set.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +22,9 @@ struct RebuiltConfiguration {
     // The parameters; nothing when the block was compiled without a parameter document (its
     // version field is empty): writing one would compile to another block.
     std::optional<ParameterSet> parameters;
-    OpcUaVariableTable table;              // the variables, rows 1 to 250, all enabled
-    std::vector<OpcUaDocumentRow> surplus; // the variables after the 250th, as document rows
+    // The variables as the variable window loads the rebuilt document: rows 1 to 250, all
+    // enabled, and the variables after the 250th kept beyond the table.
+    std::shared_ptr<const OpcUaVariableTables> variables;
     std::size_t variable_count = 0;
     // The documents as their editors' writers write them (ParGen.xml empty without parameters).
     std::string par_gen_xml;

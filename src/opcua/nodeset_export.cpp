@@ -4,7 +4,6 @@
 #include "common/lenient_int.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
-#include "opcua/variable_document.h"
 #include "project/model_profile.h"
 #include "text/text_table.h"
 
@@ -24,38 +23,6 @@ constexpr int kTextNotWritten = 2412;
 
 // The longest name a browse name may have, in characters.
 constexpr std::size_t kMaxBrowseName = 512;
-
-// The OPC UA data type of each type name of the table (same order as kOpcUaTypeNames), with
-// the node id of the built-in type.
-struct StackType {
-    std::string_view type_name;
-    std::string_view data_type;
-    std::string_view node_id;
-    std::string_view default_value;
-};
-constexpr std::array<StackType, kOpcUaTypeNames.size()> kStackTypes = {{
-    {"Boolean", "Boolean", "i=1", "false"},
-    {"Signed Byte", "SByte", "i=2", "0"},
-    {"Byte", "Byte", "i=3", "0"},
-    {"Int16", "Int16", "i=4", "0"},
-    {"UInt16", "UInt16", "i=5", "0"},
-    {"Int32", "Int32", "i=6", "0"},
-    {"UInt32", "UInt32", "i=7", "0"},
-    {"Int64", "Int64", "i=8", "0"},
-    {"UInt64", "UInt64", "i=9", "0"},
-    {"Float", "Float", "i=10", "0"},
-    {"Double", "Double", "i=11", "0"},
-    {"String", "String", "i=12", ""},
-    {"ByteString", "ByteString", "i=15", ""},
-}};
-
-const StackType *Find_Stack_Type(std::string_view type_name) {
-    for (const StackType &type : kStackTypes) {
-        if (type.type_name == type_name)
-            return &type;
-    }
-    return nullptr;
-}
 
 // The standard nodes the document refers to.
 constexpr std::string_view kObjectsFolder = "i=85";
@@ -99,23 +66,41 @@ void Length_Property(pugi::xml_node root, const std::string &id, const std::stri
     node.append_child("Value").append_child("uax:UInt32").text().set(length);
 }
 
+Status Write_NodeSet(const std::vector<NodeSetVariable> &variables,
+                     const std::filesystem::path &target) {
+    const Result<std::string> document = NodeSet_Document(variables);
+    if (!document)
+        return Failure{document.error()};
+    // The writer's message names the file and the system's reason.
+    if (const Status written = Write_File_Atomic(target, *document); !written)
+        return Failure{Text(kTextNotWritten) + "\n" + written.error()};
+    return Status::Ok();
+}
+
 } // namespace
 
-std::vector<NodeSetVariable> NodeSet_Variables(const OpcUaVariableTable &table) {
+std::vector<NodeSetVariable> NodeSet_Variables(std::span<const OpcUaRowView> rows) {
     std::vector<NodeSetVariable> variables;
-    for (int number = 1; number <= kOpcUaVariableRows; ++number) {
-        const OpcUaVariable &row = table.row(number);
-        if (row.Is_Empty())
-            break;
-        if (!row.Enable)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OpcUaRowView &row = rows[i];
+        if (!Served_By_Device(row))
             continue;
-        variables.push_back({.type_name = row.Type,
-                             .length = static_cast<std::uint16_t>(Lenient_Int(row.Length, 1)),
-                             .writable = row.ReadWrite == kOpcUaReadWrite,
-                             .name = row.Name,
-                             .row = number});
+        variables.push_back(
+            {.type_name = std::string(row.Type.value_or("")),
+             .length = static_cast<std::uint16_t>(Lenient_Int(row.Length.value_or(""), 1)),
+             .writable = row.ReadWrite == kOpcUaReadWrite,
+             .name = std::string(row.Name.value_or("")),
+             .row = static_cast<int>(i) + 1});
     }
     return variables;
+}
+
+std::vector<NodeSetVariable> NodeSet_Variables(const OpcUaVariableTables &tables) {
+    // The document a save writes, read as the image compiler will read it.
+    const Result<OpcUaRowViews> saved = Parse_OPC_UA_Row_Views(tables.Document_Text());
+    if (!saved)
+        return {};
+    return NodeSet_Variables(saved->Rows_By_Name());
 }
 
 std::vector<std::string> Browse_Names(const std::vector<NodeSetVariable> &variables) {
@@ -145,7 +130,7 @@ std::vector<std::string> Browse_Names(const std::vector<NodeSetVariable> &variab
 
 Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variables) {
     for (const NodeSetVariable &variable : variables) {
-        if (!Find_Stack_Type(variable.type_name))
+        if (!Find_OPC_UA_Type(variable.type_name))
             return Failure{Text_Format(kTextUnknownType, {variable.row}) + variable.type_name};
     }
     pugi::xml_document doc;
@@ -169,8 +154,8 @@ Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variabl
         node.append_attribute("Alias").set_value(std::string(name).c_str());
         node.text().set(std::string(id).c_str());
     };
-    for (const StackType &type : kStackTypes)
-        alias(type.data_type, type.node_id);
+    for (const OpcUaType &type : kOpcUaTypes)
+        alias(type.data_type, OPC_UA_Type_Node_Id(type));
     alias("Organizes", "i=35");
     alias("HasTypeDefinition", "i=40");
     alias("HasProperty", "i=46");
@@ -190,7 +175,7 @@ Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variabl
     const std::vector<std::string> names = Browse_Names(variables);
     for (std::size_t i = 0; i < variables.size(); ++i) {
         const NodeSetVariable &variable = variables[i];
-        const StackType &type = *Find_Stack_Type(variable.type_name);
+        const OpcUaType &type = *Find_OPC_UA_Type(variable.type_name);
         const std::string id = device_id + "." + names[i];
         Reference(device_references, "HasComponent", id);
 
@@ -225,23 +210,20 @@ Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variabl
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + out.str();
 }
 
-Status Write_NodeSet_File(const OpcUaVariableTable &table, const std::filesystem::path &target) {
-    if (const Status checked = Controllo_dati(table); !checked)
-        return checked;
-    const Result<std::string> document = NodeSet_Document(NodeSet_Variables(table));
-    if (!document)
-        return Failure{document.error()};
-    if (!Write_File_Atomic(target, *document))
-        return Failure{Text(kTextNotWritten) + " " + Path_Text(target)};
-    return Status::Ok();
+Status Write_NodeSet_File(const OpcUaVariableTables &tables, const std::filesystem::path &target) {
+    if (const std::optional<CheckFailure> failure = tables.Controllo_dati())
+        return Failure{failure->message};
+    return Write_NodeSet(NodeSet_Variables(tables), target);
 }
 
 Status Export_NodeSet(const std::filesystem::path &variable_document,
                       const std::filesystem::path &target) {
-    const OpcUaLoadResult loaded = Load_OPC_UA_Variables(variable_document);
-    if (loaded.unreadable)
+    const Result<OpcUaRowViews> rows = Read_OPC_UA_Row_Views(variable_document);
+    if (!rows)
         return Failure{Text(kTextUnreadable)};
-    return Write_NodeSet_File(loaded.table, target);
+    if (const Status checked = Check_OPC_UA_Row_Views(rows->by_first_node); !checked)
+        return checked;
+    return Write_NodeSet(NodeSet_Variables(rows->Rows_By_Name()), target);
 }
 
 } // namespace gx

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/result.h"
-#include "opcua/variable_table.h"
+#include "opcua/variable_document.h"
+#include "opcua/variable_tables.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,17 +35,20 @@ inline constexpr std::string_view kNodeSetNamespaceUri = "urn:nolvex:gx114:opcua
 
 // One served variable: what the device knows of it.
 struct NodeSetVariable {
-    std::string type_name; // one of kOpcUaTypeNames
+    std::string type_name; // one of the names of kOpcUaTypes
     std::uint32_t length = 0;
     bool writable = false;
     std::string name; // UTF-8
     int row = 0;      // where it comes from, for messages: the table row or the variable number
 };
 
-// The variables the device serves from a table: the enabled rows with a type, up to the first
-// empty row (the rows a save stores). Length is read as the image compiler reads it (lenient,
-// 1 when it does not read as a number, the low 16 bits).
-std::vector<NodeSetVariable> NodeSet_Variables(const OpcUaVariableTable &table);
+// The variables the device serves from the rows of a document, as the image compiler reads
+// them: the rows whose Enable is exactly "Y", in order; Length lenient, 1 when it does not read
+// as a number, the low 16 bits. `row` is the row's number in the document.
+std::vector<NodeSetVariable> NodeSet_Variables(std::span<const OpcUaRowView> rows);
+// The variables the device will serve from the tables once they are saved: the stored rows
+// (up to the first empty Type, then the rows kept beyond the table) whose Enable box is ticked.
+std::vector<NodeSetVariable> NodeSet_Variables(const OpcUaVariableTables &tables);
 
 // The browse name of each variable, in order, unique within the device object:
 // - an empty name (after trimming) becomes "Variable_<n>", n the variable's place (1, 2, ...);
@@ -56,11 +61,12 @@ std::vector<std::string> Browse_Names(const std::vector<NodeSetVariable> &variab
 // the message naming the row and the type.
 Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variables);
 
-// The export of a table as the editor holds it: its data check first, then the document,
+// The export of the tables as the editor holds them: its data check first, then the document,
 // written whole over `target`.
-Status Write_NodeSet_File(const OpcUaVariableTable &table, const std::filesystem::path &target);
+Status Write_NodeSet_File(const OpcUaVariableTables &tables, const std::filesystem::path &target);
 
-// The export of a configuration's saved variable document (missing: no variables).
+// The export of a configuration's saved variable document as the device will serve it
+// (missing: no variables), after the check that the image compiler runs first.
 Status Export_NodeSet(const std::filesystem::path &variable_document,
                       const std::filesystem::path &target);
 

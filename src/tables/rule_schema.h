@@ -117,6 +117,9 @@ enum class RuleWalk {
 struct RuleTableSchema {
     std::string section{}; // element under the root holding the rows; empty: rows under the root
     std::string row_element = "row";
+    // Only the section's elements named `row_element` are rows (the others are passed over and
+    // not kept); false: every child element is a row, whatever its name.
+    bool named_rows_only = false;
     int tab_text = -1;        // caption of the table's tab (two-table editors)
     std::string tab_object{}; // object names of the tab page and of the grid in the window
     std::string grid_object{};
@@ -159,7 +162,16 @@ struct ExtraButton {
 struct RuleWindowTexts : RowCommandTexts {
     int caption = -1;
     int description = -1;
-    int delete_question = -1; // "Are you sure to delete the Row number "
+    int delete_question = -1; // "Are you sure to delete the Row number " (or with %d for it)
+    // The messages about the document; an editor may keep texts of its own.
+    int unreadable_shown = 3450;   // at show, the reader's reason on the next line
+    int replace_unreadable = 3451; // question at OK
+    // Question at OK, filled with the rows beyond the tables and the tables' rows.
+    int keep_surplus = 1311;
+    int not_written = -1; // at a failed save, before the writer's reason; -1: the reason alone
+    // The note at show about rows beyond the tables (RuleTables::Surplus_Rows_Note) is
+    // information, not an error.
+    bool surplus_note_information = false;
     int width = 1150;         // client size at the first show
     int height = 337;
     RowCommandSet commands{};

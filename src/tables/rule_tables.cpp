@@ -28,6 +28,7 @@ constexpr int kTextMissingAttributeEnd = 1309;
 constexpr int kTextTickRow = 1333;       // "Row %d, column \""
 constexpr int kTextTickedNotRead = 1334; // "\" is ticked here, but the device will take it ..."
 constexpr int kTextUntickedRead = 1335;  // "\" is not ticked here, but the device will take ..."
+constexpr int kTextSurplusRows = 1310;
 
 std::string Text_Or_Empty(int text) {
     return text >= 0 ? Text(text) : std::string();
@@ -288,7 +289,8 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
         int row = 0;
         for (pugi::xml_node element = section.first_child(); element;
              element = element.next_sibling()) {
-            if (element.type() != pugi::node_element)
+            if (element.type() != pugi::node_element ||
+                (schema.named_rows_only && schema.row_element != element.name()))
                 continue;
             if (++row > Row_Count(t)) {
                 if (!holder)
@@ -334,14 +336,41 @@ Status RuleTables::Load_Document(const pugi::xml_document &doc) {
 int RuleTables::Written_Rows(int table) const {
     // Rows kept beyond the table must stay beyond it: written straight after fewer rules, they
     // would be read back as rules. With kept rows every row of the table is written, the rows
-    // after the rules as they stand, so the first empty key still ends the rules.
+    // after the rules as empty new rows, so the first empty key still ends the rules.
     return Surplus_Rows(table) > 0 ? Row_Count(table) : Rule_Count(table);
+}
+
+const std::string &RuleTables::Written_Cell(int table, int row, int column, int rule_rows) const {
+    if (row <= rule_rows)
+        return Cell(table, row, column);
+    return table_schema(table).columns[static_cast<std::size_t>(column)].new_row;
 }
 
 int RuleTables::Surplus_Rows(int table) const {
     if (table < 0 || table >= Table_Count())
         return 0;
     return m_surplus_counts[static_cast<std::size_t>(table)];
+}
+
+std::vector<std::vector<std::string>> RuleTables::Surplus_Row_Cells(int table) const {
+    std::vector<std::vector<std::string>> rows;
+    if (table < 0 || table >= Table_Count())
+        return rows;
+    const RuleTableSchema &schema = table_schema(table);
+    const AttributeColumns attribute_columns(schema);
+    std::vector<const char *> values;
+    const pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(table).c_str());
+    for (pugi::xml_node kept = holder.first_child(); kept; kept = kept.next_sibling()) {
+        attribute_columns.Read(kept, values);
+        std::vector<std::string> &cells = rows.emplace_back(schema.columns.size());
+        for (std::size_t c = 1; c < schema.columns.size(); ++c) {
+            if (values[c] != nullptr)
+                cells[c] = values[c];
+            else if (!schema.columns[c].attribute.empty())
+                cells[c] = schema.columns[c].missing.value_or("");
+        }
+    }
+    return rows;
 }
 
 void RuleTables::Drop_Surplus_Rows() {
@@ -361,6 +390,9 @@ pugi::xml_node RuleTables::Surplus_Holder(int table) {
 }
 
 void RuleTables::Build_Document(pugi::xml_document &doc) const {
+    std::vector<int> rule_rows;
+    for (int t = 0; t < Table_Count(); ++t)
+        rule_rows.push_back(Rule_Count(t));
     doc.reset();
     pugi::xml_node root = doc.append_child(m_schema.root.c_str());
     for (int t = 0; t < Table_Count(); ++t) {
@@ -375,7 +407,10 @@ void RuleTables::Build_Document(pugi::xml_document &doc) const {
                 if (column.attribute.empty())
                     continue;
                 element.append_attribute(column.attribute.c_str())
-                    .set_value(Save_Cell(t, row, c, Cell(t, row, c)).c_str());
+                    .set_value(
+                        Save_Cell(t, row, c,
+                                  Written_Cell(t, row, c, rule_rows[static_cast<std::size_t>(t)]))
+                            .c_str());
             }
         }
         const pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(t).c_str());
@@ -389,6 +424,9 @@ void RuleTables::Build_Document(pugi::xml_document &doc) const {
 // The text of the document Build_Document makes, written straight from the cells: a document
 // tree of a thousand rows costs several times more to build and serialise than its text.
 std::string RuleTables::Document_Text() const {
+    std::vector<int> rule_rows;
+    for (int t = 0; t < Table_Count(); ++t)
+        rule_rows.push_back(Rule_Count(t));
     std::vector<int> rules(static_cast<std::size_t>(Table_Count()));
     std::vector<pugi::xml_node> kept(rules.size());
     std::size_t cells = 0;
@@ -432,7 +470,11 @@ std::string RuleTables::Document_Text() const {
                 out += ' ';
                 out += column.attribute;
                 out += "=\"";
-                Append_Xml_Escaped(out, Save_Cell(t, row, c, Cell(t, row, c)), XmlPlace::Attribute);
+                Append_Xml_Escaped(
+                    out,
+                    Save_Cell(t, row, c,
+                              Written_Cell(t, row, c, rule_rows[static_cast<std::size_t>(t)])),
+                    XmlPlace::Attribute);
                 out += '"';
             }
             out += "/>";
@@ -487,7 +529,7 @@ bool RuleTables::Device_Ticked(int table, int row, int column) const {
     return Is_Ticked(table, row, column, TickReader::Device);
 }
 
-std::vector<CheckFailure> RuleTables::Warnings() const {
+std::vector<CheckFailure> RuleTables::Warnings(WarningsOf of) const {
     std::vector<CheckFailure> warnings;
     for (int t = 0; t < Table_Count(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
@@ -500,13 +542,21 @@ std::vector<CheckFailure> RuleTables::Warnings() const {
         if (columns.empty())
             continue;
         const std::string tab = schema.tab_text >= 0 ? Text(schema.tab_text) + ": " : "";
+        // The device reads the value stored now, or the one a save would write (a table may
+        // write a box as the editor reads it).
+        auto device_reads = [&](int row, int c) {
+            const std::string &cell = Cell(t, row, c);
+            const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
+            return gx::Is_Ticked(column.Device_Tick(),
+                                 of == WarningsOf::Saved ? Save_Cell(t, row, c, cell) : cell);
+        };
         const int rules = Rule_Count(t);
         for (int row = 1; row <= rules; ++row) {
             // The other boxes of a row the device leaves out do not reach it.
-            const bool taken = Is_Enabled(t, row, TickReader::Device);
+            const bool taken = schema.enable_column < 0 || device_reads(row, schema.enable_column);
             for (int c : columns) {
                 const bool shown = Is_Ticked(t, row, c);
-                if (shown == Device_Ticked(t, row, c) || (!taken && c != schema.enable_column))
+                if (shown == device_reads(row, c) || (!taken && c != schema.enable_column))
                     continue;
                 const int text = shown ? kTextTickedNotRead : kTextUntickedRead;
                 CheckFailure warning{.table = t, .row = row, .column = c, .text = text};
@@ -579,11 +629,30 @@ void RuleTables::Copy_Row(int table, int row) {
 bool RuleTables::Paste_Row(int table, int row, RowQuestions &questions) {
     if (!Row_Command_Allowed(RowCommand::Paste, table, row))
         return false;
-    return Grid_Paste_Row(grid(table), row, Copied(table), questions);
+    if (!Grid_Paste_Row(grid(table), row, Copied(table), questions))
+        return false;
+    On_Row_Filled(table, row);
+    return true;
 }
 
 bool RuleTables::On_Cell_Edited(int, int, int) {
     return false;
+}
+
+void RuleTables::On_Row_Filled(int, int) {}
+
+bool RuleTables::Cell_Editable(int table, int, int column) const {
+    if (table < 0 || table >= Table_Count() || column < 1 || column >= grid(table).Column_Count())
+        return false;
+    return !grid(table).Column(column).read_only;
+}
+
+std::optional<CheckFailure> RuleTables::Save_Question() const {
+    return std::nullopt;
+}
+
+std::string RuleTables::Surplus_Rows_Note(int table) const {
+    return Text_Format(kTextSurplusRows, {Surplus_Rows(table), Row_Count(table)});
 }
 
 int RuleTables::Error_Row_Text(int table) const {

@@ -110,8 +110,13 @@ public:
     // Document rows beyond the table's rows: kept unchanged unless dropped.
     int Surplus_Rows(int table) const;
     void Drop_Surplus_Rows();
-    // The rows of a table that a save writes before its kept surplus rows.
+    // The rows of a table that a save writes before its kept surplus rows, and what it writes
+    // in a cell of them (the new-row value in the rows after the `rule_rows` rules).
     int Written_Rows(int table) const;
+    const std::string &Written_Cell(int table, int row, int column, int rule_rows) const;
+    // The kept rows of a table as cells, one per column (column 0 empty): the attribute texts
+    // as stored, a missing attribute as the column's value for a missing one (or empty).
+    std::vector<std::vector<std::string>> Surplus_Row_Cells(int table) const;
 
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;
@@ -146,14 +151,33 @@ public:
     // After the user changed a cell. Returns true when other cells changed with it (a derived
     // column), so the view shows them again.
     virtual bool On_Cell_Edited(int table, int row, int column);
+    // After a whole row was written from elsewhere (Paste Row, a CSV import): the cells the
+    // editor keeps in step with the others of the row.
+    virtual void On_Row_Filled(int table, int row);
+    // Whether the user may change a cell (typing, a list choice, a check box, a pasted block,
+    // the Delete key): by default a cell of a column that is not read-only. An editor whose
+    // cells depend on their row (a length that the row's type fixes) decides per cell. Row
+    // commands and imports move whole rows, so a cell keeps its row's answer.
+    virtual bool Cell_Editable(int table, int row, int column) const;
 
     // The editor's check: the first failure, or nothing when every enabled rule passes.
     virtual std::optional<CheckFailure> Controllo_dati() const = 0;
     // What the check lets pass but the user should know before saving: by default a finding
     // for every check cell of the rules that the device reads otherwise than the editor shows
     // it (a column with a device_tick), in table and row order. A table declares such columns;
-    // it overrides this only to add findings of its own.
-    virtual std::vector<CheckFailure> Warnings() const;
+    // it overrides this only to add findings of its own. `Stored`: the device reads the cells
+    // as they stand (the document as loaded: `gx114 check`, the window at show); `Saved`: as a
+    // save would write them (the window at OK; a table that writes a box as the editor reads
+    // it then has nothing to warn about).
+    enum class WarningsOf { Stored, Saved };
+    virtual std::vector<CheckFailure> Warnings(WarningsOf of = WarningsOf::Stored) const;
+    // A finding the user may accept, asked after the check passed and before the document is
+    // written (its message is the question; No keeps the window open on its cell); nothing by
+    // default.
+    virtual std::optional<CheckFailure> Save_Question() const;
+    // What the window tells at show about the document rows kept beyond a table (text 1310
+    // unless the editor words it its own way).
+    virtual std::string Surplus_Rows_Note(int table) const;
 
     // "Error row " of a table.
     int Error_Row_Text(int table) const;

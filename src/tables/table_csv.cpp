@@ -126,6 +126,8 @@ void Apply_Table_Csv(RuleTables &tables, int table, const std::vector<CsvImportR
                             imported ? rows[static_cast<std::size_t>(row - 1)].cells[column]
                                      : schema.columns[column].new_row);
         }
+        if (imported)
+            tables.On_Row_Filled(table, row);
     }
 }
 

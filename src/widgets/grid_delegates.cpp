@@ -17,6 +17,10 @@ const ColumnSpec *Column_Spec_Of(const QModelIndex &index) {
     return &model->Column_Spec(GridModel::Grid_Column(index));
 }
 
+bool Cell_Editable(const QModelIndex &index) {
+    return index.isValid() && index.flags().testFlag(Qt::ItemIsEditable);
+}
+
 bool GridCellDelegate::eventFilter(QObject *object, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -28,6 +32,8 @@ bool GridCellDelegate::eventFilter(QObject *object, QEvent *event) {
 
 QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const {
+    if (!Cell_Editable(index))
+        return nullptr;
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     const ColumnSpec *spec = Column_Spec_Of(index);
     if (auto *line = qobject_cast<QLineEdit *>(editor); line != nullptr && spec != nullptr) {
@@ -42,6 +48,8 @@ ListCellDelegate::ListCellDelegate(bool free_entry, QObject *parent)
 
 QWidget *ListCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                         const QModelIndex &index) const {
+    if (!Cell_Editable(index))
+        return nullptr;
     auto *combo = new QComboBox(parent);
     combo->setEditable(m_free_entry);
     combo->setInsertPolicy(QComboBox::NoInsert);

@@ -60,5 +60,8 @@ private:
 
 // The descriptor of the column of `index` when its model is a GridModel, else null.
 const ColumnSpec *Column_Spec_Of(const QModelIndex &index);
+// Whether the model lets the user change the cell now (its editability may depend on its row):
+// the delegates open no editor on any other cell.
+bool Cell_Editable(const QModelIndex &index);
 
 } // namespace gx

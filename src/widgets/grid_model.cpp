@@ -216,9 +216,9 @@ bool ColumnGridModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     const int row = Grid_Row(index);
     const int column = Grid_Column(index);
-    const ColumnSpec &spec = m_grid->Column(column);
-    if (spec.read_only)
+    if (!Editable(row, column))
         return false;
+    const ColumnSpec &spec = m_grid->Column(column);
     const std::string before = m_grid->Cell(row, column);
     if (spec.kind == ColumnKind::Check) {
         if (role != Qt::CheckStateRole)
@@ -241,10 +241,18 @@ Qt::ItemFlags ColumnGridModel::flags(const QModelIndex &index) const {
     if (!Valid_Cell(*this, index))
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    const ColumnSpec &spec = m_grid->Column(Grid_Column(index));
-    if (spec.read_only)
+    const int column = Grid_Column(index);
+    if (!Editable(Grid_Row(index), column))
         return result;
-    return result | (spec.kind == ColumnKind::Check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+    return result |
+           (m_grid->Column(column).kind == ColumnKind::Check ? Qt::ItemIsUserCheckable
+                                                              : Qt::ItemIsEditable);
+}
+
+bool ColumnGridModel::Editable(int grid_row, int grid_column) const {
+    if (m_grid->Column(grid_column).read_only)
+        return false;
+    return !m_cell_editable || m_cell_editable(grid_row, grid_column);
 }
 
 void ColumnGridModel::Copy_Row(int row, RowClipboard &clipboard) {
@@ -284,121 +292,7 @@ QString ColumnGridModel::Row_Number_Text(int grid_row) const {
     return QUtf8(m_grid->Cell(grid_row, 0));
 }
 
-// ---- CheckGridModel ------------------------------------------------------------------------
-
-CheckGridModel::CheckGridModel(CheckGrid *grid, QObject *parent)
-    : GridModel(parent), m_grid(grid) {}
-
-void CheckGridModel::Set_Grid(CheckGrid *grid) {
-    beginResetModel();
-    m_grid = grid;
-    endResetModel();
-}
-
-int CheckGridModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_grid->Last_Row();
-}
-
-int CheckGridModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_grid->Last_Column();
-}
-
-QVariant CheckGridModel::data(const QModelIndex &index, int role) const {
-    if (!Valid_Cell(*this, index))
-        return {};
-    const CheckCell &cell = m_grid->Cell(Grid_Row(index), Grid_Column(index));
-    switch (role) {
-    case Qt::DisplayRole:
-        return cell.is_check ? QVariant() : QVariant(QUtf8(cell.text));
-    case Qt::EditRole:
-        return QUtf8(cell.text);
-    case Qt::CheckStateRole:
-        return cell.is_check ? QVariant(Check_State(cell.checked)) : QVariant();
-    default:
-        return {};
-    }
-}
-
-bool CheckGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-    if (!Valid_Cell(*this, index))
-        return false;
-    const int row = Grid_Row(index);
-    const int column = Grid_Column(index);
-    const CheckCell &cell = m_grid->Cell(row, column);
-    if (cell.read_only || m_grid->Column(column).read_only)
-        return false;
-    const CheckCell before = cell;
-    if (cell.is_check) {
-        if (role != Qt::CheckStateRole)
-            return false;
-        m_grid->Set_Checked(row, column, Is_Checked_Value(value));
-    } else {
-        if (role != Qt::EditRole)
-            return false;
-        m_grid->Set_Text(row, column, Limited_Text(column, value));
-    }
-    if (!In_Change()) {
-        m_history.Record(row, column, before, m_grid->Cell(row, column));
-        emit History_Changed();
-    }
-    Notify_Edited(index);
-    return true;
-}
-
-Qt::ItemFlags CheckGridModel::flags(const QModelIndex &index) const {
-    if (!Valid_Cell(*this, index))
-        return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    const int column = Grid_Column(index);
-    const CheckCell &cell = m_grid->Cell(Grid_Row(index), column);
-    if (cell.read_only || m_grid->Column(column).read_only)
-        return result;
-    return result | (cell.is_check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
-}
-
-void CheckGridModel::Copy_Row(int row, RowClipboard &clipboard) {
-    Check_Grid_Copy_Row(*m_grid, row, clipboard);
-}
-
-bool CheckGridModel::Paste_Row(int row, bool copied, RowQuestions &questions,
-                               const RowClipboard &clipboard) {
-    Begin_Change();
-    const bool pasted = Check_Grid_Paste_Row(*m_grid, row, copied, questions, clipboard);
-    End_Change();
-    if (!pasted)
-        return false;
-    Rows_Changed(row, row);
-    return true;
-}
-
-void CheckGridModel::Insert_Row(int row, bool enable) {
-    Begin_Change();
-    Check_Grid_Insert_Row(*m_grid, row, enable);
-    Rows_Changed(row, m_grid->Last_Row());
-    End_Change();
-}
-
-void CheckGridModel::Delete_Row(int row, bool enable) {
-    Begin_Change();
-    Check_Grid_Delete_Row(*m_grid, row, enable);
-    Rows_Changed(row, m_grid->Last_Row());
-    End_Change();
-}
-
-QString CheckGridModel::Title_Text(int grid_column) const {
-    return QUtf8(m_grid->Title(grid_column));
-}
-
-QString CheckGridModel::Row_Number_Text(int grid_row) const {
-    return QUtf8(m_grid->Text(grid_row, 0));
-}
-
 void ColumnGridModel::Clear_History() {
-    m_history.Clear();
-    emit History_Changed();
-}
-
-void CheckGridModel::Clear_History() {
     m_history.Clear();
     emit History_Changed();
 }

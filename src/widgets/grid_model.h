@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/check_grid.h"
 #include "common/grid_history.h"
 #include "common/row_operations.h"
 #include "common/text_grid.h"
@@ -121,6 +120,10 @@ public:
     // The tooltip of a data cell (grid coordinates); none set: cells have no tooltip.
     using CellHint = std::function<std::string(int grid_row, int grid_column)>;
     void Set_Cell_Hint(CellHint hint) { m_cell_hint = std::move(hint); }
+    // Whether the user may change a data cell (grid coordinates), beyond the column's
+    // read-only flag; none set: every cell of a column that is not read-only.
+    using CellEditable = std::function<bool(int grid_row, int grid_column)>;
+    void Set_Cell_Editable(CellEditable editable) { m_cell_editable = std::move(editable); }
 
     const ColumnSpec &Column_Spec(int grid_column) const override {
         return m_grid->Column(grid_column);
@@ -154,57 +157,13 @@ protected:
     bool History_Redo() override { return m_history.Redo(*m_grid); }
 
 private:
+    // The column's read-only flag and the per-cell rule together.
+    bool Editable(int grid_row, int grid_column) const;
+
     ColumnGrid *m_grid; // not owned
     CellHint m_cell_hint;
+    CellEditable m_cell_editable;
     ColumnGridHistory m_history;
-};
-
-// Model of the OPC UA variable table (CheckGrid): each cell is a text or a check box.
-class CheckGridModel : public GridModel {
-    Q_OBJECT
-
-public:
-    // `grid` is not owned and must outlive the model.
-    CheckGridModel(CheckGrid *grid, QObject *parent);
-
-    CheckGrid &Grid() { return *m_grid; }
-    const CheckGrid &Grid() const { return *m_grid; }
-    void Set_Grid(CheckGrid *grid);
-
-    const ColumnSpec &Column_Spec(int grid_column) const override {
-        return m_grid->Column(grid_column);
-    }
-    int Grid_Last_Row() const override { return m_grid->Last_Row(); }
-    int Grid_Last_Column() const override { return m_grid->Last_Column(); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-    // The row commands on grid row `row`, followed by the view update.
-    void Copy_Row(int row, RowClipboard &clipboard = Row_Clipboard());
-    bool Paste_Row(int row, bool copied, RowQuestions &questions,
-                   const RowClipboard &clipboard = Row_Clipboard());
-    void Insert_Row(int row, bool enable);
-    void Delete_Row(int row, bool enable);
-
-    bool Can_Undo() const override { return m_history.Can_Undo(); }
-    bool Can_Redo() const override { return m_history.Can_Redo(); }
-    void Clear_History() override;
-
-protected:
-    QString Title_Text(int grid_column) const override;
-    QString Row_Number_Text(int grid_row) const override;
-    void History_Begin() override { m_history.Begin(*m_grid); }
-    bool History_Commit() override { return m_history.Commit(*m_grid); }
-    bool History_Undo() override { return m_history.Undo(*m_grid); }
-    bool History_Redo() override { return m_history.Redo(*m_grid); }
-
-private:
-    CheckGrid *m_grid; // not owned
-    CheckGridHistory m_history;
 };
 
 } // namespace gx

@@ -172,6 +172,33 @@ TEST(ConfigDiff, TextThatTheEditorsReadAlikeIsNoDifference) {
     EXPECT_EQ(Diff_Lines(dir / "old", dir / "new"), std::vector<std::string>{});
 }
 
+// The rows a document holds beyond its table are compared too: the editor keeps them for the
+// document. A box reads as the editor reads it ("y" ticks the variables' Enable).
+TEST(ConfigDiff, RowsBeyondTheTableAreComparedAndBoxesAsTheEditorReadsThem) {
+    const TempDir dir("gx_diff_surplus");
+    auto write = [&](const std::string &side, const std::string &enable,
+                     const std::string &last_name) {
+        std::string rows;
+        for (int row = 1; row <= 251; ++row) {
+            const std::string name = row == 251 ? last_name : "v" + std::to_string(row);
+            rows += "<row Enable=\"" + (row == 1 ? enable : std::string("Y")) +
+                    "\" Type=\"Byte\" Position=\"" + std::to_string(row) +
+                    "\" Length=\"1\" Name=\"" + name + "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>";
+        }
+        fs::create_directories(dir / side);
+        ASSERT_TRUE(Write_File_Atomic(dir / side / "OPC_UA_Server.xml",
+                                      "<OPC_UA_Server><OPC_UA_Server_Variables>" + rows +
+                                          "</OPC_UA_Server_Variables></OPC_UA_Server>")
+                        .ok());
+    };
+    write("old", "Y", "v251");
+    write("new", "y", "last");
+    EXPECT_EQ(Diff_Lines(dir / "old", dir / "new"),
+              (std::vector<std::string>{
+                  "OPC_UA_Server.xml changed",
+                  "  Definition of OPC UA Server Variables row 251>251 changed Name=v251>last"}));
+}
+
 // A document on one side only is compared with what its editor shows without it: a parameter
 // document holding the defaults adds nothing but itself.
 TEST(ConfigDiff, ADocumentOnOneSideIsComparedWithItsEditorsDefaults) {
@@ -288,8 +315,8 @@ TEST(ConfigDiff, AScopeLeavesOutDocumentsAndFields) {
     const TempDir dir("gx_diff_scope");
     ConfigurationFixture old_config;
     ConfigurationFixture new_config = old_config;
-    (*new_config.variables)[1].Mnemonic = "mbar";
-    (*new_config.variables)[1].Position = "6";
+    (*new_config.variables)[1]["Mnemonic"] = "mbar";
+    (*new_config.variables)[1]["Position"] = "6";
     (*new_config.modbus_read)[0]["Port"] = "503";
     old_config.Write(dir / "old");
     new_config.Write(dir / "new");

@@ -3,8 +3,11 @@
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
+#include "device/device_image.h"
+#include "opcua/nodeset_export.h"
 #include "project/project_context.h"
 #include "support/temp_dir.h"
+#include "text/text_table.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -100,6 +103,40 @@ protected:
     const fs::path m_dir = m_temp.path();
 };
 
+// The map shows what the device will serve, as the image and the NodeSet export do: only the
+// Enable that the device reads as ticked counts, whatever the editor shows ticked.
+TEST_F(DataMapFolder, TheImageTheMapAndTheNodeSetServeTheSameVariables) {
+    Texts().Fill_Default_Texts();
+    Write_OPC_UA(R"(<row Enable="Y" Type="Byte" Position="0" Length="1" Name="served"/>)"
+                 R"(<row Enable="y" Type="Byte" Position="1" Length="1" Name="lower"/>)"
+                 R"(<row Type="Byte" Position="2" Length="1" Name="missing"/>)"
+                 R"(<row Enable=" Y" Type="Byte" Position="3" Length="1" Name="blank"/>)");
+    const Result<DeviceImage> image = Compile_Device_Image(m_dir);
+    ASSERT_TRUE(image.ok()) << image.error();
+    ASSERT_EQ(image->server.Variables.size(), 1u);
+    EXPECT_EQ(image->server.Variables[0].Name, "served");
+
+    EXPECT_EQ(Lines(Build_Data_Map(m_dir)),
+              std::vector<std::string>{"0\t0\tTFOPC_UA_Server_Access:1\t1\tserved"});
+
+    const fs::path nodeset = m_dir / "model.xml";
+    ASSERT_TRUE(Export_NodeSet(m_dir / "OPC_UA_Server.xml", nodeset).ok());
+    const std::string exported = *Read_File_Bytes(nodeset);
+    EXPECT_NE(exported.find("BrowseName=\"1:served\""), std::string::npos);
+    for (const char *name : {"lower", "missing", "blank"})
+        EXPECT_EQ(exported.find(name), std::string::npos) << name;
+
+    // The editor ticks all four; its save writes what it shows, and then all four are served.
+    OpcUaVariableTables tables;
+    ASSERT_TRUE(tables.Load(ProjectContext(m_dir)).ok());
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_TRUE(tables.Is_Ticked(0, row, OpcUaVariableTables::kEnable)) << row;
+    ASSERT_TRUE(tables.Save(m_dir / "OPC_UA_Server.xml").ok());
+    EXPECT_EQ(Compile_Device_Image(m_dir)->server.Variables.size(), 4u);
+    EXPECT_EQ(Build_Data_Map(m_dir).spans.size(), 4u);
+    EXPECT_EQ(NodeSet_Variables(tables).size(), 4u);
+}
+
 TEST_F(DataMapFolder, EmptyFolderHasNoSpansAndNoProblems) {
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_TRUE(map.spans.empty());
@@ -181,6 +218,9 @@ TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
                               "0\t1\tTFOPC_UA_Server_Access:1\t1\tspeed",
                               "10\t10\tTFOPC_UA_Server_Access:1\t3\tflags",
+                              // the device serves every row of the document whose Enable is
+                              // "Y", an empty Type too
+                              "900\t900\tTFOPC_UA_Server_Access:1\t4\tafter the end",
                               "0\t5\tTFModbus_TCP_Master_Set_Access:1\t1\tregs",
                               "6\t8\tTFModbus_TCP_Master_Set_Access:1\t2\tcoils",
                               "200\t203\tTFMQTT_Set_Topic:1\t1\tlevel",
@@ -393,12 +433,14 @@ TEST(DataMapSchemas, EverySpanNamesColumnsOfItsTable) {
         }
     }
     // Every rule table of the family places its rules but the DeviceNet network, whose bytes
-    // the offset document places.
+    // the offset document places, and the OPC UA variables, which the map reads as the device
+    // serves them.
     int rule_tables = 0;
     for (const EditorDescriptor &editor : Editors())
-        if (editor.tables != nullptr)
+        if (editor.tables != nullptr && editor.window != "TFDNet" &&
+            editor.window != "TFOPC_UA_Server_Access")
             rule_tables += editor.tables()->Table_Count();
-    EXPECT_EQ(tables_with_spans, rule_tables - 1);
+    EXPECT_EQ(tables_with_spans, rule_tables);
 }
 
 // A broken document must not make the map grow without bound: a span of two thousand million

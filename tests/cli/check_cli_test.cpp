@@ -55,7 +55,8 @@ TEST(CheckCommand, TheImageChecksOfTheVariableTable) {
 TEST(CheckCommand, UnreadableAndIncompleteDocumentsFail) {
     const ToolOutput r = Run_Tool("check " + Fixture("incomplete"));
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find("ModbusM_SetAccess.xml cannot be read: Malformed XML"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ModbusM_SetAccess.xml cannot be read: Malformed XML"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("ModbusTCPM_SetAccess.xml: Error!! The document is incomplete: row 1 of "
                          "Modbus_Write lacks the attribute Port. That row and the rows after it "
                          "were not loaded.\n"),
@@ -105,6 +106,42 @@ TEST(CheckCommand, WarningsFollowTheDocumentsLineAndKeepTheExitCode) {
                          "CAN_Rec_Frames.xml: warning: Modbus Read: Row 3, column \"OnTimer\" is "
                          "not ticked here, but the device will take it as ticked.\n");
     EXPECT_EQ(err.str(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The OPC UA editor ticks every Enable but "N"; the device serves only an exact "Y". A stored
+// document of "Y", "y", a missing Enable and " Y" passes the check with a warning for each row
+// the device leaves out, and the map lists the one variable the device serves.
+TEST(CheckCommand, OpcUaEnableReadOtherwiseByTheDeviceIsAWarning) {
+    const gx::test::TempDir dir("gx_check_opcua_enable");
+    std::string rows;
+    int position = 0;
+    for (const char *enable : {"Enable=\"Y\" ", "Enable=\"y\" ", "", "Enable=\" Y\" "}) {
+        rows += std::string("<row ") + enable + "Type=\"Int16\" Position=\"" +
+                std::to_string(position) + "\" Length=\"2\" Name=\"v" + std::to_string(position) +
+                "\" ReadWrite=\"Read/Write\"/>";
+        position += 2;
+    }
+    ASSERT_TRUE(gx::Write_File_Atomic(dir / "OPC_UA_Server.xml",
+                                      "<OPC_UA_Server><OPC_UA_Server_Variables>" + rows +
+                                          "</OPC_UA_Server_Variables></OPC_UA_Server>")
+                    .ok());
+    const gx::test::ToolOutput check =
+        gx::test::Run_Tool("check " + gx::test::Quoted(dir.path().string()));
+    EXPECT_EQ(check.exit_code, 0);
+    std::string expected = "OPC_UA_Server.xml: OK\n";
+    for (int row = 2; row <= 4; ++row)
+        expected += "OPC_UA_Server.xml: warning: Row " + std::to_string(row) +
+                    ", column \"Enable\" is ticked here, but the device will take it as not "
+                    "ticked.\n";
+    EXPECT_EQ(check.out, expected);
+    const gx::test::ToolOutput map =
+        gx::test::Run_Tool("map " + gx::test::Quoted(dir.path().string()));
+    EXPECT_EQ(map.out.rfind("0\t1\tTFOPC_UA_Server_Access:1\t1\tv0\n", 0), 0u) << map.out;
+    EXPECT_EQ(map.out.find("\tv2\n"), std::string::npos) << map.out;
 }
 
 } // namespace

@@ -48,7 +48,7 @@ std::vector<DiffCase> Diff_Cases() {
          1,
          "ParGen.xml: changed\n"
          "  OPC UA Server / Port (OPC_UA_Server_Port): \"4840\" \u2192 \"4841\"\n"},
-        {"ChangedCell", [](Config &, Config &b) { (*b.variables)[1].Name = "Pressure 2"; }, 1,
+        {"ChangedCell", [](Config &, Config &b) { (*b.variables)[1]["Name"] = "Pressure 2"; }, 1,
          "OPC_UA_Server.xml: changed\n" + kVariables +
              "2, Name: \"Pressure\" \u2192 \"Pressure 2\"\n"},
         {"AddedRow",
@@ -96,8 +96,8 @@ std::vector<DiffCase> Diff_Cases() {
         // Values are quoted, with what a line could not show escaped.
         {"ValuesAreQuoted",
          [](Config &, Config &b) {
-             (*b.variables)[0].Name = "Say \"hi\"\\now";
-             (*b.variables)[0].Mnemonic = "tab\there";
+             (*b.variables)[0]["Name"] = "Say \"hi\"\\now";
+             (*b.variables)[0]["Mnemonic"] = "tab\there";
          },
          1,
          "OPC_UA_Server.xml: changed\n" + kVariables +
@@ -133,7 +133,7 @@ TEST(DiffJson, OneObjectWithEveryDocumentAndItsChanges) {
     ConfigurationFixture old_config;
     ConfigurationFixture new_config;
     new_config.parameters->OPC_UA_Server_Port = "4841";
-    (*new_config.variables)[1].Name = "Pre\"ss\\ure\t2";
+    (*new_config.variables)[1]["Name"] = "Pre\"ss\\ure\t2";
     new_config.variables->push_back(
         ConfigurationFixture::Variable("Byte", "6", "1", "B", "Read Only"));
     old_config.Write(dir / "old");
@@ -251,7 +251,7 @@ TEST(DiffCommand, TwoVersionsOfOneDocument) {
     const TempDir dir("gx_diff_cli_files");
     ConfigurationFixture old_config;
     ConfigurationFixture new_config;
-    (*new_config.variables)[1].Name = "Pressure 2";
+    (*new_config.variables)[1]["Name"] = "Pressure 2";
     old_config.Write(dir / "old");
     new_config.Write(dir / "new");
     const std::string expected = "OPC_UA_Server.xml: changed\n" + kVariables +
@@ -338,11 +338,11 @@ TEST(DiffDevice, AConfigurationAgainstTheImagesOfASimulatedDevice) {
     const std::string device = "127.0.0.1:" + std::to_string(sim.Port());
 
     ConfigurationFixture local = on_device;
-    (*local.variables)[1].Name = "Pressure 2";
-    (*local.variables)[1].Mnemonic = "mbar";
-    OpcUaVariable spare =
+    (*local.variables)[1]["Name"] = "Pressure 2";
+    (*local.variables)[1]["Mnemonic"] = "mbar";
+    ConfigurationFixture::Rule spare =
         ConfigurationFixture::Variable("Int64", "1999", "8", "Spare", "Read Only");
-    spare.Enable = false;
+    spare["Enable"] = "N";
     local.variables->insert(local.variables->begin() + 1, spare);
     local.Write(dir / "local");
 

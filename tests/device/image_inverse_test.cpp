@@ -6,7 +6,7 @@
 #include "common/little_endian.h"
 #include "device/device_image.h"
 #include "device/image_check.h"
-#include "opcua/variable_document.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_document.h"
 #include "project/project_files.h"
 #include "support/temp_dir.h"
@@ -247,22 +247,16 @@ TEST(RebuildTest, TheEditorsLoadWhatTheyHadSaved) {
     EXPECT_EQ(gx::Parameters_From_Values(gx::Parse_ParGen_Values(rebuilt->par_gen_xml)), original);
 
     EXPECT_EQ(rebuilt->variable_count, 2u);
-    const gx::OpcUaVariable &label = rebuilt->table.row(1);
-    EXPECT_TRUE(label.Enable);
-    EXPECT_EQ(label.Type, "String");
-    EXPECT_EQ(label.Position, "20");
-    EXPECT_EQ(label.Length, "32");
-    EXPECT_EQ(label.Name, "Label \xC3\xA9");
-    EXPECT_EQ(label.ReadWrite, "Read/Write");
-    EXPECT_EQ(label.Mnemonic, "");
-    const gx::OpcUaVariable &wide = rebuilt->table.row(2);
-    EXPECT_EQ(wide.Type, "Int64");
-    EXPECT_EQ(wide.Position, "100");
-    EXPECT_EQ(wide.Name, "");
-    EXPECT_EQ(wide.ReadWrite, "Read Only");
-    EXPECT_TRUE(rebuilt->table.row(3).Is_Empty());
+    using V = gx::OpcUaVariableTables;
+    const V &tables = *rebuilt->variables;
+    EXPECT_EQ(tables.grid(0).Row_Texts(1),
+              (std::vector<std::string>{"Y", "String", "20", "32", "Label \xC3\xA9", "Read/Write",
+                                        ""}));
+    EXPECT_EQ(tables.grid(0).Row_Texts(2),
+              (std::vector<std::string>{"Y", "Int64", "100", "8", "", "Read Only", ""}));
+    EXPECT_EQ(tables.Rule_Count(0), 2);
     // The document is the variable window's own.
-    EXPECT_EQ(rebuilt->opc_ua_xml, gx::OPC_UA_Document_Text(rebuilt->table));
+    EXPECT_EQ(rebuilt->opc_ua_xml, tables.Document_Text());
 }
 
 // Values the device holds that its editors would refuse: the documents are still written as
@@ -286,7 +280,7 @@ TEST(RebuildTest, ValuesTheEditorsRefuseAreWarnedAbout) {
               "the variable window's check, which gx114 compile runs too, refuses the rebuilt "
               "OPC_UA_Server.xml: " +
                   gx::Text_Format(1427, {1, 2000}));
-    EXPECT_EQ(rebuilt->table.row(1).Position, "2500");
+    EXPECT_EQ(rebuilt->variables->Cell(0, 1, gx::OpcUaVariableTables::kPosition), "2500");
 }
 
 // A well-formed image of the starting block and a variable area, to damage in each case.

@@ -1,15 +1,17 @@
 // The OPC UA types as the gateway knows them, written out once here from the device's own
 // description: the order of the editor's drop-down list, the Length each type sets and whether
 // it stays editable, the type code the variable area holds (the built-in data type identifier
-// minus one) and the data type a NodeSet model gives it. The editor, the image compiler and the
-// NodeSet export each read a type; this table holds all three to the same answer.
+// minus one) and the data type a NodeSet model gives it. The editor, the check, the image
+// compiler and the NodeSet export all read the one type table; this test holds it to the
+// device's answer.
 
 #include "device/device_image.h"
 #include "opcua/nodeset_export.h"
-#include "opcua/variable_table.h"
+#include "opcua/variable_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,12 +47,24 @@ TEST(OpcUaTypeTable, TheDropDownListsEveryTypeInTheDevicesOrder) {
 TEST(OpcUaTypeTable, EditorCompilerAndNodeSetAgreeOnEveryType) {
     for (const TypeCase &type : kTypes) {
         SCOPED_TRACE(type.name);
-        const OpcUaTypeRule *rule = Find_OPC_UA_Type(type.name);
+        const OpcUaType *rule = Find_OPC_UA_Type(type.name);
         ASSERT_NE(rule, nullptr);
-        EXPECT_EQ(rule->length, type.length);
+        EXPECT_EQ(std::to_string(rule->length), type.length);
         EXPECT_EQ(rule->length_editable, type.length_editable);
         EXPECT_EQ(Type_Code(type.name), type.code);
         EXPECT_EQ(Type_Name(type.code), type.name);
+
+        // The editor's Type list offers it, and choosing it sets the Length and its editability.
+        OpcUaVariableTables tables;
+        const SharedListItems &items =
+            tables.table_schema(0).columns[OpcUaVariableTables::kType].items;
+        ASSERT_TRUE(items);
+        EXPECT_NE(std::find(items->begin(), items->end(), type.name), items->end());
+        tables.Set_Cell(0, 1, OpcUaVariableTables::kType, type.name);
+        tables.On_Cell_Edited(0, 1, OpcUaVariableTables::kType);
+        EXPECT_EQ(tables.Cell(0, 1, OpcUaVariableTables::kLength), type.length);
+        EXPECT_EQ(tables.Cell_Editable(0, 1, OpcUaVariableTables::kLength),
+                  type.length_editable);
 
         const auto document = NodeSet_Document(
             {NodeSetVariable{.type_name = type.name, .length = 10, .name = "V", .row = 1}});
@@ -70,6 +84,9 @@ TEST(OpcUaTypeTable, OtherTextsAreNoType) {
         EXPECT_EQ(Find_OPC_UA_Type(text), nullptr);
         EXPECT_EQ(Type_Code(text), 0u);
     }
+    // The codes between the types' codes name no type.
+    for (std::uint32_t code : {12u, 13u, 15u})
+        EXPECT_EQ(Type_Name(code), "") << code;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "device/reachability.h"
 #include "device/update_job.h"
 #include "lossy_proxy.h"
-#include "opcua/variable_document.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_document.h"
 #include "platform/echo_client.h"
 #include "project/app_state.h"
@@ -327,8 +327,8 @@ protected:
 };
 
 TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
-    gx::OpcUaVariableTable table;
-    gx::Reset(table);
+    using V = gx::OpcUaVariableTables;
+    V tables;
     const char *rows[][6] = {{"Int16", "0", "", "Temperature", "Read Only", "Y"},
                              {"Float", "2", "", "Setpoint", "Read/Write", "Y"},
                              {"Double", "6", "", "Spare", "Read/Write", "N"},
@@ -337,18 +337,17 @@ TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
                              {"ByteString", "30", "4", "Raw", "Read Only", "Y"},
                              {"Boolean", "34", "", "", "Read Only", "Y"}};
     for (int i = 0; i < 7; ++i) {
-        gx::OpcUaVariable &row = table.row(i + 1);
-        row.Type = rows[i][0];
-        gx::VarSetLength(row, row.Type);
-        row.Position = rows[i][1];
+        const int row = i + 1;
+        tables.Set_Cell(0, row, V::kType, rows[i][0]);
+        tables.VarSetLength(row, rows[i][0]);
+        tables.Set_Cell(0, row, V::kPosition, rows[i][1]);
         if (*rows[i][2] != '\0')
-            row.Length = rows[i][2];
-        row.Name = rows[i][3];
-        row.ReadWrite = rows[i][4];
-        row.Enable = std::string(rows[i][5]) == "Y";
+            tables.Set_Cell(0, row, V::kLength, rows[i][2]);
+        tables.Set_Cell(0, row, V::kName, rows[i][3]);
+        tables.Set_Cell(0, row, V::kReadWrite, rows[i][4]);
+        tables.Set_Cell(0, row, V::kEnable, rows[i][5]);
     }
-    ASSERT_TRUE(
-        gx::Save_OPC_UA_Variables(table, m_state.files.path(gx::ProjectFile::OPC_UA_Server)).ok());
+    ASSERT_TRUE(tables.Save(m_state.files.path(gx::ProjectFile::OPC_UA_Server)).ok());
     ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
     Write_Job(2, false);
     ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");

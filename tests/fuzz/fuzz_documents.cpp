@@ -10,7 +10,7 @@
 #include "device/image_decoder.h"
 #include "modbus/modbus_master.h"
 #include "opcua/variable_document.h"
-#include "opcua/variable_table.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "project/project_files.h"
@@ -37,27 +37,6 @@ void Parameters(std::string_view xml) {
         std::abort();
 }
 
-void Variables(std::string_view xml) {
-    const auto rows = gx::Parse_OPC_UA_Document_Rows(xml, gx::OpcUaRootLookup::First_Node);
-    if (!rows)
-        return;
-    gx::OpcUaVariableTable table;
-    gx::Reset(table);
-    std::vector<gx::OpcUaDocumentRow> surplus;
-    gx::Fill_OPC_UA_Table(table, *rows, &surplus);
-    (void)gx::Controllo_dati(table);
-    const std::string saved = gx::OPC_UA_Document_Text(table, surplus);
-    const auto reread = gx::Parse_OPC_UA_Document_Rows(saved, gx::OpcUaRootLookup::First_Node);
-    if (!reread)
-        std::abort();
-    gx::OpcUaVariableTable again;
-    gx::Reset(again);
-    std::vector<gx::OpcUaDocumentRow> again_surplus;
-    gx::Fill_OPC_UA_Table(again, *reread, &again_surplus);
-    if (gx::OPC_UA_Document_Text(again, again_surplus) != saved)
-        std::abort();
-}
-
 template <typename Tables> void Rule_Tables(std::string_view xml) {
     static Tables tables;
     const auto doc = gx::Load_Xml_Text(xml);
@@ -69,6 +48,14 @@ template <typename Tables> void Rule_Tables(std::string_view xml) {
     const auto reread = gx::Load_Xml_Text(saved);
     if (!reread || !tables.Load_Document(**reread) || tables.Document_Text() != saved)
         std::abort();
+}
+
+// The variables: the editor's tables as every rule table's, and the rows as the image compiler
+// and the check before it read them.
+void Variables(std::string_view xml) {
+    Rule_Tables<gx::OpcUaVariableTables>(xml);
+    if (const auto views = gx::Parse_OPC_UA_Row_Views(xml))
+        (void)gx::Check_OPC_UA_Row_Views(views->by_first_node);
 }
 
 // The image compiler reads the documents from a configuration folder, as the update step does.

@@ -25,27 +25,28 @@ NodeSetVariable Variable(std::string type, std::string name, bool writable = fal
             .row = 0};
 }
 
+using V = gx::OpcUaVariableTables;
+
 class NodeSetExportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gx::Texts().Fill_Default_Texts();
-        gx::Reset(m_table);
-    }
+    void SetUp() override { gx::Texts().Fill_Default_Texts(); }
 
+    void Set(int row, int column, const std::string &text) {
+        m_table.Set_Cell(0, row, column, text);
+    }
     void Row(int number, const std::string &type, const std::string &name,
              const std::string &access, const std::string &length = "") {
-        gx::OpcUaVariable &row = m_table.row(number);
-        row.Type = type;
-        gx::VarSetLength(row, type);
-        row.Position = std::to_string(number * 10);
+        Set(number, V::kType, type);
+        m_table.VarSetLength(number, type);
+        Set(number, V::kPosition, std::to_string(number * 10));
         if (!length.empty())
-            row.Length = length;
-        row.Name = name;
-        row.ReadWrite = access;
+            Set(number, V::kLength, length);
+        Set(number, V::kName, name);
+        Set(number, V::kReadWrite, access);
     }
 
     const gx::test::TempDir m_dir{"gx_nodeset"};
-    gx::OpcUaVariableTable m_table;
+    V m_table;
 };
 
 struct NameCase {
@@ -88,9 +89,10 @@ TEST_F(NodeSetExportTest, TheServedRowsAreTheEnabledTypedRowsUpToTheFirstEmptyRo
     Row(1, "Int16", "A", "Read Only");
     Row(2, "String", "B", "Read/Write", "32");
     Row(3, "Float", "C", "Read/Write");
-    m_table.row(3).Enable = false;
+    Set(3, V::kEnable, "N");
     Row(4, "ByteString", "D", "", "abc");
-    m_table.row(4).ReadWrite = "";
+    Set(4, V::kEnable, "y"); // ticked: a save writes "Y"
+    Set(4, V::kReadWrite, "");
     Row(6, "Byte", "after the gap", "Read/Write");
     const std::vector<NodeSetVariable> variables = gx::NodeSet_Variables(m_table);
     ASSERT_EQ(variables.size(), 3u);
@@ -120,11 +122,22 @@ TEST_F(NodeSetExportTest, TheTableCheckRunsFirstAndAFailureLeavesTheFileAlone) {
     const fs::path target = m_dir / "model.xml";
     ASSERT_TRUE(gx::Write_File_Atomic(target, "earlier export").ok());
     Row(1, "Int16", "A", "Read Only");
-    m_table.row(1).Position = "2000";
+    Set(1, V::kPosition, "2000");
     const gx::Status written = gx::Write_NodeSet_File(m_table, target);
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error(), "Error row 1!! Position Must be Between 0 and 2000");
     EXPECT_EQ(*gx::Read_File_Bytes(target), "earlier export");
+}
+
+// A file that cannot be written says why: the target is a folder.
+TEST_F(NodeSetExportTest, AFailedWriteGivesTheReason) {
+    Row(1, "Int16", "a", "Read/Write");
+    const fs::path target = m_dir / "model.xml";
+    fs::create_directories(target / "inside");
+    const gx::Status written = gx::Write_NodeSet_File(m_table, target);
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().find("model.xml"), std::string::npos) << written.error();
+    EXPECT_NE(written.error().find("Is a directory"), std::string::npos) << written.error();
 }
 
 TEST_F(NodeSetExportTest, AnUnreadableDocumentExportsNothing) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modbus/modbus_master.h"
-#include "opcua/variable_document.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_document.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 namespace gx::test {
 
-// A small configuration held as the editors hold it (a parameter set, the variable table, the
+// A small configuration held as the editors hold it (a parameter set, the variables, the
 // Modbus TCP master rules) and written into a folder with the editors' own document writers,
 // so that comparisons see documents exactly as the configurator writes them. A test changes
 // the fields it is about and writes the two versions.
@@ -22,7 +22,7 @@ struct ConfigurationFixture {
     using Rule = std::map<std::string, std::string>; // attribute -> cell text
 
     std::optional<ParameterSet> parameters = Base_Parameters();
-    std::optional<std::vector<OpcUaVariable>> variables = Base_Variables();
+    std::optional<std::vector<Rule>> variables = Base_Variables();
     std::optional<std::vector<Rule>> modbus_read =
         std::vector<Rule>{Read_Rule("192.168.1.125", "Level"), Read_Rule("192.168.1.126", "Flow")};
     std::optional<std::vector<Rule>> modbus_write =
@@ -34,19 +34,18 @@ struct ConfigurationFixture {
         return set;
     }
 
-    static OpcUaVariable Variable(std::string type, std::string position, std::string length,
-                                  std::string name, std::string access, std::string mnemonic = {}) {
-        OpcUaVariable row;
-        row.Type = std::move(type);
-        row.Position = std::move(position);
-        row.Length = std::move(length);
-        row.Name = std::move(name);
-        row.ReadWrite = std::move(access);
-        row.Mnemonic = std::move(mnemonic);
-        return row;
+    static Rule Variable(std::string type, std::string position, std::string length,
+                         std::string name, std::string access, std::string mnemonic = {}) {
+        return {{"Enable", "Y"},
+                {"Type", std::move(type)},
+                {"Position", std::move(position)},
+                {"Length", std::move(length)},
+                {"Name", std::move(name)},
+                {"ReadWrite", std::move(access)},
+                {"Mnemonic", std::move(mnemonic)}};
     }
 
-    static std::vector<OpcUaVariable> Base_Variables() {
+    static std::vector<Rule> Base_Variables() {
         return {Variable("Int16", "0", "2", "Temperature", "Read/Write"),
                 Variable("Float", "2", "4", "Pressure", "Read Only", "bar")};
     }
@@ -82,11 +81,9 @@ struct ConfigurationFixture {
             ASSERT_TRUE(Save_ParGen(*parameters, dir / "ParGen.xml").ok());
         }
         if (variables) {
-            OpcUaVariableTable table;
-            Reset(table);
-            for (std::size_t i = 0; i < variables->size(); ++i)
-                table.rows[i] = (*variables)[i];
-            ASSERT_TRUE(Save_OPC_UA_Variables(table, dir / "OPC_UA_Server.xml").ok());
+            OpcUaVariableTables tables;
+            Put(tables, 0, variables);
+            ASSERT_TRUE(tables.Save(dir / "OPC_UA_Server.xml").ok());
         }
         if (modbus_read || modbus_write) {
             ModbusTCPMasterTables tables;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "opcua/variable_document.h"
+#include "opcua/variable_tables.h"
 #include "params/par_gen_document.h"
 
 #include <gtest/gtest.h>
@@ -27,24 +27,20 @@ inline void Write_Plant_Configuration(const std::filesystem::path &dir,
     set.NTP_Poll_Time = "600";
     ASSERT_TRUE(Save_ParGen(set, dir / "ParGen.xml").ok());
 
-    OpcUaVariableTable table;
-    Reset(table);
+    using V = OpcUaVariableTables;
+    V tables;
     const char *rows[][5] = {{"Int16", "0", "2", "Temperature", "Read Only"},
                              {"Float", "2", "4", "Setpoint", "Read/Write"},
                              {"String", "6", "32", "Label \xC3\xA9", "Read/Write"},
                              {"Boolean", "38", "1", "", "Read Only"}};
     for (int i = 0; i < 4; ++i) {
-        OpcUaVariable &row = table.row(i + 1);
-        row.Type = rows[i][0];
-        VarSetLength(row, row.Type);
-        row.Position = rows[i][1];
-        row.Length = rows[i][2];
-        row.Name = rows[i][3];
-        row.ReadWrite = rows[i][4];
-        row.Mnemonic = mnemonic;
+        const int row = i + 1;
+        for (int column : {V::kType, V::kPosition, V::kLength, V::kName, V::kReadWrite})
+            tables.Set_Cell(0, row, column, rows[i][column - V::kType]);
+        tables.Set_Cell(0, row, V::kMnemonic, mnemonic);
     }
-    table.row(2).Enable = false;
-    ASSERT_TRUE(Save_OPC_UA_Variables(table, dir / "OPC_UA_Server.xml").ok());
+    tables.Set_Cell(0, 2, V::kEnable, "N");
+    ASSERT_TRUE(tables.Save(dir / "OPC_UA_Server.xml").ok());
 }
 
 } // namespace gx::test

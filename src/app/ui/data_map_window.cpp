@@ -2,7 +2,6 @@
 
 #include "app/ui/window_registry.h"
 #include "devicenet/ui/define_offset_window.h"
-#include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "tables/ui/rule_table_window.h"
 #include "widgets/qt_text.h"
@@ -219,8 +218,6 @@ void TFDataMap::Open_Editor(int span) {
     const QString window = QUtf8(s.window);
     if (auto *editor = m_registry.Get<RuleTableWindow>(window))
         editor->Show_Row_At_Next_Show(s.table, s.row);
-    if (auto *variables = m_registry.Get<TFOPC_UA_Server_Access>(window))
-        variables->Show_Row_At_Next_Show(s.row);
     if (auto *offsets = m_registry.Get<TFDefOffset>(window))
         offsets->Show_Slave_At_Next_Show(s.table, s.row);
     if (QDialog *dialog = m_registry.Dialog(window)) {

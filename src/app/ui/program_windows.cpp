@@ -73,7 +73,7 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
          }},
         {"TFParGen", [](WindowContext &c) { Add(c.registry, new TFParGen(c.state, c.parent)); }},
         {"TFOPC_UA_Server_Access",
-         [](WindowContext &c) { Add(c.registry, new TFOPC_UA_Server_Access(c.state, c.parent)); }},
+         [](WindowContext &c) { Add(c.registry, Make_OPC_UA_Server_Access(c.state, c.parent)); }},
         {"TFBoot",
          [](WindowContext &c) {
              TFBoot *boot = Add(c.registry, new TFBoot(c.state, c.platform, c.parent));

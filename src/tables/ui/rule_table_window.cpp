@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "project/model_profile.h"
 #include "tables/table_csv.h"
+#include "text/text_table.h"
 #include "widgets/csv_import_question.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
@@ -38,25 +39,23 @@ QString Caption(int text) {
 constexpr int kTextSaveAnyway = 1336;
 constexpr std::size_t kWarningsShown = 10; // lines of the question; "..." stands for the rest
 
-// The question asked before saving a table with such boxes: one line per box, then whether
-// to save anyway.
-QString Warnings_Question(const std::vector<CheckFailure> &warnings) {
-    QString question;
+// One line per such box, the first kWarningsShown of them.
+QString Warning_Lines(const std::vector<CheckFailure> &warnings) {
+    QString lines;
     for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
-        question += QUtf8(warnings[i].message) + '\n';
+        lines += QUtf8(warnings[i].message) + '\n';
     if (warnings.size() > kWarningsShown)
-        question += "...\n";
-    return question + '\n' + QText(kTextSaveAnyway);
+        lines += "...\n";
+    return lines;
+}
+
+// The question asked before saving a table with such boxes: the lines, then whether to save
+// anyway.
+QString Warnings_Question(const std::vector<CheckFailure> &warnings) {
+    return Warning_Lines(warnings) + '\n' + QText(kTextSaveAnyway);
 }
 
 } // namespace
-
-// Texts of the rows that a document holds beyond the tables.
-constexpr int kTextSurplusRowsShown = 1310;
-constexpr int kTextKeepSurplusRows = 1311;
-// Texts of a document that could not be read at show.
-constexpr int kTextUnreadableShown = 3450;
-constexpr int kTextReplaceUnreadable = 3451;
 
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
                                  const QString &name, QWidget *parent)
@@ -72,6 +71,8 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
         auto *model = new ColumnGridModel(&m_tables->grid(t), this);
         model->Set_Cell_Hint(
             [this, t](int row, int column) { return m_tables->Cell_Hint(t, row, column); });
+        model->Set_Cell_Editable(
+            [this, t](int row, int column) { return m_tables->Cell_Editable(t, row, column); });
         connect(model, &GridModel::Cell_Edited, this, [this, t](int row, int column) {
             if (m_tables->On_Cell_Edited(t, row, column))
                 Refresh_Table(t);
@@ -348,25 +349,35 @@ void RuleTableWindow::FormShow() {
         Show_Table_Row(m_next_show_table, m_next_show_row);
     m_next_show_table = -1;
     m_views.front()->setFocus();
+    const RuleWindowTexts &texts = m_tables->schema().window;
     QStringList messages;
+    QStringList notes; // information, after the errors
     if (m_tables->Document_Unreadable())
-        messages << QText(kTextUnreadableShown) + "\n" + QUtf8(loaded.error());
+        messages << QText(texts.unreadable_shown) + "\n" + QUtf8(loaded.error());
     else if (!loaded)
         messages << QUtf8(loaded.error());
     for (const std::string &note : m_tables->Show_Notes())
         messages << QUtf8(note);
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
-        if (const int surplus = m_tables->Surplus_Rows(t); surplus > 0)
-            messages << QText_Format(kTextSurplusRowsShown, {surplus, m_tables->Row_Count(t)});
+        if (m_tables->Surplus_Rows(t) > 0)
+            (texts.surplus_note_information ? notes : messages)
+                << QUtf8(m_tables->Surplus_Rows_Note(t));
     }
+    // Boxes of the document as stored that the device reads otherwise than the table shows
+    // them: told once at show (OK asks again only where a save would not settle them).
+    if (const std::vector<CheckFailure> stored = m_tables->Warnings(); !stored.empty())
+        notes << Warning_Lines(stored).trimmed();
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
         m_tables->grid(t).Mark_Unchanged(); // Cancel asks only when a cell differs from this
         m_models[static_cast<std::size_t>(t)]->Clear_History(); // undo reaches back to this show
     }
-    if (!messages.isEmpty()) {
-        QTimer::singleShot(0, this, [this, messages] {
+    if (!messages.isEmpty() || !notes.isEmpty()) {
+        // After the window is up, so that a message stands in front of the table it explains.
+        QTimer::singleShot(0, this, [this, messages, notes] {
             for (const QString &message : messages)
                 Show_Error(this, message);
+            for (const QString &note : notes)
+                Show_Information(this, note);
         });
     }
 }
@@ -380,7 +391,7 @@ bool RuleTableWindow::Keep_Or_Drop_Surplus_Rows() {
     }
     if (surplus == 0)
         return true;
-    if (!Ask_Yes_No(this, QText_Format(kTextKeepSurplusRows, {surplus, rows})))
+    if (!Ask_Yes_No(this, QText_Format(m_tables->schema().window.keep_surplus, {surplus, rows})))
         m_tables->Drop_Surplus_Rows();
     return true;
 }
@@ -406,20 +417,35 @@ void RuleTableWindow::Show_Table_Row(int table, int row, int column) {
         View(table)->Set_Current_Cell(row, column >= 1 ? column : 1);
 }
 
+bool RuleTableWindow::Check_Tables() {
+    const std::optional<CheckFailure> failure = m_tables->Controllo_dati();
+    if (!failure)
+        return true;
+    if (failure->table >= 0)
+        Show_Table_Row(failure->table, failure->row, failure->column);
+    Show_Error(this, QUtf8(failure->message));
+    Focus_Table(failure->table);
+    return false;
+}
+
+void RuleTableWindow::Focus_Table(int table) {
+    if (table >= 0 && table < m_tables->Table_Count())
+        View(table)->setFocus(Qt::OtherFocusReason);
+}
+
 void RuleTableWindow::Btn_OKClick() {
-    if (const std::optional<CheckFailure> failure = m_tables->Controllo_dati()) {
-        if (failure->table >= 0)
-            Show_Table_Row(failure->table, failure->row, failure->column);
-        Show_Error(this, QUtf8(failure->message));
+    if (!Check_Tables())
         return;
-    }
     // Boxes that would not reach the device as shown: saved only when the user accepts them.
-    if (const std::vector<CheckFailure> warnings = m_tables->Warnings(); !warnings.empty()) {
+    if (const std::vector<CheckFailure> warnings =
+            m_tables->Warnings(RuleTables::WarningsOf::Saved);
+        !warnings.empty()) {
         const CheckFailure &first = warnings.front();
         Show_Table_Row(first.table, first.row, first.column);
         if (!Ask_Yes_No(this, Warnings_Question(warnings)))
             return;
     }
+    const RuleWindowTexts &texts = m_tables->schema().window;
     // The document keeps the rows up to the first empty key: ask before dropping the rest.
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
         const int row = m_tables->Unsaved_Data_Row(t);
@@ -429,12 +455,23 @@ void RuleTableWindow::Btn_OKClick() {
         if (!Ask_Yes_No(this, QText_Format(1306, {row})))
             return;
     }
+    // What the editor lets the user accept (rows that share bytes): asked on its cell.
+    if (const std::optional<CheckFailure> question = m_tables->Save_Question()) {
+        if (question->table >= 0)
+            Show_Table_Row(question->table, question->row, question->column);
+        if (!Ask_Yes_No(this, QUtf8(question->message))) {
+            Focus_Table(question->table);
+            return;
+        }
+    }
     // The document on disk could not be read: it is replaced only when the user says so.
-    if (m_tables->Document_Unreadable() && !Ask_Yes_No(this, QText(kTextReplaceUnreadable)))
+    if (m_tables->Document_Unreadable() && !Ask_Yes_No(this, QText(texts.replace_unreadable)))
         return;
     Keep_Or_Drop_Surplus_Rows();
     if (const Status saved = m_tables->Save(Document_Path()); !saved) {
-        Show_Error(this, QUtf8(saved.error()));
+        const QString reason = QUtf8(saved.error());
+        Show_Error(this,
+                   texts.not_written >= 0 ? QText(texts.not_written) + "\n" + reason : reason);
         return;
     }
     accept();
@@ -456,8 +493,11 @@ void RuleTableWindow::Btn_DelRowClick() {
     const int row = View(t)->Current_Grid_Row();
     if (row < 1 || !m_tables->Row_Command_Allowed(RuleTables::RowCommand::Delete, t, row))
         return;
+    // The row number fills the text's %d, or follows a text without one.
+    const std::string text = Text(m_tables->schema().window.delete_question);
     const QString question =
-        Caption(m_tables->schema().window.delete_question) + QString::number(row);
+        QUtf8(text.find("%d") != std::string::npos ? Format_Numbers(text, {row})
+                                                   : text + std::to_string(row));
     if (!Ask_Yes_No(this, question))
         return;
     Model(t)->Begin_Change();

@@ -67,6 +67,10 @@ public:
     // The table of the visible tab.
     int Visible_Table() const;
 
+    // The editor's check, as OK runs it: a failure is shown, with the cursor and the keyboard
+    // on the cell it names. True when the tables pass.
+    bool Check_Tables();
+
     // Cancel, Escape and the title bar's button ask before edits are discarded.
     void reject() override;
     // The next show puts the cursor on that row of that table (the data map's double click)
@@ -91,6 +95,7 @@ private:
     void Export_Csv(int table);
     void Import_Csv(int table);
     void Show_Table_Row(int table, int row, int column = 1);
+    void Focus_Table(int table);
     bool Keep_Or_Drop_Surplus_Rows();
     int m_next_show_table = -1;
     int m_next_show_row = 0;

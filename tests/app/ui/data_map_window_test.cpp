@@ -207,7 +207,7 @@ TEST_F(DataMapWindowTest, HoveringASpanShowsItsPlaceAndFields) {
 
 // An OPC UA variable's span opens the variable table at its row too.
 TEST_F(DataMapWindowTest, DoubleClickOnAVariableOpensTheVariableTableAtItsRow) {
-    auto *variables = new TFOPC_UA_Server_Access(state, &root);
+    RuleTableWindow *variables = Make_OPC_UA_Server_Access(state, &root);
     registry.Add("TFOPC_UA_Server_Access", variables, variables);
     map->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map));

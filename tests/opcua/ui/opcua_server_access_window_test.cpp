@@ -2,16 +2,18 @@
 
 #include "common/file_io.h"
 #include "common/row_clipboard.h"
-#include "opcua/variable_grid.h"
+#include "opcua/variable_tables.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_view.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,6 +27,8 @@
 
 namespace gx::test {
 namespace {
+
+using V = OpcUaVariableTables;
 
 constexpr const char *kHead = "<OPC_UA_Server><OPC_UA_Server_Variables>";
 constexpr const char *kTail = "</OPC_UA_Server_Variables></OPC_UA_Server><!--SW_VERSION = 1.001-->";
@@ -42,7 +46,7 @@ protected:
         Row_Clipboard().Clear();
         m_state.Conf_Dir = std::filesystem::path(m_temp.path().toStdString());
         m_state.files.Set_Files(m_state.Conf_Dir);
-        m_window = std::make_unique<TFOPC_UA_Server_Access>(m_state, nullptr);
+        m_window.reset(Make_OPC_UA_Server_Access(m_state, nullptr));
     }
     void TearDown() override { m_window.reset(); }
 
@@ -64,8 +68,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
 
-    GridView *View() const { return m_window->Grid_View(); }
-    const CheckGrid &Grid() const { return m_window->Grid(); }
+    GridView *View() const { return m_window->View(0); }
+    const V &Tables() const { return dynamic_cast<const V &>(m_window->Tables()); }
+    const std::string &Text(int row, int column) const { return Tables().Cell(0, row, column); }
+    bool Checked(int row) const { return Tables().Is_Ticked(0, row, V::kEnable); }
+    // Whether the table lets the user change the cell, as the view asks it.
+    bool Editable(int row, int column) const {
+        return View()->model()->flags(View()->model()->index(row - 1, column - 1)) &
+               Qt::ItemIsEditable;
+    }
     QPushButton *Button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
     QPoint Cell_Center(int row, int column) const {
         const QModelIndex index = View()->model()->index(row - 1, column - 1);
@@ -138,7 +149,7 @@ protected:
 
     QTemporaryDir m_temp;
     AppState m_state;
-    std::unique_ptr<TFOPC_UA_Server_Access> m_window;
+    std::unique_ptr<RuleTableWindow> m_window;
 };
 
 TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
@@ -151,8 +162,8 @@ TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
     EXPECT_EQ(Button("Btn_PasteRow")->text(), "Paste Row");
     EXPECT_EQ(Button("Btn_OK")->toolTip(), "Confirm and save the SNMP Trap List");
     for (int row = 1; row <= 250; ++row) {
-        EXPECT_TRUE(Grid().Is_Checked(row, kOpcUaColEnable)) << row;
-        EXPECT_TRUE(Grid().Text(row, kOpcUaColType).empty()) << row;
+        EXPECT_TRUE(Checked(row)) << row;
+        EXPECT_TRUE(Text(row, V::kType).empty()) << row;
     }
     Button("Btn_OK")->click();
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
@@ -162,68 +173,137 @@ TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
 
 TEST_F(OpcUaWindowTest, Int64SetsLength8AndLengthCannotBeEdited) {
     Show();
-    Pick(3, kOpcUaColType, "Int64");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColType), "Int64");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColLength), "8");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColReadWrite), "Read/Write");
-    const QModelIndex length = View()->model()->index(2, kOpcUaColLength - 1);
-    EXPECT_FALSE(View()->model()->flags(length) & Qt::ItemIsEditable);
-    Type_Into(3, kOpcUaColLength, "99");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColLength), "8");
+    Pick(3, V::kType, "Int64");
+    EXPECT_EQ(Text(3, V::kType), "Int64");
+    EXPECT_EQ(Text(3, V::kLength), "8");
+    EXPECT_EQ(Text(3, V::kReadWrite), "Read/Write");
+    EXPECT_FALSE(Editable(3, V::kLength));
+    Type_Into(3, V::kLength, "99");
+    EXPECT_EQ(Text(3, V::kLength), "8");
+}
+
+// Tab in a cell editor moves on and opens the next cell's editor, but not on a Length that the
+// row's type fixes.
+TEST_F(OpcUaWindowTest, TabOpensNoEditorOnAFixedLength) {
+    Show();
+    Pick(1, V::kType, "Int64");
+    Pick(2, V::kType, "String");
+    for (int row : {1, 2}) {
+        Click_Cell(row, V::kPosition);
+        QTest::keyClick(View(), Qt::Key_F2);
+        QWidget *editor = Editor_Of(row, V::kPosition);
+        ASSERT_NE(editor, nullptr) << row;
+        QTest::keyClicks(editor, "16");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_EQ(Text(row, V::kPosition), "16") << row;
+        EXPECT_EQ(View()->Current_Grid_Row(), row);
+        EXPECT_EQ(View()->Current_Grid_Column(), V::kLength);
+        QWidget *length = Editor_Of(row, V::kLength);
+        EXPECT_EQ(length != nullptr, row == 2) << row;
+        if (length != nullptr)
+            QTest::keyClick(length, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(m_window->isVisible());
 }
 
 TEST_F(OpcUaWindowTest, ChoosingStringAgainResetsATypedLengthTo10) {
     Show();
-    Pick(1, kOpcUaColType, "String");
-    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "10");
-    Type_Into(1, kOpcUaColLength, "32");
-    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "32");
-    Pick(1, kOpcUaColType, "String");
-    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "10");
-    EXPECT_FALSE(Grid().Is_Read_Only(1, kOpcUaColLength));
+    Pick(1, V::kType, "String");
+    EXPECT_EQ(Text(1, V::kLength), "10");
+    Type_Into(1, V::kLength, "32");
+    EXPECT_EQ(Text(1, V::kLength), "32");
+    Pick(1, V::kType, "String");
+    EXPECT_EQ(Text(1, V::kLength), "10");
+    EXPECT_FALSE(!Editable(1, V::kLength));
     // The access list offers the two names only.
-    Pick(1, kOpcUaColReadWrite, "Read Only");
-    EXPECT_EQ(Grid().Text(1, kOpcUaColReadWrite), "Read Only");
+    Pick(1, V::kReadWrite, "Read Only");
+    EXPECT_EQ(Text(1, V::kReadWrite), "Read Only");
 }
 
 TEST_F(OpcUaWindowTest, LoadedStringKeepsItsStoredLength) {
     Write_Document(Row("String", "0", "32", "s") + Row("Int16", "4", "2", "t"));
     Show();
-    EXPECT_EQ(Grid().Text(1, kOpcUaColLength), "32");
-    EXPECT_FALSE(Grid().Is_Read_Only(1, kOpcUaColLength));
-    EXPECT_TRUE(Grid().Is_Read_Only(2, kOpcUaColLength));
+    EXPECT_EQ(Text(1, V::kLength), "32");
+    EXPECT_FALSE(!Editable(1, V::kLength));
+    EXPECT_TRUE(!Editable(2, V::kLength));
 }
 
 TEST_F(OpcUaWindowTest, DeleteAsksWithTheRowNumber) {
     Write_Document(Row("Byte", "1", "1", "r1") + Row("Byte", "2", "1", "r2") +
                    Row("Byte", "3", "1", "r3"));
     Show();
-    Click_Cell(2, kOpcUaColName);
+    Click_Cell(2, V::kName);
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::No, &seen);
     Button("Btn_DelRow")->click();
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, "Are you sure to delete the Row number 2");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
-    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "r2");
+    EXPECT_EQ(Text(2, V::kName), "r2");
 
     Answer_Next_Message_Box(QMessageBox::Yes, &seen);
     Button("Btn_DelRow")->click();
-    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "r3");
-    EXPECT_TRUE(Grid().Text(3, kOpcUaColType).empty());
-    EXPECT_TRUE(Grid().Is_Checked(250, kOpcUaColEnable));
+    EXPECT_EQ(Text(2, V::kName), "r3");
+    EXPECT_TRUE(Text(3, V::kType).empty());
+    EXPECT_TRUE(Checked(250));
 }
 
 TEST_F(OpcUaWindowTest, InsertOpensAnEmptyEnabledRow) {
     Write_Document(Row("Byte", "1", "1", "r1") + Row("Int32", "2", "4", "r2"));
     Show();
-    Click_Cell(1, kOpcUaColName);
+    Click_Cell(1, V::kName);
     Button("Btn_InsRow")->click();
-    EXPECT_TRUE(Grid().Text(1, kOpcUaColType).empty());
-    EXPECT_TRUE(Grid().Is_Checked(1, kOpcUaColEnable));
-    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "r1");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColName), "r2");
-    EXPECT_TRUE(Grid().Is_Read_Only(3, kOpcUaColLength)); // moved with its row
+    EXPECT_TRUE(Text(1, V::kType).empty());
+    EXPECT_TRUE(Checked(1));
+    EXPECT_EQ(Text(2, V::kName), "r1");
+    EXPECT_EQ(Text(3, V::kName), "r2");
+    EXPECT_TRUE(!Editable(3, V::kLength)); // moved with its row
+}
+
+// A block pasted from a spreadsheet goes through the rules of typing: the type sets the Length,
+// which the block then cannot overwrite, and the access its default. One undo step.
+TEST_F(OpcUaWindowTest, APastedBlockFollowsTheTypeRule) {
+    Show();
+    Click_Cell(1, V::kType);
+    QApplication::clipboard()->setText("Int64\t16\t99\tSpeed\n");
+    QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(1, V::kType), "Int64");
+    EXPECT_EQ(Text(1, V::kPosition), "16");
+    EXPECT_EQ(Text(1, V::kLength), "8");
+    EXPECT_EQ(Text(1, V::kName), "Speed");
+    EXPECT_EQ(Text(1, V::kReadWrite), "Read/Write");
+    EXPECT_FALSE(Editable(1, V::kLength));
+
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    for (int column : {V::kType, V::kPosition, V::kLength, V::kName, V::kReadWrite})
+        EXPECT_EQ(Text(1, column), "") << column;
+    EXPECT_TRUE(Editable(1, V::kLength));
+}
+
+// A CSV file: every bad line is named before anything changes; the good rows come in with the
+// access default where the file has none, and the type's rule for their Length.
+TEST_F(OpcUaWindowTest, ImportedRowsAreCheckedAndFollowTheTypeRule) {
+    m_window->Set_Tables_Factory([] { return std::make_unique<V>(); });
+    Show();
+    const std::filesystem::path file = m_state.Conf_Dir / "variables.csv";
+    ASSERT_TRUE(Write_File_Atomic(file, "Type;Position;Length;Name\r\n"
+                                        "String;0;32;Label\r\n"
+                                        "Int32;1999;4;Far\r\n"
+                                        "UInt16;40;2;Count\r\n")
+                    .ok());
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    ASSERT_TRUE(m_window->Import_Csv_File(0, file));
+    EXPECT_TRUE(seen.text.contains("Line 3: Error row 1!! Position 1999 plus Length 4"))
+        << seen.text.toStdString();
+    EXPECT_EQ(Text(1, V::kLength), "32");
+    EXPECT_TRUE(Editable(1, V::kLength));
+    EXPECT_EQ(Text(2, V::kName), "Count");
+    EXPECT_FALSE(Editable(2, V::kLength));
+    EXPECT_TRUE(Checked(2));
+    for (int row : {1, 2})
+        EXPECT_EQ(Text(row, V::kReadWrite), "Read/Write") << row;
+    EXPECT_EQ(Text(3, V::kType), "");
 }
 
 TEST_F(OpcUaWindowTest, PasteIntoAUsedRowAsksAndNoChangesNothing) {
@@ -231,40 +311,39 @@ TEST_F(OpcUaWindowTest, PasteIntoAUsedRowAsksAndNoChangesNothing) {
     Show();
 
     // Nothing copied in this showing yet: refused.
-    Click_Cell(2, kOpcUaColName);
+    Click_Cell(2, V::kName);
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Button("Btn_PasteRow")->click();
     EXPECT_EQ(seen.text, "Error!!! Copy a valid row before Paste it");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
 
-    Click_Cell(1, kOpcUaColName);
+    Click_Cell(1, V::kName);
     Button("Btn_CopyRow")->click();
-    Click_Cell(2, kOpcUaColName);
-    const OpcUaVariable before = Get_OPC_UA_Row(Grid(), 2);
+    Click_Cell(2, V::kName);
+    const std::vector<std::string> before = Tables().grid(0).Row_Texts(2);
     Answer_Next_Message_Box(QMessageBox::No, &seen);
     Button("Btn_PasteRow")->click();
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, "Row Already used. Do you want to overwrite the values?");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
-    const OpcUaVariable after = Get_OPC_UA_Row(Grid(), 2);
-    EXPECT_EQ(std::tie(after.Type, after.Length, after.Name, after.Length_Read_Only),
-              std::tie(before.Type, before.Length, before.Name, before.Length_Read_Only));
+    EXPECT_EQ(Tables().grid(0).Row_Texts(2), before);
+    EXPECT_FALSE(Editable(2, V::kLength));
 
     // Yes takes the row over, with the pasted Length and the String type's editable Length.
     Answer_Next_Message_Box(QMessageBox::Yes, &seen);
     Button("Btn_PasteRow")->click();
-    EXPECT_EQ(Grid().Text(2, kOpcUaColName), "src");
-    EXPECT_EQ(Grid().Text(2, kOpcUaColLength), "32");
-    EXPECT_FALSE(Grid().Is_Read_Only(2, kOpcUaColLength));
+    EXPECT_EQ(Text(2, V::kName), "src");
+    EXPECT_EQ(Text(2, V::kLength), "32");
+    EXPECT_FALSE(!Editable(2, V::kLength));
 }
 
 TEST_F(OpcUaWindowTest, PositionErrorKeepsTheWindowOpenAndWritesNothing) {
     Write_Document(Row("Byte", "1", "1", "a"));
     const std::string original = Document_Text();
     Show();
-    Pick(7, kOpcUaColType, "Byte");
-    Type_Into(7, kOpcUaColPosition, "2000");
+    Pick(7, V::kType, "Byte");
+    Type_Into(7, V::kPosition, "2000");
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Button("Btn_OK")->click();
@@ -273,7 +352,7 @@ TEST_F(OpcUaWindowTest, PositionErrorKeepsTheWindowOpenAndWritesNothing) {
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(Document_Text(), original);
     EXPECT_EQ(View()->Current_Grid_Row(), 7);
-    EXPECT_EQ(View()->Current_Grid_Column(), kOpcUaColPosition);
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kPosition);
     EXPECT_EQ(m_window->focusWidget(), View()); // the keyboard is back in the table
 
     Answer_Next_Message_Box(QMessageBox::Yes, &seen);
@@ -293,15 +372,15 @@ TEST_F(OpcUaWindowTest, AnImageCheckErrorPutsTheCursorOnItsCell) {
     EXPECT_EQ(seen.text, "Error row 1!! Position 1999 plus Length 4 runs past the end of the "
                          "data array (2000 bytes)");
     EXPECT_EQ(View()->Current_Grid_Row(), 1);
-    EXPECT_EQ(View()->Current_Grid_Column(), kOpcUaColLength);
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kLength);
     EXPECT_EQ(m_window->focusWidget(), View()); // the keyboard is back in the table
 
-    Type_Into(1, kOpcUaColPosition, "0");
+    Type_Into(1, V::kPosition, "0");
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Button("Btn_OK")->click();
     EXPECT_EQ(seen.text, "Error row 2!! The Name is already used by row 1");
     EXPECT_EQ(View()->Current_Grid_Row(), 2);
-    EXPECT_EQ(View()->Current_Grid_Column(), kOpcUaColName);
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kName);
     EXPECT_TRUE(m_window->isVisible());
 }
 
@@ -310,7 +389,7 @@ TEST_F(OpcUaWindowTest, OverlappingRowsAskBeforeSaving) {
     Write_Document(Row("Int32", "0", "4", "a") + Row("Int16", "2", "2", "b"));
     const std::string original = Document_Text();
     Show();
-    Type_Into(1, kOpcUaColMnemonic, "edited");
+    Type_Into(1, V::kMnemonic, "edited");
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::No, &seen);
     Button("Btn_OK")->click();
@@ -335,14 +414,14 @@ TEST_F(OpcUaWindowTest, ClosingAfterEditsAsksWhetherToDiscardThem) {
     EXPECT_FALSE(m_window->isVisible()); // nothing changed: no question
 
     Show();
-    Type_Into(1, kOpcUaColName, "b");
+    Type_Into(1, V::kName, "b");
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::No, &seen);
     QTest::keyClick(View(), Qt::Key_Escape);
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_TRUE(m_window->isVisible());
-    EXPECT_EQ(Grid().Text(1, kOpcUaColName), "b");
+    EXPECT_EQ(Text(1, V::kName), "b");
 
     seen = {};
     Answer_Next_Message_Box(QMessageBox::No, &seen);
@@ -361,23 +440,23 @@ TEST_F(OpcUaWindowTest, ClosingAfterEditsAsksWhetherToDiscardThem) {
 TEST_F(OpcUaWindowTest, CopyPasteAndDeleteFromTheKeyboard) {
     Write_Document(Row("Int16", "4", "2", "a"));
     Show();
-    Click_Cell(1, kOpcUaColName);
+    Click_Cell(1, V::kName);
     QTest::keyClick(View(), Qt::Key_C, Qt::ControlModifier);
-    Click_Cell(3, kOpcUaColName);
+    Click_Cell(3, V::kName);
     QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Grid().Text(3, kOpcUaColType), "Int16");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColName), "a");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColPosition), "4");
+    EXPECT_EQ(Text(3, V::kType), "Int16");
+    EXPECT_EQ(Text(3, V::kName), "a");
+    EXPECT_EQ(Text(3, V::kPosition), "4");
 
     // Position and Name of row 3 selected: cleared; the read-only Length stays.
-    Click_Cell(3, kOpcUaColPosition);
+    Click_Cell(3, V::kPosition);
     QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                      Cell_Center(3, kOpcUaColName));
+                      Cell_Center(3, V::kName));
     QTest::keyClick(View(), Qt::Key_Delete);
-    EXPECT_EQ(Grid().Text(3, kOpcUaColPosition), "");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColName), "");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColLength), "2");
-    EXPECT_EQ(Grid().Text(3, kOpcUaColType), "Int16");
+    EXPECT_EQ(Text(3, V::kPosition), "");
+    EXPECT_EQ(Text(3, V::kName), "");
+    EXPECT_EQ(Text(3, V::kLength), "2");
+    EXPECT_EQ(Text(3, V::kType), "Int16");
 }
 
 // The initial size shows about ten rows; the window may be enlarged to show many more.
@@ -391,7 +470,10 @@ TEST_F(OpcUaWindowTest, TheWindowCanBeResized) {
     m_window->resize(1200, 900);
     QApplication::processEvents();
     EXPECT_GT(View()->rowAt(View()->viewport()->height() - 1), rows_before + 20);
-    EXPECT_EQ(Button("Btn_OK")->geometry().bottom(), 900 - 10);
+    // The buttons stay at the bottom edge, inside the window's margin.
+    ASSERT_NE(m_window->layout(), nullptr);
+    EXPECT_EQ(Button("Btn_OK")->geometry().bottom(),
+              900 - 1 - m_window->layout()->contentsMargins().bottom());
 }
 
 // The export writes the table as shown, unsaved edits included, after the same check as OK.
@@ -400,9 +482,9 @@ TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
     const std::string original = Document_Text();
     Show();
     EXPECT_EQ(Button("Btn_ExportNodeSet")->text(), "Export NodeSet");
-    Pick(2, kOpcUaColType, "Int16");
-    Type_Into(2, kOpcUaColPosition, "4");
-    Type_Into(2, kOpcUaColName, "Speed");
+    Pick(2, V::kType, "Int16");
+    Type_Into(2, V::kPosition, "4");
+    Type_Into(2, V::kName, "Speed");
     const std::filesystem::path target = m_state.Conf_Dir / "model.xml";
     const auto answer_dialog = [&] {
         When_Modal_Shown([&](QWidget *modal) {
@@ -436,7 +518,7 @@ TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
     EXPECT_EQ(*Read_File_Bytes(target), exported);
 
     // A table that fails the check is not exported: no dialog, the message of OK.
-    Type_Into(2, kOpcUaColPosition, "2000");
+    Type_Into(2, V::kPosition, "2000");
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Button("Btn_ExportNodeSet")->click();
@@ -448,8 +530,8 @@ TEST_F(OpcUaWindowTest, DataAfterTheFirstEmptyRowIsNotDroppedWithoutAsking) {
     Write_Document(Row("Byte", "1", "1", "a") + Row("Byte", "2", "1", "b"));
     const std::string original = Document_Text();
     Show();
-    Pick(4, kOpcUaColType, "Int16");
-    Type_Into(4, kOpcUaColPosition, "8");
+    Pick(4, V::kType, "Int16");
+    Type_Into(4, V::kPosition, "8");
 
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::No, &seen);
@@ -460,7 +542,7 @@ TEST_F(OpcUaWindowTest, DataAfterTheFirstEmptyRowIsNotDroppedWithoutAsking) {
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(Document_Text(), original);
-    EXPECT_EQ(Grid().Text(4, kOpcUaColType), "Int16"); // the edits are still there
+    EXPECT_EQ(Text(4, V::kType), "Int16"); // the edits are still there
 
     Answer_Next_Message_Box(QMessageBox::Yes, &seen);
     Button("Btn_OK")->click();
@@ -482,7 +564,7 @@ TEST_F(OpcUaWindowTest, RowsBeyondTheTableAreAnnouncedAndKeptOnlyByChoice) {
     EXPECT_EQ(loaded.text, "The document holds 252 variable rows, but the table shows only the "
                            "first 250. The rows after row 250 cannot be edited here.");
     EXPECT_EQ(loaded.icon, QMessageBox::Information);
-    EXPECT_EQ(Grid().Text(250, kOpcUaColName), "v250");
+    EXPECT_EQ(Text(250, V::kName), "v250");
 
     MessageBoxSeen keep;
     Answer_Next_Message_Box(QMessageBox::Yes, &keep);
@@ -525,7 +607,16 @@ TEST_P(OpcUaUnreadableTest, DocumentIsReportedWithTheReasonNotShownAsDefaults) {
               "and OK replaces the document.");
     EXPECT_TRUE(seen.text.contains(QString("cannot be read: ") + GetParam().reason))
         << seen.text.toStdString();
-    EXPECT_TRUE(Grid().Text(1, kOpcUaColType).empty());
+    EXPECT_TRUE(Text(1, V::kType).empty());
+
+    // OK replaces the document only when the user says so.
+    MessageBoxSeen asked;
+    Answer_Next_Message_Box(QMessageBox::No, &asked);
+    Button("Btn_OK")->click();
+    ASSERT_TRUE(asked.shown);
+    EXPECT_EQ(asked.text.toStdString(), gx::Text(3451));
+    EXPECT_EQ(asked.icon, QMessageBox::Question);
+    EXPECT_TRUE(m_window->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -543,15 +634,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpcUaWindowTest, ShowingAgainDropsUnsavedEditsAndTheCopyFlag) {
     Write_Document(Row("Byte", "1", "1", "a"));
     Show();
-    Click_Cell(1, kOpcUaColName);
+    Click_Cell(1, V::kName);
     Button("Btn_CopyRow")->click();
-    Pick(2, kOpcUaColType, "Float");
+    Pick(2, V::kType, "Float");
     Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
     Button("Btn_Cancel")->click();
 
     Show();
-    EXPECT_TRUE(Grid().Text(2, kOpcUaColType).empty());
-    Click_Cell(3, kOpcUaColName);
+    EXPECT_TRUE(Text(2, V::kType).empty());
+    Click_Cell(3, V::kName);
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Button("Btn_PasteRow")->click();

@@ -55,7 +55,13 @@ protected:
 TEST_F(DeviceReadingWindowTest, OkAsksAboutTheBoxesAndNoKeepsTheWindowOpen) {
     ASSERT_TRUE(
         Write_File_Atomic(Document(), T::Document({{"Y", "a", "Y"}, {"Y", "b", " y"}})).ok());
+    // The stored document is told about at show, once.
+    test::MessageBoxSeen noted;
+    test::Answer_Next_Message_Box(QMessageBox::Ok, &noted);
     RuleTableWindow *window = Open();
+    ASSERT_TRUE(test::Wait_Until([&] { return noted.shown; })) << "the note at show";
+    EXPECT_EQ(noted.text, "Modbus Read: Row 2, column \"OnTimer\" is not ticked here, but the "
+                          "device will take it as ticked.");
     const std::string before = Stored();
 
     test::MessageBoxSeen asked;

@@ -1,6 +1,9 @@
 #include "widgets/grid_model.h"
 
+#include "widgets/grid_delegates.h"
+
 #include <QAbstractItemModelTester>
+#include <QWidget>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -132,59 +135,41 @@ TEST_F(ColumnGridModelTest, ReplacingTheGridResetsTheModel) {
     model.Titles_Changed();
 }
 
-class CheckGridModelTest : public ::testing::Test {
-protected:
-    CheckGridModelTest() : grid(250, Columns()), model(&grid, nullptr) {
-        tester = std::make_unique<QAbstractItemModelTester>(
-            &model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    }
+// A per-cell rule (a length that the row's type fixes) decides beside the column's flag:
+// the flags, typing, check boxes, pasted blocks and the cell editors all follow it.
+TEST_F(ColumnGridModelTest, APerCellRuleDecidesWhichCellsMayChange) {
+    // Column 2 may change while column 3 of its row is empty; row 7's check box never.
+    model.Set_Cell_Editable([this](int row, int column) {
+        if (column == 2)
+            return grid.Cell(row, 3).empty();
+        return !(row == 7 && column == 1);
+    });
+    grid.Set_Cell(4, 3, "8");
+    const QModelIndex fixed = model.Index_Of(4, 2);
+    const QModelIndex free = model.Index_Of(5, 2);
+    EXPECT_FALSE(model.flags(fixed) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(fixed, "x"));
+    EXPECT_TRUE(model.flags(free) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.Index_Of(7, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.setData(model.Index_Of(7, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.flags(model.Index_Of(8, 1)) & Qt::ItemIsUserCheckable);
+    // A read-only column stays read-only whatever the rule says.
+    EXPECT_FALSE(model.flags(model.Index_Of(5, 5)) & Qt::ItemIsEditable);
 
-    static std::vector<ColumnSpec> Columns() {
-        std::vector<ColumnSpec> columns(7);
-        columns[0].kind = ColumnKind::Check;
-        columns[1].kind = ColumnKind::List;
-        columns[1].items = Make_List_Items({"Boolean", "Int16", "String"});
-        return columns;
-    }
+    // A pasted block passes over the cells that may not change.
+    EXPECT_EQ(model.Paste_Block(4, 1, {{"Y", "a"}, {"Y", "b"}}, std::vector<bool>(6, false)), 3);
+    EXPECT_EQ(grid.Cell(4, 1), "Y");
+    EXPECT_EQ(grid.Cell(4, 2), "");
+    EXPECT_EQ(grid.Cell(5, 2), "b");
 
-    CheckGrid grid;
-    CheckGridModel model;
-    std::unique_ptr<QAbstractItemModelTester> tester;
-};
-
-TEST_F(CheckGridModelTest, CheckBoxesAndReadOnlyCellsFollowTheGrid) {
-    const QModelIndex enable = model.Index_Of(1, 1);
-    EXPECT_TRUE(model.flags(enable) & Qt::ItemIsUserCheckable);
-    EXPECT_TRUE(model.setData(enable, Qt::Checked, Qt::CheckStateRole));
-    EXPECT_TRUE(grid.Is_Checked(1, 1));
-
-    grid.Set_Read_Only(1, 4, true);
-    const QModelIndex length = model.Index_Of(1, 4);
-    EXPECT_FALSE(model.flags(length) & Qt::ItemIsEditable);
-    EXPECT_FALSE(model.setData(length, "8"));
-    EXPECT_TRUE(model.flags(model.Index_Of(2, 4)) & Qt::ItemIsEditable);
-
-    grid.Set_Read_Only(2, 1, true);
-    EXPECT_FALSE(model.flags(model.Index_Of(2, 1)) & Qt::ItemIsUserCheckable);
-    EXPECT_FALSE(model.setData(model.Index_Of(2, 1), Qt::Checked, Qt::CheckStateRole));
-}
-
-TEST_F(CheckGridModelTest, RowCommandsWorkThroughTheModel) {
-    grid.Set_Text(1, 2, "Int16");
-    grid.Set_Checked(1, 1, true);
-    model.Insert_Row(1, false);
-    EXPECT_EQ(model.Index_Of(2, 2).data().toString(), "Int16");
-    EXPECT_EQ(model.Index_Of(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
-    model.Delete_Row(1, true);
-    EXPECT_EQ(model.Index_Of(1, 2).data().toString(), "Int16");
-    EXPECT_FALSE(model.flags(model.Index_Of(250, 2)) & Qt::ItemIsEditable);
-
-    ScriptedQuestions questions;
-    RowClipboard clipboard;
-    model.Copy_Row(1, clipboard);
-    EXPECT_TRUE(model.Paste_Row(5, true, questions, clipboard));
-    EXPECT_EQ(model.Index_Of(5, 2).data().toString(), "Int16");
-    EXPECT_EQ(model.Index_Of(5, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // No cell editor opens on a cell that may not change.
+    QWidget parent;
+    TextCellDelegate text(nullptr);
+    ListCellDelegate list(false, nullptr);
+    EXPECT_EQ(text.createEditor(&parent, {}, fixed), nullptr);
+    EXPECT_EQ(list.createEditor(&parent, {}, fixed), nullptr);
+    EXPECT_NE(text.createEditor(&parent, {}, free), nullptr);
+    EXPECT_NE(list.createEditor(&parent, {}, free), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,320 @@
+#include "opcua/variable_tables.h"
+
+#include "common/lenient_int.h"
+#include "common/text_util.h"
+#include "common/utf8.h"
+#include "opcua/variable_document.h"
+#include "project/model_profile.h"
+#include "text/text_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace gx {
+
+namespace {
+
+using V = OpcUaVariableTables;
+
+constexpr int kPositionErrorText = 1427;
+constexpr int kStringLengthErrorText = 1454;
+constexpr int kPastTheEndErrorText = 1455;
+constexpr int kNameCharacterErrorText = 1456;
+constexpr int kNameUsedErrorText = 1457;
+constexpr int kTypeErrorText = 1458;
+constexpr int kFixedLengthErrorText = 1459;
+constexpr int kOverlapText = 1460;
+constexpr int kSurplusNoteText = 1431;
+
+// The largest character code a gateway string holds (one byte per character).
+constexpr char32_t kLastDeviceCharacter = 0xFF;
+
+template <std::size_t N> SharedListItems Items_Of(const std::array<std::string_view, N> &names) {
+    return Make_List_Items(ListItems(names.begin(), names.end()));
+}
+
+bool Checked(const OpcUaCheckRow &row) {
+    return row.Enable && !Trim_View(row.Type).empty();
+}
+
+CheckFailure Fail_At(int row, int column, int text, std::string message) {
+    CheckFailure failure;
+    failure.table = 0;
+    failure.row = row;
+    failure.column = column;
+    failure.text = text;
+    failure.message = std::move(message);
+    return failure;
+}
+
+bool Device_Can_Hold(std::string_view text) {
+    if (Is_Ascii(text))
+        return true;
+    for (char32_t c : Utf8_Decode(text)) {
+        // A malformed sequence decodes as U+FFFD, which is refused like any wide character.
+        if (c > kLastDeviceCharacter)
+            return false;
+    }
+    return true;
+}
+
+// The row that first used each name, for the names of at most one table: an open-addressed
+// table of twice as many slots, so that recording a name allocates nothing.
+class NameRows {
+public:
+    // The row that used `name` before; 0 when it is new, and `number` is then recorded for it.
+    int First_Row(std::string_view name, int number) {
+        std::size_t slot = Hash(name) % kSlots;
+        for (; m_rows[slot] != 0; slot = (slot + 1) % kSlots) {
+            if (m_names[slot] == name)
+                return m_rows[slot];
+        }
+        m_names[slot] = name;
+        m_rows[slot] = static_cast<std::int16_t>(number);
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 2 * V::kRows + 1;
+
+    static std::uint32_t Hash(std::string_view text) {
+        std::uint32_t hash = 2166136261u; // FNV-1a
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+    std::array<std::int16_t, kSlots> m_rows{}; // 0: a free slot
+    std::array<std::string_view, kSlots> m_names;
+};
+
+// The rows of the tables as the check reads them: views into the cells.
+std::array<OpcUaCheckRow, V::kRows> Check_Rows(const OpcUaVariableTables &tables) {
+    std::array<OpcUaCheckRow, V::kRows> rows;
+    for (int number = 1; number <= V::kRows; ++number) {
+        rows[static_cast<std::size_t>(number - 1)] = {
+            tables.Is_Ticked(0, number, V::kEnable), tables.Cell(0, number, V::kType),
+            tables.Cell(0, number, V::kPosition), tables.Cell(0, number, V::kLength),
+            tables.Cell(0, number, V::kName)};
+    }
+    return rows;
+}
+
+} // namespace
+
+RuleDocumentSchema OPC_UA_Variables_Schema() {
+    RuleDocumentSchema schema{.file = ProjectFile::OPC_UA_Server,
+                              .root = std::string(kOpcUaRootElement),
+                              .version = std::string(kModelProfile.sw_version)};
+    RuleWindowTexts &w = schema.window;
+    w.caption = 1400;
+    w.description = 1401;
+    w.ok = 1402;
+    w.cancel = 1403;
+    w.del_row = 1404;
+    w.ins_row = 1405;
+    w.copy_row = 1406;
+    w.paste_row = 1407;
+    w.ok_hint = 1408;
+    w.cancel_hint = 1409;
+    w.del_row_hint = 1410;
+    w.ins_row_hint = 1411;
+    w.copy_row_hint = 1412;
+    w.paste_row_hint = 1413;
+    w.delete_question = 1428;
+    w.unreadable_shown = 1433;
+    w.keep_surplus = 1432;
+    w.not_written = 1434;
+    w.surplus_note_information = true;
+    w.width = 1200;
+    w.height = 337;
+    // The variables as an OPC UA client will see them once saved and sent to the device.
+    w.extra_buttons = {{.object = "Btn_ExportNodeSet", .caption = 2413, .hint = 2414}};
+    RuleTableSchema table{.section = std::string(kOpcUaVariablesElement),
+                          .row_element = std::string(kOpcUaRowElement),
+                          .named_rows_only = true,
+                          .grid_object = "ASG",
+                          .row_count = V::kRows,
+                          .key_column = V::kType,
+                          .enable_column = V::kEnable,
+                          .walk = RuleWalk::Every_Row};
+    // A missing attribute is an empty cell: the editor then reads Enable as ticked, the
+    // device as not served, and a save writes the editor's reading.
+    RuleColumn enable = Enable_Column(1415, 1421, "");
+    enable.tick = kOpcUaEnableTick;
+    enable.device_tick = kOpcUaServedTick;
+    enable.width = 60;
+    table.columns = {
+        Row_Number_Column(1414),
+        enable,
+        {.attribute = "Type",
+         .header = 1416,
+         .hint = 1422,
+         .kind = ColumnKind::List,
+         .items = Items_Of(kOpcUaTypeNames),
+         .missing = "",
+         .width = 110},
+        {.attribute = "Position", .header = 1417, .hint = 1423, .missing = "", .width = 80},
+        {.attribute = "Length", .header = 1418, .hint = 1424, .missing = "", .width = 70},
+        {.attribute = "Name", .header = 1419, .hint = 1425, .missing = "", .width = 300},
+        {.attribute = "ReadWrite",
+         .header = 1429,
+         .hint = 1430,
+         .kind = ColumnKind::List,
+         .items = Items_Of(kOpcUaAccessNames),
+         .missing = "",
+         .width = 100},
+        {.attribute = "Mnemonic", .header = 1420, .hint = 1426, .missing = "", .width = 380},
+    };
+    schema.tables.push_back(std::move(table));
+    return schema;
+}
+
+OpcUaVariableTables::OpcUaVariableTables() : RuleTables(OPC_UA_Variables_Schema()) {}
+
+std::optional<CheckFailure> OpcUaVariableTables::Controllo_dati() const {
+    return Check_OPC_UA_Rows(Check_Rows(*this));
+}
+
+std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows) {
+    const int count = static_cast<int>(std::min(rows.size(), std::size_t{V::kRows}));
+    // Whether each row is checked, and its position: the second pass reads them again.
+    std::array<bool, V::kRows> checked{};
+    std::array<std::int32_t, V::kRows> positions{};
+    for (int number = 1; number <= count; ++number) {
+        const std::size_t i = static_cast<std::size_t>(number - 1);
+        checked[i] = Checked(rows[i]);
+        if (!checked[i])
+            continue;
+        const std::int32_t position = Lenient_Int(rows[i].Position, -1);
+        positions[i] = position;
+        if (position < 0 || position >= V::kPositionLimit) {
+            return Fail_At(number, V::kPosition, kPositionErrorText,
+                           Text_Format(kPositionErrorText, {number, V::kPositionLimit}));
+        }
+    }
+
+    // Names of the enabled rows seen so far, with their rows: the device tells its variables
+    // apart by name.
+    NameRows names;
+    for (int number = 1; number <= count; ++number) {
+        const std::size_t i = static_cast<std::size_t>(number - 1);
+        if (!checked[i])
+            continue;
+        const OpcUaCheckRow &row = rows[i];
+        const OpcUaType *type = Find_OPC_UA_Type(row.Type);
+        if (type == nullptr) {
+            return Fail_At(number, V::kType, kTypeErrorText, Text_Format(kTypeErrorText, {number}));
+        }
+        const std::int32_t length = Lenient_Int(row.Length, -1);
+        if (type->length_editable && (length < 1 || length > V::kPositionLimit)) {
+            return Fail_At(number, V::kLength, kStringLengthErrorText,
+                           Text_Format(kStringLengthErrorText, {number, V::kPositionLimit}));
+        }
+        if (!type->length_editable && length != type->length) {
+            return Fail_At(number, V::kLength, kFixedLengthErrorText,
+                           Text_Format(kFixedLengthErrorText, {number, type->length}));
+        }
+        const std::int32_t position = positions[i];
+        if (position + length > V::kPositionLimit) {
+            return Fail_At(
+                number, V::kLength, kPastTheEndErrorText,
+                Text_Format(kPastTheEndErrorText, {number, position, length, V::kPositionLimit}));
+        }
+        if (!Device_Can_Hold(row.Name)) {
+            return Fail_At(number, V::kName, kNameCharacterErrorText,
+                           Text_Format(kNameCharacterErrorText, {number}));
+        }
+        if (row.Name.empty())
+            continue; // rows without a name share the device's empty string
+        if (const int used = names.First_Row(row.Name, number); used != 0) {
+            return Fail_At(number, V::kName, kNameUsedErrorText,
+                           Text_Format(kNameUsedErrorText, {number, used}));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<OpcUaOverlap> Find_Overlap(const OpcUaVariableTables &tables) {
+    struct Span {
+        int row, from, to;
+    };
+    std::vector<Span> spans;
+    const std::array<OpcUaCheckRow, V::kRows> rows = Check_Rows(tables);
+    for (int number = 1; number <= V::kRows; ++number) {
+        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - 1)];
+        if (!Checked(row))
+            continue;
+        const std::int32_t from = Lenient_Int(row.Position, -1);
+        const std::int32_t length = Lenient_Int(row.Length, -1);
+        if (from < 0 || length < 1)
+            continue;
+        spans.push_back({number, from, from + length - 1});
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        for (std::size_t j = i + 1; j < spans.size(); ++j) {
+            const int from = std::max(spans[i].from, spans[j].from);
+            const int to = std::min(spans[i].to, spans[j].to);
+            if (from <= to)
+                return OpcUaOverlap{spans[i].row, spans[j].row, from, to};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CheckFailure> OpcUaVariableTables::Save_Question() const {
+    const std::optional<OpcUaOverlap> overlap = Find_Overlap(*this);
+    if (!overlap)
+        return std::nullopt;
+    return Fail_At(overlap->second_row, kPosition, kOverlapText,
+                   Text_Format(kOverlapText, {overlap->first_row, overlap->second_row,
+                                              overlap->from, overlap->to}));
+}
+
+bool OpcUaVariableTables::Cell_Editable(int table, int row, int column) const {
+    if (column == kLength) {
+        const OpcUaType *type = Find_OPC_UA_Type(Cell(table, row, kType));
+        if (type != nullptr && !type->length_editable)
+            return false;
+    }
+    return RuleTables::Cell_Editable(table, row, column);
+}
+
+bool OpcUaVariableTables::On_Cell_Edited(int table, int row, int column) {
+    if (table != 0 || column != kType)
+        return false;
+    VarSetLength(row, Cell(0, row, kType));
+    return true;
+}
+
+void OpcUaVariableTables::On_Row_Filled(int table, int row) {
+    if (table == 0)
+        Fill_Empty_Access(row);
+}
+
+void OpcUaVariableTables::VarSetLength(int row, std::string_view type_name) {
+    if (const OpcUaType *type = Find_OPC_UA_Type(type_name))
+        Set_Cell(0, row, kLength, std::to_string(type->length));
+    Fill_Empty_Access(row);
+}
+
+void OpcUaVariableTables::Fill_Empty_Access(int row) {
+    if (Cell(0, row, kReadWrite).empty())
+        Set_Cell(0, row, kReadWrite, std::string(kOpcUaReadWrite));
+}
+
+std::string OpcUaVariableTables::Surplus_Rows_Note(int table) const {
+    const int rows = Row_Count(table);
+    return Text_Format(kSurplusNoteText, {rows + Surplus_Rows(table), rows, rows});
+}
+
+std::string OpcUaVariableTables::Save_Cell(int table, int row, int column,
+                                           const std::string &cell) const {
+    if (column == kEnable)
+        return gx::Is_Ticked(kOpcUaEnableTick, cell) ? "Y" : "N";
+    return RuleTables::Save_Cell(table, row, column, cell);
+}
+
+} // namespace gx

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "common/tick_rule.h"
+#include "opcua/opcua_types.h"
+#include "tables/rule_tables.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace gx {
+
+// How the Enable cell of a variable counts as ticked: the editor takes anything but "N" (a
+// missing Enable too), the gateway serves a variable only when its Enable is exactly "Y".
+inline constexpr TickRule kOpcUaEnableTick = TickRule::Not_N;
+inline constexpr TickRule kOpcUaServedTick = TickRule::Exactly_Y;
+
+// The OPC UA Server variables (TFOPC_UA_Server_Access, OPC_UA_Server.xml): 250 rows, each a
+// slice of the gateway's data array (Position and Length in bytes) served with an OPC UA type,
+// a name and an access mode. Every cell is held as text, as typed; numbers are read only where
+// a rule says so. The stored rows are the rows up to the first empty Type.
+class OpcUaVariableTables : public RuleTables {
+public:
+    enum Column { kEnable = 1, kType, kPosition, kLength, kName, kReadWrite, kMnemonic };
+    static constexpr int kRows = 250;
+    // A valid Position is 0 .. kPositionLimit - 1; the limit itself is the number the message
+    // quotes.
+    static constexpr int kPositionLimit = 2000;
+
+    OpcUaVariableTables();
+
+    // Rows 1 to 250, all of them (an empty row in between does not stop the scan); rows that
+    // are empty or not enabled are skipped. First every such row's Position must read as 0 to
+    // 1999 (text 1427, filled with the row and 2000). Then, row by row, what the device image
+    // would hold must be exactly what the row shows: a known type; a Length that reads as the
+    // type's own length, or for the two string types as 1 to 2000; Position plus Length within
+    // the 2000-byte data array; a Name of characters the device's 8-bit text can hold; and no
+    // Name used by an earlier enabled row.
+    std::optional<CheckFailure> Controllo_dati() const override;
+    // Two enabled rows that share bytes of the data array (one area read as two types may be
+    // meant): text 1460 on the second row's Position.
+    std::optional<CheckFailure> Save_Question() const override;
+    // Length is fixed by every type but the two string types (and stays editable while the
+    // Type is no type name).
+    bool Cell_Editable(int table, int row, int column) const override;
+    // A type picked in the Type column applies its rule (VarSetLength).
+    bool On_Cell_Edited(int table, int row, int column) override;
+    // A pasted or imported row gets "Read/Write" when its R/W cell is empty.
+    void On_Row_Filled(int table, int row) override;
+    // Text 1431: the document's rows, and the table's rows twice.
+    std::string Surplus_Rows_Note(int table) const override;
+
+    // The type rule on row `row`: Length gets the type's length (a text that is no type name
+    // leaves it as it is), and an empty R/W cell becomes "Read/Write". The Type cell itself is
+    // not changed.
+    void VarSetLength(int row, std::string_view type_name);
+
+protected:
+    // Enable is written "Y" or "N", as the editor reads the cell.
+    std::string Save_Cell(int table, int row, int column, const std::string &cell) const override;
+
+private:
+    void Fill_Empty_Access(int row);
+};
+
+RuleDocumentSchema OPC_UA_Variables_Schema();
+
+// What the check reads of a row, as views into a table or a parsed document (the row's texts
+// need not be copied for it).
+struct OpcUaCheckRow {
+    bool Enable = true; // as the editor reads the Enable cell
+    std::string_view Type;
+    std::string_view Position;
+    std::string_view Length;
+    std::string_view Name;
+};
+// Controllo_dati over rows 1, 2, 3 ... as given: rows after the last one given count as empty,
+// rows after the 250th are not the table's and are not checked. The failure names the table 0,
+// the row and the column of OpcUaVariableTables.
+std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows);
+
+// Two enabled rows that share bytes of the data array.
+struct OpcUaOverlap {
+    int first_row = 0;
+    int second_row = 0;
+    int from = 0; // first shared byte
+    int to = 0;   // last shared byte
+};
+// The first overlapping pair, in row order, of the enabled rows with a type whose Position and
+// Length read as numbers; nothing when none.
+std::optional<OpcUaOverlap> Find_Overlap(const OpcUaVariableTables &tables);
+
+} // namespace gx
