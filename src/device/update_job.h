@@ -59,9 +59,10 @@ bool Writes_Firmware(const UpdateJob &job);
 bool Writes_Configuration(const UpdateJob &job);
 
 // What makes an update impossible before anything is sent, with the message for the user:
-// the firmware file missing for an option that writes it (the message names the file), or a
-// configuration whose parameter document `par_gen_file` was never saved for an option that
-// writes the configuration.
+// for an option that writes the firmware, the firmware file missing, empty or larger than the
+// device's firmware area (the message names the file); for an option that writes the
+// configuration, a parameter document `par_gen_file` that was never saved, or bank files that
+// differ from the record compiled with them (Check_Bank_Pair).
 Status Check_Update_Can_Start(const UpdateJob &job, const std::filesystem::path &par_gen_file);
 
 // The job file's text: root Ethernet_Update, the fixed header values and one Operation per
