@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
+#include "device/bank_record.h"
 #include "device/device_image.h"
 #include "device/image_check.h"
 #include "device/image_decoder.h"
@@ -58,14 +59,15 @@ int Decode(const std::vector<std::string> &args, Io io) {
     int exit_code = 0;
     if (!Folder_Argument(args, "gx114 decode DIR", io, dir, exit_code))
         return exit_code;
-    const std::filesystem::path bin = dir / kBinFolder;
-    const auto bank1 = Read_File_Bytes(bin / kBank1FileName);
-    const auto bank2 = Read_File_Bytes(bin / kBank2FileName);
-    if (!bank1 || !bank2) {
-        io.err << (!bank1 ? bank1.error() : bank2.error()) << '\n';
+    // A pair that differs from the record written with it is not one image: refused.
+    const Result<BankPair> pair = Read_Bank_Pair(dir / kBinFolder);
+    if (!pair) {
+        io.err << pair.error() << '\n';
         return kExitFailure;
     }
-    io.out << Describe_Device_Image(*bank1, *bank2);
+    if (!pair->recorded)
+        io.err << Unrecorded_Bank_Pair_Note() << '\n';
+    io.out << Describe_Device_Image(pair->bank1, pair->bank2);
     return 0;
 }
 

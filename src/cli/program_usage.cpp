@@ -78,7 +78,8 @@ ProgramUsage Simulator_Usage() {
              "configuration.",
              "With --opcua-port it also serves the variables of the stored variable area to OPC "
              "UA clients (anonymous, security mode None), started again after each update of "
-             "that area. The server needs node and the OPC UA stack of tools/opcua-server."},
+             "that area; the log says when the server listens and when it stops. The server "
+             "needs node and the OPC UA stack of tools/opcua-server."},
         .options =
             {{{}, "--bind ADDR", "listen on ADDR (default 127.0.0.1)", ""},
              {{}, "--port N", "listen on UDP port N (default 2008; 0 takes a free port)", ""},
@@ -108,6 +109,15 @@ ProgramUsage Simulator_Usage() {
               "--opcua-port N",
               "also serve the stored variables on opc.tcp://127.0.0.1:N to OPC UA clients",
               "gx114-sim --dir /tmp/gx-device --opcua-port 4840"},
+             {{},
+              "--restart-after-store N",
+              "restart right after storing the N-th image, before answering, as a gateway that "
+              "flashes an image and boots again: the reply is lost and every session forgotten",
+              ""},
+             {{},
+              "--no-area-query",
+              "answer the area query \"unknown command\", as an older boot loader",
+              ""},
              {{},
               "--decode FOLDER",
               "print the images stored in FOLDER field by field, as gx114 decode does, and exit",

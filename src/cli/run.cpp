@@ -92,7 +92,8 @@ const std::vector<Command> &Commands() {
          Update},
         {{"decode"},
          "gx114 decode DIR",
-         "Prints the two device images of DIR/bin field by field.",
+         "Prints the two device images of DIR/bin field by field; a pair that differs from "
+         "the record compiled with it (bin/banks.txt) is refused.",
          "gx114 decode PROJECTS/Plant1",
          Decode},
         {{"pull"},
@@ -353,6 +354,9 @@ usage::ProgramUsage Tool_Usage() {
         .files = {{"PROJECTS/<name>/", "a configuration folder (DIR) with its XML documents"},
                   {"PROJECTS/<name>/bin/bank1.bin, bank2.bin",
                    "the two device images compile writes and decode reads"},
+                  {"PROJECTS/<name>/bin/banks.txt",
+                   "the length and CRC-32 of both images, written with them: decode and update "
+                   "refuse a pair that differs from it"},
                   {"LANGUAGE/<Language>.lng", "a language file of the configurator"},
                   {"Ethernet_Update-<host>-<port>.xml",
                    "the job update gave the uploader for that device, in the workspace"}},

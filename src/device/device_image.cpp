@@ -5,6 +5,7 @@
 #include "common/little_endian.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
+#include "device/bank_record.h"
 #include "device/image_layout.h"
 #include "opcua/opcua_types.h"
 #include "project/project_files.h"
@@ -277,9 +278,13 @@ Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path 
     std::filesystem::create_directories(bin, ec);
     if (ec)
         return Failure{Text(kTextImageNotWritten) + "\n" + Path_Text(bin) + ": " + ec.message()};
-    // The two banks are one image: both are replaced, or neither.
-    if (Status written = Write_Files_Atomic({{bin / kBank1FileName, image.bank1, conf_dir},
-                                             {bin / kBank2FileName, image.bank2, conf_dir}});
+    // The two banks are one image: both are replaced, or neither; their record lets a reader
+    // tell a pair that an interrupted compile left torn.
+    const std::string record = Bank_Record_Text(image.bank1, image.bank2);
+    std::vector<FileContent> files = Bank_Pair_Files(bin, image.bank1, image.bank2, record);
+    for (FileContent &file : files)
+        file.within = conf_dir;
+    if (Status written = Write_Files_Atomic(files);
         !written)
         return Failure{Text(kTextImageNotWritten) + "\n" + written.error()};
     return Status::Ok();

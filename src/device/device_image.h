@@ -22,6 +22,8 @@ inline constexpr std::size_t kVariableAreaCapacity = 131072;
 inline constexpr std::uint32_t kFirmwareAddress = 0x8000;
 inline constexpr std::uint32_t kParameterBlockAddress = 0x07000;
 inline constexpr std::uint32_t kVariableAreaAddress = 0x80000;
+// The firmware area runs from its address up to the variable area.
+inline constexpr std::size_t kFirmwareAreaCapacity = kVariableAreaAddress - kFirmwareAddress;
 inline constexpr std::size_t kChecksumOffset = 0x7FC;
 inline constexpr std::size_t kDeviceNameOffset = 0x514;
 inline constexpr std::size_t kDeviceNameField = 32;
@@ -92,8 +94,8 @@ ImageSource Read_Image_Source(const std::filesystem::path &conf_dir,
 Result<DeviceImage> Compile_Device_Image(const std::filesystem::path &conf_dir);
 
 // Writes bank1.bin and bank2.bin whole into the folder bin of the configuration folder
-// (created when missing): both are replaced or, on a failure, both keep their old content.
-// A failure names the file that could not be written.
+// (created when missing), with their record (device/bank_record.h): all are replaced or, on a
+// failure, all keep their old content. A failure names the file that could not be written.
 Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path &conf_dir);
 
 // Both steps of the update: compile, then write. On a refusal nothing is written.

@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "common/utf8.h"
 #include "common/xml_doc.h"
+#include "device/bank_record.h"
 #include "device/device_image.h"
 #include "device/image_decoder.h"
 #include "device/image_layout.h"
@@ -463,8 +464,9 @@ Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfigurati
     if (rebuilt.parameters)
         files.push_back({dir / kProjectFileNames[0], rebuilt.par_gen_xml, dir});
     files.push_back({dir / kProjectFileNames[1], rebuilt.opc_ua_xml, dir});
-    files.push_back({bin / kBank1FileName, rebuilt.bank1, dir});
-    files.push_back({bin / kBank2FileName, rebuilt.bank2, dir});
+    const std::string record = Bank_Record_Text(rebuilt.bank1, rebuilt.bank2);
+    for (const FileContent &file : Bank_Pair_Files(bin, rebuilt.bank1, rebuilt.bank2, record))
+        files.push_back({file.path, file.bytes, dir});
     if (Status written = Write_Files_Atomic(files); !written) {
         remove_made();
         return written;

@@ -57,9 +57,10 @@ Result<RebuiltConfiguration> Rebuild_Configuration_From_Files(const std::filesys
 std::optional<std::string> Pull_Target_Problem(const std::filesystem::path &dir);
 
 // Writes the rebuilt documents into `dir` (created with its parents when missing) and the two
-// images as given into dir/bin, each file whole. `dir` must pass Pull_Target_Problem. Either
-// every file is written or none: on a failure the folders made for them are removed again, and
-// the failure names the file or folder and the system's reason.
+// images as given into dir/bin with their record (device/bank_record.h), each file whole.
+// `dir` must pass Pull_Target_Problem. Either every file is written or none: on a failure the
+// folders made for them are removed again, and the failure names the file or folder and the
+// system's reason.
 Status Write_Rebuilt_Configuration(const std::filesystem::path &dir,
                                    const RebuiltConfiguration &rebuilt);
 

@@ -1,8 +1,10 @@
 #include "device/update_job.h"
 
-#include "project/project_files.h"
 #include "common/file_io.h"
 #include "common/xml_doc.h"
+#include "device/bank_record.h"
+#include "device/device_image.h"
+#include "project/project_files.h"
 #include "text/text_table.h"
 
 #include <pugixml.hpp>
@@ -16,6 +18,9 @@ namespace {
 constexpr int kTextFirmwareMissing = 1449;
 constexpr int kTextFirmwareHowTo = 1450;
 constexpr int kTextParametersNeverSaved = 1451;
+constexpr int kTextFirmwareEmpty = 1480;
+constexpr int kTextFirmwareTooLarge = 1481;
+constexpr int kTextNothingWritten = 1482;
 
 enum class JobFile { Firmware, Bank1, Bank2 };
 
@@ -108,13 +113,31 @@ bool Writes_Configuration(const UpdateJob &job) {
 std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
                                                    const std::filesystem::path &par_gen_file) {
     std::error_code error;
-    if (Writes_Firmware(job) && !std::filesystem::is_regular_file(job.firmware_file, error)) {
-        return Document_Failure(Text(kTextFirmwareMissing) + Path_Text(job.firmware_file) + "\n" +
-                                Text(kTextFirmwareHowTo));
+    if (Writes_Firmware(job)) {
+        if (!std::filesystem::is_regular_file(job.firmware_file, error)) {
+            return Document_Failure(Text(kTextFirmwareMissing) + Path_Text(job.firmware_file) +
+                                    "\n" + Text(kTextFirmwareHowTo));
+        }
+        // The device stores what it is sent over its whole firmware area: an empty file would
+        // wipe it, one larger than the area is no firmware of this model.
+        const std::uintmax_t size = std::filesystem::file_size(job.firmware_file, error);
+        if (!error && (size == 0 || size > kFirmwareAreaCapacity)) {
+            const std::string refusal =
+                size == 0 ? Text(kTextFirmwareEmpty)
+                          : Text_Format(kTextFirmwareTooLarge,
+                                        {static_cast<long long>(kFirmwareAreaCapacity)});
+            return Document_Failure(refusal + Path_Text(job.firmware_file) + "\n" +
+                                    Text(kTextFirmwareHowTo) + "\n" + Text(kTextNothingWritten));
+        }
     }
-    if (Writes_Configuration(job) && !std::filesystem::is_regular_file(par_gen_file, error))
-        return CheckFailure{.text = kTextParametersNeverSaved,
-                            .message = Text(kTextParametersNeverSaved)};
+    if (Writes_Configuration(job)) {
+        if (!std::filesystem::is_regular_file(par_gen_file, error))
+            return CheckFailure{.text = kTextParametersNeverSaved,
+                                .message = Text(kTextParametersNeverSaved)};
+        // Two bank files an interrupted compile left torn are not one image.
+        if (Status pair = Check_Bank_Pair(job.bank1_file.parent_path()); !pair)
+            return Document_Failure(pair.error());
+    }
     return std::nullopt;
 }
 

@@ -61,9 +61,10 @@ bool Writes_Firmware(const UpdateJob &job);
 bool Writes_Configuration(const UpdateJob &job);
 
 // What makes an update impossible before anything is sent, with the message for the user:
-// the firmware file missing for an option that writes it (the message names the file), or a
-// configuration whose parameter document `par_gen_file` was never saved for an option that
-// writes the configuration. Nothing when the update can start.
+// Nothing when the update can start. For an option that writes the firmware, the firmware file missing, empty or larger than the
+// device's firmware area (the message names the file); for an option that writes the
+// configuration, a parameter document `par_gen_file` that was never saved, or bank files that
+// differ from the record compiled with them (Check_Bank_Pair).
 std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
                                                    const std::filesystem::path &par_gen_file);
 

@@ -18,6 +18,7 @@ constexpr int kTextCancelledIn = 1446;
 constexpr int kTextNoResult = 1448;
 constexpr int kTextFailed = 1464;
 constexpr int kTextNothingWritten = 1465;
+constexpr int kTextMayHoldImage = 1483;
 
 long long Number(std::size_t value) {
     return static_cast<long long>(value);
@@ -69,6 +70,7 @@ bool UpdateProgress::Feed_Line(std::string_view line) {
         m_failed_count = event->b;
         m_reason = event->text;
         m_nothing_written = previous == boot::kNothingWrittenLine;
+        m_may_hold_image = previous == boot::kMayHoldImageLine;
         break;
     }
     return true;
@@ -113,10 +115,12 @@ UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
             outcome.message = Text(kTextFailed) + m_reason;
             return outcome;
         }
+        const int holds_text = nothing_written    ? kTextNothingWritten
+                               : m_may_hold_image ? kTextMayHoldImage
+                                                  : kTextPartialUpdate;
         outcome.message =
             Text_Format(kTextFailedIn, {Number(m_failed_operation), Number(m_failed_count)}) +
-            File_Name(m_file) + ": " + m_reason + "\n" +
-            Text(nothing_written ? kTextNothingWritten : kTextPartialUpdate);
+            File_Name(m_file) + ": " + m_reason + "\n" + Text(holds_text);
         return outcome;
     }
     outcome.message = Text_Format(kTextNoResult, {normal_exit ? exit_code : -1});

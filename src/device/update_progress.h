@@ -15,6 +15,7 @@ enum class DeviceHolds {
     Update_Unverified, // every file written and confirmed by its length and CRC, not read back
     Old_Content,       // nothing was written: the device keeps what it held
     Maybe_Partial,     // something may have been written: the device may hold a partial update
+                       // (or the new image, which could not be checked)
 };
 
 // What the update window and `gx114 update` show of a running uploader, from the progress
@@ -66,8 +67,10 @@ private:
     std::size_t m_failed_operation = 0;
     std::size_t m_failed_count = 0;
     std::string m_reason;
-    // Whether the line right before the last "failed" line said that nothing was written.
+    // Whether the line right before the last "failed" line said that nothing was written, or
+    // that the device may hold the new image unchecked.
     bool m_nothing_written = false;
+    bool m_may_hold_image = false;
     std::string m_previous_line;
 };
 

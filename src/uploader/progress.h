@@ -24,6 +24,10 @@ inline constexpr std::string_view kProgressPrefix = "@GX ";
 // request that changes the device's memory was performed (nor may have been): the device keeps
 // what it held. Otherwise that line says that the device may hold a partial update.
 inline constexpr std::string_view kNothingWrittenLine = "Nothing was written to the device.";
+// The sentence on that line when the device did not confirm an image at its end and could not
+// be asked afterwards what its area holds: it may hold the new image, unchecked.
+inline constexpr std::string_view kMayHoldImageLine =
+    "The device may hold the new image; its check could not be made: run the update again.";
 
 void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,
                       const std::string &file);

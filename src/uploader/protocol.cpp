@@ -133,6 +133,8 @@ const char *Command_Name(std::uint8_t command) {
         return "start application";
     case End_Session:
         return "end session";
+    case Query_Area:
+        return "query area";
     default:
         return "unknown";
     }

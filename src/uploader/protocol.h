@@ -35,6 +35,8 @@ enum Command : std::uint8_t {
     Device_Command = 0x09, // data: command bytes for a control address
     Start_App = 0x0A,      // leave the boot loader and start the application; ends the session
     End_Session = 0x0B,    // the uploader is done: the device is free for another session
+    Query_Area = 0x0C,     // what the area at the address holds: the reply carries its u32
+                           // length and u32 CRC-32 (0 and 0 when it holds nothing)
 };
 
 enum ReplyStatus : std::uint8_t {

@@ -44,7 +44,7 @@ std::optional<std::uint16_t> Port(const std::string &text) {
 }
 
 // The session of one operation, and whether a request of it changed the device's memory, or
-// may have (sent, and its reply never came).
+// may have (sent, and its reply never came or did not tell).
 struct UploadSession {
     Session session;
     bool wrote = false;
@@ -52,6 +52,15 @@ struct UploadSession {
 
 bool Changes_Memory(std::uint8_t command) {
     return command == Erase || command == End || command == Device_Command;
+}
+
+// Whether a request sent more than once was answered as if the device no longer knew the
+// session: "no session open" (it restarted after performing the request, as a device that
+// flashes its firmware and boots again) or "busy" (another session was opened since). The
+// first sending may have been performed all the same.
+bool Session_Lost(const Exchange &exchange) {
+    return exchange.reply && exchange.unanswered > 0 &&
+           (exchange.reply->status == No_Session || exchange.reply->status == Busy);
 }
 
 // Talks to the device: each request is sent until its reply arrives (Link), and a refusal is
@@ -66,6 +75,8 @@ public:
     Result<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
         const Exchange exchange = m_link.Request(command, address, std::move(data));
         m_repeats += exchange.unanswered;
+        m_status = exchange.reply ? exchange.reply->status : std::uint8_t{Ok};
+        m_session_lost = false;
         if (exchange.send_failed)
             return Failure{"cannot send to " + m_link.Where()};
         if (!exchange.reply) {
@@ -73,6 +84,14 @@ public:
             m_session.wrote = m_session.wrote || Changes_Memory(command);
             return Failure{"the device at " + m_link.Where() + " does not answer (" +
                            Command_Name(command) + " request)"};
+        }
+        if (Changes_Memory(command) && Session_Lost(exchange)) {
+            // So may a request whose repetition found the session gone.
+            m_session.wrote = true;
+            m_session_lost = true;
+            return Failure{std::string("the device at ") + m_link.Where() + " did not answer the " +
+                           Command_Name(command) + " request, then answered it sent again: " +
+                           Status_Text(exchange.reply->status)};
         }
         const Packet &reply = *exchange.reply;
         // A refusal changes nothing; a request performed does.
@@ -89,6 +108,12 @@ public:
     // Tells the device the session is over (used after a failure).
     void Abandon() { m_link.Abandon(); }
 
+    // Whether the last request changes the memory and failed as Session_Lost tells: the
+    // device may have performed it and restarted (or ended the session) before it answered.
+    bool Lost_Session() const { return m_session_lost; }
+    // The status of the last reply (Ok when none came).
+    std::uint8_t Last_Status() const { return m_status; }
+    bool Wrote() const { return m_session.wrote; }
     int Repeats() const { return m_repeats; }
     const UdpSocket::Peer &Peer() const { return m_link.Peer(); }
 
@@ -96,6 +121,8 @@ private:
     Link m_link;
     UploadSession &m_session;
     int m_repeats = 0;
+    std::uint8_t m_status = Ok;
+    bool m_session_lost = false;
 };
 
 struct Progress {
@@ -141,58 +168,134 @@ std::string Identity_Line(std::string_view text) {
     return line;
 }
 
-// Everything after the hello: protection, erase, the image, read-back, commands, start.
-Status Transfer(const UploadJob &job, const JobOperation &op, std::uint32_t start,
-                const std::string &image, DeviceLink &link, bool &application_started,
-                std::ostream &out) {
-    if (op.Protection_Enabled == "1") {
-        const auto protect_at = Number(job.Address_Protection);
-        for (const std::string &code_text : job.Protections) {
-            const auto code = Number(code_text);
-            if (!protect_at || !code)
-                return Failure{"the protection address or code of the job is not a number"};
-            std::string data;
-            Append_U32(data, *code);
-            if (auto reply = link.Request(Unlock, *protect_at, data); !reply)
-                return Failure{reply.error()};
+// What one operation works with: its job, where the device answers, the socket, its session.
+struct OperationContext {
+    const UploadJob &job;
+    const JobOperation &op;
+    std::uint32_t start = 0;
+    const std::string &image;
+    UdpSocket &socket;
+    std::string address;
+    std::vector<std::uint16_t> ports; // the boot port, then the secondary one
+    UploadSession &session;
+    const LinkTiming &timing;
+    std::ostream &out;
+};
+
+// Opens the session of `context.session`: a hello on the device's boot port or else its
+// secondary one. Only a device of the job's model is written to.
+Result<DeviceLink> Open_Link(const OperationContext &context) {
+    std::optional<DeviceLink> link;
+    std::string identity;
+    for (const std::uint16_t candidate : context.ports) {
+        DeviceLink trial(context.socket, *UdpSocket::Make_Peer(context.address, candidate),
+                         context.session, context.timing);
+        auto hello = trial.Request(Hello, 0);
+        if (hello) {
+            identity = Identity_Line(hello->data);
+            link.emplace(trial);
+            break;
         }
+        if (hello.error().starts_with("device busy"))
+            return Failure{hello.error()};
     }
-    if (op.Erase_Memory == "1") {
+    if (!link)
+        return Failure{Abandon_Unanswered(context.socket, context.address, context.ports,
+                                          context.session.session)};
+    const std::string model = Job_Model(context.job);
+    const std::string where = UdpSocket::Peer_Text(link->Peer());
+    if (Identity_Model(identity) != model) {
+        link->Abandon();
+        return Failure{"the device at " + where + " is \"" + identity + "\", not a " + model +
+                       ": nothing was written"};
+    }
+    context.out << "  device: " << identity << " at " << where << '\n';
+    return *link;
+}
+
+// The protection codes, when the operation asks for them.
+Status Unlock_Protection(const OperationContext &context, DeviceLink &link) {
+    if (context.op.Protection_Enabled != "1")
+        return Status::Ok();
+    const auto protect_at = Number(context.job.Address_Protection);
+    for (const std::string &code_text : context.job.Protections) {
+        const auto code = Number(code_text);
+        if (!protect_at || !code)
+            return Failure{"the protection address or code of the job is not a number"};
+        std::string data;
+        Append_U32(data, *code);
+        if (auto reply = link.Request(Unlock, *protect_at, data); !reply)
+            return Failure{reply.error()};
+    }
+    return Status::Ok();
+}
+
+// The u32 length and CRC-32 of an image, as the end request carries them and the device
+// answers what an area holds.
+std::string Length_And_Crc(const std::string &image) {
+    std::string data;
+    Append_U32(data, static_cast<std::uint32_t>(image.size()));
+    Append_U32(data, Crc32(image));
+    return data;
+}
+
+// How the image's transfer ended: stored and confirmed, refused or unanswered, or with an end
+// whose repetition found the session gone (the device may have stored the image and restarted
+// before its reply came).
+struct StoreOutcome {
+    Status status;
+    bool end_unconfirmed = false;
+    bool wrote_before_end = false; // whether anything changed the memory before the end
+};
+
+// Erase (when asked), begin, write the image in pieces, end.
+StoreOutcome Store_Image(const OperationContext &context, DeviceLink &link) {
+    const std::string &image = context.image;
+    const std::uint32_t start = context.start;
+    if (context.op.Erase_Memory == "1") {
         std::string data;
         Append_U32(data, static_cast<std::uint32_t>(image.size()));
-        out << "  erasing\n";
+        context.out << "  erasing\n";
         if (auto reply = link.Request(Erase, start, data); !reply)
-            return Failure{reply.error()};
+            return {Failure{reply.error()}};
     }
 
     std::string length;
     Append_U32(length, static_cast<std::uint32_t>(image.size()));
     if (auto reply = link.Request(Begin, start, length); !reply)
-        return Failure{reply.error()};
-    Progress writing{out, image.size(), -1, Report_Sent};
+        return {Failure{reply.error()}};
+    Progress writing{context.out, image.size(), -1, Report_Sent};
     for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
         const std::string chunk = image.substr(offset, kMaxData);
         if (auto reply = link.Request(Write, start + static_cast<std::uint32_t>(offset), chunk);
             !reply)
-            return Failure{reply.error()};
+            return {Failure{reply.error()}};
         writing.Update(offset + chunk.size(), "written");
     }
-    std::string end = length;
-    Append_U32(end, Crc32(image));
+    const std::string end = Length_And_Crc(image);
+    const bool wrote_before_end = link.Wrote();
     auto stored = link.Request(End, start, end);
     if (!stored)
-        return Failure{stored.error()};
+        return {Failure{stored.error()}, link.Lost_Session(), wrote_before_end};
     // The device answers with the length and CRC-32 of what it now holds at the address.
     if (stored->data != end)
-        return Failure{"the device does not confirm that it holds the image at " + Hex(start)};
+        return {Failure{"the device does not confirm that it holds the image at " + Hex(start)}};
+    return {Status::Ok()};
+}
 
+// What follows the stored image: read-back, the commands, the start of the application.
+Status Finish_Operation(const OperationContext &context, DeviceLink &link,
+                        bool &application_started) {
+    const JobOperation &op = context.op;
+    const std::string &image = context.image;
+    std::ostream &out = context.out;
     if (op.Read_Back == "1") {
         Progress reading{out, image.size(), -1, Report_Verified};
         for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
             const std::size_t size = std::min(kMaxData, image.size() - offset);
             std::string count;
             Append_U16(count, static_cast<std::uint32_t>(size));
-            const std::uint32_t at = start + static_cast<std::uint32_t>(offset);
+            const std::uint32_t at = context.start + static_cast<std::uint32_t>(offset);
             auto reply = link.Request(Read, at, count);
             if (!reply)
                 return Failure{reply.error()};
@@ -239,9 +342,71 @@ Status Transfer(const UploadJob &job, const JobOperation &op, std::uint32_t star
     return Status::Ok();
 }
 
-// `wrote` is set when the operation sent anything that changes the device's memory.
+// Finishes the operation in the session of `link` and ends the session.
+Status Finish_In(const OperationContext &context, DeviceLink &link) {
+    bool application_started = false;
+    if (Status done = Finish_Operation(context, link, application_started); !done) {
+        if (!application_started)
+            link.Abandon();
+        return done;
+    }
+    if (!application_started) {
+        if (auto reply = link.Request(End_Session, 0); !reply)
+            context.out << "  (the device did not confirm the end of the session: " << reply.error()
+                        << ")\n";
+    }
+    if (link.Repeats() > 0)
+        context.out << "  (" << link.Repeats() << " requests had to be sent again)\n";
+    return Status::Ok();
+}
+
+// After an end whose repetition found the session gone: the device may have stored the image
+// and restarted before its reply came (it flashes the image and boots again), so that the end
+// sent again found no session open. A new session asks what the area holds. When it holds the image, the operation goes on in the new session (read-back,
+// commands); when it holds something else, the image did not arrive. `image_unchecked` is set
+// when the device cannot be asked (it does not answer, or does not know the area query).
+Status Check_Unconfirmed_Image(const OperationContext &context, const StoreOutcome &stored,
+                               bool &image_unchecked) {
+    const std::string why = stored.status.error();
+    context.out << "  the device did not confirm the image (" << why
+                << "): asking it in a new session what it holds\n";
+    context.session.session = Session{};
+    Result<DeviceLink> link = Open_Link(context);
+    if (!link) {
+        image_unchecked = true;
+        return Failure{why + "; asked again: " + link.error()};
+    }
+    auto held = link->Request(Query_Area, context.start);
+    if (!held) {
+        link->Abandon();
+        image_unchecked = true;
+        if (link->Last_Status() == Unknown_Command)
+            return Failure{why + "; the device cannot tell what its area at " + Hex(context.start) +
+                           " holds (it does not know the area query)"};
+        return Failure{why + "; asked again: " + held.error()};
+    }
+    if (held->data != Length_And_Crc(context.image)) {
+        link->Abandon();
+        // The area keeps what it held: only what came before the end changed the memory.
+        context.session.wrote = stored.wrote_before_end;
+        return Failure{why + "; the device did not store the image at " + Hex(context.start)};
+    }
+    context.out << "  the device holds the image: it stored it before its reply was lost\n";
+    if (Status unlocked = Unlock_Protection(context, *link); !unlocked) {
+        link->Abandon();
+        return unlocked;
+    }
+    return Finish_In(context, *link);
+}
+
+// What a failed operation may have left on the device.
+struct OperationEffect {
+    bool wrote = false;           // a request that changes the memory was performed, or may be
+    bool image_unchecked = false; // the device may hold the image: its check could not be made
+};
+
 Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream &out,
-                     const LinkTiming &timing, bool &wrote) {
+                     const LinkTiming &timing, OperationEffect &effect) {
     const std::string address =
         Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev) : Trim(op.IP_Address);
     const std::string port_text = Trim(op.Port).empty() ? job.Boot_Port : op.Port;
@@ -260,6 +425,9 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
     if (!file)
         return Failure{file.error()};
     const std::string &image = *file;
+    // The device would store an empty image over the whole area.
+    if (image.empty())
+        return Failure{"the file is empty: it would wipe the area at " + Hex(*start)};
 
     UdpSocket socket;
     std::string error;
@@ -280,50 +448,24 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
     std::vector<std::uint16_t> ports = {*port};
     if (port_sec && *port_sec != *port)
         ports.push_back(*port_sec);
-    std::optional<DeviceLink> link;
-    std::string identity;
-    for (const std::uint16_t candidate : ports) {
-        DeviceLink trial(socket, *UdpSocket::Make_Peer(address, candidate), session, timing);
-        auto hello = trial.Request(Hello, 0);
-        if (hello) {
-            identity = Identity_Line(hello->data);
-            link.emplace(trial);
-            break;
-        }
-        if (hello.error().starts_with("device busy"))
-            return Failure{hello.error()};
-    }
-    if (!link)
-        return Failure{Abandon_Unanswered(socket, address, ports, session.session)};
-
-    // Only a device of the job's model is written to.
-    const std::string model = Job_Model(job);
-    const std::string where = UdpSocket::Peer_Text(link->Peer());
-    if (Identity_Model(identity) != model) {
+    OperationContext context{job, op, *start, image, socket, address, ports, session, timing, out};
+    const Status done = [&]() -> Status {
+        Result<DeviceLink> link = Open_Link(context);
+        if (!link)
+            return Failure{link.error()};
+        StoreOutcome stored{Unlock_Protection(context, *link)};
+        if (stored.status)
+            stored = Store_Image(context, *link);
+        if (stored.status)
+            return Finish_In(context, *link);
         link->Abandon();
-        return Failure{"the device at " + where + " is \"" + identity + "\", not a " + model +
-                       ": nothing was written"};
-    }
-    out << "  device: " << identity << " at " << where << '\n';
-
-    bool application_started = false;
-    const Status done = Transfer(job, op, *start, image, *link, application_started, out);
-    wrote = session.wrote;
-    if (!done) {
-        if (!application_started)
-            link->Abandon();
-        return done;
-    }
-    if (!application_started) {
-        if (auto reply = link->Request(End_Session, 0); !reply)
-            out << "  (the device did not confirm the end of the session: " << reply.error()
-                << ")\n";
-    }
-    if (link->Repeats() > 0)
-        out << "  (" << link->Repeats() << " requests had to be sent again)\n";
-    return Status::Ok();
+        if (!stored.end_unconfirmed)
+            return stored.status;
+        return Check_Unconfirmed_Image(context, stored, effect.image_unchecked);
+    }();
+    effect.wrote = session.wrote;
+    return done;
 }
-
 } // namespace
 
 Result<UploadJob> Read_Upload_Job(const std::filesystem::path &path) {
@@ -390,13 +532,15 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
             << op.Start_Address << '\n'
             << std::flush;
         Report_Operation(out, i + 1, count, op.FileName);
-        bool wrote_now = false;
-        const Status status = Run_Operation(job, op, out, timing, wrote_now);
-        wrote = wrote || wrote_now;
+        OperationEffect effect;
+        const Status status = Run_Operation(job, op, out, timing, effect);
+        wrote = wrote || effect.wrote;
         if (!status) {
             out << "Update FAILED in operation " << i + 1 << " of " << count << " (" << op.FileName
                 << "): " << status.error() << ".\n";
-            if (wrote)
+            if (effect.image_unchecked)
+                out << kMayHoldImageLine << '\n';
+            else if (wrote)
                 out << "The device may hold a partial update: run the update again.\n";
             else
                 out << kNothingWrittenLine << '\n';

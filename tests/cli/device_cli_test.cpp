@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,6 +143,36 @@ TEST_F(DeviceCliTest, AnUnreadableDocumentIsReportedAndNeverCompiledOver) {
             fs::remove_all(path);
         }
     }
+}
+
+// A compile interrupted between its renames leaves a new bank1.bin beside an old bank2.bin:
+// decode refuses the pair, which differs from the record compiled with it. A pair without
+// record (compiled by an older version) is decoded as it is, with a note that it is unverified.
+TEST_F(DeviceCliTest, DecodeRefusesATornPairAndNotesAnUnrecordedOne) {
+    gx::Texts().Fill_Default_Texts();
+    std::ofstream(m_conf / "ParGen.xml") << "<Par_Gen/>";
+    ASSERT_EQ(Run_Tool("compile " + Quoted()).exit_code, 0);
+    const fs::path bin = m_conf / "bin";
+    const ToolOutput whole = Run_Tool("decode " + Quoted());
+    EXPECT_EQ(whole.exit_code, 0);
+    EXPECT_EQ(whole.err, "");
+
+    std::ifstream old_bank2(bin / "bank2.bin", std::ios::binary);
+    const std::string old_bytes((std::istreambuf_iterator<char>(old_bank2)), {});
+    std::ofstream(m_conf / "OPC_UA_Server.xml")
+        << R"(<OPC_UA_Server><OPC_UA_Server_Variables><row Enable="Y" Type="Int16" Position="10" Length="2" Name="Temp" ReadWrite="Read/Write"/></OPC_UA_Server_Variables></OPC_UA_Server>)";
+    ASSERT_EQ(Run_Tool("compile " + Quoted()).exit_code, 0);
+    std::ofstream(bin / "bank2.bin", std::ios::binary | std::ios::trunc) << old_bytes;
+    const ToolOutput torn = Run_Tool("decode " + Quoted());
+    EXPECT_EQ(torn.exit_code, 1);
+    EXPECT_EQ(torn.out, "");
+    EXPECT_EQ(torn.err, gx::Text(1484) + "bank2.bin\n");
+
+    fs::remove(bin / "banks.txt");
+    const ToolOutput unrecorded = Run_Tool("decode " + Quoted());
+    EXPECT_EQ(unrecorded.exit_code, 0);
+    EXPECT_EQ(unrecorded.err, gx::Text(1486) + "\n");
+    EXPECT_EQ(unrecorded.out, whole.out);
 }
 
 TEST_F(DeviceCliTest, UsageErrorsExitTwoAndAMissingFolderOne) {

@@ -255,6 +255,21 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
              (m_work / "MASTER" / "SimGX114.sim").string() +
              ". Put the firmware file there, or choose \"Configuration\" to write the "
              "configuration only."},
+        {"firmware empty",
+         [&] { ASSERT_TRUE(Write_File_Atomic(m_work / "MASTER" / "SimGX114.sim", "")); }, "",
+         "refused  0/3  Error! The firmware file of the update is empty: " +
+             (m_work / "MASTER" / "SimGX114.sim").string() +
+             ". Put the firmware file there, or choose \"Configuration\" to write the "
+             "configuration only. Nothing was written to the device."},
+        {"firmware larger than the firmware area",
+         [&] {
+             ASSERT_TRUE(Write_File_Atomic(m_work / "MASTER" / "SimGX114.sim",
+                                           std::string(0x78001, '\x5a')));
+         },
+         "--option 1",
+         "refused  0/1  Error! The firmware file of the update is larger than the device's "
+         "firmware area (491520 bytes): " +
+             (m_work / "MASTER" / "SimGX114.sim").string()},
         {"parameters never saved", [&] { fs::remove(m_conf / "ParGen.xml"); }, "--option 2",
          "refused  0/2  Error! The communication parameters of this configuration were never "
          "saved."},

@@ -450,13 +450,14 @@ TEST(PullTargetTest, OnlyAnEmptyOrNewFolderIsWrittenInto) {
     EXPECT_TRUE(failed.error().find("cannot be created") != std::string::npos) << failed.error();
     EXPECT_EQ(Text_Of(temp / "file"), "x");
 
-    // A new folder several levels deep is made with the four files in it, nothing else.
+    // A new folder several levels deep is made with the four files and the banks' record in
+    // it, nothing else.
     ASSERT_TRUE(gx::Write_Rebuilt_Configuration(temp / "new" / "deeper", *rebuilt).ok());
     std::set<std::string> written;
     for (const auto &entry : fs::recursive_directory_iterator(temp / "new" / "deeper"))
         written.insert(fs::relative(entry.path(), temp / "new" / "deeper").string());
     EXPECT_EQ(written, (std::set<std::string>{"ParGen.xml", "OPC_UA_Server.xml", "bin",
-                                              "bin/bank1.bin", "bin/bank2.bin"}));
+                                              "bin/bank1.bin", "bin/bank2.bin", "bin/banks.txt"}));
 }
 
 } // namespace

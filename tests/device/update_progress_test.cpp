@@ -1,3 +1,5 @@
+#include "device/bank_record.h"
+#include "device/device_image.h"
 #include "device/update_job.h"
 #include "device/update_progress.h"
 #include "support/temp_dir.h"
@@ -162,6 +164,55 @@ TEST_F(UpdateCanStartTest, RefusesAMissingFirmwareOrParametersNeverSaved) {
     Touch(m_work / "A" / "ParGen.xml");
     EXPECT_FALSE(Can_Start(0));
     EXPECT_FALSE(Can_Start(2));
+}
+
+// The device stores the firmware file over its whole firmware area: an empty file would wipe
+// it, a larger one is no firmware of the device. Both are refused before anything is sent, for
+// the options that write the firmware.
+TEST_F(UpdateCanStartTest, RefusesAnEmptyOrOversizedFirmware) {
+    Touch(m_work / "A" / "ParGen.xml");
+    const fs::path firmware = m_work / "MASTER" / "SimGX114.sim";
+    const std::string after = firmware.string() +
+                              "\nPut the firmware file there, or choose \"Configuration\" to "
+                              "write the configuration only.\nNothing was written to the device.";
+    const struct {
+        std::size_t size;
+        std::string message; // empty: accepted
+    } cases[] = {
+        {0, "Error! The firmware file of the update is empty: " + after},
+        {gx::kFirmwareAreaCapacity + 1, "Error! The firmware file of the update is larger than "
+                                        "the device's firmware area (491520 bytes): " +
+                                            after},
+        {gx::kFirmwareAreaCapacity, ""},
+        {1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_TRUE(gx::Write_File_Atomic(firmware, std::string(c.size, '\x5a')));
+        for (int option : {0, 1}) {
+            const auto refused = Can_Start(option);
+            EXPECT_EQ(refused ? refused->message : std::string(), c.message) << option;
+        }
+        EXPECT_FALSE(Can_Start(2)); // the configuration alone leaves the firmware be
+    }
+}
+
+// Bank files that differ from the record compiled with them are refused for the options that
+// write the configuration; the firmware alone does not send them.
+TEST_F(UpdateCanStartTest, RefusesBankFilesThatDifferFromTheirRecord) {
+    Touch(m_work / "MASTER" / "SimGX114.sim");
+    Touch(m_work / "A" / "ParGen.xml");
+    const fs::path bin = m_work / "A" / "bin";
+    ASSERT_TRUE(gx::Write_File_Atomic(bin / "bank1.bin", "new bank 1"));
+    ASSERT_TRUE(gx::Write_File_Atomic(bin / "bank2.bin", "old bank 2"));
+    ASSERT_TRUE(
+        gx::Write_File_Atomic(bin / "banks.txt", gx::Bank_Record_Text("new bank 1", "new bank 2")));
+    for (int option : {0, 2}) {
+        const auto refused = Can_Start(option);
+        ASSERT_TRUE(refused) << option;
+        EXPECT_EQ(refused->message, gx::Text(1484) + "bank2.bin");
+    }
+    EXPECT_FALSE(Can_Start(1));
 }
 
 } // namespace

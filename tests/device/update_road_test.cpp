@@ -76,6 +76,15 @@ const EndCase kEndCases[] = {
      true, 1, Kind::Failure, DeviceHolds::Maybe_Partial, 1, 2,
      "Update FAILED in operation 2 of 2: bank2.bin: silence\nThe device may hold a partial "
      "update: run the update again."},
+    // The device did not confirm the image and could not be asked what it holds.
+    {"may_hold_the_image",
+     "@GX operation 1 3 /w/MASTER/SimGX114.sim\n@GX sent 4096 4096\n"
+     "Update FAILED in operation 1 of 3 (/w/MASTER/SimGX114.sim): no answer to end.\n"
+     "The device may hold the new image; its check could not be made: run the update again.\n"
+     "@GX failed 1 3 no answer to end\n",
+     true, 1, Kind::Failure, DeviceHolds::Maybe_Partial, 0, 3,
+     "Update FAILED in operation 1 of 3: SimGX114.sim: no answer to end\nThe device may hold "
+     "the new image; its check could not be made: run the update again."},
     {"job_unreadable",
      "Update FAILED: cannot read the job file x\n@GX failed 0 0 cannot read the job file: x\n",
      true, 1, Kind::Failure, DeviceHolds::Old_Content, 0, 0,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -16,10 +17,10 @@ using gx::sim::DeviceSim;
 
 class DeviceSimTest : public ::testing::Test {
 protected:
-    // Sends one request; the reply's status, or -1 when the device does not answer.
-    int Send(std::uint32_t session, std::uint32_t sequence, std::uint8_t command,
-             std::uint32_t address = 0, std::string data = {},
-             DeviceSim::Clock::duration after = {}) {
+    // Sends one request; the reply, nothing when the device does not answer.
+    std::optional<Packet> Ask(std::uint32_t session, std::uint32_t sequence, std::uint8_t command,
+                              std::uint32_t address = 0, std::string data = {},
+                              DeviceSim::Clock::duration after = {}) {
         Packet request;
         request.command = command;
         request.session = session;
@@ -27,10 +28,14 @@ protected:
         request.address = address;
         request.data = std::move(data);
         const auto reply = m_device.Handle({0x0100007F, 5000}, Encode(request), m_start + after);
-        if (!reply)
-            return -1;
-        const auto packet = Decode(*reply);
-        return packet ? packet->status : -1;
+        return reply ? Decode(*reply) : std::nullopt;
+    }
+    // The same; the reply's status, or -1 when the device does not answer.
+    int Send(std::uint32_t session, std::uint32_t sequence, std::uint8_t command,
+             std::uint32_t address = 0, std::string data = {},
+             DeviceSim::Clock::duration after = {}) {
+        const auto reply = Ask(session, sequence, command, address, std::move(data), after);
+        return reply ? reply->status : -1;
     }
     static std::string U32(std::uint32_t value) {
         std::string out;
@@ -86,6 +91,38 @@ TEST_F(DeviceSimTest, OneSessionAtATimeUntilItEndsOrFallsSilent) {
     ASSERT_EQ(Send(8, 3, Start_App, 0, {}, std::chrono::seconds(7)), Ok);
     EXPECT_TRUE(m_device.Application_Started());
     EXPECT_EQ(Send(10, 1, Write, 0x80000, "abcd", std::chrono::seconds(8)), No_Session);
+}
+
+// A device that restarts right after storing (it flashes the image and boots again) loses
+// the reply and every session: the end sent again finds no session. A new session can ask what
+// each area holds (its length and CRC-32; nothing stored is 0 and 0); an older boot loader
+// does not know the question.
+TEST_F(DeviceSimTest, ARestartAfterStoringForgetsTheSessionAndTheAreaTellsWhatItHolds) {
+    const std::string image = "0123456789abcdef";
+    const std::string held = U32(16) + U32(Crc32(image));
+    m_device.Set_Restart_After_Store(1);
+    ASSERT_EQ(Send(7, 1, Hello), Ok);
+    ASSERT_EQ(Send(7, 2, Begin, 0x80000, U32(16)), Ok);
+    ASSERT_EQ(Send(7, 3, Write, 0x80000, image), Ok);
+    EXPECT_EQ(Send(7, 4, End, 0x80000, held), -1);
+    EXPECT_EQ(Stored(), image);
+    EXPECT_EQ(Send(7, 4, End, 0x80000, held), No_Session);
+
+    ASSERT_EQ(Send(8, 1, Hello), Ok);
+    const auto variables = Ask(8, 2, Query_Area, 0x80000);
+    ASSERT_TRUE(variables);
+    EXPECT_EQ(variables->status, Ok);
+    EXPECT_EQ(variables->data, held);
+    const auto firmware = Ask(8, 3, Query_Area, 0x08000);
+    ASSERT_TRUE(firmware);
+    EXPECT_EQ(firmware->data, U32(0) + U32(0));
+    EXPECT_EQ(Send(8, 4, Query_Area, 0x80010), Bad_Address); // not the start of an area
+    ASSERT_EQ(Send(8, 5, End_Session), Ok);
+    // Only the first store restarts the device.
+    ASSERT_EQ(Send(9, 1, Hello), Ok);
+    Store_Variable_Area(9, "fedcba9876543210");
+    m_device.Set_Knows_Area_Query(false);
+    EXPECT_EQ(Send(9, 6, Query_Area, 0x80000), Unknown_Command);
 }
 
 } // namespace

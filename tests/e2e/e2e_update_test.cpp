@@ -195,6 +195,24 @@ TEST_F(UpdateRoadTest, ADeviceOfAnotherModelIsNotWritten) {
     EXPECT_FALSE(fs::exists(m_work / "other" / "parameter-block-07000.bin"));
 }
 
+// The uploader never sends an empty file: the device would store it over the whole area. A
+// job that names one (written by hand: the configurator refuses such a firmware) fails before
+// anything is sent, and the firmware stored before stays.
+TEST_F(UpdateRoadTest, AnEmptyFileIsNeverSent) {
+    ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, "firmware").ok());
+    Write_Job(1, true);
+    ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+    ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, "").ok());
+    fs::remove(m_work / "upload.log");
+    EXPECT_EQ(Run_Uploader(), 1);
+    const std::string log = Bytes_Of(m_work / "upload.log");
+    EXPECT_NE(log.find("): the file is empty: it would wipe the area at 0x08000.\nNothing was "
+                       "written to the device.\n@GX failed 1 1 "),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Bytes_Of(m_work / "device" / "firmware-08000.bin"), "firmware");
+}
+
 // A session opened by hand on the device, as another uploader would.
 class OtherUploader {
 public:
@@ -315,13 +333,29 @@ protected:
             [&] {
                 const std::string log = Bytes_Of(m_work / "device.log");
                 int started = 0;
-                for (std::size_t at = log.find("OPC UA server started"); at != std::string::npos;
-                     at = log.find("OPC UA server started", at + 1))
+                std::size_t last = std::string::npos;
+                for (std::size_t at = log.find("OPC UA server starting"); at != std::string::npos;
+                     at = log.find("OPC UA server starting", at + 1)) {
                     ++started;
-                return started >= count && fs::exists(ready);
+                    last = at;
+                }
+                return started >= count &&
+                       log.find("OPC UA server started", last) != std::string::npos &&
+                       fs::exists(ready);
             },
             std::chrono::seconds(60));
     }
+
+    // Saves `table` as the variable table, updates the simulated device with the configuration
+    // and waits for the server of the new variable area.
+    void Update_And_Serve(const gx::OpcUaVariableTables &tables) {
+        ASSERT_TRUE(tables.Save(m_state.files.path(gx::ProjectFile::OPC_UA_Server)).ok());
+        ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+        Write_Job(2, false);
+        ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+        ASSERT_TRUE(Wait_For_Server(2)) << Bytes_Of(m_work / "device.log");
+    }
+    std::string Endpoint() const { return "opc.tcp://127.0.0.1:" + std::to_string(m_opcua_port); }
 
     int m_opcua_port = -1;
 };
@@ -347,13 +381,8 @@ TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
         tables.Set_Cell(0, row, V::kReadWrite, rows[i][4]);
         tables.Set_Cell(0, row, V::kEnable, rows[i][5]);
     }
-    ASSERT_TRUE(tables.Save(m_state.files.path(gx::ProjectFile::OPC_UA_Server)).ok());
-    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
-    Write_Job(2, false);
-    ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
-    ASSERT_TRUE(Wait_For_Server(2)) << Bytes_Of(m_work / "device.log");
-
-    const std::string endpoint = "opc.tcp://127.0.0.1:" + std::to_string(m_opcua_port);
+    ASSERT_NO_FATAL_FAILURE(Update_And_Serve(tables));
+    const std::string endpoint = Endpoint();
     const gx::test::ScriptRun run = gx::test::Run_Node_Script(
         "client.js", {endpoint,
                       // A writable variable takes a value of its type...
@@ -389,6 +418,87 @@ TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
         write("Raw", "ByteString", "01", "BadNotWritable", ""),
     };
     EXPECT_EQ(run.lines, expected) << run.output;
+}
+
+// Sends `bytes` to the OPC UA server on loopback as one TCP segment, as a client would.
+void Send_Segment(int port, const std::string &bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+// A client that sends a valid hello and, in the same segment, a chunk header announcing
+// 0xFFFFFFF0 bytes loses its connection; the server serves the next client, which may write a
+// value of a variable's type but not an array into it.
+TEST_F(OpcUaRoadTest, AMalformedClientNeitherStopsTheServerNorWritesAnArray) {
+    using V = gx::OpcUaVariableTables;
+    V tables;
+    tables.Set_Cell(0, 1, V::kType, "Float");
+    tables.VarSetLength(1, "Float");
+    tables.Set_Cell(0, 1, V::kPosition, "0");
+    tables.Set_Cell(0, 1, V::kName, "Setpoint");
+    tables.Set_Cell(0, 1, V::kReadWrite, "Read/Write");
+    tables.Set_Cell(0, 1, V::kEnable, "Y");
+    ASSERT_NO_FATAL_FAILURE(Update_And_Serve(tables));
+    const std::string endpoint = Endpoint();
+    std::string hello;
+    for (const std::uint32_t value : {0u, 65536u, 65536u, 0u, 0u})
+        gx::Append_U32(hello, value);
+    gx::Append_U32(hello, static_cast<std::uint32_t>(endpoint.size()));
+    hello += endpoint;
+    std::string segment = "HELF";
+    gx::Append_U32(segment, static_cast<std::uint32_t>(8 + hello.size()));
+    segment += hello + "MSGF";
+    gx::Append_U32(segment, 0xFFFFFFF0u);
+    Send_Segment(m_opcua_port, segment);
+    ASSERT_TRUE(Poll_Until(
+        [&] {
+            const std::string log = Bytes_Of(m_work / "device.log");
+            return log.find("OPC UA server: connection from 127.0.0.1:") != std::string::npos;
+        },
+        std::chrono::seconds(30)))
+        << Bytes_Of(m_work / "device.log");
+
+    const gx::test::ScriptRun run =
+        gx::test::Run_Node_Script("client.js", {endpoint, "--write", "Setpoint", "Float[]",
+                                                "1.5,2.5", "--write", "Setpoint", "Float", "21.5"});
+    ASSERT_EQ(run.exit_code, 0) << run.output << Bytes_Of(m_work / "device.log");
+    ASSERT_GE(run.lines.size(), 2u) << run.output;
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - 2, run.lines.end()),
+              (std::vector<std::string>{
+                  R"({"write":"Setpoint","dataType":"Float[]","value":"1.5,2.5",)"
+                  R"("status":"BadTypeMismatch","readBack":"0"})",
+                  R"({"write":"Setpoint","dataType":"Float","value":"21.5","status":"Good",)"
+                  R"("readBack":"21.5"})"}))
+        << run.output;
+    EXPECT_EQ(Bytes_Of(m_work / "device.log").find("OPC UA server on " + endpoint + " stopped"),
+              std::string::npos)
+        << Bytes_Of(m_work / "device.log");
+}
+
+// A server program that ends at once (here: its port is taken by another simulator's server)
+// is never announced as listening; the simulator says that it stopped.
+TEST_F(OpcUaRoadTest, AServerThatEndsAtOnceIsNotAnnounced) {
+    ASSERT_TRUE(Wait_For_Server(1)) << Bytes_Of(m_work / "device.log");
+    m_other_sim = std::make_unique<DeviceSimulator>(
+        GX_SIMULATOR, m_work / "other",
+        std::vector<std::string>{"--opcua-port", std::to_string(m_opcua_port)});
+    ASSERT_TRUE(m_other_sim->Running()) << m_other_sim->Log();
+    ASSERT_TRUE(Poll_Until(
+        [&] {
+            return m_other_sim->Log().find("stopped before it listened (exit code 1)") !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(60)))
+        << m_other_sim->Log();
+    EXPECT_EQ(m_other_sim->Log().find("OPC UA server started"), std::string::npos)
+        << m_other_sim->Log();
+    EXPECT_FALSE(fs::exists(m_work / "other" / "opcua-server.ready"));
 }
 
 } // namespace

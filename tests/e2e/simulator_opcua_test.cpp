@@ -1,9 +1,16 @@
+#include "common/file_io.h"
 #include "device/device_image.h"
 #include "opcua_server.h"
+#include "support/node_script.h"
+#include "support/spawn.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +54,50 @@ TEST(SimulatorOpcUaTest, NothingHeldServesTheDeviceAloneAndADamagedAreaIsRefused
     EXPECT_EQ(none->nodeset.find("<UAVariable"), std::string::npos);
     const std::string header = Bytes({0xE8, 0x12, 3, 0, 0x10, 0, 8, 0, 0x40, 0, 8, 0, 0, 0, 0, 0});
     EXPECT_FALSE(gx::sim::Served_Variables(header).ok());
+}
+
+// The simulator says that its OPC UA server listens only once the server has said so (its
+// ready file), and says when it has stopped. Two stand-in server programs: one ends at once,
+// one ends right after it has written its ready file.
+TEST(SimulatorOpcUaTest, TheServerIsAnnouncedOnceItListensAndItsEndIsTold) {
+    if (gx::test::Node_Program().empty())
+        GTEST_SKIP() << "node is not installed (./test.sh installs it from the Debian package "
+                        "nodejs)";
+    const gx::test::TempDir temp{"gx_sim_watch"};
+    const std::string endpoint = "opc.tcp://127.0.0.1:4999";
+    const struct {
+        std::string name;
+        std::string script;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"ends_at_once",
+         "process.exit(3);\n",
+         {"OPC UA server on " + endpoint + " stopped before it listened (exit code 3)"}},
+        {"listens_then_ends",
+         "const at = process.argv.indexOf(\"--ready\");\n"
+         "require(\"fs\").writeFileSync(process.argv[at + 1], \"listening\");\n"
+         "process.exit(0);\n",
+         {"OPC UA server started on " + endpoint,
+          "OPC UA server on " + endpoint + " stopped (exit code 0)"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path script = temp / (c.name + ".js");
+        ASSERT_TRUE(gx::Write_File_Atomic(script, c.script));
+        gx::sim::OpcUaServerProcess server(temp / c.name, 4999, script);
+        std::vector<std::string> log;
+        ASSERT_TRUE(server.Restart(log));
+        EXPECT_EQ(log, std::vector<std::string>{"OPC UA server starting on " + endpoint});
+        log.clear();
+        EXPECT_TRUE(gx::test::Poll_Until(
+            [&] {
+                server.Watch(log);
+                return !log.empty() && log.back().find(" stopped") != std::string::npos;
+            },
+            std::chrono::seconds(30)));
+        EXPECT_EQ(log, c.log);
+        EXPECT_FALSE(std::filesystem::exists(temp / c.name / gx::sim::kServerReadyFile));
+    }
 }
 
 } // namespace

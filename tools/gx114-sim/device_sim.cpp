@@ -28,7 +28,7 @@ const std::vector<MemoryArea> &Memory_Areas() {
     static const std::vector<MemoryArea> areas = {
         {"parameter-block-07000.bin", kParameterBlockAddress,
          static_cast<std::uint32_t>(kParameterBlockSize)},
-        {"firmware-08000.bin", kFirmwareAddress, kVariableAreaAddress - kFirmwareAddress},
+        {"firmware-08000.bin", kFirmwareAddress, static_cast<std::uint32_t>(kFirmwareAreaCapacity)},
         {"variable-area-80000.bin", kVariableAreaAddress,
          static_cast<std::uint32_t>(kVariableAreaCapacity)},
     };
@@ -68,6 +68,16 @@ void DeviceSim::Close_Session(const std::string &why) {
     m_staging_area = nullptr;
     m_staging.clear();
     m_log.push_back("session " + Hex(m_session->id) + " " + why);
+}
+
+void DeviceSim::Restart() {
+    m_restart_due = false;
+    m_session.reset();
+    m_finished.clear();
+    m_staging_area = nullptr;
+    m_staging.clear();
+    m_app_started = false;
+    m_log.push_back("restarted: the reply is lost, every session forgotten");
 }
 
 std::optional<std::string> DeviceSim::Handle(const UdpSocket::Peer &from, std::string_view datagram,
@@ -118,6 +128,10 @@ std::optional<std::string> DeviceSim::Handle(const UdpSocket::Peer &from, std::s
                         UdpSocket::Peer_Text(from));
     }
     std::string bytes = answer(Perform(*request));
+    if (m_restart_due) {
+        Restart();
+        return std::nullopt;
+    }
     m_session->last_sequence = request->sequence;
     m_session->last_reply = bytes;
     m_session->last_request = now;
@@ -204,6 +218,20 @@ Packet DeviceSim::Perform(const Packet &request) {
         Append_U32(reply.data, stored ? Crc32(*stored) : 0);
         m_staging_area = nullptr;
         m_staging.clear();
+        m_restart_due = ++m_stores == m_restart_after_store;
+        return reply;
+    }
+    case Query_Area: {
+        if (!m_knows_area_query)
+            return refuse(Unknown_Command);
+        const MemoryArea *area = Area_At(request.address);
+        if (area == nullptr || request.address != area->base)
+            return refuse(Bad_Address);
+        // Nothing stored holds no bytes: length 0, and the CRC-32 of no bytes is 0.
+        const auto stored = Read_File_Bytes(Area_Path(*area));
+        const std::string held = stored ? *stored : std::string();
+        Append_U32(reply.data, static_cast<std::uint32_t>(held.size()));
+        Append_U32(reply.data, Crc32(held));
         return reply;
     }
     case Read: {

@@ -45,6 +45,13 @@ public:
     std::optional<std::string> Handle(const boot::UdpSocket::Peer &from, std::string_view datagram,
                                       Clock::time_point now = Clock::now());
 
+    // An older boot loader, which answers the area query "unknown command".
+    void Set_Knows_Area_Query(bool knows) { m_knows_area_query = knows; }
+    // The device restarts (it flashes the image and boots again) right after it has stored its
+    // `count`-th image, before it answers: the reply is lost, and the open session and the
+    // ended ones are forgotten. 0: never.
+    void Set_Restart_After_Store(int count) { m_restart_after_store = count; }
+
     bool Application_Started() const { return m_app_started; }
     const std::vector<std::string> &Log() const { return m_log; }
 
@@ -53,6 +60,7 @@ private:
     const MemoryArea *Area_At(std::uint32_t address) const;
     std::filesystem::path Area_Path(const MemoryArea &area) const;
     void Close_Session(const std::string &why);
+    void Restart();
     bool Finished(std::uint32_t session) const;
 
     std::filesystem::path m_dir;
@@ -64,6 +72,10 @@ private:
     std::string m_staging;
     bool m_app_started = false;
     std::vector<std::string> m_log;
+    bool m_knows_area_query = true;
+    int m_restart_after_store = 0;
+    int m_stores = 0;
+    bool m_restart_due = false;
 
     // The open session, or the one that ended last (its last reply is still answered again
     // when its final request is repeated).

@@ -2,13 +2,13 @@
 // what it keeps.
 //   gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] [--idle-exit SECONDS]
 //             [--drop N] [--identity TEXT] [--session-timeout SECONDS] [--verbose]
-//             [--opcua-port N]
+//             [--opcua-port N] [--restart-after-store N] [--no-area-query]
 //   gx114-sim --decode FOLDER
 //   gx114-sim --help | --version
 // The options are described in the table Simulator_Usage of cli/usage.h (help, manual page).
 // --opcua-port N also serves the variables of the variable area held to OPC UA clients on
 // opc.tcp://127.0.0.1:N (tools/opcua-server/server.js run by node), started again after each
-// update of the variable area.
+// update of the variable area; the simulator says when that server listens and when it stops.
 #include "cli/usage.h"
 #include "common/file_io.h"
 #include "device_sim.h"
@@ -46,6 +46,8 @@ int main(int argc, char **argv) {
     long session_timeout_s = 5;
     bool verbose = false;
     long opcua_port = 0;
+    long restart_after_store = 0;
+    bool knows_area_query = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -59,6 +61,10 @@ int main(int argc, char **argv) {
         }
         if (arg == "--verbose") {
             verbose = true;
+            continue;
+        }
+        if (arg == "--no-area-query") {
+            knows_area_query = false;
             continue;
         }
         if (const auto code =
@@ -85,10 +91,13 @@ int main(int argc, char **argv) {
             session_timeout_s = std::strtol(value.c_str(), nullptr, 10);
         else if (arg == "--opcua-port")
             opcua_port = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--restart-after-store")
+            restart_after_store = std::strtol(value.c_str(), nullptr, 10);
         else
             return Usage();
     }
-    if (port < 0 || port > 65535 || session_timeout_s <= 0 || opcua_port < 0 || opcua_port > 65535)
+    if (port < 0 || port > 65535 || session_timeout_s <= 0 || opcua_port < 0 ||
+        opcua_port > 65535 || restart_after_store < 0 || restart_after_store > 1000000)
         return Usage();
 
     gx::boot::UdpSocket socket;
@@ -110,12 +119,22 @@ int main(int argc, char **argv) {
 
     gx::sim::DeviceSim device(gx::Path_From_Utf8(dir), identity,
                               std::chrono::seconds(session_timeout_s));
+    device.Set_Knows_Area_Query(knows_area_query);
+    device.Set_Restart_After_Store(static_cast<int>(restart_after_store));
     std::unique_ptr<gx::sim::OpcUaServerProcess> opcua;
+    const auto print = [](const std::vector<std::string> &lines) {
+        for (const std::string &line : lines)
+            std::cout << "gx114-sim: " << line << std::endl;
+    };
     const auto restart_opcua = [&] {
         std::vector<std::string> lines;
         opcua->Restart(lines);
-        for (const std::string &line : lines)
-            std::cout << "gx114-sim: " << line << std::endl;
+        print(lines);
+    };
+    const auto watch_opcua = [&] {
+        std::vector<std::string> lines;
+        opcua->Watch(lines);
+        print(lines);
     };
     if (opcua_port > 0) {
         opcua = std::make_unique<gx::sim::OpcUaServerProcess>(
@@ -127,6 +146,8 @@ int main(int argc, char **argv) {
     long received = 0;
     std::size_t logged = 0;
     while (g_stop == 0) {
+        if (opcua)
+            watch_opcua();
         gx::boot::UdpSocket::Peer from;
         const auto datagram = socket.Receive(100, &from);
         if (!datagram) {

@@ -54,6 +54,31 @@ OpcUaServerProcess::~OpcUaServerProcess() {
     Stop();
 }
 
+std::string OpcUaServerProcess::Endpoint() const {
+    return "opc.tcp://127.0.0.1:" + std::to_string(m_port);
+}
+
+void OpcUaServerProcess::Watch(std::vector<std::string> &log) {
+    if (m_pid <= 0)
+        return;
+    const std::filesystem::path ready = m_dir / kServerReadyFile;
+    std::error_code ec;
+    if (!m_listening && std::filesystem::exists(ready, ec)) {
+        m_listening = true;
+        log.push_back("OPC UA server started on " + Endpoint());
+    }
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return;
+    m_pid = -1;
+    // A server that no longer runs does not listen: its ready file goes with it.
+    std::filesystem::remove(ready, ec);
+    const std::string how = WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                                              : "signal " + std::to_string(WTERMSIG(status));
+    log.push_back("OPC UA server on " + Endpoint() +
+                  (m_listening ? " stopped (" : " stopped before it listened (") + how + ")");
+}
+
 void OpcUaServerProcess::Stop() {
     if (m_pid <= 0)
         return;
@@ -102,12 +127,15 @@ bool OpcUaServerProcess::Restart(std::vector<std::string> &log) {
     for (const std::string &arg : args)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
+    m_listening = false;
     if (::posix_spawnp(&m_pid, "node", nullptr, nullptr, argv.data(), environ) != 0) {
         m_pid = -1;
         log.push_back("OPC UA: cannot start node (is it installed?)");
         return false;
     }
-    log.push_back("OPC UA server started on opc.tcp://127.0.0.1:" + std::to_string(m_port));
+    // Announced by Watch once it listens: the program may yet end at once (a port taken, a
+    // stack missing).
+    log.push_back("OPC UA server starting on " + Endpoint());
     return true;
 }
 

@@ -31,7 +31,9 @@ inline constexpr std::string_view kServerReadyFile = "opcua-server.ready";
 
 // The running server program. The image is read when the server starts: after each completed
 // update of the variable area the simulator starts it again (clients reconnect, values start
-// again at their defaults, as on a gateway that restarts with its new image).
+// again at their defaults, as on a gateway that restarts with its new image). The simulator
+// watches it between requests: it says that the server listens only once the server has
+// written its ready file, and says when the server stops.
 class OpcUaServerProcess {
 public:
     OpcUaServerProcess(std::filesystem::path memory_dir, std::uint16_t port,
@@ -44,13 +46,19 @@ public:
     // stored, or a damaged one: no variables) and starts the server program. Lines for the
     // simulator's log go to `log`; false when the program cannot be started.
     bool Restart(std::vector<std::string> &log);
+    // Looks at the server started last, without waiting: once it listens, says so (once);
+    // once it has ended, says so with its exit code or signal, and whether it ever listened.
+    void Watch(std::vector<std::string> &log);
     void Stop();
 
 private:
+    std::string Endpoint() const;
+
     std::filesystem::path m_dir;
     std::uint16_t m_port;
     std::filesystem::path m_script;
     pid_t m_pid = -1;
+    bool m_listening = false; // the server started last has said that it listens
 };
 
 } // namespace gx::sim

@@ -3,6 +3,7 @@
 // property, then performs the writes asked for and reads each value back. One JSON line per
 // variable and per write (the same variable lines as load-nodeset.js).
 //   node client.js ENDPOINT [--write NAME DATATYPE VALUE]...
+// A DATATYPE ending in "[]" writes an array of that type, its values separated by commas.
 "use strict";
 const {
     OPCUAClient, AttributeIds, BrowseDirection, NodeClass, DataType, MessageSecurityMode,
@@ -94,11 +95,12 @@ async function main() {
             console.log(JSON.stringify({ write: write.name, status: "no such variable" }));
             continue;
         }
-        const dataType = DataType[write.dataType];
-        const status = await session.write({
-            nodeId, attributeId: AttributeIds.Value,
-            value: { value: { dataType, arrayType: VariantArrayType.Scalar, value: writeValue(dataType, write.text) } },
-        });
+        const array = write.dataType.endsWith("[]");
+        const dataType = DataType[array ? write.dataType.slice(0, -2) : write.dataType];
+        const value = array
+            ? { dataType, arrayType: VariantArrayType.Array, value: write.text.split(",").map((text) => writeValue(dataType, text)) }
+            : { dataType, arrayType: VariantArrayType.Scalar, value: writeValue(dataType, write.text) };
+        const status = await session.write({ nodeId, attributeId: AttributeIds.Value, value: { value } });
         const readBack = await session.read({ nodeId, attributeId: AttributeIds.Value });
         console.log(JSON.stringify({
             write: write.name, dataType: write.dataType, value: write.text,

@@ -2,22 +2,61 @@
 // the variable area the simulator holds, on loopback only, without security (a test bench).
 //   node server.js --port N --nodeset FILE [--ready FILE] [--pki FOLDER]
 // The values start at the defaults of the file; a client write to a writable variable changes
-// the value held. The stack refuses writes of another data type; a text longer than the
+// the value held. The stack refuses writes of another data type; an array written into one of
+// the gateway's variables (all scalars) is refused with BadTypeMismatch; a text longer than the
 // variable's MaxStringLength (or MaxByteStringLength), or with a character the gateway's 8-bit
-// text cannot hold, is refused with BadOutOfRange. Once listening, the endpoint address is
-// written to the ready file. The server stops on SIGTERM or SIGINT, and when its parent ends.
+// text cannot hold, is refused with BadOutOfRange. A client whose bytes make the stack throw
+// loses its connection, and the server serves the others on. Once listening, the endpoint
+// address is written to the ready file. The server stops on SIGTERM or SIGINT, and when its
+// parent ends.
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const {
     OPCUAServer, OPCUACertificateManager, nodesets, MessageSecurityMode, SecurityPolicy,
-    StatusCodes, Variant, DataType, NodeClass,
+    StatusCodes, Variant, VariantArrayType, DataType, NodeClass,
 } = require("node-opcua");
 const { NAMESPACE } = require("./values");
 
 function option(name, fallback) {
     const at = process.argv.indexOf(name);
     return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+
+// A scalar variable takes only a scalar: the stack checks a written value's data type but not
+// its rank, and the gateway's data array holds one value in each variable's place.
+function refuseOtherRanks(variable) {
+    const check = variable.checkVariantCompatibility.bind(variable);
+    variable.checkVariantCompatibility = (variant) => {
+        if (variable.valueRank === -1 && variant.arrayType !== VariantArrayType.Scalar)
+            return StatusCodes.BadTypeMismatch;
+        return check(variant);
+    };
+}
+
+// A connection whose bytes make the stack throw while it reads them (a malformed message that
+// one of its handlers does not catch) is closed; without this the exception would end the
+// server and every other client's session with it.
+function guardConnections(server) {
+    for (const endpoint of server.endpoints) {
+        const listener = endpoint._server;
+        if (!listener || typeof listener.prependListener !== "function")
+            throw new Error("the stack's connection listener cannot be guarded");
+        listener.prependListener("connection", (socket) => {
+            const peer = socket.remoteAddress + ":" + socket.remotePort;
+            const emit = socket.emit;
+            socket.emit = function (...args) {
+                try {
+                    return emit.apply(this, args);
+                } catch (error) {
+                    const why = error && error.message ? error.message : error;
+                    console.error("gx114-sim OPC UA server: connection from " + peer + " closed: " + why);
+                    socket.destroy();
+                    return false;
+                }
+            };
+        });
+    }
 }
 
 // Keeps written values within what the gateway's data array holds.
@@ -75,11 +114,15 @@ async function main() {
         for (const device of addressSpace.rootFolder.objects.getFolderElements()) {
             if (device.namespaceIndex !== namespace.index)
                 continue;
-            for (const variable of device.getComponents())
-                if (variable.nodeClass === NodeClass.Variable)
-                    limitLength(variable);
+            for (const variable of device.getComponents()) {
+                if (variable.nodeClass !== NodeClass.Variable)
+                    continue;
+                refuseOtherRanks(variable);
+                limitLength(variable);
+            }
         }
     }
+    guardConnections(server);
     await server.start();
     const endpoint = "opc.tcp://127.0.0.1:" + port;
     console.log("gx114-sim OPC UA server: " + endpoint);

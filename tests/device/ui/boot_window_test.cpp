@@ -55,6 +55,9 @@ protected:
         std::vector<std::string> options;
         if (drop > 0)
             options = {"--drop", std::to_string(drop)};
+        Start_Simulator(std::move(options));
+    }
+    void Start_Simulator(std::vector<std::string> options) {
         m_sim = std::make_unique<gx::test::DeviceSimulator>(GX_SIMULATOR, m_work / "device",
                                                             std::move(options));
         ASSERT_TRUE(m_sim->Running()) << "the simulator gave no port: " << m_sim->Log();
@@ -234,6 +237,79 @@ TEST_F(BootWindowTest, AMissingFirmwareIsRefusedUpFront) {
     EXPECT_TRUE(seen.text.startsWith("Error! The communication parameters of this configuration "
                                      "were never saved."));
     EXPECT_EQ(m_echo.requests, 0);
+}
+
+// A firmware file that is empty (it would wipe the device's firmware area) and bank files
+// that differ from the record compiled with them (an interrupted compile) are refused before
+// anything is sent.
+TEST_F(BootWindowTest, AnEmptyFirmwareOrATornImageIsRefusedUpFront) {
+    Prepare_Update();
+    Write_Firmware(0);
+    m_window->show();
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(seen.text.startsWith("Error! The firmware file of the update is empty: "))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.endsWith("\nNothing was written to the device."));
+
+    std::ofstream(m_state.Conf_Dir / "bin" / "bank2.bin", std::ios::binary) << "old bank 2";
+    Options()->setCurrentIndex(2);
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    EXPECT_EQ(seen.text, QString::fromStdString(gx::Text(1484) + "bank2.bin"));
+    EXPECT_EQ(m_echo.requests, 0);
+    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+}
+
+// A device that stores the firmware and restarts before its reply arrives (it flashes the
+// image and boots again): the end sent again finds no session. The uploader asks in a new
+// session what the firmware area holds, finds the image there and goes on with the read-back
+// and the checksum command; an older boot loader cannot be asked, and the window says that the
+// device may hold the new image, unchecked.
+TEST_F(BootWindowTest, AFirmwareStoredJustBeforeTheDeviceRestartsIsCheckedInANewSession) {
+    Prepare_Update();
+    Write_Firmware(5000);
+    const std::string firmware = *gx::Read_File_Bytes(m_work / "MASTER" / gx::kFirmwareFileName);
+    const struct {
+        bool knows_area_query;
+        QMessageBox::Icon icon;
+        QString message_start;
+        QString message_end;
+    } cases[] = {
+        {true, QMessageBox::Information,
+         "Update completed: 1 of 1 operations written and verified by reading them back.",
+         "SimGX114.sim"},
+        {false, QMessageBox::Critical, "Update FAILED in operation 1 of 1: SimGX114.sim: ",
+         "\nThe device may hold the new image; its check could not be made: run the update "
+         "again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.knows_area_query);
+        Stop_Simulator();
+        fs::remove_all(m_work / "device");
+        fs::remove(m_work / "device.log");
+        std::vector<std::string> options = {"--restart-after-store", "1", "--verbose"};
+        if (!c.knows_area_query)
+            options.push_back("--no-area-query");
+        Start_Simulator(options);
+        m_window->show();
+        Options()->setCurrentIndex(1);
+        gx::test::MessageBoxSeen seen;
+        gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+        Click_Update();
+        ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the message";
+        EXPECT_EQ(seen.icon, c.icon) << seen.text.toStdString();
+        EXPECT_TRUE(seen.text.startsWith(c.message_start)) << seen.text.toStdString();
+        EXPECT_TRUE(seen.text.endsWith(c.message_end)) << seen.text.toStdString();
+        EXPECT_EQ(Device_File("firmware-08000.bin"), firmware);
+        const std::string log = m_sim->Log();
+        EXPECT_NE(log.find("restarted"), std::string::npos) << log;
+        // The checksum command follows only an image the device confirmed holding.
+        EXPECT_EQ(log.find("command at 0x07A00") != std::string::npos, c.knows_area_query) << log;
+        m_window->hide();
+    }
 }
 
 // The device goes away in the middle of the firmware: the window names the failing operation
