@@ -1,6 +1,5 @@
 #include "widgets/chooser_dialog.h"
 
-#include "project/model_profile.h"
 #include "widgets/grid_view.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
@@ -22,11 +21,7 @@ ChooserDialog::ChooserDialog(const char *name, QSize size, QWidget *parent)
 
 void ChooserDialog::Build_Controls() {
     auto *layout = new QVBoxLayout(this);
-    const TitleArea title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc = title.sw_desc;
-    layout->addWidget(title.sw_code);
-    layout->addWidget(title.sw_desc);
+    m_l_sw_desc = Add_Title_Area(this, layout).sw_desc;
 
     Build_Content(layout);
 
