@@ -126,7 +126,7 @@ void TFZozerovFirmWare::Build_Controls() {
 
     for (const MainWindowButton *spec : specs)
         if (spec->row == 0)
-            m_entries.push_back({spec, Make_Button(*spec, Button_Place(*spec), true)});
+            m_entries.push_back({spec, Make_Button(*spec, true)});
 
     m_l_begin = new QLabel(this);
     m_l_begin->setObjectName("L_Begin");
@@ -155,16 +155,9 @@ void TFZozerovFirmWare::Build_Controls() {
     }
 
     // What a step opens is the editor registry's (Btn_Click).
-    for (const MainWindowButton *spec : specs) {
-        if (spec->row == 0)
-            continue;
-        const bool shown = spec->Shown_For(model);
-        m_entries.push_back(
-            {spec, Make_Button(*spec,
-                               shown ? Button_Place(*spec)
-                                     : QRect(0, 0, kStepButtonWidth, kStepButtonHeight),
-                               shown)});
-    }
+    for (const MainWindowButton *spec : specs)
+        if (spec->row > 0)
+            m_entries.push_back({spec, Make_Button(*spec, spec->Shown_For(model))});
 
     m_l_nolvex = new QLabel(this);
     m_l_nolvex->setObjectName("L_Nolvex");
@@ -192,11 +185,12 @@ void TFZozerovFirmWare::Build_Controls() {
     connect(m_timer_update, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 }
 
-QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &spec, QRect place, bool shown) {
+QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &spec, bool shown) {
     const QString name = QUtf8(std::string(spec.name));
     auto *button = new QPushButton(this);
     button->setObjectName(name);
-    button->setGeometry(place);
+    button->setGeometry(shown ? Button_Place(spec)
+                              : QRect(0, 0, kStepButtonWidth, kStepButtonHeight)); // hidden step
     button->setIcon(Style_Icon(Button_Icon(spec.name)));
     if (spec.row == 0) {
         button->setIconSize(QSize(32, 32));
@@ -212,7 +206,7 @@ QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &spec, QRect 
 void TFZozerovFirmWare::Set_Lang() {
     // Captions of fixed size: a translation that does not fit is elided, in full as tooltip.
     Set_Fitted_Text(m_l_begin, QText(0));
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < kStepLabels; ++k)
         Set_Fitted_Text(m_step_labels[static_cast<std::size_t>(k)], QText(k + 1));
     for (const auto &[spec, button] : m_entries) {
         if (spec->caption < 0)

@@ -66,7 +66,8 @@ private:
     };
 
     void Build_Controls();
-    QPushButton *Make_Button(const MainWindowButton &spec, QRect place, bool shown);
+    // The button at its place when `shown`; a step button of another model stays hidden.
+    QPushButton *Make_Button(const MainWindowButton &spec, bool shown);
     void Btn_Click(QPushButton *button);
     void Show_Window(const QString &name);
     void Create_New_Project();
