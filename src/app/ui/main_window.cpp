@@ -104,14 +104,14 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
 void TFZozerovFirmWare::Build_Controls() {
     // The registry's buttons and Close, in the order of their places (which is the Tab order);
     // every step button of the family exists, the running model's show.
-    std::vector<const MainWindowButton *> specs = Main_Window_Buttons();
-    specs.insert(std::ranges::find_if(specs, [](const auto *b) { return b->row > 0; }),
+    std::vector<const MainWindowButton *> items = Main_Window_Buttons();
+    items.insert(std::ranges::find_if(items, [](const auto *b) { return b->row > 0; }),
                  &kCloseButton);
     const std::string_view model = kModelProfile.model_code;
     int steps = 0; // step rows shown
-    for (const MainWindowButton *spec : specs)
-        if (spec->Shown_For(model))
-            steps = std::max(steps, spec->row);
+    for (const MainWindowButton *item : items)
+        if (item->Shown_For(model))
+            steps = std::max(steps, item->row);
     const int last_top = kFirstStepTop + kStepRowDistance * (steps - 1);
     const int last_label_top = kFirstLabelTop + kStepRowDistance * (steps - 1);
     setFixedSize(kClientWidth, last_top + 152);
@@ -124,9 +124,9 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_sw_code->move(16, 8);
     m_l_sw_desc->setGeometry(16, 42, 434, 18); // up to the icon buttons
 
-    for (const MainWindowButton *spec : specs)
-        if (spec->row == 0)
-            m_entries.push_back({spec, Make_Button(*spec, true)});
+    for (const MainWindowButton *item : items)
+        if (item->row == 0)
+            m_entries.push_back({item, Make_Button(*item, true)});
 
     m_l_begin = new QLabel(this);
     m_l_begin->setObjectName("L_Begin");
@@ -155,9 +155,9 @@ void TFZozerovFirmWare::Build_Controls() {
     }
 
     // What a step opens is the editor registry's (Btn_Click).
-    for (const MainWindowButton *spec : specs)
-        if (spec->row > 0)
-            m_entries.push_back({spec, Make_Button(*spec, spec->Shown_For(model))});
+    for (const MainWindowButton *item : items)
+        if (item->row > 0)
+            m_entries.push_back({item, Make_Button(*item, item->Shown_For(model))});
 
     m_l_nolvex = new QLabel(this);
     m_l_nolvex->setObjectName("L_Nolvex");
@@ -185,14 +185,14 @@ void TFZozerovFirmWare::Build_Controls() {
     connect(m_timer_update, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 }
 
-QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &spec, bool shown) {
-    const QString name = QUtf8(std::string(spec.name));
+QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool shown) {
+    const QString name = QUtf8(std::string(item.name));
     auto *button = new QPushButton(this);
     button->setObjectName(name);
-    button->setGeometry(shown ? Button_Place(spec)
+    button->setGeometry(shown ? Button_Place(item)
                               : QRect(0, 0, kStepButtonWidth, kStepButtonHeight)); // hidden step
-    button->setIcon(Style_Icon(Button_Icon(spec.name)));
-    if (spec.row == 0) {
+    button->setIcon(Style_Icon(Button_Icon(item.name)));
+    if (item.row == 0) {
         button->setIconSize(QSize(32, 32));
         button->setFlat(true);
     }
@@ -208,11 +208,11 @@ void TFZozerovFirmWare::Set_Lang() {
     Set_Fitted_Text(m_l_begin, QText(0));
     for (int k = 0; k < kStepLabels; ++k)
         Set_Fitted_Text(m_step_labels[static_cast<std::size_t>(k)], QText(k + 1));
-    for (const auto &[spec, button] : m_entries) {
-        if (spec->caption < 0)
-            button->setToolTip(QText(spec->hint));
+    for (const auto &[item, button] : m_entries) {
+        if (item->caption < 0)
+            button->setToolTip(QText(item->hint));
         else
-            Set_Fitted_Text(button, QText(spec->caption), QText(spec->hint));
+            Set_Fitted_Text(button, QText(item->caption), QText(item->hint));
     }
     if (m_ll_update->isVisible())
         m_ll_update->setText(
@@ -251,8 +251,8 @@ bool TFZozerovFirmWare::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         // A flat icon button draws no focus of its own: it stands out while it has it.
-        for (const auto &[spec, entry] : m_entries)
-            if (entry == button && spec->row == 0)
+        for (const auto &[item, entry] : m_entries)
+            if (entry == button && item->row == 0)
                 button->setFlat(event->type() == QEvent::FocusOut);
         break;
     default:
@@ -303,9 +303,9 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         return;
     }
     // An editor or export that this version of the program does not carry yet.
-    for (const auto &[spec, step] : m_entries) {
-        if (step == button && spec->caption >= 0)
-            Show_Error(this, QText(1273) + QText(spec->caption));
+    for (const auto &[item, step] : m_entries) {
+        if (step == button && item->caption >= 0)
+            Show_Error(this, QText(1273) + QText(item->caption));
     }
 }
 

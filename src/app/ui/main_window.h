@@ -61,13 +61,13 @@ protected:
 private:
     // A button of the editor registry (or Close) with its control.
     struct ButtonEntry {
-        const MainWindowButton *spec; // not owned: a registry row, or the window's own Close
+        const MainWindowButton *item; // not owned: a registry row, or the window's own Close
         QPushButton *button;
     };
 
     void Build_Controls();
     // The button at its place when `shown`; a step button of another model stays hidden.
-    QPushButton *Make_Button(const MainWindowButton &spec, bool shown);
+    QPushButton *Make_Button(const MainWindowButton &item, bool shown);
     void Btn_Click(QPushButton *button);
     void Show_Window(const QString &name);
     void Create_New_Project();

@@ -113,28 +113,28 @@ TEST_P(EveryModelTest, ReachesEachOfItsEditorsFromItsMainWindow) {
         {"Btn_CANopen_EDS", "SaveEDS"},
         {"Btn_PROFINET_XML", "TFProfinetFileName"},
         {"Btn_SNMP_MIB", "SaveMIB"}};
-    auto opens = [&](const MainWindowButton &spec) -> QString {
+    auto opens = [&](const MainWindowButton &item) -> QString {
         for (const EditorDescriptor &editor : Editors())
-            if (&editor.button == &spec)
+            if (&editor.button == &item)
                 return QUtf8(std::string(editor.window));
-        return command_dialogs.at(spec.name);
+        return command_dialogs.at(item.name);
     };
     int shown = 0;
-    for (const MainWindowButton *spec : Main_Window_Buttons()) {
-        const std::string name(spec->name);
+    for (const MainWindowButton *item : Main_Window_Buttons()) {
+        const std::string name(item->name);
         QPushButton *button = m_main->Button(QUtf8(name));
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_EQ(button->isVisible(), spec->Shown_For(model)) << name;
-        if (!spec->Shown_For(model))
+        EXPECT_EQ(button->isVisible(), item->Shown_For(model)) << name;
+        if (!item->Shown_For(model))
             continue;
         ++shown;
-        if (spec->row > 0) {
+        if (item->row > 0) {
             EXPECT_EQ(button->geometry(),
-                      QRect(spec->column == 0 ? 80 : 258, 112 + 44 * (spec->row - 1), 170, 36))
+                      QRect(item->column == 0 ? 80 : 258, 112 + 44 * (item->row - 1), 170, 36))
                 << name;
-            EXPECT_EQ(button->text(), QText(spec->caption)) << name;
+            EXPECT_EQ(button->text(), QText(item->caption)) << name;
         }
-        EXPECT_EQ(Window_Shown_By(name.c_str()), opens(*spec)) << name;
+        EXPECT_EQ(Window_Shown_By(name.c_str()), opens(*item)) << name;
     }
     EXPECT_GE(shown, 7); // the three icon buttons and the four buttons of steps 1 to 3
 }
