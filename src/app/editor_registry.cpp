@@ -18,10 +18,12 @@
 #include "opcua/variable_tables.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
+#include "project/model_profile.h"
 #include "snmp/snmp_manager.h"
 #include "snmp/snmp_trap.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gx {
 
@@ -35,19 +37,27 @@ const std::vector<EditorDescriptor> &Editors() {
     // Creation order. language_rank gives Change_Language's order.
     static const std::vector<EditorDescriptor> editors = {
         {.window = "TFZozerovFirmWare", .language_rank = 0},
-        {.window = "TFNew_Project", .language_rank = 1, .button = "Btn_New"},
-        {.window = "TFOpenConf", .language_rank = 2, .button = "Btn_Open"},
-        {.window = "TFAbout", .language_rank = -1, .button = "Btn_Info"},
-        {.window = "TFSoftOptions", .language_rank = 3, .button = "Btn_Opz"},
+        {.window = "TFNew_Project",
+         .language_rank = 1,
+         .button = {.name = "Btn_New", .caption = 15, .hint = 22, .row = 1}},
+        {.window = "TFOpenConf",
+         .language_rank = 2,
+         .button = {.name = "Btn_Open", .caption = 16, .hint = 23, .row = 1, .column = 1}},
+        {.window = "TFAbout",
+         .language_rank = -1,
+         .button = {.name = "Btn_Info", .hint = 12, .column = 1}},
+        {.window = "TFSoftOptions",
+         .language_rank = 3,
+         .button = {.name = "Btn_Opz", .hint = 13, .column = 2}},
         {.window = "TFParGen",
          .language_rank = 5,
          .document = P::ParGen,
-         .button = "Btn_Prm_Gen",
+         .button = {.name = "Btn_Prm_Gen", .caption = 20, .hint = 24, .row = 2},
          .check = Check_ParGen_Document},
         {.window = "TFOPC_UA_Server_Access",
          .language_rank = 6,
          .document = P::OPC_UA_Server,
-         .button = "Btn_OPC_UA_Server_Access",
+         .button = {.name = "Btn_OPC_UA_Server_Access", .caption = 21, .hint = 25, .row = 3},
          .tables = Make_Tables<OpcUaVariableTables>},
         {.window = "TFBoot", .language_rank = 4},
         {.window = "TFSetAccess",
@@ -63,59 +73,97 @@ const std::vector<EditorDescriptor> &Editors() {
         {.window = "TFReceiveCAN",
          .language_rank = 10,
          .document = P::CAN_Rec_Frames,
-         .button = "Btn_CAN_Rec_Frame",
+         .button = {.name = "Btn_CAN_Rec_Frame",
+                    .caption = 29,
+                    .hint = 31,
+                    .row = 4,
+                    .models = {"GX108"}},
          .tables = Make_Tables<ReceiveCANTables>},
         {.window = "TFTransmitCAN",
          .language_rank = 11,
          .document = P::CAN_Send_Frames,
-         .button = "Btn_CAN_Send_Frame",
+         .button = {.name = "Btn_CAN_Send_Frame",
+                    .caption = 30,
+                    .hint = 32,
+                    .row = 4,
+                    .column = 1,
+                    .models = {"GX108"}},
          .tables = Make_Tables<TransmitCANTables>},
         {.window = "TFBACnetAccess",
          .language_rank = 12,
          .document = P::BACnet_Master_Access,
-         .button = "Btn_BACnet_SetAccess",
+         .button = {.name = "Btn_BACnet_SetAccess",
+                    .caption = 63,
+                    .hint = 64,
+                    .row = 4,
+                    .models = {"GX106"}},
          .tables = Make_Tables<BACnetClientTables>},
         {.window = "TFImportEDEFile", .language_rank = 13},
         {.window = "TFModbus_TCP_Master_Set_Access",
          .language_rank = 14,
          .document = P::ModbusTCPM_SetAccess,
-         .button = "Btn_Modbus_Set_Access",
+         .button = {.name = "Btn_Modbus_Set_Access",
+                    .caption = 27,
+                    .hint = 28,
+                    .row = 4,
+                    .models = {"GX104"}},
          .tables = Make_Tables<ModbusTCPMasterTables>},
         {.window = "TFSet_PDO_Access",
          .language_rank = 15,
          .document = P::PDO_CANopen,
-         .button = "Btn_PDO_CANopen",
+         .button =
+             {.name = "Btn_PDO_CANopen", .caption = 41, .hint = 42, .row = 4, .models = {"GX109"}},
          .tables = Make_Tables<PDOTables>},
         {.window = "TFSet_SDO_Client_Access",
          .language_rank = 16,
          .document = P::SDO_Client_CANopen,
-         .button = "Btn_SDO_Client_CANopen",
+         .button = {.name = "Btn_SDO_Client_CANopen",
+                    .caption = 39,
+                    .hint = 40,
+                    .row = 5,
+                    .models = {"GX109"}},
          .tables = Make_Tables<SDOClientTables>},
         {.window = "TFSet_SDO_Server_Access",
          .language_rank = 17,
          .document = P::SDO_Server_CANopen,
-         .button = "Btn_SDO_Server_CANopen",
+         .button = {.name = "Btn_SDO_Server_CANopen",
+                    .caption = 37,
+                    .hint = 38,
+                    .row = 5,
+                    .column = 1,
+                    .models = {"GX109"}},
          .tables = Make_Tables<SDOServerTables>},
         {.window = "TFMQTT_Set_Topic",
          .language_rank = 18,
          .document = P::MQTT_Set_Topic,
-         .button = "Btn_MQTT_Set_Topic",
+         .button = {.name = "Btn_MQTT_Set_Topic",
+                    .caption = 53,
+                    .hint = 54,
+                    .row = 4,
+                    .models = {"GX117"}},
          .tables = Make_Tables<MQTTTopicTables>},
         {.window = "TFTopicTemplate", .language_rank = 19},
         {.window = "TFDefOffset",
          .language_rank = 21,
          .document = P::DNETM_DefOff,
-         .button = "Btn_DNet_Offset",
+         .button = {.name = "Btn_DNet_Offset",
+                    .caption = 47,
+                    .hint = 48,
+                    .row = 4,
+                    .column = 1,
+                    .models = {"GX110"}},
          .check = Check_Offset_Document},
         {.window = "TFDNet",
          .language_rank = 20,
          .document = P::DNETM_Net,
-         .button = "Btn_DNet_Net",
+         .button =
+             {.name = "Btn_DNet_Net", .caption = 45, .hint = 46, .row = 4, .models = {"GX110"}},
          .tables = Make_Tables<DeviceNetNetworkTables>},
         {.window = "TFDMXDefVal",
          .language_rank = 22,
          .document = P::DMX_Default_Values,
-         .button = "Btn_DMX_Default",
+         .button =
+             {.name = "Btn_DMX_Default", .caption = 49, .hint = 50, .row = 4, .models = {"GX112"}},
          .tables = Make_Tables<DMXDefaultValueTables>},
         {.window = "TFReceiveJ1939",
          .language_rank = 23,
@@ -128,7 +176,8 @@ const std::vector<EditorDescriptor> &Editors() {
         {.window = "TFKNXAccess",
          .language_rank = 25,
          .document = P::KNX_SetAccess,
-         .button = "Btn_KNX_Access",
+         .button =
+             {.name = "Btn_KNX_Access", .caption = 51, .hint = 52, .row = 4, .models = {"GX116"}},
          .tables = Make_Tables<KNXAccessTables>},
         {.window = "TFReceiveNMEA",
          .language_rank = 26,
@@ -141,22 +190,60 @@ const std::vector<EditorDescriptor> &Editors() {
         {.window = "TFSNMPManagerAccess",
          .language_rank = 28,
          .document = P::SNMP_Manager,
-         .button = "Btn_SNMP_Manager_Access",
+         .button = {.name = "Btn_SNMP_Manager_Access",
+                    .caption = 61,
+                    .hint = 62,
+                    .row = 4,
+                    .models = {"GX122"}},
          .tables = Make_Tables<SNMPManagerTables>},
         {.window = "TFSNMP_Trap_Access",
          .language_rank = 29,
          .document = P::SNMP_Trap,
-         .button = "Btn_SNMP_Trap",
+         .button =
+             {.name = "Btn_SNMP_Trap", .caption = 57, .hint = 58, .row = 4, .models = {"GX123"}},
          .tables = Make_Tables<SNMPTrapTables>},
         {.window = "TFEtherNetIP_Master_Access",
          .language_rank = 30,
          .document = P::EtherNetIP_Master_Rules,
-         .button = "Btn_EtherNetIP_Access",
+         .button = {.name = "Btn_EtherNetIP_Access",
+                    .caption = 67,
+                    .hint = 68,
+                    .row = 4,
+                    .models = {"GX113"}},
          .tables = Make_Tables<EtherNetIPMasterTables>},
         {.window = "TFEtherNEtIP_EDS", .language_rank = 31},
-        {.window = "TFDataMap", .language_rank = 33, .button = "Btn_Map"},
+        {.window = "TFDataMap", .language_rank = 33, .button = {.name = "Btn_Map", .hint = 4169}},
     };
     return editors;
+}
+
+const std::vector<MainWindowButton> &Main_Window_Commands() {
+    static const std::vector<MainWindowButton> commands = {
+        {.name = "Btn_CreateBin", .caption = 17, .hint = 26, .row = 4, .models = {kBuildModelCode}},
+        {.name = "Btn_BACnet_EDE_File", .caption = 65, .hint = 66, .row = 4, .models = {"GX107"}},
+        {.name = "Btn_CANopen_EDS", .caption = 43, .hint = 44, .row = 6, .models = {"GX109"}},
+        {.name = "Btn_PROFINET_XML", .caption = 55, .hint = 56, .row = 4, .models = {"GX121"}},
+        {.name = "Btn_SNMP_MIB", .caption = 59, .hint = 60, .row = 5, .models = {"GX123"}},
+    };
+    return commands;
+}
+
+bool MainWindowButton::Shown_For(std::string_view model_code) const {
+    return !name.empty() &&
+           (models.empty() || std::ranges::find(models, model_code) != models.end());
+}
+
+std::vector<const MainWindowButton *> Main_Window_Buttons() {
+    std::vector<const MainWindowButton *> buttons;
+    for (const EditorDescriptor &editor : Editors())
+        if (!editor.button.name.empty())
+            buttons.push_back(&editor.button);
+    for (const MainWindowButton &command : Main_Window_Commands())
+        buttons.push_back(&command);
+    std::ranges::stable_sort(buttons, {}, [](const MainWindowButton *button) {
+        return std::pair(button->row, button->column);
+    });
+    return buttons;
 }
 
 const EditorDescriptor *Editor_Named(std::string_view window) {
@@ -170,7 +257,7 @@ const EditorDescriptor *Editor_For_Button(std::string_view button) {
     if (button.empty())
         return nullptr;
     for (const EditorDescriptor &editor : Editors())
-        if (editor.button == button)
+        if (editor.button.name == button)
             return &editor;
     return nullptr;
 }

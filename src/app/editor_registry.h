@@ -14,11 +14,11 @@
 namespace gx {
 
 // Every window of the program in one table: its class name, where Change_Language reaches it,
-// the document it edits, the main-window button that opens it and the check that
-// `gx114 check` runs on its document. The window creation, Change_Language, the main window's
-// dispatch and the command-line tool all read this table, so an editor joins the program by
-// one row here (and, for a window that is not a plain rule table, one factory in
-// app/ui/program_windows.cpp).
+// the document it edits, the main-window button that opens it (caption, hint, place and the
+// models that show it) and the check that `gx114 check` runs on its document. The window
+// creation, Change_Language, the main window's buttons and dispatch and the command-line tool
+// all read this table, so an editor joins the program by one row here (and, for a window that
+// is not a plain rule table, one factory in app/ui/program_windows.cpp).
 
 // The core of a rule-table editor; the generic window shows it.
 using TablesFactory = std::unique_ptr<RuleTables> (*)();
@@ -29,17 +29,41 @@ template <typename Tables> std::unique_ptr<RuleTables> Make_Tables() {
 // document that cannot be read included), or nothing when it passes.
 using DocumentCheck = std::optional<CheckFailure> (*)(const std::filesystem::path &document);
 
+// A button of the main window. Step buttons stand in the step rows, numbered as the step labels
+// ("Step 1" is row 1), at most two a row (column 0 on the left, 1 on the right), and show a
+// caption with the hint as tooltip. Row 0 is the icon row of the title area (columns 0 to 3
+// from the left): an icon with the hint as tooltip, no caption.
+struct MainWindowButton {
+    std::string_view name{}; // object name ("Btn_KNX_Access"); empty: no button
+    int caption = -1;        // text number of the caption; -1: an icon button
+    int hint = -1;           // text number of the hint
+    int row = 0;
+    int column = 0;
+    // The models whose main window shows the button; empty: every model.
+    std::vector<std::string_view> models{};
+
+    bool Shown_For(std::string_view model_code) const;
+};
+
 struct EditorDescriptor {
     std::string_view window;                   // class and object name ("TFReceiveCAN")
     int language_rank = -1;                    // place in Change_Language's order; -1: fixed texts
     ProjectFile document = ProjectFile::Count; // Count: edits no document of its own
-    std::string_view button{};                 // main-window button that opens it; empty: none
+    MainWindowButton button{};                 // main-window button that opens it
     TablesFactory tables = nullptr;            // rule-table editors: their core
     DocumentCheck check = nullptr;             // other editors: their document check
 };
 
 // The windows in their creation order (the main window first).
 const std::vector<EditorDescriptor> &Editors();
+
+// The main window's commands that open no editor of their own: the device update and the file
+// exports. The windows' side plugs in what each runs (TFZozerovFirmWare::Set_Command).
+const std::vector<MainWindowButton> &Main_Window_Commands();
+
+// Every main-window button of the registry (the editors' and the commands'), in the order the
+// main window creates them: by row, then column; the buttons of one place in registry order.
+std::vector<const MainWindowButton *> Main_Window_Buttons();
 
 const EditorDescriptor *Editor_Named(std::string_view window);
 const EditorDescriptor *Editor_For_Button(std::string_view button);

@@ -169,18 +169,12 @@ RuleDocumentSchema BACnet_Client_Schema() {
     schema.file = ProjectFile::BACnet_Master_Access;
     schema.root = "BACnet_Master_Access";
     schema.version = "1.002";
-    RuleWindowTexts &w = schema.window;
-    w.caption = 2100;
-    w.description = 2101;
-    w.ok = 2102;
-    w.cancel = 2103;
-    w.del_row = 2104;
-    w.ins_row = 2105;
-    w.delete_question = 2136;
-    w.width = 1305;
-    w.height = 337;
-    w.commands = {.insert = true, .del = true, .copy = false, .paste = false};
-    w.extra_buttons = {{.object = "Btn_Import_CSV", .caption = 2159}};
+    schema.window = Standard_Window_Texts({.first = 2100,
+                                           .first_hint = -1,
+                                           .delete_question = 2136,
+                                           .width = 1305,
+                                           .commands = {.copy = false, .paste = false}});
+    schema.window.extra_buttons = {{.object = "Btn_Import_CSV", .caption = 2159}};
 
     RuleTableSchema read{.section = "BACnet_Read",
                          .tab_text = 2106,

@@ -140,24 +140,8 @@ RuleDocumentSchema BACnet_Server_Schema() {
     schema.root = "BACnet_to_Modbus";
     schema.version = "1.000";
     schema.error_row_text = 1732;
-    RuleWindowTexts &w = schema.window;
-    w.caption = 1700;
-    w.description = 1701;
-    w.ok = 1702;
-    w.cancel = 1703;
-    w.del_row = 1704;
-    w.ins_row = 1705;
-    w.copy_row = 1706;
-    w.paste_row = 1707;
-    w.ok_hint = 1710;
-    w.cancel_hint = 1711;
-    w.del_row_hint = 1712;
-    w.ins_row_hint = 1713;
-    w.copy_row_hint = 1714;
-    w.paste_row_hint = 1715;
-    w.delete_question = 1760;
-    w.width = 764;
-    w.height = 337;
+    schema.window = Standard_Window_Texts(
+        {.first = 1700, .first_hint = 1710, .delete_question = 1760, .width = 764});
     schema.tables.push_back(
         Server_Table("BACnet_in_Read", 1708, 1716, Read_Data_Types(), DataArray::Input));
     schema.tables.push_back(

@@ -79,7 +79,8 @@ RuleDocumentSchema Receive_CAN_Schema() {
                               .root = "Receive_Frames",
                               .version = "1.001",
                               .error_row_text = 1944};
-    schema.window = Frame_Window_Texts(1900, 1923, 1958, 1010);
+    schema.window = Standard_Window_Texts(
+        {.first = 1900, .first_hint = 1923, .delete_question = 1958, .width = 1010});
     RuleTableSchema table = Can_Table("ACG_CAN_Receive");
     // Header hints from TimeOut on are the ones that describe their column (1934 onwards);
     // 1933 describes a check box this table does not have.
@@ -122,7 +123,8 @@ RuleDocumentSchema Transmit_CAN_Schema() {
                               .root = "Transmit_Frames",
                               .version = "1.001",
                               .error_row_text = 2047};
-    schema.window = Frame_Window_Texts(2000, 2025, 2061, 1100);
+    schema.window = Standard_Window_Texts(
+        {.first = 2000, .first_hint = 2025, .delete_question = 2061, .width = 1100});
     RuleTableSchema table = Can_Table("ACG_CAN_Transmit");
     table.columns = {
         Row_Number_Column(2008),

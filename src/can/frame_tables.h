@@ -4,14 +4,8 @@
 
 namespace gx {
 
-// What the six frame editors (CAN, J1939, NMEA 2000; receive and transmit) have in common:
-// their window texts follow one numbering, and the packed tables add up the bytes of their
-// rules against a total.
-
-// The window texts of a frame editor whose texts start at `first`: caption, description, OK,
-// Cancel, Delete, Insert, Copy and Paste Row in this order, and the six button hints from
-// `first_hint` (OK, Cancel, Delete, Insert, Copy, Paste).
-RuleWindowTexts Frame_Window_Texts(int first, int first_hint, int delete_question, int width);
+// What the frame editors (CAN, J1939, NMEA 2000; receive and transmit) have in common: the
+// packed tables add up the bytes of their rules against a total.
 
 // Adds the bytes of a rule to the running total of its table and fails, with the total's
 // message and no row part ("Error!! Too many bytes of data, the max number is 512"), once the

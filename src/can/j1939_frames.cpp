@@ -28,7 +28,7 @@ RuleDocumentSchema Receive_J1939_Schema() {
                               .root = "Receive_J1939",
                               .version = "1.000",
                               .error_row_text = 3335};
-    schema.window = Frame_Window_Texts(3300, 3308, 3347, 876);
+    schema.window = Standard_Window_Texts({.first = 3300, .delete_question = 3347, .width = 876});
     RuleTableSchema table = J1939_Table(ReceiveJ1939Tables::kPgn);
     table.columns = {
         Row_Number_Column(3314),
@@ -77,7 +77,7 @@ RuleDocumentSchema Transmit_J1939_Schema() {
                               .root = "Transmit_J1939",
                               .version = "1.000",
                               .error_row_text = 3435};
-    schema.window = Frame_Window_Texts(3400, 3408, 3443, 800);
+    schema.window = Standard_Window_Texts({.first = 3400, .delete_question = 3443, .width = 800});
     RuleTableSchema table = J1939_Table(C::kPgn);
     table.columns = {
         Row_Number_Column(3414),

@@ -27,7 +27,7 @@ RuleDocumentSchema Receive_NMEA_Schema() {
                               .root = kRoot,
                               .version = "1.000",
                               .error_row_text = 3631};
-    schema.window = Frame_Window_Texts(3600, 3608, 3643, 810);
+    schema.window = Standard_Window_Texts({.first = 3600, .delete_question = 3643, .width = 810});
     RuleTableSchema table = Nmea_Table(ReceiveNMEATables::kPgn);
     table.columns = {
         Row_Number_Column(3614),
@@ -65,7 +65,7 @@ RuleDocumentSchema Transmit_NMEA_Schema() {
                               .root = kRoot,
                               .version = "1.000",
                               .error_row_text = 3735};
-    schema.window = Frame_Window_Texts(3700, 3708, 3742, 810);
+    schema.window = Standard_Window_Texts({.first = 3700, .delete_question = 3742, .width = 810});
     RuleTableSchema table = Nmea_Table(C::kPgn);
     table.columns = {
         Row_Number_Column(3714),

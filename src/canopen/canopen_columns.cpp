@@ -48,26 +48,4 @@ TableSpan Address_Span(DataArray array, std::string size) {
             .rule = SpanSize::Byte_Columns};
 }
 
-RuleWindowTexts CANopen_Window_Texts(int caption, int delete_question, int width) {
-    RuleWindowTexts w;
-    w.caption = caption;
-    w.description = caption + 1;
-    w.ok = caption + 2;
-    w.cancel = caption + 3;
-    w.del_row = caption + 4;
-    w.ins_row = caption + 5;
-    w.copy_row = caption + 6;
-    w.paste_row = caption + 7;
-    w.ok_hint = caption + 8;
-    w.cancel_hint = caption + 9;
-    w.del_row_hint = caption + 10;
-    w.ins_row_hint = caption + 11;
-    w.copy_row_hint = caption + 12;
-    w.paste_row_hint = caption + 13;
-    w.delete_question = delete_question;
-    w.width = width;
-    w.height = 337;
-    return w;
-}
-
 } // namespace gx

@@ -37,8 +37,4 @@ RuleTableSchema CANopen_Table(const std::string &section, int tab_text,
                               const std::string &grid_object, int rows,
                               std::vector<RuleColumn> columns, TableSpan span);
 
-// The window texts of a CANopen editor, which keeps them in one block: caption, description,
-// then the captions of OK, Cancel, Delete, Insert, Copy and Paste Row, then their hints.
-RuleWindowTexts CANopen_Window_Texts(int caption, int delete_question, int width);
-
 } // namespace gx

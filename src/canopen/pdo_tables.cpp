@@ -29,7 +29,7 @@ RuleDocumentSchema PDO_CANopen_Schema() {
                               .root = "PDO_CANopen",
                               .version = "1.000",
                               .error_row_text = 2568};
-    schema.window = CANopen_Window_Texts(2500, 2591, 798);
+    schema.window = Standard_Window_Texts({.first = 2500, .delete_question = 2591, .width = 798});
 
     std::vector<RuleColumn> receive = PDO_Columns(2516, 2543, 2569);
     receive.push_back(

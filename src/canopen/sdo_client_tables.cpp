@@ -37,7 +37,7 @@ RuleDocumentSchema SDO_Client_CANopen_Schema() {
                               .root = "SDO_Client_CANopen",
                               .version = "1.000",
                               .error_row_text = 2660};
-    schema.window = CANopen_Window_Texts(2600, 2679, 798);
+    schema.window = Standard_Window_Texts({.first = 2600, .delete_question = 2679, .width = 798});
 
     std::vector<RuleColumn> read = Request_Columns(2616, 2639, 2661);
     read.push_back({.attribute = "Poll_Time",

@@ -53,7 +53,7 @@ RuleDocumentSchema SDO_Server_CANopen_Schema() {
                               .root = "SDO_Server_CANopen",
                               .version = "1.000",
                               .error_row_text = 2750};
-    schema.window = CANopen_Window_Texts(2700, 2765, 749);
+    schema.window = Standard_Window_Texts({.first = 2700, .delete_question = 2765, .width = 749});
     schema.tables.push_back(CANopen_Table("SDO_Read", 2714, "sga", SDOServerTables::kRows,
                                           Object_Columns(2716, 2734, 2751),
                                           Address_Span(DataArray::Input, "NByte")));

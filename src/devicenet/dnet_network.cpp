@@ -7,25 +7,7 @@ RuleDocumentSchema DeviceNet_Network_Schema() {
                               .root = "DNET_Net",
                               .version = "1.000",
                               .error_row_text = 3023};
-    RuleWindowTexts &w = schema.window;
-    w.caption = 3000;
-    w.description = 3001;
-    w.ok = 3002;
-    w.cancel = 3003;
-    w.del_row = 3004;
-    w.ins_row = 3005;
-    w.copy_row = 3006;
-    w.paste_row = 3007;
-    w.ok_hint = 3008;
-    w.cancel_hint = 3009;
-    w.del_row_hint = 3010;
-    w.ins_row_hint = 3011;
-    w.copy_row_hint = 3012;
-    w.paste_row_hint = 3013;
-    w.delete_question = 3027;
-    w.width = 745;
-    w.height = 337;
-    // The slaves are the rows up to the first ID cell that is empty as it stands.
+    schema.window = Standard_Window_Texts({.first = 3000, .delete_question = 3027, .width = 745});
     RuleTableSchema table{.grid_object = "ASG",
                           .row_count = DeviceNetNetworkTables::kRows,
                           .key_column = DeviceNetNetworkTables::kId,

@@ -19,16 +19,10 @@ RuleDocumentSchema DMX_Default_Values_Schema() {
                               .root = "DMX_Default_Values",
                               .version = "1.000",
                               .error_row_text = 3211};
-    RuleWindowTexts &w = schema.window;
-    w.caption = 3200;
-    w.description = 3201;
-    w.ok = 3202;
-    w.cancel = 3203;
-    w.ok_hint = 3204;
-    w.cancel_hint = 3205;
-    w.width = 475;
-    w.height = 337;
-    w.commands = {.insert = false, .del = false, .copy = false, .paste = false};
+    schema.window = Standard_Window_Texts(
+        {.first = 3200,
+         .width = 475,
+         .commands = {.insert = false, .del = false, .copy = false, .paste = false}});
     RuleTableSchema table{.row_element = "Row",
                           .grid_object = "ACG_DMX_Def_Val",
                           .row_count = DMXDefaultValueTables::kMaxChannels,

@@ -45,25 +45,8 @@ RuleDocumentSchema EtherNetIP_Master_Schema() {
                               .root = "EtherNetIP_Master_Access",
                               .version = "1.000",
                               .error_row_text = 4031};
-    RuleWindowTexts &w = schema.window;
-    w.caption = 4000;
-    w.description = 4001;
-    w.ok = 4002;
-    w.cancel = 4003;
-    w.del_row = 4004;
-    w.ins_row = 4005;
-    w.copy_row = 4006;
-    w.paste_row = 4007;
-    w.ok_hint = 4008;
-    w.cancel_hint = 4009;
-    w.del_row_hint = 4010;
-    w.ins_row_hint = 4011;
-    w.copy_row_hint = 4012;
-    w.paste_row_hint = 4013;
-    w.delete_question = 4040;
-    w.width = 1180;
-    w.height = 337;
-    w.extra_buttons = {{.object = "Btn_Import_EDS", .caption = 4059, .hint = 4060}};
+    schema.window = Standard_Window_Texts({.first = 4000, .delete_question = 4040, .width = 1180});
+    schema.window.extra_buttons = {{.object = "Btn_Import_EDS", .caption = 4059, .hint = 4060}};
 
     using C = EtherNetIPMasterTables;
     RuleTableSchema table{.grid_object = "ACG",

@@ -60,24 +60,7 @@ RuleDocumentSchema KNX_Access_Schema() {
                               .root = "BACnet_to_KNX",
                               .version = "1.000",
                               .error_row_text = 3548};
-    RuleWindowTexts &w = schema.window;
-    w.caption = 3500;
-    w.description = 3501;
-    w.ok = 3502;
-    w.cancel = 3503;
-    w.del_row = 3504;
-    w.ins_row = 3505;
-    w.copy_row = 3506;
-    w.paste_row = 3507;
-    w.ok_hint = 3508;
-    w.cancel_hint = 3509;
-    w.del_row_hint = 3510;
-    w.ins_row_hint = 3511;
-    w.copy_row_hint = 3512;
-    w.paste_row_hint = 3513;
-    w.delete_question = 3560;
-    w.width = 1205;
-    w.height = 337;
+    schema.window = Standard_Window_Texts({.first = 3500, .delete_question = 3560, .width = 1205});
     using K = KNXAccessTables;
     RuleTableSchema table{.section = "KNX_in_Write",
                           .grid_object = "ACG_KNX_in_Write",

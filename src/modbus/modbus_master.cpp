@@ -99,25 +99,11 @@ RuleDocumentSchema Modbus_TCP_Master_Schema() {
     schema.file = ProjectFile::ModbusTCPM_SetAccess;
     schema.root = "PROFINET_Master_to_Modbus_TCP_Master";
     schema.error_row_text = 2338;
-    RuleWindowTexts &w = schema.window;
-    w.caption = 2300;
-    w.description = 2301;
-    w.ok = 2302;
-    w.cancel = 2303;
-    w.del_row = 2304;
-    w.ins_row = 2305;
-    // The TCP editor has no caption texts of its own for these two buttons.
-    w.copy_row = 1506;
-    w.paste_row = 1507;
-    w.ok_hint = 2363;
-    w.cancel_hint = 2364;
-    w.del_row_hint = 2365;
-    w.ins_row_hint = 2366;
-    w.copy_row_hint = 2367;
-    w.paste_row_hint = 2368;
-    w.delete_question = 2361;
-    w.width = 1150;
-    w.height = 337;
+    schema.window =
+        Standard_Window_Texts({.first = 2300, .first_hint = 2363, .delete_question = 2361});
+    // The TCP editor has no caption texts of its own for Copy and Paste Row.
+    schema.window.copy_row = 1506;
+    schema.window.paste_row = 1507;
     schema.tables.push_back(Modbus_Table(
         "Modbus_Read", 2306, 2, DataArray::Input,
         {
@@ -234,24 +220,7 @@ RuleDocumentSchema Modbus_RTU_Master_Schema() {
     schema.root = "EtherNetIP_to_Modbus";
     schema.version = "1.002";
     schema.error_row_text = 1568;
-    RuleWindowTexts &w = schema.window;
-    w.caption = 1500;
-    w.description = 1501;
-    w.ok = 1502;
-    w.cancel = 1503;
-    w.del_row = 1504;
-    w.ins_row = 1505;
-    w.copy_row = 1506;
-    w.paste_row = 1507;
-    w.ok_hint = 1508;
-    w.cancel_hint = 1509;
-    w.del_row_hint = 1510;
-    w.ins_row_hint = 1511;
-    w.copy_row_hint = 1512;
-    w.paste_row_hint = 1513;
-    w.delete_question = 1588;
-    w.width = 1040;
-    w.height = 337;
+    schema.window = Standard_Window_Texts({.first = 1500, .delete_question = 1588, .width = 1040});
     schema.tables.push_back(Modbus_Table(
         "Modbus_Read", 1514, 2, DataArray::Input,
         {

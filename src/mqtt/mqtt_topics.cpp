@@ -182,24 +182,7 @@ RuleDocumentSchema MQTT_Set_Topic_Schema() {
                               .root = "MQTT_Set_Topic",
                               .version = "1.001",
                               .error_row_text = 2851};
-    RuleWindowTexts &w = schema.window;
-    w.caption = 2800;
-    w.description = 2801;
-    w.ok = 2802;
-    w.cancel = 2803;
-    w.del_row = 2804;
-    w.ins_row = 2805;
-    w.copy_row = 2806;
-    w.paste_row = 2807;
-    w.ok_hint = 2808;
-    w.cancel_hint = 2809;
-    w.del_row_hint = 2810;
-    w.ins_row_hint = 2811;
-    w.copy_row_hint = 2812;
-    w.paste_row_hint = 2813;
-    w.delete_question = 2823;
-    w.width = 1100;
-    w.height = 337;
+    schema.window = Standard_Window_Texts({.first = 2800, .delete_question = 2823, .width = 1100});
     schema.tables.push_back(
         Topic_Table("MQTT_Publish", 2833,
                     {

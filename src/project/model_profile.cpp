@@ -27,52 +27,40 @@ ModelProfile g_active_model{
 namespace {
 
 // The protocol side of each model, as its description names it ("OPC UA Server / CANopen -
-// Converter"), and the step buttons of its editors and exports after the OPC UA variables.
+// Converter"). Which main-window steps a model shows is the editor registry's
+// (app/editor_registry.cpp).
 struct FamilyModel {
     std::string_view code;
     std::string_view protocol; // empty: the description names no protocol
-    std::vector<StepRow> steps;
 };
 
 const std::vector<FamilyModel> &Family() {
     static const std::vector<FamilyModel> family = {
-        {"GX101", "Serial", {}},
-        {"GX102", "Modbus Master", {}},
-        {"GX103", "Modbus Slave", {}},
-        {"GX104", "Modbus TCP Master", {{"Btn_Modbus_Set_Access"}}},
-        {"GX105", "Modbus TCP Slave", {}},
-        {"GX106", "BACnet Master", {{"Btn_BACnet_SetAccess"}}},
-        {"GX107", "BACnet Slave", {{"Btn_BACnet_EDE_File"}}},
-        {"GX108", "CAN", {{"Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame"}}},
-        {"GX109",
-         "CANopen",
-         {{"Btn_PDO_CANopen"},
-          {"Btn_SDO_Client_CANopen", "Btn_SDO_Server_CANopen"},
-          {"Btn_CANopen_EDS"}}},
-        {"GX110", "DeviceNet Master", {{"Btn_DNet_Net", "Btn_DNet_Offset"}}},
-        {"GX111", "DeviceNet Slave", {}},
-        {"GX112", "DMX", {{"Btn_DMX_Default"}}},
-        {"GX113", "EtherNet/IP Master", {{"Btn_EtherNetIP_Access"}}},
-        {"GX114", "EtherNet/IP", {{"Btn_CreateBin"}}},
-        {"GX115", "J1939", {}},
-        {"GX116", "KNX", {{"Btn_KNX_Access"}}},
-        {"GX117", "MQTT", {{"Btn_MQTT_Set_Topic"}}},
-        {"GX118", "", {}},
-        {"GX119", "NMEA 2000", {}},
-        {"GX120", "", {}},
-        {"GX121", "PROFINET", {{"Btn_PROFINET_XML"}}},
-        {"GX122", "SNMP Manager", {{"Btn_SNMP_Manager_Access"}}},
-        {"GX123", "SNMP Agent", {{"Btn_SNMP_Trap"}, {"Btn_SNMP_MIB"}}},
+        {"GX101", "Serial"},
+        {"GX102", "Modbus Master"},
+        {"GX103", "Modbus Slave"},
+        {"GX104", "Modbus TCP Master"},
+        {"GX105", "Modbus TCP Slave"},
+        {"GX106", "BACnet Master"},
+        {"GX107", "BACnet Slave"},
+        {"GX108", "CAN"},
+        {"GX109", "CANopen"},
+        {"GX110", "DeviceNet Master"},
+        {"GX111", "DeviceNet Slave"},
+        {"GX112", "DMX"},
+        {"GX113", "EtherNet/IP Master"},
+        {"GX114", "EtherNet/IP"},
+        {"GX115", "J1939"},
+        {"GX116", "KNX"},
+        {"GX117", "MQTT"},
+        {"GX118", ""},
+        {"GX119", "NMEA 2000"},
+        {"GX120", ""},
+        {"GX121", "PROFINET"},
+        {"GX122", "SNMP Manager"},
+        {"GX123", "SNMP Agent"},
     };
     return family;
-}
-
-const FamilyModel *Find_Family_Model(std::string_view code) {
-    for (const FamilyModel &model : Family()) {
-        if (model.code == code)
-            return &model;
-    }
-    return nullptr;
 }
 
 // The texts of one profile, owned here so that the profile's views stay valid.
@@ -136,12 +124,6 @@ bool Select_Model(std::string_view model_code) {
 
 bool Model_Has_Device_Update(std::string_view model_code) {
     return model_code == kBuildModelCode;
-}
-
-const std::vector<StepRow> &Model_Step_Rows(std::string_view model_code) {
-    static const std::vector<StepRow> none;
-    const FamilyModel *model = Find_Family_Model(model_code);
-    return model != nullptr ? model->steps : none;
 }
 
 std::string_view Model_Code_List() {

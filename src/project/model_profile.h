@@ -46,12 +46,6 @@ inline const ModelProfile &kModelProfile = detail::g_active_model;
 // model only).
 bool Model_Has_Device_Update(std::string_view model_code);
 
-// The main-window step rows of a model after the OPC UA variables step: each row holds the
-// names of at most two step buttons (its editors, then its file exports). The build's model has
-// the device update as its only row.
-using StepRow = std::vector<std::string_view>;
-const std::vector<StepRow> &Model_Step_Rows(std::string_view model_code);
-
 // The comma-separated list of model codes, for usage messages.
 std::string_view Model_Code_List();
 

@@ -41,24 +41,8 @@ RuleDocumentSchema SNMP_Manager_Schema() {
                               .root = "SNMP_Manager_Access",
                               .version = "1.000",
                               .error_row_text = kErrorRow};
-    RuleWindowTexts &w = schema.window;
-    w.caption = 3800;
-    w.description = 3801;
-    w.ok = 3802;
-    w.cancel = 3803;
-    w.del_row = 3804;
-    w.ins_row = 3805;
-    w.copy_row = 3806;
-    w.paste_row = 3807;
-    w.ok_hint = 3848;
-    w.cancel_hint = 3849;
-    w.del_row_hint = 3850;
-    w.ins_row_hint = 3851;
-    w.copy_row_hint = 3852;
-    w.paste_row_hint = 3853;
-    w.delete_question = 3847;
-    w.width = 1230;
-    w.height = 337;
+    schema.window = Standard_Window_Texts(
+        {.first = 3800, .first_hint = 3848, .delete_question = 3847, .width = 1230});
 
     using C = SNMPManagerTables;
     RuleTableSchema table{

@@ -100,24 +100,8 @@ RuleDocumentSchema SNMP_Trap_Schema() {
                               .root = "SNMP_Trap",
                               .version = "1.000",
                               .error_row_text = kErrorRow};
-    RuleWindowTexts &w = schema.window;
-    w.caption = 3900;
-    w.description = 3901;
-    w.ok = 3902;
-    w.cancel = 3903;
-    w.del_row = 3904;
-    w.ins_row = 3905;
-    w.copy_row = 3906;
-    w.paste_row = 3907;
-    w.ok_hint = 3910;
-    w.cancel_hint = 3911;
-    w.del_row_hint = 3912;
-    w.ins_row_hint = 3913;
-    w.copy_row_hint = 3914;
-    w.paste_row_hint = 3915;
-    w.delete_question = 3975;
-    w.width = 1256;
-    w.height = 337;
+    schema.window = Standard_Window_Texts(
+        {.first = 3900, .first_hint = 3910, .delete_question = 3975, .width = 1256});
 
     const RuleColumn position{.attribute = "Position",
                               .kind = ColumnKind::List,

@@ -60,6 +60,39 @@ int RuleTableSchema::Column_Of(std::string_view attribute) const {
     return -1;
 }
 
+RuleWindowTexts Standard_Window_Texts(const WindowTextBlock &block) {
+    RuleWindowTexts w;
+    w.caption = block.first;
+    w.description = block.first + 1;
+    w.delete_question = block.delete_question;
+    w.width = block.width;
+    w.commands = block.commands;
+    const RowCommandSet &offered = block.commands;
+    // The buttons in the block's order, those the window does not offer left out.
+    struct Button {
+        int RowCommandTexts::*caption;
+        int RowCommandTexts::*hint;
+        bool offered;
+    };
+    const Button buttons[] = {
+        {&RowCommandTexts::ok, &RowCommandTexts::ok_hint, true},
+        {&RowCommandTexts::cancel, &RowCommandTexts::cancel_hint, true},
+        {&RowCommandTexts::del_row, &RowCommandTexts::del_row_hint, offered.del},
+        {&RowCommandTexts::ins_row, &RowCommandTexts::ins_row_hint, offered.insert},
+        {&RowCommandTexts::copy_row, &RowCommandTexts::copy_row_hint, offered.copy},
+        {&RowCommandTexts::paste_row, &RowCommandTexts::paste_row_hint, offered.paste},
+    };
+    int caption = block.first + 2;
+    for (const Button &button : buttons)
+        if (button.offered)
+            w.*button.caption = caption++;
+    int hint = block.first_hint.value_or(caption);
+    for (const Button &button : buttons)
+        if (button.offered && hint >= 0)
+            w.*button.hint = hint++;
+    return w;
+}
+
 RuleColumn Row_Number_Column(int header) {
     return {.header = header, .read_only = true};
 }

@@ -178,6 +178,20 @@ struct RuleWindowTexts : RowCommandTexts {
     std::vector<ExtraButton> extra_buttons{};
 };
 
+// The usual text block of a table window, numbered in one run from the caption: the caption,
+// the description, the captions of OK and Cancel, then those of the row commands the window
+// offers (Delete, Insert, Copy, Paste Row, in this order), then the hints of the same buttons in
+// the same order. A schema states only where its block departs from that.
+struct WindowTextBlock {
+    int first = -1; // the caption's text
+    // OK's hint, the others following it; nothing: right after the last caption; -1: no hints.
+    std::optional<int> first_hint{};
+    int delete_question = -1;
+    int width = 1150;
+    RowCommandSet commands{};
+};
+RuleWindowTexts Standard_Window_Texts(const WindowTextBlock &block);
+
 struct RuleDocumentSchema {
     ProjectFile file = ProjectFile::Count; // the document in the configuration folder
     std::string root{};                    // root element written on save (not tested on load)

@@ -3,7 +3,6 @@
 #include "widgets/fitted_text.h"
 #include "widgets/qt_text.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace gx {
@@ -44,22 +43,6 @@ void RowCommandButtons::Set_Texts(const RowCommandTexts &texts) const {
     Set_Button_Texts(ins_row, texts.ins_row, texts.ins_row_hint);
     Set_Button_Texts(copy_row, texts.copy_row, texts.copy_row_hint);
     Set_Button_Texts(paste_row, texts.paste_row, texts.paste_row_hint);
-}
-
-OkCancelButtons Add_Ok_Cancel_Row(QWidget *parent, QBoxLayout *layout) {
-    OkCancelButtons buttons;
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    buttons.ok = new QPushButton(parent);
-    buttons.ok->setObjectName("Btn_OK");
-    buttons.cancel = new QPushButton(parent);
-    buttons.cancel->setObjectName("Btn_Cancel");
-    for (QPushButton *button : {buttons.ok, buttons.cancel}) {
-        button->setAutoDefault(false);
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
-    return buttons;
 }
 
 } // namespace gx

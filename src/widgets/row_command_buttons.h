@@ -2,7 +2,6 @@
 
 #include "common/row_command_texts.h"
 
-class QBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -24,13 +23,5 @@ struct RowCommandButtons {
 };
 
 RowCommandButtons Make_Row_Command_Buttons(QWidget *parent);
-
-// The OK and Cancel of a small dialog with a table, at the right end of a row added to
-// `layout`: Btn_OK and Btn_Cancel, owned by `parent`, neither a default button.
-struct OkCancelButtons {
-    QPushButton *ok = nullptr;
-    QPushButton *cancel = nullptr;
-};
-OkCancelButtons Add_Ok_Cancel_Row(QWidget *parent, QBoxLayout *layout);
 
 } // namespace gx

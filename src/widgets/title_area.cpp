@@ -1,5 +1,9 @@
 #include "widgets/title_area.h"
 
+#include "project/model_profile.h"
+#include "widgets/qt_text.h"
+
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace gx {
@@ -21,6 +25,14 @@ TitleArea Make_Title_Area(QWidget *parent) {
     bold.setBold(true);
     area.sw_desc->setFont(bold);
     area.sw_desc->resize(480, 18);
+    return area;
+}
+
+TitleArea Add_Title_Area(QWidget *parent, QBoxLayout *layout) {
+    const TitleArea area = Make_Title_Area(parent);
+    area.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
+    layout->addWidget(area.sw_code);
+    layout->addWidget(area.sw_desc);
     return area;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class QBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -13,5 +14,8 @@ struct TitleArea {
 };
 
 TitleArea Make_Title_Area(QWidget *parent);
+// The title area of a window laid out from the top: the running model's software code and the
+// description label (its text is the window's), both added to `layout`.
+TitleArea Add_Title_Area(QWidget *parent, QBoxLayout *layout);
 
 } // namespace gx

@@ -26,26 +26,17 @@ TEST_F(ModelProfileTest, BuildModelProfileIsUnchanged) {
     const gx::ModelProfile *table = gx::Find_Model_Profile("GX114");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->main_caption, p.main_caption);
-    EXPECT_EQ(gx::Model_Step_Rows("GX114"), (std::vector<gx::StepRow>{{"Btn_CreateBin"}}));
 }
 
 TEST_F(ModelProfileTest, EveryModelOfTheFamilyCanBeChosen) {
     ASSERT_EQ(gx::Family_Model_Codes().size(), 23u);
-    std::set<std::string> buttons;
     for (std::string_view code : gx::Family_Model_Codes()) {
         ASSERT_TRUE(gx::Select_Model(code)) << code;
         EXPECT_EQ(gx::kModelProfile.model_code, code);
         EXPECT_EQ(gx::kModelProfile.sw_code, "SW" + std::string(code));
         EXPECT_EQ(gx::kModelProfile.main_caption.back(), ' ');
         EXPECT_EQ(gx::Model_Has_Device_Update(code), code == "GX114");
-        for (const gx::StepRow &row : gx::Model_Step_Rows(code)) {
-            EXPECT_LE(row.size(), 2u);
-            for (std::string_view button : row)
-                EXPECT_TRUE(buttons.insert(std::string(button)).second) << button;
-        }
     }
-    // Each button of the family's commands belongs to exactly one model.
-    EXPECT_EQ(buttons.size(), 20u);
     gx::Select_Model("GX109");
     EXPECT_EQ(gx::kModelProfile.sw_desc, "OPC UA Server / CANopen - Converter");
     EXPECT_EQ(gx::kModelProfile.device_code, "HDGX109");

@@ -557,5 +557,50 @@ TEST_F(RuleEngineTest, TheEditorsReadingIsTheDevicesByDefault) {
     EXPECT_EQ(Checked_Rows(p, 0, TickReader::Device), (std::vector<int>{1, 2}));
 }
 
+// The standard text block: the captions run on from the caption over the buttons the window
+// offers, the hints follow them or start where the schema says, or are left out.
+TEST(StandardWindowTexts, NumbersTheOfferedButtonsInOneRun) {
+    struct Case {
+        const char *what;
+        WindowTextBlock block;
+        std::vector<int> captions; // caption, description, OK, Cancel, Delete, Insert, Copy, Paste
+        std::vector<int> hints;    // OK, Cancel, Delete, Insert, Copy, Paste
+    };
+    const Case cases[] = {
+        {"every button, hints after the captions",
+         {.first = 3500, .delete_question = 3560, .width = 1205},
+         {3500, 3501, 3502, 3503, 3504, 3505, 3506, 3507},
+         {3508, 3509, 3510, 3511, 3512, 3513}},
+        {"hints from their own number",
+         {.first = 1900, .first_hint = 1923},
+         {1900, 1901, 1902, 1903, 1904, 1905, 1906, 1907},
+         {1923, 1924, 1925, 1926, 1927, 1928}},
+        {"Delete and Insert only, no hints",
+         {.first = 2100, .first_hint = -1, .commands = {.copy = false, .paste = false}},
+         {2100, 2101, 2102, 2103, 2104, 2105, -1, -1},
+         {-1, -1, -1, -1, -1, -1}},
+        {"no row commands",
+         {.first = 3200,
+          .commands = {.insert = false, .del = false, .copy = false, .paste = false}},
+         {3200, 3201, 3202, 3203, -1, -1, -1, -1},
+         {3204, 3205, -1, -1, -1, -1}},
+    };
+    for (const Case &c : cases) {
+        const RuleWindowTexts w = Standard_Window_Texts(c.block);
+        EXPECT_EQ((std::vector<int>{w.caption, w.description, w.ok, w.cancel, w.del_row, w.ins_row,
+                                    w.copy_row, w.paste_row}),
+                  c.captions)
+            << c.what;
+        EXPECT_EQ((std::vector<int>{w.ok_hint, w.cancel_hint, w.del_row_hint, w.ins_row_hint,
+                                    w.copy_row_hint, w.paste_row_hint}),
+                  c.hints)
+            << c.what;
+        EXPECT_EQ(w.delete_question, c.block.delete_question) << c.what;
+        EXPECT_EQ(w.width, c.block.width) << c.what;
+        EXPECT_EQ(w.height, 337) << c.what;
+        EXPECT_EQ(w.commands.copy, c.block.commands.copy) << c.what;
+    }
+}
+
 } // namespace
 } // namespace gx

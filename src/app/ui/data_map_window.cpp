@@ -142,6 +142,7 @@ TFDataMap::TFDataMap(AppState &state, WindowRegistry &registry, QWidget *parent)
     : DeferredDialog(parent), m_state(state), m_registry(registry) {
     setObjectName("TFDataMap");
     resize(1000, 560);
+    Set_Lang();
     // The controls are built at the first show (Build_Controls): most runs never open the map.
 }
 

@@ -26,6 +26,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace gx {
 
 namespace {
@@ -35,32 +37,37 @@ constexpr int kStepButtonHeight = 36;
 constexpr int kClientWidth = 694;
 constexpr int kStepRowDistance = 44;
 constexpr int kFirstLabelTop = 128;
-constexpr int kModelStepsTop = 244; // the first row after the OPC UA variables step
+constexpr int kFirstStepTop = 112;
 constexpr int kStepLefts[] = {80, 258};
+constexpr int kIconButtonSize = 48;
+constexpr int kFirstIconLeft = 458;
+constexpr int kIconDistance = 58;
+constexpr int kStepLabels = 8;
 
-// Where the step buttons of the running model stand: steps 1 to 3 are every model's; the
-// model's own rows follow (its editors and exports; for the build's model the device update).
-struct StepLayout {
-    std::map<QString, QPoint> places; // visible buttons only
-    int steps = 3;                    // step rows shown
-    int last_top = 200;               // top of the last row's buttons
-};
+// Close is the main window's own: it opens no window.
+const MainWindowButton kCloseButton{.name = "Btn_Close", .hint = 14, .column = 3};
 
-StepLayout Model_Step_Layout(std::string_view model_code) {
-    StepLayout layout;
-    layout.places = {{"Btn_New", {80, 112}},
-                     {"Btn_Open", {258, 112}},
-                     {"Btn_Prm_Gen", {80, 156}},
-                     {"Btn_OPC_UA_Server_Access", {80, 200}}};
-    int top = kModelStepsTop;
-    for (const StepRow &row : Model_Step_Rows(model_code)) {
-        for (std::size_t k = 0; k < row.size() && k < std::size(kStepLefts); ++k)
-            layout.places[QUtf8(std::string(row[k]))] = QPoint(kStepLefts[k], top);
-        layout.last_top = top;
-        ++layout.steps;
-        top += kStepRowDistance;
-    }
-    return layout;
+QStyle::StandardPixmap Button_Icon(std::string_view name) {
+    static const std::map<std::string_view, QStyle::StandardPixmap> icons = {
+        {"Btn_Map", QStyle::SP_FileDialogContentsView},
+        {"Btn_Info", QStyle::SP_MessageBoxInformation},
+        {"Btn_Opz", QStyle::SP_FileDialogDetailedView},
+        {"Btn_Close", QStyle::SP_DialogCloseButton},
+        {"Btn_New", QStyle::SP_FileIcon},
+        {"Btn_Open", QStyle::SP_DialogOpenButton},
+        {"Btn_CreateBin", QStyle::SP_ArrowUp},
+    };
+    const auto it = icons.find(name);
+    return it != icons.end() ? it->second : QStyle::SP_FileDialogContentsView;
+}
+
+// Where a button stands: the icon row of the title area, or its step row.
+QRect Button_Place(const MainWindowButton &button) {
+    if (button.row == 0)
+        return {kFirstIconLeft + kIconDistance * button.column, 8, kIconButtonSize,
+                kIconButtonSize};
+    return {kStepLefts[button.column], kFirstStepTop + kStepRowDistance * (button.row - 1),
+            kStepButtonWidth, kStepButtonHeight};
 }
 
 } // namespace
@@ -95,9 +102,19 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
 }
 
 void TFZozerovFirmWare::Build_Controls() {
-    const StepLayout layout = Model_Step_Layout(kModelProfile.model_code);
-    const int last_label_top = kFirstLabelTop + kStepRowDistance * (layout.steps - 1);
-    setFixedSize(kClientWidth, layout.last_top + 152);
+    // The registry's buttons and Close, in the order of their places (which is the Tab order);
+    // every step button of the family exists, the running model's show.
+    std::vector<const MainWindowButton *> items = Main_Window_Buttons();
+    items.insert(std::ranges::find_if(items, [](const auto *b) { return b->row > 0; }),
+                 &kCloseButton);
+    const std::string_view model = kModelProfile.model_code;
+    int steps = 0; // step rows shown
+    for (const MainWindowButton *item : items)
+        if (item->Shown_For(model))
+            steps = std::max(steps, item->row);
+    const int last_top = kFirstStepTop + kStepRowDistance * (steps - 1);
+    const int last_label_top = kFirstLabelTop + kStepRowDistance * (steps - 1);
+    setFixedSize(kClientWidth, last_top + 152);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -106,6 +123,10 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_sw_desc = title.sw_desc;
     m_l_sw_code->move(16, 8);
     m_l_sw_desc->setGeometry(16, 42, 434, 18); // up to the icon buttons
+
+    for (const MainWindowButton *item : items)
+        if (item->row == 0)
+            m_entries.push_back({item, Make_Button(*item, true)});
 
     m_l_begin = new QLabel(this);
     m_l_begin->setObjectName("L_Begin");
@@ -125,72 +146,18 @@ void TFZozerovFirmWare::Build_Controls() {
     bold.setBold(true);
     m_l_name_conf_l2->setFont(bold);
 
-    struct IconButton {
-        const char *name;
-        QStyle::StandardPixmap icon;
-        int left;
-    };
-    for (const IconButton &b : {IconButton{"Btn_Map", QStyle::SP_FileDialogContentsView, 458},
-                                IconButton{"Btn_Info", QStyle::SP_MessageBoxInformation, 516},
-                                IconButton{"Btn_Opz", QStyle::SP_FileDialogDetailedView, 574},
-                                IconButton{"Btn_Close", QStyle::SP_DialogCloseButton, 632}}) {
-        auto *button = new QPushButton(this);
-        button->setObjectName(b.name);
-        button->setIcon(Style_Icon(b.icon));
-        button->setIconSize(QSize(32, 32));
-        button->setGeometry(b.left, 8, 48, 48);
-        button->setFlat(true);
-        button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
-        m_buttons[b.name] = button;
-    }
-
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kStepLabels; ++k) {
         auto *label = new QLabel(this);
         label->setObjectName(QString("L_Step_%1").arg(k + 1));
         label->setGeometry(16, kFirstLabelTop + kStepRowDistance * k, 60, 16);
-        label->setVisible(k < layout.steps);
+        label->setVisible(k < steps);
         m_step_labels.push_back(label);
     }
 
-    // Every step button of the family; the running model's show (Model_Step_Layout). What a
-    // button opens is the editor registry's.
-    m_steps = {
-        {"Btn_New", 15, 22},
-        {"Btn_Open", 16, 23},
-        {"Btn_Prm_Gen", 20, 24},
-        {"Btn_OPC_UA_Server_Access", 21, 25},
-        {"Btn_CreateBin", 17, 26},
-        {"Btn_Modbus_Set_Access", 27, 28},
-        {"Btn_BACnet_SetAccess", 63, 64},
-        {"Btn_BACnet_EDE_File", 65, 66},
-        {"Btn_CAN_Rec_Frame", 29, 31},
-        {"Btn_CAN_Send_Frame", 30, 32},
-        {"Btn_PDO_CANopen", 41, 42},
-        {"Btn_SDO_Client_CANopen", 39, 40},
-        {"Btn_SDO_Server_CANopen", 37, 38},
-        {"Btn_CANopen_EDS", 43, 44},
-        {"Btn_MQTT_Set_Topic", 53, 54},
-        {"Btn_PROFINET_XML", 55, 56},
-        {"Btn_DNet_Net", 45, 46},
-        {"Btn_DNet_Offset", 47, 48},
-        {"Btn_DMX_Default", 49, 50},
-        {"Btn_KNX_Access", 51, 52},
-        {"Btn_SNMP_Manager_Access", 61, 62},
-        {"Btn_EtherNetIP_Access", 67, 68},
-        {"Btn_SNMP_Trap", 57, 58},
-        {"Btn_SNMP_MIB", 59, 60},
-    };
-    for (Step &step : m_steps) {
-        const auto place = layout.places.find(step.name);
-        step.visible = place != layout.places.end();
-        if (step.visible) {
-            step.left = place->second.x();
-            step.top = place->second.y();
-        }
-    }
-    for (const Step &step : m_steps)
-        m_buttons[step.name] = Make_Step_Button(step);
+    // What a step opens is the editor registry's (Btn_Click).
+    for (const MainWindowButton *item : items)
+        if (item->row > 0)
+            m_entries.push_back({item, Make_Button(*item, item->Shown_For(model))});
 
     m_l_nolvex = new QLabel(this);
     m_l_nolvex->setObjectName("L_Nolvex");
@@ -210,7 +177,7 @@ void TFZozerovFirmWare::Build_Controls() {
     auto *separator = new QFrame(this);
     separator->setObjectName("Separator");
     separator->setFrameShape(QFrame::HLine);
-    separator->setGeometry(10, layout.last_top + 51, 674, 1);
+    separator->setGeometry(10, last_top + 51, 674, 1);
 
     m_timer_update = new QTimer(this);
     m_timer_update->setObjectName("Timer_Update");
@@ -218,31 +185,35 @@ void TFZozerovFirmWare::Build_Controls() {
     connect(m_timer_update, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 }
 
-QPushButton *TFZozerovFirmWare::Make_Step_Button(const Step &step) {
+QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool shown) {
+    const QString name = QUtf8(std::string(item.name));
     auto *button = new QPushButton(this);
-    button->setObjectName(step.name);
-    button->setGeometry(step.left, step.top, kStepButtonWidth, kStepButtonHeight);
-    button->setIcon(Style_Icon(step.name == "Btn_New"         ? QStyle::SP_FileIcon
-                               : step.name == "Btn_Open"      ? QStyle::SP_DialogOpenButton
-                               : step.name == "Btn_CreateBin" ? QStyle::SP_ArrowUp
-                                                              : QStyle::SP_FileDialogContentsView));
-    button->setVisible(step.visible);
+    button->setObjectName(name);
+    button->setGeometry(shown ? Button_Place(item)
+                              : QRect(0, 0, kStepButtonWidth, kStepButtonHeight)); // hidden step
+    button->setIcon(Style_Icon(Button_Icon(item.name)));
+    if (item.row == 0) {
+        button->setIconSize(QSize(32, 32));
+        button->setFlat(true);
+    }
+    button->setVisible(shown);
     button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    m_buttons[name] = button;
     return button;
 }
 
 void TFZozerovFirmWare::Set_Lang() {
     // Captions of fixed size: a translation that does not fit is elided, in full as tooltip.
     Set_Fitted_Text(m_l_begin, QText(0));
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < kStepLabels; ++k)
         Set_Fitted_Text(m_step_labels[static_cast<std::size_t>(k)], QText(k + 1));
-    m_buttons["Btn_Map"]->setToolTip(QText(4169));
-    m_buttons["Btn_Info"]->setToolTip(QText(12));
-    m_buttons["Btn_Opz"]->setToolTip(QText(13));
-    m_buttons["Btn_Close"]->setToolTip(QText(14));
-    for (const Step &step : m_steps)
-        Set_Fitted_Text(m_buttons[step.name], QText(step.caption_text), QText(step.hint_text));
+    for (const auto &[item, button] : m_entries) {
+        if (item->caption < 0)
+            button->setToolTip(QText(item->hint));
+        else
+            Set_Fitted_Text(button, QText(item->caption), QText(item->hint));
+    }
     if (m_ll_update->isVisible())
         m_ll_update->setText(
             QString("<a href=\"%1\">%2</a>")
@@ -280,9 +251,9 @@ bool TFZozerovFirmWare::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         // A flat icon button draws no focus of its own: it stands out while it has it.
-        if (button->objectName() == "Btn_Map" || button->objectName() == "Btn_Info" ||
-            button->objectName() == "Btn_Opz" || button->objectName() == "Btn_Close")
-            button->setFlat(event->type() == QEvent::FocusOut);
+        for (const auto &[item, entry] : m_entries)
+            if (entry == button && item->row == 0)
+                button->setFlat(event->type() == QEvent::FocusOut);
         break;
     default:
         break;
@@ -332,9 +303,9 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         return;
     }
     // An editor or export that this version of the program does not carry yet.
-    for (const Step &step : m_steps) {
-        if (step.name == name)
-            Show_Error(this, QText(1273) + QText(step.caption_text));
+    for (const auto &[item, step] : m_entries) {
+        if (step == button && item->caption >= 0)
+            Show_Error(this, QText(1273) + QText(item->caption));
     }
 }
 

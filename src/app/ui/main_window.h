@@ -17,6 +17,7 @@ class QFrame;
 namespace gx {
 
 class WindowRegistry;
+struct MainWindowButton;
 struct Platform;
 
 // The main window: four steps (configuration, communication parameters, OPC UA variables,
@@ -58,17 +59,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Step {
-        QString name;
-        int caption_text;
-        int hint_text;
-        bool visible = false;
-        int left = 0;
-        int top = 0;
+    // A button of the editor registry (or Close) with its control.
+    struct ButtonEntry {
+        const MainWindowButton *item; // not owned: a registry row, or the window's own Close
+        QPushButton *button;
     };
 
     void Build_Controls();
-    QPushButton *Make_Step_Button(const Step &step);
+    // The button at its place when `shown`; a step button of another model stays hidden.
+    QPushButton *Make_Button(const MainWindowButton &item, bool shown);
     void Btn_Click(QPushButton *button);
     void Show_Window(const QString &name);
     void Create_New_Project();
@@ -82,7 +81,7 @@ private:
     Platform &m_platform;       // not owned
     std::string m_version_host;
 
-    std::vector<Step> m_steps;
+    std::vector<ButtonEntry> m_entries; // creation order: icon row, then the step rows
     std::map<QString, QPushButton *> m_buttons;
     std::map<QString, Command> m_commands;
     std::vector<QLabel *> m_step_labels;

@@ -1,13 +1,10 @@
 #include "bacnet/ui/eng_unit_window.h"
 
 #include "bacnet/engineering_units.h"
-#include "project/model_profile.h"
 #include "widgets/qt_text.h"
-#include "widgets/title_area.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,22 +12,16 @@
 
 namespace gx {
 
-TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget *parent) : DeferredDialog(parent) {
-    setObjectName("TFBACnet_Eng_Unit");
-    setModal(true);
-    resize(548, 306);
+TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget *parent)
+    : ChooserDialog("TFBACnet_Eng_Unit", QSize(548, 306), parent) {
     Set_Lang();
-    // The controls are built at the first show or when asked for (Build_Controls).
 }
 
-void TFBACnet_Eng_Unit::Build_Controls() {
-    auto *layout = new QVBoxLayout(this);
-    const TitleArea title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc = title.sw_desc;
-    layout->addWidget(title.sw_code);
-    layout->addWidget(title.sw_desc);
+ChooserTexts TFBACnet_Eng_Unit::Chooser_Texts() const {
+    return {.title = 1800, .description = 1801, .ok = 1802, .cancel = 1803};
+}
 
+void TFBACnet_Eng_Unit::Build_Content(QVBoxLayout *layout) {
     auto make_label = [this](const char *name) {
         auto *label = new QLabel(this);
         label->setObjectName(name);
@@ -50,12 +41,6 @@ void TFBACnet_Eng_Unit::Build_Controls() {
     m_btn_select = new QPushButton(this);
     m_btn_select->setObjectName("Btn_Select_Eng_Unit");
     m_btn_select->setAutoDefault(false);
-    m_btn_ok = new QPushButton(this);
-    m_btn_ok->setObjectName("Btn_OK");
-    m_btn_ok->setAutoDefault(false);
-    m_btn_cancel = new QPushButton(this);
-    m_btn_cancel->setObjectName("Btn_Cancel");
-    m_btn_cancel->setAutoDefault(false);
 
     auto *grid = new QGridLayout;
     grid->addWidget(m_label1, 0, 0, 1, 2);
@@ -69,11 +54,6 @@ void TFBACnet_Eng_Unit::Build_Controls() {
     grid->addWidget(m_btn_select, 5, 1);
     layout->addLayout(grid);
     layout->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btn_ok);
-    buttons->addWidget(m_btn_cancel);
-    layout->addLayout(buttons);
 
     for (const UnitGroup &group : Unit_Groups())
         m_cb_select_type->addItem(QUtf8(group.name));
@@ -82,23 +62,11 @@ void TFBACnet_Eng_Unit::Build_Controls() {
     connect(m_btn_select, &QPushButton::clicked, this,
             &TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick);
     connect(m_e_selected_eu, &QLineEdit::textEdited, this, &TFBACnet_Eng_Unit::Show_Description);
-    connect(m_btn_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_cb_select_type->setCurrentIndex(0);
     CB_Select_TypeSelect();
-    Set_Control_Texts();
 }
 
-void TFBACnet_Eng_Unit::Set_Lang() {
-    setWindowTitle(QText(1800));
-    if (Controls_Built())
-        Set_Control_Texts();
-}
-
-void TFBACnet_Eng_Unit::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(1801));
-    m_btn_ok->setText(QText(1802));
-    m_btn_cancel->setText(QText(1803));
+void TFBACnet_Eng_Unit::Set_Content_Texts() {
     m_label1->setText(QText(1804));
     m_label2->setText(QText(1805));
     m_label3->setText(QText(1806));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "widgets/deferred_dialog.h"
-#include "widgets/language_aware.h"
+#include "widgets/chooser_dialog.h"
 
 #include <optional>
 #include <string>
@@ -15,12 +14,11 @@ namespace gx {
 
 // The engineering-unit chooser (TFBACnet_Eng_Unit): the unit of a server object, picked by
 // group and name or typed as a number.
-class TFBACnet_Eng_Unit : public DeferredDialog, public LanguageAware {
+class TFBACnet_Eng_Unit : public ChooserDialog {
     Q_OBJECT
 public:
     explicit TFBACnet_Eng_Unit(QWidget *parent);
 
-    void Set_Lang() override;
     // Shows the chooser for a cell holding `current`: the text to put into the cell on OK,
     // nothing on Cancel.
     std::optional<std::string> Choose(const std::string &current);
@@ -44,14 +42,14 @@ public:
     }
 
 private:
-    // The title, the unit fields and lists, and the buttons.
-    void Build_Controls() override;
-    void Set_Control_Texts();
+    ChooserTexts Chooser_Texts() const override;
+    // The unit fields and lists.
+    void Build_Content(QVBoxLayout *layout) override;
+    void Set_Content_Texts() override;
     void CB_Select_TypeSelect();
     void Btn_Select_Eng_UnitClick();
     void Show_Description();
 
-    QLabel *m_l_sw_desc = nullptr;
     QLabel *m_label1 = nullptr;
     QLabel *m_label2 = nullptr;
     QLabel *m_label3 = nullptr;
@@ -61,8 +59,6 @@ private:
     QComboBox *m_cb_select_type = nullptr;
     QComboBox *m_cb_select_unit = nullptr;
     QPushButton *m_btn_select = nullptr;
-    QPushButton *m_btn_ok = nullptr;
-    QPushButton *m_btn_cancel = nullptr;
 };
 
 } // namespace gx

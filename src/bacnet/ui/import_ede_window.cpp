@@ -1,46 +1,37 @@
 #include "bacnet/ui/import_ede_window.h"
 
-#include "project/model_profile.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
-#include "widgets/title_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace gx {
 
-TFImportEDEFile::TFImportEDEFile(QWidget *parent) : DeferredDialog(parent) {
-    setObjectName("TFImportEDEFile");
-    setModal(true);
-    resize(863, 337);
+TFImportEDEFile::TFImportEDEFile(QWidget *parent)
+    : ChooserDialog("TFImportEDEFile", QSize(863, 337), parent) {
     m_model = new ColumnGridModel(&m_list.grid(), this);
     connect(m_model, &GridModel::Cell_Edited, this, &TFImportEDEFile::Cell_Edited);
     Set_Lang();
-    // The controls are built at the first show or when asked for (Build_Controls).
 }
 
-void TFImportEDEFile::Build_Controls() {
-    auto *layout = new QVBoxLayout(this);
-    const TitleArea title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc = title.sw_desc;
-    layout->addWidget(title.sw_code);
-    layout->addWidget(title.sw_desc);
+ChooserTexts TFImportEDEFile::Chooser_Texts() const {
+    return {.title = 2200, .description = 2201, .ok = 2202, .cancel = 2203};
+}
 
-    m_view = new GridView(this);
-    m_view->setObjectName("ACG");
-    m_view->Set_Grid_Model(m_model);
+void TFImportEDEFile::Build_Content(QVBoxLayout *layout) {
+    m_view = Make_Grid("ACG", m_model, this);
     layout->addWidget(m_view, 1);
+}
 
+void TFImportEDEFile::Add_Row_Controls(QHBoxLayout *row) {
     auto make_button = [this](const char *name) {
         auto *button = new QPushButton(this);
         button->setObjectName(name);
@@ -53,23 +44,12 @@ void TFImportEDEFile::Build_Controls() {
     m_e_id_ip->setObjectName("E_ID_IP");
     m_btn_select_all = make_button("Btn_Select_All");
     m_btn_unselect_all = make_button("Btn_Unselect_All");
-    m_btn_ok = make_button("Btn_OK");
-    m_btn_cancel = make_button("Btn_Cancel");
-    auto *row = new QHBoxLayout;
     row->addWidget(m_label_id_ip);
     row->addWidget(m_e_id_ip);
     row->addWidget(m_btn_select_all);
     row->addWidget(m_btn_unselect_all);
-    row->addStretch(1);
-    row->addWidget(m_btn_ok);
-    row->addWidget(m_btn_cancel);
-    layout->addLayout(row);
-
     connect(m_btn_select_all, &QPushButton::clicked, this, [this] { Select_All(true); });
     connect(m_btn_unselect_all, &QPushButton::clicked, this, [this] { Select_All(false); });
-    connect(m_btn_ok, &QPushButton::clicked, this, &TFImportEDEFile::Btn_OKClick);
-    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Control_Texts();
 }
 
 TFImportEDEFile::~TFImportEDEFile() {
@@ -78,18 +58,12 @@ TFImportEDEFile::~TFImportEDEFile() {
     delete m_model;
 }
 
-void TFImportEDEFile::Set_Lang() {
-    setWindowTitle(QText(2200));
+void TFImportEDEFile::Set_Model_Texts() {
     m_list.Apply_Texts();
     m_model->Titles_Changed();
-    if (Controls_Built())
-        Set_Control_Texts();
 }
 
-void TFImportEDEFile::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(2201));
-    m_btn_ok->setText(QText(2202));
-    m_btn_cancel->setText(QText(2203));
+void TFImportEDEFile::Set_Content_Texts() {
     m_label_id_ip->setText(QText(2215));
     m_btn_select_all->setText(QText(2220));
     m_btn_unselect_all->setText(QText(2221));
@@ -103,12 +77,6 @@ void TFImportEDEFile::Set_EDE_File(const std::filesystem::path &file, int bacnet
 std::string TFImportEDEFile::ID_IP() const {
     Ensure_Controls();
     return Utf8(m_e_id_ip->text());
-}
-
-void TFImportEDEFile::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFImportEDEFile::FormShow() {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "bacnet/ede_import.h"
-#include "widgets/deferred_dialog.h"
-#include "widgets/language_aware.h"
+#include "widgets/chooser_dialog.h"
 
 #include <filesystem>
 
@@ -17,13 +16,11 @@ class GridView;
 
 // The EDE import window (TFImportEDEFile): the objects of an EDE file with the boxes that say
 // which to import, to read and to write, and the address of the device they belong to.
-class TFImportEDEFile : public DeferredDialog, public LanguageAware {
+class TFImportEDEFile : public ChooserDialog {
     Q_OBJECT
 public:
     explicit TFImportEDEFile(QWidget *parent);
     ~TFImportEDEFile() override;
-
-    void Set_Lang() override;
 
     // What the next showing reads: the file and the BACnet type of the client tables.
     void Set_EDE_File(const std::filesystem::path &file, int bacnet_type);
@@ -41,29 +38,26 @@ public:
         return m_e_id_ip;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The title, table, address field and buttons.
-    void Build_Controls() override;
-    void Set_Control_Texts();
-    void FormShow();
+    ChooserTexts Chooser_Texts() const override;
+    // The table; the address field and the select buttons left of OK and Cancel.
+    void Build_Content(QVBoxLayout *layout) override;
+    void Add_Row_Controls(QHBoxLayout *row) override;
+    void Set_Model_Texts() override;
+    void Set_Content_Texts() override;
+    void FormShow() override;
     void Cell_Edited(int row, int column);
     void Select_All(bool import);
-    void Btn_OKClick();
+    void Btn_OKClick() override;
 
     EdeImportList m_list;
     std::filesystem::path m_file;
     int m_bacnet_type = 0;
 
-    QLabel *m_l_sw_desc = nullptr;
     QLabel *m_label_id_ip = nullptr;
     QLineEdit *m_e_id_ip = nullptr;
     GridView *m_view = nullptr;
     ColumnGridModel *m_model = nullptr;
-    QPushButton *m_btn_ok = nullptr;
-    QPushButton *m_btn_cancel = nullptr;
     QPushButton *m_btn_select_all = nullptr;
     QPushButton *m_btn_unselect_all = nullptr;
 };

@@ -1,19 +1,13 @@
 #include "devicenet/ui/define_offset_window.h"
 
-#include "project/model_profile.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
-#include "widgets/row_command_buttons.h"
-#include "widgets/title_area.h"
 
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,16 +25,22 @@ constexpr int kTextReplaceUnread = 4134;
 } // namespace
 
 TFDefOffset::TFDefOffset(AppState &state, QWidget *parent)
-    : DeferredDialog(parent), m_state(state) {
-    setObjectName("TFDefOffset");
-    setModal(true);
-    resize(482, 610);
+    : ChooserDialog("TFDefOffset", QSize(482, 610), parent), m_state(state) {
     m_slave_model = new ColumnGridModel(&m_offsets.Slave_Grid(), this);
     for (int t = 0; t < 2; ++t)
         m_byte_models[t] = new ColumnGridModel(&m_offsets.Byte_Grid(t), this);
     Set_Lang();
-    // The title, tables and buttons are built at the first show or the first call that needs
-    // them (Build_Controls): the window is created at start and most runs never open it.
+    // The tables are built at the first show or the first call that needs them: the window is
+    // created at start and most runs never open it.
+}
+
+ChooserTexts TFDefOffset::Chooser_Texts() const {
+    return {.title = 3100,
+            .description = 3101,
+            .ok = 3102,
+            .cancel = 3103,
+            .ok_hint = 3104,
+            .cancel_hint = 3105};
 }
 
 GridView *TFDefOffset::Slave_View() {
@@ -53,20 +53,11 @@ GridView *TFDefOffset::Byte_View(int table) {
     return m_byte_views[table];
 }
 
-void TFDefOffset::Build_Controls() {
-    auto *layout = new QVBoxLayout(this);
-    const TitleArea title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc = title.sw_desc;
-    layout->addWidget(title.sw_code);
-    layout->addWidget(title.sw_desc);
-
+void TFDefOffset::Build_Content(QVBoxLayout *layout) {
     m_l_select_slave = new QLabel(this);
     layout->addWidget(m_l_select_slave);
-    m_slave_view = new GridView(this);
-    m_slave_view->setObjectName("ACG_DN_Slaves");
+    m_slave_view = Make_Grid("ACG_DN_Slaves", m_slave_model, this);
     m_slave_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_slave_view->Set_Grid_Model(m_slave_model);
     layout->addWidget(m_slave_view, 1);
     connect(m_slave_view, &GridView::Current_Row_Changed, this, [this](int row) {
         if (row >= 1)
@@ -86,20 +77,11 @@ void TFDefOffset::Build_Controls() {
         page->setObjectName(pages[t]);
         auto *page_layout = new QVBoxLayout(page);
         page_layout->setContentsMargins(0, 0, 0, 0);
-        m_byte_views[t] = new GridView(page);
-        m_byte_views[t]->setObjectName(grids[t]);
-        m_byte_views[t]->Set_Grid_Model(m_byte_models[t]);
+        m_byte_views[t] = Make_Grid(grids[t], m_byte_models[t], page);
         page_layout->addWidget(m_byte_views[t]);
         m_page_control->addTab(page, QString());
     }
     layout->addWidget(m_page_control, 2);
-
-    const OkCancelButtons buttons = Add_Ok_Cancel_Row(this, layout);
-    m_ok = buttons.ok;
-    m_cancel = buttons.cancel;
-    connect(m_ok, &QPushButton::clicked, this, &TFDefOffset::Btn_OKClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Control_Texts();
 }
 
 TFDefOffset::~TFDefOffset() {
@@ -112,33 +94,19 @@ TFDefOffset::~TFDefOffset() {
     }
 }
 
-void TFDefOffset::Set_Lang() {
-    setWindowTitle(QText(3100));
+void TFDefOffset::Set_Model_Texts() {
     m_offsets.Apply_Texts();
     m_slave_model->Titles_Changed();
     for (ColumnGridModel *model : m_byte_models)
         model->Titles_Changed();
-    if (Controls_Built())
-        Set_Control_Texts();
 }
 
-void TFDefOffset::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(3101));
-    m_ok->setText(QText(3102));
-    m_cancel->setText(QText(3103));
-    m_ok->setToolTip(QText(3104));
-    m_cancel->setToolTip(QText(3105));
+void TFDefOffset::Set_Content_Texts() {
     Set_Fitted_Tab_Text(m_page_control, DeviceNetOffsets::kByteIn, QText(3106));
     Set_Fitted_Tab_Text(m_page_control, DeviceNetOffsets::kByteOut, QText(3107));
     m_l_select_slave->setText(QText(3108));
     m_l_position->setText(QText(3109));
     m_l_none->setText(QText(3110));
-}
-
-void TFDefOffset::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFDefOffset::FormShow() {

@@ -2,11 +2,9 @@
 
 #include "devicenet/dnet_offsets.h"
 #include "project/app_state.h"
-#include "widgets/deferred_dialog.h"
-#include "widgets/language_aware.h"
+#include "widgets/chooser_dialog.h"
 
 class QLabel;
-class QPushButton;
 class QTabWidget;
 
 namespace gx {
@@ -16,13 +14,11 @@ class GridView;
 
 // The offset window of the DeviceNet master (TFDefOffset): the slaves of the saved network,
 // and for the selected slave the array position of each input and output byte.
-class TFDefOffset : public DeferredDialog, public LanguageAware {
+class TFDefOffset : public ChooserDialog {
     Q_OBJECT
 public:
     TFDefOffset(AppState &state, QWidget *parent);
     ~TFDefOffset() override;
-
-    void Set_Lang() override;
 
     DeviceNetOffsets &Offsets() { return m_offsets; }
     // The views; build the window's controls when not done yet.
@@ -39,21 +35,19 @@ public:
         m_next_slave = slave;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The title, tables and buttons.
-    void Build_Controls() override;
-    void Set_Control_Texts();
-    void FormShow();
+    ChooserTexts Chooser_Texts() const override;
+    // The slave table, and the byte tables on their tabs.
+    void Build_Content(QVBoxLayout *layout) override;
+    void Set_Model_Texts() override;
+    void Set_Content_Texts() override;
+    void FormShow() override;
     void ACG_DN_SlavesClick(int row);
     void Show_Byte_Tables();
-    void Btn_OKClick();
+    void Btn_OKClick() override;
 
     AppState &m_state;
     DeviceNetOffsets m_offsets;
-    QLabel *m_l_sw_desc = nullptr;
     QLabel *m_l_select_slave = nullptr;
     QLabel *m_l_position = nullptr;
     QLabel *m_l_none = nullptr;
@@ -62,8 +56,6 @@ private:
     ColumnGridModel *m_slave_model = nullptr;
     GridView *m_byte_views[2] = {};
     ColumnGridModel *m_byte_models[2] = {};
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancel = nullptr;
     int m_next_table = DeviceNetOffsets::kByteIn;
     int m_next_slave = 0; // 0: the first slave, as every show
 };

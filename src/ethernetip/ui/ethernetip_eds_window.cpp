@@ -1,19 +1,12 @@
 #include "ethernetip/ui/ethernetip_eds_window.h"
 
-#include "project/model_profile.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
-#include "widgets/row_command_buttons.h"
-#include "widgets/title_area.h"
 
 #include <QAbstractItemView>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,11 +36,7 @@ std::vector<ColumnSpec> Connection_Columns() {
 } // namespace
 
 TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(QWidget *parent)
-    : DeferredDialog(parent), m_grid(1, Connection_Columns()) {
-    setObjectName("TFEtherNEtIP_EDS");
-    setModal(true);
-    resize(1150, 337);
-
+    : ChooserDialog("TFEtherNEtIP_EDS", QSize(1150, 337), parent), m_grid(1, Connection_Columns()) {
     m_model = new ColumnGridModel(&m_grid, this);
     m_tclose = new QTimer(this);
     m_tclose->setObjectName("TClose");
@@ -55,32 +44,23 @@ TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(QWidget *parent)
     m_tclose->setSingleShot(true);
     connect(m_tclose, &QTimer::timeout, this, [this] { TCloseTimer(); });
     Set_Lang();
-    // The controls are built at the first show or when asked for (Build_Controls).
 }
 
-void TFEtherNEtIP_EDS::Build_Controls() {
-    auto *layout = new QVBoxLayout(this);
-    const TitleArea title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc = title.sw_desc;
-    layout->addWidget(title.sw_code);
-    layout->addWidget(title.sw_desc);
+ChooserTexts TFEtherNEtIP_EDS::Chooser_Texts() const {
+    return {.title = 4100,
+            .description = 4101,
+            .ok = 4102,
+            .cancel = 4103,
+            .ok_hint = 4104,
+            .cancel_hint = 4105};
+}
 
-    m_acg = new GridView(this);
-    m_acg->setObjectName("ACG");
+void TFEtherNEtIP_EDS::Build_Content(QVBoxLayout *layout) {
+    m_acg = Make_Grid("ACG", m_model, this);
     m_acg->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_acg->setSelectionMode(QAbstractItemView::SingleSelection);
     m_acg->verticalHeader()->hide(); // no fixed column: the first column names the connection
-    m_acg->Set_Grid_Model(m_model);
     layout->addWidget(m_acg, 1);
-
-    const OkCancelButtons buttons = Add_Ok_Cancel_Row(this, layout);
-    m_btn_ok = buttons.ok;
-    m_btn_cancel = buttons.cancel;
-    connect(m_btn_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    Set_Control_Texts();
 }
 
 TFEtherNEtIP_EDS::~TFEtherNEtIP_EDS() {
@@ -89,27 +69,10 @@ TFEtherNEtIP_EDS::~TFEtherNEtIP_EDS() {
     delete m_model;
 }
 
-void TFEtherNEtIP_EDS::Set_Lang() {
-    setWindowTitle(QText(4100));
+void TFEtherNEtIP_EDS::Set_Model_Texts() {
     for (int c = 1; c <= 9; ++c)
         m_grid.Set_Title(c, Text(kColumnTitles + c - 1));
     m_model->Titles_Changed();
-    if (Controls_Built())
-        Set_Control_Texts();
-}
-
-void TFEtherNEtIP_EDS::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(4101));
-    m_btn_ok->setText(QText(4102));
-    m_btn_cancel->setText(QText(4103));
-    m_btn_ok->setToolTip(QText(4104));
-    m_btn_cancel->setToolTip(QText(4105));
-}
-
-void TFEtherNEtIP_EDS::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFEtherNEtIP_EDS::FormShow() {

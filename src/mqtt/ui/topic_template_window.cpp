@@ -1,20 +1,14 @@
 #include "mqtt/ui/topic_template_window.h"
 
 #include "mqtt/topic_template.h"
-#include "project/model_profile.h"
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/qt_text.h"
-#include "widgets/row_command_buttons.h"
-#include "widgets/title_area.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace gx {
@@ -31,13 +25,16 @@ ColumnGrid Keyword_Grid(int rows) {
 } // namespace
 
 TFTopicTemplate::TFTopicTemplate(QWidget *parent)
-    : DeferredDialog(parent), m_keywords(Keyword_Grid(1)) {
-    setObjectName("TFTopicTemplate");
-    setModal(true);
-    resize(635, 396);
+    : ChooserDialog("TFTopicTemplate", QSize(635, 396), parent), m_keywords(Keyword_Grid(1)) {
     m_keyword_model = new ColumnGridModel(&m_keywords, this);
     Set_Lang();
-    // The controls are built at the first show or when asked for (Build_Controls).
+}
+
+ChooserTexts TFTopicTemplate::Chooser_Texts() const {
+    return {.title = m_template_mode ? 2901 : 2900,
+            .description = m_template_mode ? 2903 : 2902,
+            .ok = 2907,
+            .cancel = 2908};
 }
 
 QPlainTextEdit *TFTopicTemplate::Text_Field() {
@@ -50,14 +47,7 @@ GridView *TFTopicTemplate::Keyword_View() {
     return m_keyword_view;
 }
 
-void TFTopicTemplate::Build_Controls() {
-    auto *layout = new QVBoxLayout(this);
-    const TitleArea title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc = title.sw_desc;
-    layout->addWidget(title.sw_code);
-    layout->addWidget(title.sw_desc);
-
+void TFTopicTemplate::Build_Content(QVBoxLayout *layout) {
     m_re_topic_template = new QPlainTextEdit(this);
     m_re_topic_template->setObjectName("RE_TopicTemplate");
     layout->addWidget(m_re_topic_template, 1);
@@ -65,17 +55,8 @@ void TFTopicTemplate::Build_Controls() {
     m_l_keywords = new QLabel(this);
     m_l_keywords->setObjectName("L_Keywords");
     layout->addWidget(m_l_keywords);
-    m_keyword_view = new GridView(this);
-    m_keyword_view->setObjectName("ACG_Keywords");
-    m_keyword_view->Set_Grid_Model(m_keyword_model);
+    m_keyword_view = Make_Grid("ACG_Keywords", m_keyword_model, this);
     layout->addWidget(m_keyword_view, 1);
-
-    const OkCancelButtons buttons = Add_Ok_Cancel_Row(this, layout);
-    m_ok = buttons.ok;
-    m_cancel = buttons.cancel;
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Control_Texts();
 }
 
 TFTopicTemplate::~TFTopicTemplate() {
@@ -84,20 +65,14 @@ TFTopicTemplate::~TFTopicTemplate() {
     delete m_keyword_model;
 }
 
-void TFTopicTemplate::Set_Lang() {
-    setWindowTitle(QText(m_template_mode ? 2901 : 2900));
+void TFTopicTemplate::Set_Model_Texts() {
     m_keywords.Set_Title(1, Text(2905));
     m_keywords.Set_Title(2, Text(2906));
     m_keyword_model->Titles_Changed();
-    if (Controls_Built())
-        Set_Control_Texts();
 }
 
-void TFTopicTemplate::Set_Control_Texts() {
-    m_l_sw_desc->setText(QText(m_template_mode ? 2903 : 2902));
+void TFTopicTemplate::Set_Content_Texts() {
     m_l_keywords->setText(QText(2904));
-    m_ok->setText(QText(2907));
-    m_cancel->setText(QText(2908));
 }
 
 std::optional<std::string> TFTopicTemplate::Show_Form_Topic(int mode, int table,
@@ -113,11 +88,7 @@ std::optional<std::string> TFTopicTemplate::Show_Form_Topic(int mode, int table,
     return m_re_topic_template->toPlainText().toStdString();
 }
 
-void TFTopicTemplate::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // FormShow
+void TFTopicTemplate::FormShow() {
     Set_Lang();
     Laod_Keywords();
     m_re_topic_template->setFocus();

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "common/text_grid.h"
-#include "widgets/deferred_dialog.h"
-#include "widgets/language_aware.h"
+#include "widgets/chooser_dialog.h"
 
 #include <optional>
 #include <string>
 
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace gx {
 
@@ -18,7 +16,7 @@ class GridView;
 
 // The template window of the MQTT topic table (TFTopicTemplate): the text of one Template cell
 // in a multi-line field, and the keywords the template may use with their descriptions.
-class TFTopicTemplate : public DeferredDialog, public LanguageAware {
+class TFTopicTemplate : public ChooserDialog {
     Q_OBJECT
 public:
     explicit TFTopicTemplate(QWidget *parent);
@@ -29,33 +27,28 @@ public:
     // Cancel.
     std::optional<std::string> Show_Form_Topic(int mode, int table, const std::string &text);
 
-    void Set_Lang() override;
-
     // The controls; built when not done yet.
     QPlainTextEdit *Text_Field();
     GridView *Keyword_View();
     const ColumnGrid &Keywords() const { return m_keywords; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The title, text field, keyword table and buttons.
-    void Build_Controls() override;
-    void Set_Control_Texts();
+    ChooserTexts Chooser_Texts() const override;
+    // The text field and the keyword table.
+    void Build_Content(QVBoxLayout *layout) override;
+    void Set_Model_Texts() override;
+    void Set_Content_Texts() override;
+    void FormShow() override;
     void Laod_Keywords();
 
     bool m_template_mode = true; // only Template cells open the window
     int m_mode = 1;
     int m_table = 0;
     ColumnGrid m_keywords;
-    QLabel *m_l_sw_desc = nullptr;
     QLabel *m_l_keywords = nullptr;
     QPlainTextEdit *m_re_topic_template = nullptr;
     GridView *m_keyword_view = nullptr;
     ColumnGridModel *m_keyword_model = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancel = nullptr;
 };
 
 } // namespace gx

@@ -1,7 +1,6 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
-#include "project/model_profile.h"
 #include "tables/table_csv.h"
 #include "text/text_table.h"
 #include "widgets/csv_import_question.h"
@@ -86,11 +85,7 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
 void RuleTableWindow::Build_Controls() {
     const RuleDocumentSchema &schema = m_tables->schema();
     auto *layout = new QVBoxLayout(this);
-    const TitleArea title = Make_Title_Area(this);
-    title.sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
-    m_l_sw_desc = title.sw_desc;
-    layout->addWidget(title.sw_code);
-    layout->addWidget(title.sw_desc);
+    m_l_sw_desc = Add_Title_Area(this, layout).sw_desc;
 
     const int count = m_tables->Table_Count();
     if (count > 1) {

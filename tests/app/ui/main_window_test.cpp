@@ -1,5 +1,6 @@
 #include "app/editor_registry.h"
 #include "app_fixture.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -208,6 +209,20 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
           std::pair{"Btn_CAN_Send_Frame", "TFTransmitCAN"}, std::pair{"Btn_Map", "TFDataMap"}})
 
         EXPECT_EQ(Window_Shown_By(button), window) << button;
+}
+
+// Every window of the editor registry is created with a caption; the windows whose texts come
+// from the text table have a place in Change_Language's order, and only they.
+TEST_F(AppWindowTest, EveryRegisteredWindowHasACaptionAndTheLanguageRankOfItsTexts) {
+    Start();
+    for (const EditorDescriptor &editor : Editors()) {
+        const std::string name(editor.window);
+        QWidget *window = m_registry.Window(QUtf8(name));
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_FALSE(window->windowTitle().isEmpty()) << name;
+        EXPECT_EQ(dynamic_cast<LanguageAware *>(window) != nullptr, editor.language_rank >= 0)
+            << name;
+    }
 }
 
 TEST_F(AppWindowTest, RefusedNamesShowTheirMessageAndKeepTheWindowOpen) {

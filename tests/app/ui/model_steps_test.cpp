@@ -1,8 +1,10 @@
 #include "app_fixture.h"
 
+#include "app/editor_registry.h"
 #include "params/ui/category_panel.h"
 #include "params/ui/par_gen_window.h"
 #include "project/model_profile.h"
+#include "widgets/qt_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,55 @@ TEST_F(ModelStepsTest, ProfinetModelRunsTheGsdmlExport) {
     EXPECT_EQ(par_gen->Panel(PanelId::PROFINET)->isHidden(), false);
     EXPECT_EQ(par_gen->Panel(PanelId::EtherNetIP)->isHidden(), true);
 }
+
+// Every model of the family, started as the program starts it: each button the editor registry
+// gives the model is shown at its place with its caption, each button it does not give the
+// model is hidden, an editor's button opens that editor and a command's button runs its command
+// (the dialog it opens first).
+class EveryModelTest : public ModelStepsTest,
+                       public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(EveryModelTest, ReachesEachOfItsEditorsFromItsMainWindow) {
+    const std::string_view model = GetParam();
+    Start_As(model);
+    Open_New_Configuration();
+    // The BACnet client table tells at show that the parameters name no BACnet type.
+    Write("PROJECTS/Plant1/ParGen.xml",
+          "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type></ParGen>");
+    const std::map<std::string_view, QString> command_dialogs = {
+        {"Btn_CreateBin", "TFBoot"},
+        {"Btn_BACnet_EDE_File", "SD1"},
+        {"Btn_CANopen_EDS", "SaveEDS"},
+        {"Btn_PROFINET_XML", "TFProfinetFileName"},
+        {"Btn_SNMP_MIB", "SaveMIB"}};
+    auto opens = [&](const MainWindowButton &item) -> QString {
+        for (const EditorDescriptor &editor : Editors())
+            if (&editor.button == &item)
+                return QUtf8(std::string(editor.window));
+        return command_dialogs.at(item.name);
+    };
+    int shown = 0;
+    for (const MainWindowButton *item : Main_Window_Buttons()) {
+        const std::string name(item->name);
+        QPushButton *button = m_main->Button(QUtf8(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->isVisible(), item->Shown_For(model)) << name;
+        if (!item->Shown_For(model))
+            continue;
+        ++shown;
+        if (item->row > 0) {
+            EXPECT_EQ(button->geometry(),
+                      QRect(item->column == 0 ? 80 : 258, 112 + 44 * (item->row - 1), 170, 36))
+                << name;
+            EXPECT_EQ(button->text(), QText(item->caption)) << name;
+        }
+        EXPECT_EQ(Window_Shown_By(name.c_str()), opens(*item)) << name;
+    }
+    EXPECT_GE(shown, 7); // the three icon buttons and the four buttons of steps 1 to 3
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, EveryModelTest, ::testing::ValuesIn(Family_Model_Codes()),
+                         [](const auto &info) { return std::string(info.param); });
 
 } // namespace
 } // namespace gx::test
