@@ -3,6 +3,7 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
@@ -23,34 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DmxKnxWindowTest : public ::testing::Test {
+// The folder fixture, and a count of the places where a text holds a part.
+class DmxKnxWindowTest : public test::ConfFolderWindowTest {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
-        state.files.Set_Files(state.Conf_Dir);
-    }
-    void Store(ProjectFile file, const std::string &text) {
-        ASSERT_TRUE(Write_File_Atomic(state.files.path(file), text).ok());
-    }
-    std::string Stored(ProjectFile file) {
-        auto bytes = Read_File_Bytes(state.files.path(file));
-        return bytes ? *bytes : std::string();
-    }
-    static void Show(QWidget *window) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
     static int Count(const std::string &text, const std::string &part) {
         int count = 0;
         for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
             ++count;
         return count;
     }
-
-    QTemporaryDir temp;
-    AppState state;
-    QWidget root;
 };
 
 // Rows beyond the channel count are told at show and dropped only when the user says so at OK.
