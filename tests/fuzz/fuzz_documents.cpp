@@ -53,7 +53,7 @@ void Rule_Tables(gx::RuleTables &tables, std::string_view xml) {
     const auto reread = gx::Load_Xml_Text(saved);
     if (!reread || !tables.Load_Document(**reread) || tables.Document_Text() != saved)
         std::abort();
-    (void)tables.Warnings(gx::WarningsOf::Stored);
+    (void)tables.Warnings(gx::RuleTables::WarningsOf::Stored);
 }
 
 template <typename Tables> void Rule_Tables(std::string_view xml) {
