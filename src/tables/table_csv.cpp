@@ -2,6 +2,7 @@
 
 #include "common/csv.h"
 #include "common/text_util.h"
+#include "tables/entered_value.h"
 #include "text/text_table.h"
 
 #include <map>
@@ -15,6 +16,7 @@ constexpr int kTextEmptyKey = 1313;       // the key cell is empty
 constexpr int kTextTooManyRows = 1314;    // beyond the rows of the table
 constexpr int kTextUnknownColumns = 1315; // columns that are not the table's
 constexpr int kTextNoHeader = 1316;       // no line names the columns
+constexpr int kTextNotAnItem = 5110;      // " is not an item of the list of column "
 
 // The stored columns of a table, in column order.
 std::vector<int> Stored_Columns(const RuleTableSchema &schema) {
@@ -90,8 +92,24 @@ Result<CsvImport> Read_Table_Csv(std::string_view text, const RuleTables &tables
             const RuleColumn &column = schema.columns[c];
             row.cells[c] = column.missing.value_or(column.new_row);
         }
-        for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i)
-            row.cells[static_cast<std::size_t>(map[i])] = record.fields[i];
+        // Each value as the cell takes it: a fixed list's item named in another case or with
+        // blanks around it is that item; a value no item names refuses the line.
+        std::string not_an_item;
+        for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i) {
+            const int column = map[i];
+            if (column < 0)
+                continue;
+            std::optional<std::string> value =
+                Entered_Value(tables.grid(table).Column(column), record.fields[i]);
+            if (!value && not_an_item.empty())
+                not_an_item = "\"" + record.fields[i] + "\"" + Text(kTextNotAnItem) +
+                              tables.grid(table).Title(column);
+            row.cells[static_cast<std::size_t>(column)] = value.value_or(record.fields[i]);
+        }
+        if (!not_an_item.empty()) {
+            result.bad.push_back({record.line, prefix + not_an_item});
+            continue;
+        }
         if (key >= 0 && Trim_View(row.cells[static_cast<std::size_t>(key)]).empty()) {
             result.bad.push_back({record.line, prefix + Text(kTextEmptyKey)});
             continue;
