@@ -351,6 +351,30 @@ TEST_F(OpcUaWindowTest, ImportedRowsAreCheckedAndFollowTheTypeRule) {
     EXPECT_EQ(Text(3, V::kType), "");
 }
 
+// An import takes list values as a paste does: another case or blanks name the item; a value
+// that names none is told before anything changes, and its line is not imported.
+TEST_F(OpcUaWindowTest, ImportedListValuesAreMatchedIgnoringCaseAndBlanks) {
+    m_window->Set_Tables_Factory([] { return std::make_unique<V>(); });
+    Show();
+    const std::filesystem::path file = m_state.Conf_Dir / "variables.csv";
+    ASSERT_TRUE(Write_File_Atomic(file, "Type;Position;Length;Name;ReadWrite\r\n"
+                                        "int16;0;2;a;read only\r\n"
+                                        "Int17;4;2;b;Read Only\r\n"
+                                        " DOUBLE ;8;8;c;READ/WRITE\r\n")
+                    .ok());
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    ASSERT_TRUE(m_window->Import_Csv_File(0, file));
+    EXPECT_TRUE(seen.text.contains("Line 3: \"Int17\" is not an item of the list of column Type"))
+        << seen.text.toStdString();
+    EXPECT_EQ(Tables().grid(0).Row_Texts(1),
+              (std::vector<std::string>{"", "Int16", "0", "2", "a", "Read Only", ""}));
+    EXPECT_EQ(Tables().grid(0).Row_Texts(2),
+              (std::vector<std::string>{"", "Double", "8", "8", "c", "Read/Write", ""}));
+    EXPECT_TRUE(Checked(1) && Checked(2)); // no Enable in the file: enabled
+    EXPECT_EQ(Text(3, V::kType), "");
+}
+
 TEST_F(OpcUaWindowTest, PasteIntoAUsedRowAsksAndNoChangesNothing) {
     Write_Document(Row("String", "1", "32", "src") + Row("Int16", "2", "2", "used"));
     Show();
