@@ -191,6 +191,10 @@ struct TabCase {
     int after_tab; // the column Tab from Position goes to
 };
 
+void PrintTo(const TabCase &c, std::ostream *out) {
+    *out << c.type;
+}
+
 class OpcUaTabTest : public OpcUaWindowTest, public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(OpcUaTabTest, TabAndShiftTabSkipAFixedLength) {
@@ -888,20 +892,27 @@ TEST_F(OpcUaWindowTest, DeleteOverABlockAndAPickedTypeAreOneUndoStepEach) {
 }
 
 // After a failed check the failing cell is current, in view and has the keyboard, even when
-// OK was clicked with the mouse and the row lay outside the table's visible part: what the user
-// types next goes into that cell.
+// OK was clicked with the mouse and the row lay outside the table's visible part or was hidden
+// by the filter: what the user types next goes into that cell.
 TEST_F(OpcUaWindowTest, AfterAFailedCheckTheKeyboardIsOnTheFailingCell) {
     std::string rows;
     for (int i = 1; i <= 200; ++i)
         rows += Row("Byte", i == 200 ? "" : std::to_string(i), "1", "v" + std::to_string(i));
     Write_Document(rows);
+    const std::string original = Document_Text();
     Show();
+    auto *find = m_window->findChild<QLineEdit *>("E_Find_1");
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find, "v1"); // v1, v10 ... v199: row 200 hidden
+    ASSERT_TRUE(View()->isRowHidden(199));
     Click_Cell(1, V::kName);
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     QTest::mouseClick(Button("Btn_OK"), Qt::LeftButton);
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, "Error row 200!! Position Must be Between 0 and 2000");
+    EXPECT_FALSE(View()->isRowHidden(199));
+    EXPECT_TRUE(find->text().isEmpty());
     Activate(); // the window is active again once the message is gone (on a desktop, at once)
     ASSERT_EQ(QApplication::focusWidget(), View())
         << "the keyboard in the table, not in "
@@ -916,7 +927,10 @@ TEST_F(OpcUaWindowTest, AfterAFailedCheckTheKeyboardIsOnTheFailingCell) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(Text(200, V::kPosition), "7");
+    // Enter in the table does not run OK again behind the user's back.
+    QTest::keyClick(View(), Qt::Key_Return);
     EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Document_Text(), original);
 }
 
 // The window opens tall enough for 20 rows where the screen allows it, keeps the size the user
