@@ -16,7 +16,6 @@ constexpr int kTextEmptyKey = 1313;       // the key cell is empty
 constexpr int kTextTooManyRows = 1314;    // beyond the rows of the table
 constexpr int kTextUnknownColumns = 1315; // columns that are not the table's
 constexpr int kTextNoHeader = 1316;       // no line names the columns
-constexpr int kTextNotAnItem = 5110;      // " is not an item of the list of column "
 
 // The stored columns of a table, in column order.
 std::vector<int> Stored_Columns(const RuleTableSchema &schema) {
@@ -92,23 +91,16 @@ Result<CsvImport> Read_Table_Csv(std::string_view text, const RuleTables &tables
             const RuleColumn &column = schema.columns[c];
             row.cells[c] = column.missing.value_or(column.new_row);
         }
-        // Each value as the cell takes it: a fixed list's item named in another case or with
-        // blanks around it is that item; a value no item names refuses the line.
-        std::string not_an_item;
+        // A fixed list's item named in another case or with blanks around it is taken as that
+        // item, as a paste takes it. Any other value is taken as it stands, as a document holds
+        // it: what an export writes, an import reads back (the editor's check judges it).
         for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i) {
             const int column = map[i];
             if (column < 0)
                 continue;
-            std::optional<std::string> value =
-                Entered_Value(tables.grid(table).Column(column), record.fields[i]);
-            if (!value && not_an_item.empty())
-                not_an_item = "\"" + record.fields[i] + "\"" + Text(kTextNotAnItem) +
-                              tables.grid(table).Title(column);
-            row.cells[static_cast<std::size_t>(column)] = value.value_or(record.fields[i]);
-        }
-        if (!not_an_item.empty()) {
-            result.bad.push_back({record.line, prefix + not_an_item});
-            continue;
+            row.cells[static_cast<std::size_t>(column)] =
+                Entered_Value(tables.grid(table).Column(column), record.fields[i])
+                    .value_or(record.fields[i]);
         }
         if (key >= 0 && Trim_View(row.cells[static_cast<std::size_t>(key)]).empty()) {
             result.bad.push_back({record.line, prefix + Text(kTextEmptyKey)});

@@ -2619,7 +2619,6 @@ std::span<const DefaultText> Default_Text_Entries() {
         {5107, " is neither Y nor N: the check box keeps its state."},
         {5108, " was cut to %d characters."},
         {5109, "Row %d, the last row of the table, holds data: Insert Row moves it out of the table and it is lost. Insert the row anyway?"},
-        {5110, " is not an item of the list of column "},
     };
     return entries;
 }

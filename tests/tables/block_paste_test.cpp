@@ -167,20 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertDropsDataTest,
                                            InsertCase{0, "k", "N", false},   // no such row
                                            InsertCase{4, "k", "N", false})); // no such row
 
-// An import takes list values as a paste does, and refuses a line whose value names no item
-// before anything changes.
-TEST_F(BlockPasteTest, CsvImportMatchesListItemsAndNamesTheValuesNoItemHolds) {
+// An import takes list values as a paste does; a value no item names is taken as it stands,
+// as a document holds it, so that what an export writes an import reads back.
+TEST_F(BlockPasteTest, CsvImportMatchesListItemsAndKeepsOtherValuesAsTheyStand) {
     const Result<CsvImport> import =
         Read_Table_Csv("Key;Type;Free\r\nk1; holding REGISTER ;x\r\nk2;Holding;y\r\nk3;;z\r\n",
                        tables, 0, nullptr);
     ASSERT_TRUE(import.ok()) << import.error();
-    ASSERT_EQ(import->good.size(), 2u);
+    EXPECT_TRUE(import->bad.empty());
+    ASSERT_EQ(import->good.size(), 3u);
     EXPECT_EQ(import->good[0].cells[PasteTables::kType], "Holding Register");
-    EXPECT_EQ(import->good[1].cells[PasteTables::kType], "");
-    ASSERT_EQ(import->bad.size(), 1u);
-    EXPECT_EQ(import->bad[0].line, 3);
-    EXPECT_EQ(import->bad[0].message, "Line 3: \"Holding\" is not an item of the list of column "
-                                      "Type");
+    EXPECT_EQ(import->good[1].cells[PasteTables::kType], "Holding");
+    EXPECT_EQ(import->good[2].cells[PasteTables::kType], "");
+    EXPECT_EQ(import->good[0].cells[PasteTables::kFree], "x"); // a free entry as it stands
 }
 
 } // namespace

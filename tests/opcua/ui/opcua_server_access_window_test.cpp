@@ -355,8 +355,9 @@ TEST_F(OpcUaWindowTest, ImportedRowsAreCheckedAndFollowTheTypeRule) {
     EXPECT_EQ(Text(3, V::kType), "");
 }
 
-// An import takes list values as a paste does: another case or blanks name the item; a value
-// that names none is told before anything changes, and its line is not imported.
+// An import takes list values as a paste does: another case or blanks name the item; a type
+// that names none is refused by the table's check, told before anything changes, and its line
+// is not imported.
 TEST_F(OpcUaWindowTest, ImportedListValuesAreMatchedIgnoringCaseAndBlanks) {
     m_window->Set_Tables_Factory([] { return std::make_unique<V>(); });
     Show();
@@ -369,8 +370,9 @@ TEST_F(OpcUaWindowTest, ImportedListValuesAreMatchedIgnoringCaseAndBlanks) {
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Yes, &seen);
     ASSERT_TRUE(m_window->Import_Csv_File(0, file));
-    EXPECT_TRUE(seen.text.contains("Line 3: \"Int17\" is not an item of the list of column Type"))
-        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains("Line 3: ")) << seen.text.toStdString();
+    EXPECT_FALSE(seen.text.contains("Line 2: ")) << seen.text.toStdString();
+    EXPECT_FALSE(seen.text.contains("Line 4: ")) << seen.text.toStdString();
     EXPECT_EQ(Tables().grid(0).Row_Texts(1),
               (std::vector<std::string>{"", "Int16", "0", "2", "a", "Read Only", ""}));
     EXPECT_EQ(Tables().grid(0).Row_Texts(2),
