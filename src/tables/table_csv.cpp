@@ -2,6 +2,7 @@
 
 #include "common/csv.h"
 #include "common/text_util.h"
+#include "tables/entered_value.h"
 #include "text/text_table.h"
 
 #include <map>
@@ -90,8 +91,17 @@ Result<CsvImport> Read_Table_Csv(std::string_view text, const RuleTables &tables
             const RuleColumn &column = schema.columns[c];
             row.cells[c] = column.missing.value_or(column.new_row);
         }
-        for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i)
-            row.cells[static_cast<std::size_t>(map[i])] = record.fields[i];
+        // A fixed list's item named in another case or with blanks around it is taken as that
+        // item, as a paste takes it. Any other value is taken as it stands, as a document holds
+        // it: what an export writes, an import reads back (the editor's check judges it).
+        for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i) {
+            const int column = map[i];
+            if (column < 0)
+                continue;
+            row.cells[static_cast<std::size_t>(column)] =
+                Entered_Value(tables.grid(table).Column(column), record.fields[i])
+                    .value_or(record.fields[i]);
+        }
         if (key >= 0 && Trim_View(row.cells[static_cast<std::size_t>(key)]).empty()) {
             result.bad.push_back({record.line, prefix + Text(kTextEmptyKey)});
             continue;

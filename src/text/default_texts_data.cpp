@@ -2609,6 +2609,16 @@ std::span<const DefaultText> Default_Text_Entries() {
         {4176, "Data array (read and write rules)"},
         {4195, "Bytes %d to %d lie beyond the %d bytes of the data array: "},
         {4196, "... and %d more lines were not taken"},
+        {5100, "Not everything pasted went into the table. What fits is pasted; Undo (Ctrl+Z) takes back the whole paste."},
+        {5101, "%d pasted lines lie beyond row %d, the last row of the table, and were not pasted:"},
+        {5102, "Pasted line %d: "},
+        {5103, "%d pasted cells lie beyond the last column of the table and were not pasted."},
+        {5104, "Row %d, column "},
+        {5105, " is not an item of the list: the cell keeps its value."},
+        {5106, " was not taken: the cell cannot be changed."},
+        {5107, " is neither Y nor N: the check box keeps its state."},
+        {5108, " was cut to %d characters."},
+        {5109, "Row %d, the last row of the table, holds data: Insert Row moves it out of the table and it is lost. Insert the row anyway?"},
     };
     return entries;
 }
