@@ -10,15 +10,15 @@ namespace gx {
 
 namespace {
 
-constexpr int kTextIncomplete = 5100;   // what fits is pasted; Undo takes it all back
-constexpr int kTextLinesBeyond = 5101;  // "%d pasted lines lie beyond row %d ..."
-constexpr int kTextPastedLine = 5102;   // "Pasted line %d: "
-constexpr int kTextCellsBeyond = 5103;  // "%d pasted cells lie beyond the last column ..."
-constexpr int kTextCellOfRow = 5104;    // "Row %d, column "
-constexpr int kTextNotAnItem = 5105;
-constexpr int kTextReadOnly = 5106;
-constexpr int kTextNotATick = 5107;
-constexpr int kTextCut = 5108;          // " was cut to %d characters."
+constexpr int kTextIncomplete = 1609;   // what fits is pasted; Undo takes it all back
+constexpr int kTextLinesBeyond = 1610;  // "%d pasted lines lie beyond row %d ..."
+constexpr int kTextPastedLine = 1611;   // "Pasted line %d: "
+constexpr int kTextCellsBeyond = 1612;  // "%d pasted cells lie beyond the last column ..."
+constexpr int kTextCellOfRow = 1613;    // "Row %d, column "
+constexpr int kTextNotAnItem = 1614;
+constexpr int kTextReadOnly = 1615;
+constexpr int kTextNotATick = 1616;
+constexpr int kTextCut = 1617;          // " was cut to %d characters."
 constexpr int kTextMoreLines = 4196;    // "... and %d more lines were not taken"
 constexpr std::size_t kLinesShown = 10; // lines of each list; the rest is counted
 

@@ -43,7 +43,7 @@ QString Caption(int text) {
 constexpr int kTextSaveAnyway = 1336;
 constexpr std::size_t kWarningsShown = 10; // lines of the question; "..." stands for the rest
 // Insert Row on a table whose last row holds data.
-constexpr int kTextInsertDropsLastRow = 5109;
+constexpr int kTextInsertDropsLastRow = 1618;
 
 // One line per such box, the first kWarningsShown of them.
 QString Warning_Lines(const std::vector<CheckFailure> &warnings) {
