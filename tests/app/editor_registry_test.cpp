@@ -99,7 +99,7 @@ TEST(EditorRegistry, EachModelShowsItsStepRows) {
     const std::map<std::string_view, StepRows> expected = {
         {"GX104", {{"Btn_Modbus_Set_Access"}}},
         {"GX106", {{"Btn_BACnet_SetAccess"}}},
-        {"GX107", {{"Btn_BACnet_EDE_File"}}},
+        {"GX107", {{"Btn_BACnet_Slave_SetAccess", "Btn_BACnet_EDE_File"}}},
         {"GX108", {{"Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame"}}},
         {"GX109",
          {{"Btn_PDO_CANopen"},

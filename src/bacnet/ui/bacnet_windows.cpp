@@ -108,10 +108,13 @@ void BACnet_EDE_File(const AppState &state, QWidget *parent) {
         if (question.exec() != QMessageBox::Yes)
             return;
     }
-    const Status written = Export_EDE_File(state.Conf_Dir, state.settings.Conf_Name, target,
-                                           export_state, Local_Time_Now());
-    if (!written)
+    const auto written = Export_EDE_File(state.Conf_Dir, state.settings.Conf_Name, target,
+                                         export_state, Local_Time_Now());
+    if (!written) {
         Show_Error(parent, QUtf8(written.error()));
+        return;
+    }
+    Show_Information(parent, QUtf8(Export_Confirmation(*written)));
 }
 
 } // namespace gx
