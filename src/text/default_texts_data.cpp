@@ -2627,6 +2627,9 @@ std::span<const DefaultText> Default_Text_Entries() {
         {5327, "%d OPC UA variables."},
         {5328, "Error! The configuration has no BACnet object to export: define the objects the converter serves with \"BACnet Objects\" and confirm with OK. Nothing was written."},
         {5329, "Error! The communication parameters of this configuration were never saved, so the objects have no device instance: open \"Set Communication\", check them and confirm with OK. Nothing was written."},
+        {5340, "Error! The last compile of this configuration was refused by its check, so bank1.bin and bank2.bin are older images, not this configuration's: correct the configuration and compile it again. Folder: "},
+        {5350, "%1   (model %2)"},
+        {5351, "The configuration \"%1\" was made for the model %2, and this program runs as %3: its documents may mean something else to this model. Open it all the same?"},
     };
     return entries;
 }

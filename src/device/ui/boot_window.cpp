@@ -11,6 +11,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ constexpr int kButtonsTop = 270;
 constexpr int kStatusLineHeight = 18;
 
 void Show_Warning(QWidget *parent, const QString &text) {
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, Message_Box_Title(parent), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -164,7 +165,7 @@ void TFBoot::Build_Controls() {
 }
 
 void TFBoot::Set_Lang() {
-    setWindowTitle(QText(kTextCaption));
+    Set_Model_Window_Title(this, QText(kTextCaption));
     if (Controls_Built())
         Set_Control_Texts();
 }

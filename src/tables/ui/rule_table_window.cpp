@@ -11,6 +11,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -183,7 +184,7 @@ RuleTableWindow::~RuleTableWindow() {
 }
 
 void RuleTableWindow::Set_Lang() {
-    setWindowTitle(Caption(m_tables->schema().window.caption));
+    Set_Model_Window_Title(this, Caption(m_tables->schema().window.caption));
     m_tables->Apply_Texts();
     for (ColumnGridModel *model : m_models)
         model->Titles_Changed();

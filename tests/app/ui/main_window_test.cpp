@@ -1,5 +1,6 @@
 #include "app/editor_registry.h"
 #include "app_fixture.h"
+#include "common/file_io.h"
 #include "widgets/qt_text.h"
 
 #include <QApplication>
@@ -98,7 +99,9 @@ TEST_F(AppWindowTest, CreatingAConfigurationOpensIt) {
     EXPECT_EQ(m_state.Conf_Dir, dir);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "bin"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "bin"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    // Beside bin, only the record of the model it is made for.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+    EXPECT_EQ(Read_File_Bytes(dir / "gx-model.txt").value(), "GX114\n");
     // The title carries the open configuration's name.
     EXPECT_EQ(m_main->windowTitle(),
               "Plant1 - Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
@@ -301,6 +304,57 @@ TEST_F(AppWindowTest, OpenWithoutConfigurationPreselectsTheFirstAndAnEmptyListOp
     m_main->Button("Btn_Open")->click();
     EXPECT_EQ(selected, "Alpha");
     EXPECT_EQ(m_state.Conf_Dir, m_state.Projects_Dir / "Alpha");
+}
+
+// The open list shows the model each configuration records; one of another model opens only
+// when the user says Yes to the question, which names both models. A configuration without a
+// record (made by an older version), or with a record that names no model, opens as before.
+TEST_F(AppWindowTest, OpenShowsEachModelAndAsksBeforeOpeningAnotherModels) {
+    Write("PROJECTS/Knx1/gx-model.txt", "GX116\n");
+    Write("PROJECTS/Plant1/gx-model.txt", "GX114\n");
+    Write("PROJECTS/Old/ParGen.xml", "<ParGen/>");
+    Write("PROJECTS/Odd/gx-model.txt", "not a model");
+    Start();
+    // Opens `row` of the list with OK; `answer` is given to a question, if one comes.
+    auto open = [this](int row, QMessageBox::StandardButton answer, MessageBoxSeen *seen,
+                       QStringList *rows = nullptr) {
+        When_Modal_Shown([=](QWidget *modal) {
+            auto *list = modal->findChild<QListWidget *>("ListBox1");
+            if (rows != nullptr)
+                for (int k = 0; k < list->count(); ++k)
+                    rows->append(list->item(k)->text());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
+            if (seen != nullptr)
+                Answer_Next_Message_Box(answer, seen);
+            QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+            // After No the list stays open: Cancel leaves it.
+            if (modal->isVisible())
+                QTest::mouseClick(modal->findChild<QPushButton *>("Btn_Cancel"), Qt::LeftButton);
+        });
+        m_main->Button("Btn_Open")->click();
+    };
+    QStringList rows;
+    MessageBoxSeen no;
+    open(0, QMessageBox::No, &no, &rows);
+    EXPECT_EQ(rows, (QStringList{"Knx1   (model GX116)", "Odd", "Old", "Plant1   (model GX114)"}));
+    ASSERT_TRUE(no.shown);
+    EXPECT_EQ(no.icon, QMessageBox::Question);
+    EXPECT_EQ(no.text, "The configuration \"Knx1\" was made for the model GX116, and this program "
+                       "runs as GX114: its documents may mean something else to this model. Open "
+                       "it all the same?");
+    EXPECT_FALSE(m_state.Configuration_Open());
+
+    MessageBoxSeen yes;
+    open(0, QMessageBox::Yes, &yes);
+    EXPECT_TRUE(yes.shown);
+    EXPECT_EQ(m_state.settings.Conf_Name, "Knx1");
+
+    for (const auto &[row, name] : {std::pair{1, "Odd"}, std::pair{2, "Old"}, std::pair{3, "Plant1"}}) {
+        open(row, QMessageBox::Yes, nullptr);
+        EXPECT_EQ(m_state.settings.Conf_Name, name) << "no question, opened at once";
+        EXPECT_FALSE(Modal_Waits_Pending());
+    }
 }
 
 TEST_F(AppWindowTest, MissingStoredConfigurationIsWrittenBackUnchangedAtClose) {
