@@ -12,6 +12,7 @@
 #include "platform/echo_client.h"
 #include "project/install_layout.h"
 #include "project/model_profile.h"
+#include "project/project_files.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -141,8 +141,12 @@ TEST_F(ModelStepsTest, BACnetServerFillsItsObjectsAndTheExportSaysWhatItWrote) {
         << no_instance.text.toStdString();
     EXPECT_FALSE(std::filesystem::exists(target));
 
-    // Set Communication confirmed with OK saves the parameters, the device instance with them.
+    // Set Communication confirmed with OK saves the parameters, the device instance with them
+    // (the NTP poll time has no default the check accepts).
     When_Modal_Shown([](QWidget *modal) {
+        auto *poll = modal->findChild<QLineEdit *>("E_NTP_Poll_Time");
+        poll->selectAll();
+        QTest::keyClicks(poll, "1000");
         QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
     });
     m_main->Button("Btn_Prm_Gen")->click();
