@@ -513,4 +513,29 @@ TEST_F(BootWindowTest, UpdateDeviceRefusesATableTheCheckRefuses) {
     EXPECT_FALSE(m_window->isVisible());
 }
 
+// Banks of an earlier compile do not outlive a refused one as the configuration's: the update
+// of the window refuses them, saying why, until the step compiles again.
+TEST_F(BootWindowTest, BanksOfAnEarlierCompileAreRefusedAfterARefusedOne) {
+    Prepare_Update();
+    std::ofstream(m_state.Conf_Dir / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"Byte\" "
+           "Position=\"0\" Length=\"0\" Name=\"a\"/></OPC_UA_Server_Variables></OPC_UA_Server>";
+    gx::test::MessageBoxSeen refused;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &refused);
+    gx::Update_Device(m_state, *m_window, nullptr);
+    ASSERT_TRUE(refused.shown);
+    EXPECT_FALSE(m_window->isVisible());
+
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, QString::fromStdString(gx::Text(5340) +
+                                                (m_state.Conf_Dir / "bin").string()));
+    EXPECT_EQ(m_echo.requests, 0);
+    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+}
+
 } // namespace
