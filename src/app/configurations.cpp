@@ -1,7 +1,9 @@
 #include "app/configurations.h"
 
+#include "app/configuration_model.h"
 #include "common/file_io.h"
 #include "common/text_util.h"
+#include "project/model_profile.h"
 #include "text/text_table.h"
 
 #include <algorithm>
@@ -72,6 +74,9 @@ std::optional<CheckFailure> Create_Configuration(AppState &state, const std::str
     if (!fs::create_directory(dir, ec) || ec)
         return Name_Failure(kTextNotValid);
     fs::create_directories(dir / kBinFolder, ec); // a failure here is not reported
+    // The model it is made for, so that another model asks before opening it. Without the
+    // record it opens as a configuration of an older version does.
+    (void)Record_Configuration_Model(dir, kModelProfile.model_code);
     state.settings.Conf_Name = name;
     state.Conf_Dir = dir;
     state.files.Set_Files(state.Conf_Dir);

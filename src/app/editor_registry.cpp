@@ -66,9 +66,16 @@ const std::vector<EditorDescriptor> &Editors() {
          .tables = Make_Tables<ModbusRTUMasterTables>},
         {.window = "TFProfinetFileName", .language_rank = 32},
         {.window = "TFBACnet_Eng_Unit", .language_rank = 9},
+        // The BACnet server's objects feed its EDE export: the model shows the step that
+        // fills them, to the left of the export.
         {.window = "TFBACnetSlaveSetAccess",
          .language_rank = 8,
          .document = P::BACnet_Slave,
+         .button = {.name = "Btn_BACnet_Slave_SetAccess",
+                    .caption = 2426,
+                    .hint = 2427,
+                    .row = 4,
+                    .models = {"GX107"}},
          .tables = Make_Tables<BACnetServerTables>},
         {.window = "TFReceiveCAN",
          .language_rank = 10,
@@ -220,7 +227,12 @@ const std::vector<EditorDescriptor> &Editors() {
 const std::vector<MainWindowButton> &Main_Window_Commands() {
     static const std::vector<MainWindowButton> commands = {
         {.name = "Btn_CreateBin", .caption = 17, .hint = 26, .row = 4, .models = {kBuildModelCode}},
-        {.name = "Btn_BACnet_EDE_File", .caption = 65, .hint = 66, .row = 4, .models = {"GX107"}},
+        {.name = "Btn_BACnet_EDE_File",
+         .caption = 65,
+         .hint = 66,
+         .row = 4,
+         .column = 1,
+         .models = {"GX107"}},
         {.name = "Btn_CANopen_EDS", .caption = 43, .hint = 44, .row = 6, .models = {"GX109"}},
         {.name = "Btn_PROFINET_XML", .caption = 55, .hint = 56, .row = 4, .models = {"GX121"}},
         {.name = "Btn_SNMP_MIB", .caption = 59, .hint = 60, .row = 5, .models = {"GX123"}},

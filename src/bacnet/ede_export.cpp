@@ -7,6 +7,7 @@
 #include "common/utf8.h"
 #include "common/xml_doc.h"
 #include "project/project_context.h"
+#include "text/text_table.h"
 
 #include <array>
 #include <cstdio>
@@ -22,6 +23,9 @@ constexpr std::size_t kShortName = 16;
 constexpr std::size_t kLongName = 32;
 constexpr int kColumns = 16; // the EDE 2.x object columns
 constexpr std::string_view kEol = "\r\n";
+constexpr int kTextHolds = 2442;
+constexpr int kTextNoObjects = 2444;
+constexpr int kTextNoDeviceInstance = 2445;
 
 // The column definitions of the EDE 2.x layout.
 constexpr std::string_view kMandatoryLine =
@@ -169,14 +173,26 @@ std::string EDE_File_Text(const std::vector<TBACnet_EDE_Obj> &objects, const std
     return text;
 }
 
-Status Export_EDE_File(const std::filesystem::path &conf_dir, const std::string &conf_name,
-                       const std::filesystem::path &target, EdeExportState &state,
-                       const std::tm &local_time) {
+Result<ExportReport> Export_EDE_File(const std::filesystem::path &conf_dir,
+                                     const std::string &conf_name,
+                                     const std::filesystem::path &target, EdeExportState &state,
+                                     const std::tm &local_time) {
     const ProjectContext context(conf_dir);
     Result<std::vector<TBACnet_EDE_Obj>> objects = Build_EDE_Objects(context, state);
     if (!objects)
         return Failure{objects.error()};
-    return Write_File_Atomic(target, EDE_File_Text(*objects, conf_name, local_time));
+    // A list without objects, or objects of no device (keys "_..."), is of no use to the
+    // field's tools, which refuse it: nothing is written.
+    if (objects->empty())
+        return Failure{Text(kTextNoObjects)};
+    if (state.device_instance.empty())
+        return Failure{Text(kTextNoDeviceInstance)};
+    if (Status written = Write_File_Atomic(target, EDE_File_Text(*objects, conf_name, local_time));
+        !written)
+        return Failure{written.error()};
+    return ExportReport{target,
+                        Text_Format(kTextHolds, {static_cast<long long>(objects->size())}) +
+                            state.device_instance + "."};
 }
 
 std::filesystem::path EDE_Target_Path(const std::filesystem::path &chosen) {

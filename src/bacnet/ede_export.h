@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "project/export_report.h"
 
 #include <ctime>
 #include <filesystem>
@@ -41,10 +42,12 @@ std::string EDE_File_Text(const std::vector<TBACnet_EDE_Obj> &objects, const std
                           const std::tm &local_time);
 
 // The whole export: objects of the configuration folder, written whole to `target`
-// (replacing it).
-Status Export_EDE_File(const std::filesystem::path &conf_dir, const std::string &conf_name,
-                       const std::filesystem::path &target, EdeExportState &state,
-                       const std::tm &local_time);
+// (replacing it), and what the file holds. Refused, writing nothing, when there is no object or
+// no device instance (parameters never saved).
+Result<ExportReport> Export_EDE_File(const std::filesystem::path &conf_dir,
+                                     const std::string &conf_name,
+                                     const std::filesystem::path &target, EdeExportState &state,
+                                     const std::tm &local_time);
 
 // The file a chosen save path names: ".csv" appended unless it already ends so (any case).
 std::filesystem::path EDE_Target_Path(const std::filesystem::path &chosen);

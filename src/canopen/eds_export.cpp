@@ -2,16 +2,29 @@
 
 #include "common/file_io.h"
 
+#include "text/text_table.h"
+
 #include <ctime>
 
 namespace gx {
 
-Status Write_EDS_File(const std::filesystem::path &conf_dir, const std::filesystem::path &target,
-                      const EdsTime &time) {
+namespace {
+
+constexpr int kTextHolds = 2440;
+
+} // namespace
+
+Result<ExportReport> Write_EDS_File(const std::filesystem::path &conf_dir,
+                                    const std::filesystem::path &target, const EdsTime &time) {
     Result<EdsContent> content = Read_EDS_Content(conf_dir);
     if (!content)
         return Failure{content.error()};
-    return Write_File_Atomic(target, Build_EDS_Text(*content, time));
+    if (Status written = Write_File_Atomic(target, Build_EDS_Text(*content, time)); !written)
+        return Failure{written.error()};
+    auto count = [](const auto &list) { return static_cast<long long>(list.size()); };
+    return ExportReport{target, Text_Format(kTextHolds, {count(content->receive),
+                                                         count(content->transmit),
+                                                         count(content->objects)})};
 }
 
 EdsTime Local_EDS_Time() {

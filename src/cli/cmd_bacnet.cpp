@@ -24,7 +24,7 @@ int Export_EDE(const std::vector<std::string> &args, Io io) {
     const std::string conf_name =
         Path_Text(dir.filename().empty() ? dir.parent_path().filename() : dir.filename());
     EdeExportState state;
-    const Status written =
+    const auto written =
         Export_EDE_File(dir, conf_name, Path_From_Utf8(args[1]), state, Local_Time_Now());
     if (!written) {
         io.err << "gx114 export ede: " << written.error() << '\n';

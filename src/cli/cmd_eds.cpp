@@ -21,7 +21,7 @@ int Export_Eds(const std::vector<std::string> &args, Io io) {
         io.err << "not a configuration folder: " << args[0] << '\n';
         return kExitUsage;
     }
-    if (const Status written = Write_EDS_File(dir, Path_From_Utf8(args[1]), Local_EDS_Time());
+    if (const auto written = Write_EDS_File(dir, Path_From_Utf8(args[1]), Local_EDS_Time());
         !written) {
         io.err << written.error() << '\n';
         return 1;

@@ -51,7 +51,7 @@ int Export_Gsdml(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     ProjectFiles files;
     files.Set_Files(dir);
-    if (const Status written = Write_Gsdml_File(files.path(ProjectFile::ParGen), file); !written) {
+    if (const auto written = Write_Gsdml_File(files.path(ProjectFile::ParGen), file); !written) {
         io.err << written.error() << '\n';
         return 1;
     }
@@ -65,7 +65,7 @@ int Export_Nodeset(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     ProjectFiles files;
     files.Set_Files(dir);
-    if (const Status written = Export_NodeSet(files.path(ProjectFile::OPC_UA_Server), file);
+    if (const auto written = Export_NodeSet(files.path(ProjectFile::OPC_UA_Server), file);
         !written) {
         io.err << written.error() << '\n';
         return 1;

@@ -22,7 +22,7 @@ int Export_Mib(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     const std::string document(kProjectFileNames[static_cast<std::size_t>(ProjectFile::SNMP_Trap)]);
-    const Status status = Write_MIB_File(dir / document, Path_From_Utf8(args[1]));
+    const auto status = Write_MIB_File(dir / document, Path_From_Utf8(args[1]));
     if (!status.ok()) {
         io.err << status.error() << '\n';
         return 1;

@@ -6,11 +6,13 @@
 #include "common/file_io.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
+#include "device/bank_record.h"
 #include "device/image_check.h"
 #include "device/update_road.h"
 #include "platform/echo_client.h"
 #include "project/install_layout.h"
 #include "project/model_profile.h"
+#include "project/project_files.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -569,8 +571,12 @@ int Update(const std::vector<std::string> &args, Io io) {
         Make_Update_Job(place.master_dir, options.conf_dir, "", options.option, options.read_back);
     const std::size_t operations = Operation_Count(job);
     const Result<DeviceImage> image = Check_And_Compile_Device_Image(options.conf_dir);
-    if (!image)
-        return Report(options, Same_For_All(count, kRefused, image.error(), operations), io);
+    if (!image) {
+        // The banks of an earlier compile are not this configuration's any more.
+        const Status marked = Mark_Bank_Pair_Stale(options.conf_dir / kBinFolder);
+        const std::string why = marked ? image.error() : image.error() + "\n" + marked.error();
+        return Report(options, Same_For_All(count, kRefused, why, operations), io);
+    }
     if (const Status written = Write_Device_Image(*image, options.conf_dir); !written)
         return Report(options, Same_For_All(count, kNotWritten, written.error(), operations), io);
     const Result<UpdateJob> checked =

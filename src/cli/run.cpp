@@ -75,7 +75,8 @@ const std::vector<Command> &Commands() {
         {{"compile"},
          "gx114 compile DIR",
          "Compiles a configuration folder into DIR/bin/bank1.bin and bank2.bin, as the Update "
-         "Device step does.",
+         "Device step does. A configuration a check refuses writes nothing: banks of an "
+         "earlier compile are marked stale (bin/banks.txt), and decode and update refuse them.",
          "gx114 compile PROJECTS/Plant1",
          Compile},
         {{"update"},

@@ -16,6 +16,7 @@ namespace {
 constexpr int kTextNotAsRecorded = 1484;
 constexpr int kTextRecordUnreadable = 1485;
 constexpr int kTextUnrecorded = 1486;
+constexpr int kTextStale = 2456;
 
 constexpr std::array<std::string_view, 2> kBankNames = {kBank1FileName, kBank2FileName};
 
@@ -26,11 +27,19 @@ std::string Record_Line(std::string_view name, std::string_view bytes) {
     return std::string(name) + ' ' + std::to_string(bytes.size()) + ' ' + crc;
 }
 
+// Whether a record is the mark of a refused compile.
+bool Marked_Stale(std::string_view record) {
+    const std::vector<std::string> lines = Split_Lines(record);
+    return !lines.empty() && lines.front() == kStaleRecordLine;
+}
+
 // The refusal of a pair whose banks (nothing: a bank missing) are not those of `record`;
 // nothing when they are. A text that is not a record of the two banks is refused as such.
 std::optional<Failure> Compare_With_Record(const std::filesystem::path &bin,
                                            std::string_view record,
                                            const std::array<std::optional<std::string>, 2> &banks) {
+    if (Marked_Stale(record))
+        return Failure{Text(kTextStale) + Path_Text(bin)};
     const std::vector<std::string> lines = Split_Lines(record);
     const bool shaped = lines.size() == kBankNames.size() &&
                         lines[0].starts_with(std::string(kBankNames[0]) + ' ') &&
@@ -62,6 +71,12 @@ std::vector<FileContent> Bank_Pair_Files(const std::filesystem::path &bin, std::
 }
 
 Result<BankPair> Read_Bank_Pair(const std::filesystem::path &bin) {
+    // The record first: banks it marks stale are refused as such, also when one is missing.
+    const auto record = Read_File_If_Present(bin / kBankRecordFileName);
+    if (!record)
+        return Failure{Text(kTextRecordUnreadable) + record.error()};
+    if (*record && Marked_Stale(**record))
+        return Failure{Text(kTextStale) + Path_Text(bin)};
     BankPair pair;
     for (std::size_t i = 0; i < kBankNames.size(); ++i) {
         auto bytes = Read_File_Bytes(bin / kBankNames[i]);
@@ -69,9 +84,6 @@ Result<BankPair> Read_Bank_Pair(const std::filesystem::path &bin) {
             return Failure{bytes.error()};
         (i == 0 ? pair.bank1 : pair.bank2) = std::move(*bytes);
     }
-    const auto record = Read_File_If_Present(bin / kBankRecordFileName);
-    if (!record)
-        return Failure{Text(kTextRecordUnreadable) + record.error()};
     if (!*record)
         return pair;
     if (auto refused = Compare_With_Record(bin, **record, {pair.bank1, pair.bank2}))
@@ -96,6 +108,15 @@ Status Check_Bank_Pair(const std::filesystem::path &bin) {
     if (auto refused = Compare_With_Record(bin, **record, banks))
         return *refused;
     return Status::Ok();
+}
+
+Status Mark_Bank_Pair_Stale(const std::filesystem::path &bin) {
+    std::error_code error;
+    const bool has_banks = std::filesystem::exists(bin / kBankNames[0], error) ||
+                           std::filesystem::exists(bin / kBankNames[1], error);
+    if (!has_banks)
+        return Status::Ok();
+    return Write_File_Atomic(bin / kBankRecordFileName, std::string(kStaleRecordLine) + '\n');
 }
 
 std::string Unrecorded_Bank_Pair_Note() {

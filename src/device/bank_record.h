@@ -46,6 +46,15 @@ Result<BankPair> Read_Bank_Pair(const std::filesystem::path &bin);
 // or the record cannot be read.
 Status Check_Bank_Pair(const std::filesystem::path &bin);
 
+// After a compile that was refused (a check failed, nothing compiled): bank files left in `bin`
+// by an earlier compile are not the configuration's any more. Their record is replaced by one
+// that says so, which Read_Bank_Pair and Check_Bank_Pair refuse with the message of
+// Stale_Bank_Pair_Message, until a compile writes a new pair. A `bin` without bank files is
+// left as it is.
+Status Mark_Bank_Pair_Stale(const std::filesystem::path &bin);
+// The first line of such a record.
+inline constexpr std::string_view kStaleRecordLine = "stale: the last compile was refused";
+
 // The note shown beside a pair read without record: it cannot be checked that they belong
 // together.
 std::string Unrecorded_Bank_Pair_Note();

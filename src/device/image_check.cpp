@@ -1,5 +1,6 @@
 #include "device/image_check.h"
 
+#include "device/bank_record.h"
 #include "device/device_image.h"
 #include "opcua/variable_document.h"
 #include "project/project_files.h"
@@ -19,8 +20,12 @@ Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &
 
 Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir) {
     Result<DeviceImage> image = Check_And_Compile_Device_Image(conf_dir);
-    if (!image)
+    if (!image) {
+        // The banks of an earlier compile must not pass for this configuration's any more.
+        if (Status marked = Mark_Bank_Pair_Stale(conf_dir / kBinFolder); !marked)
+            return Failure{image.error() + "\n" + marked.error()};
         return Failure{image.error()};
+    }
     return Write_Device_Image(*image, conf_dir);
 }
 

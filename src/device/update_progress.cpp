@@ -19,6 +19,12 @@ constexpr int kTextNoResult = 1448;
 constexpr int kTextFailed = 1464;
 constexpr int kTextNothingWritten = 1465;
 constexpr int kTextMayHoldImage = 1483;
+constexpr int kTextCancelledBeforeFirst = 2416;
+constexpr int kTextCancelledNothingWritten = 2417;
+constexpr int kTextCancelledPartWritten = 2418;
+constexpr int kTextVerifiedNext = 2419;
+constexpr int kTextUnverifiedNext = 2420;
+constexpr int kTextCancelledAllWritten = 2421;
 
 long long Number(std::size_t value) {
     return static_cast<long long>(value);
@@ -54,6 +60,10 @@ bool UpdateProgress::Feed_Line(std::string_view line) {
         m_done = event->a;
         m_total = event->b;
         break;
+    case Kind::Storing:
+        if (event->a == m_operation)
+            m_storing_operation = event->a;
+        break;
     case Kind::Done:
         // Operations end one after another: a line out of that order names no file written.
         if (event->a == m_operation && event->a == m_written.size() + 1)
@@ -88,21 +98,17 @@ UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
     Outcome outcome;
     outcome.operations_done = m_written.size();
     outcome.operations_total = m_count;
-    if (cancelled) {
-        outcome.kind = OutcomeKind::Cancelled;
-        outcome.message = Text_Format(kTextCancelledIn, {Number(m_operation), Number(m_count)}) +
-                          "\n" + Text(kTextPartialUpdate);
-        return outcome;
-    }
+    if (cancelled)
+        return Cancelled_Outcome();
     if (m_final == FinalLine::Completed && normal_exit && exit_code == 0) {
         outcome.kind = OutcomeKind::Success;
         outcome.holds = m_verified ? DeviceHolds::Update_Verified : DeviceHolds::Update_Unverified;
         outcome.operations_done = m_completed_count;
         outcome.operations_total = m_completed_count;
         outcome.message = Text_Format(m_verified ? kTextCompletedVerified : kTextCompleted,
-                                      {Number(m_written.size()), Number(m_completed_count)});
-        for (const std::string &file : m_written)
-            outcome.message += "\n" + file;
+                                      {Number(m_written.size()), Number(m_completed_count)}) +
+                          Written_Files();
+        outcome.next_step = Text(m_verified ? kTextVerifiedNext : kTextUnverifiedNext);
         return outcome;
     }
     if (m_final == FinalLine::Failed && normal_exit && exit_code != 0) {
@@ -124,6 +130,51 @@ UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
         return outcome;
     }
     outcome.message = Text_Format(kTextNoResult, {normal_exit ? exit_code : -1});
+    return outcome;
+}
+
+std::string UpdateProgress::Written_Files() const {
+    std::string files;
+    for (const std::string &file : m_written)
+        files += "\n" + file;
+    return files;
+}
+
+UpdateProgress::Outcome UpdateProgress::Cancelled_Outcome() const {
+    // The uploader was killed: its progress lines tell what reached the device. An area is
+    // stored only by a request that changes the memory, announced by the "storing" line of its
+    // operation; the operations with a "done" line are written whole.
+    Outcome outcome;
+    outcome.kind = OutcomeKind::Cancelled;
+    outcome.operations_done = m_written.size();
+    outcome.operations_total = m_count;
+    outcome.message = m_operation == 0
+                          ? Text(kTextCancelledBeforeFirst)
+                          : Text_Format(kTextCancelledIn, {Number(m_operation), Number(m_count)});
+    const bool current_done = m_operation > 0 && m_written.size() >= m_operation;
+    const bool current_storing = m_storing_operation == m_operation && m_operation > 0;
+    if (current_storing && !current_done) {
+        outcome.holds = DeviceHolds::Maybe_Partial;
+        outcome.message += "\n" + Text(kTextPartialUpdate);
+        return outcome;
+    }
+    if (m_written.empty()) {
+        outcome.holds = DeviceHolds::Old_Content;
+        outcome.message += "\n" + Text(kTextCancelledNothingWritten);
+        return outcome;
+    }
+    if (m_count > 0 && m_written.size() == m_count) {
+        // Stopped after the last operation, before the uploader's final line.
+        outcome.holds = DeviceHolds::Maybe_Partial;
+        outcome.message += "\n" + Text_Format(kTextCancelledAllWritten, {Number(m_count)}) +
+                           Written_Files();
+        return outcome;
+    }
+    outcome.holds = DeviceHolds::Maybe_Partial;
+    outcome.message +=
+        "\n" +
+        Text_Format(kTextCancelledPartWritten, {Number(m_written.size()), Number(m_count)}) +
+        Written_Files();
     return outcome;
 }
 

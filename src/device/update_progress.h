@@ -41,10 +41,13 @@ public:
         OutcomeKind kind = OutcomeKind::Failure;
         DeviceHolds holds = DeviceHolds::Maybe_Partial;
         std::string message;
+        // What to do next when the message does not say it (a success); empty otherwise.
+        std::string next_step;
         std::size_t operations_done = 0;
         std::size_t operations_total = 0;
     };
-    // The final message once the uploader has ended: `cancelled` when the user stopped it,
+    // The final message once the uploader has ended, saying what the device holds and what
+    // to do next: `cancelled` when the user stopped it,
     // `normal_exit` false when it crashed or was killed, with its exit code otherwise. The
     // uploader's result counts only when its last "completed" or "failed" line and its exit
     // status agree (0 with completed, another code with failed): an earlier such line may have
@@ -59,6 +62,12 @@ private:
     std::size_t m_done = 0;
     std::size_t m_total = 0;
     std::vector<std::string> m_written; // files of the operations that succeeded
+    // The last operation that announced a request changing the device's memory (0: none).
+    std::size_t m_storing_operation = 0;
+    // The outcome of a run the user stopped: what the progress lines tell was written.
+    Outcome Cancelled_Outcome() const;
+    // The files written, one a line, each after a line end.
+    std::string Written_Files() const;
     // The last "completed" or "failed" line: only the uploader's final line decides.
     enum class FinalLine { None, Completed, Failed };
     FinalLine m_final = FinalLine::None;

@@ -156,10 +156,16 @@ Result<std::vector<TConnData>> Read_EDS_Connections(const std::filesystem::path 
     return Read_Connections(Decode_Text_File(*bytes));
 }
 
+std::string Without_EDS_Quotes(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    return std::string(text);
+}
+
 ConnectionCells Connection_Cells(const TConnData &c) {
     return {"Connection" + std::to_string(c.ConnIndex),
-            c.ConnName,
-            c.HelpStr,
+            Without_EDS_Quotes(c.ConnName),
+            Without_EDS_Quotes(c.HelpStr),
             std::to_string(c.InstanceOT),
             std::to_string(c.ConnPointOT),
             std::to_string(c.InstanceTO),

@@ -43,8 +43,11 @@ std::vector<TConnData> Read_Connections(std::string_view text);
 // one the user named: a missing or unreadable one is a failure with the system's reason.
 Result<std::vector<TConnData>> Read_EDS_Connections(const std::filesystem::path &path);
 
-// The nine cells of a connection as the chooser lists them: "Connection" + index, name,
-// help, Instance O > T, Conn. Point O > T, Instance T > O, Conn. Point T > O, Dim Header O > T
+// An EDS string as a person reads it: without the quotation marks that enclose it in the file.
+std::string Without_EDS_Quotes(std::string_view text);
+
+// The nine cells of a connection as the chooser lists them: "Connection" + index, name and
+// help (without their quotation marks), Instance O > T, Conn. Point O > T, Instance T > O, Conn. Point T > O, Dim Header O > T
 // ("Default" for 4), Dim Header T > O ("Default" for 0).
 using ConnectionCells = std::array<std::string, 9>;
 ConnectionCells Connection_Cells(const TConnData &connection);

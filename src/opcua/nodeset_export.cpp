@@ -20,6 +20,7 @@ namespace {
 constexpr int kTextUnknownType = 2410;
 constexpr int kTextUnreadable = 2411;
 constexpr int kTextNotWritten = 2412;
+constexpr int kTextHolds = 2443;
 
 // The longest name a browse name may have, in characters.
 constexpr std::size_t kMaxBrowseName = 512;
@@ -66,15 +67,16 @@ void Length_Property(pugi::xml_node root, const std::string &id, const std::stri
     node.append_child("Value").append_child("uax:UInt32").text().set(length);
 }
 
-Status Write_NodeSet(const std::vector<NodeSetVariable> &variables,
-                     const std::filesystem::path &target) {
+Result<ExportReport> Write_NodeSet(const std::vector<NodeSetVariable> &variables,
+                                   const std::filesystem::path &target) {
     const Result<std::string> document = NodeSet_Document(variables);
     if (!document)
         return Failure{document.error()};
     // The writer's message names the file and the system's reason.
     if (const Status written = Write_File_Atomic(target, *document); !written)
         return Failure{Text(kTextNotWritten) + "\n" + written.error()};
-    return Status::Ok();
+    return ExportReport{target,
+                        Text_Format(kTextHolds, {static_cast<long long>(variables.size())})};
 }
 
 } // namespace
@@ -210,19 +212,21 @@ Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variabl
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + out.str();
 }
 
-Status Write_NodeSet_File(const OpcUaVariableTables &tables, const std::filesystem::path &target) {
+Result<ExportReport> Write_NodeSet_File(const OpcUaVariableTables &tables,
+                                        const std::filesystem::path &target) {
     if (const std::optional<CheckFailure> failure = tables.Controllo_dati())
         return Failure{failure->message};
     return Write_NodeSet(NodeSet_Variables(tables), target);
 }
 
-Status Export_NodeSet(const std::filesystem::path &variable_document,
-                      const std::filesystem::path &target) {
+Result<ExportReport> Export_NodeSet(const std::filesystem::path &variable_document,
+                                    const std::filesystem::path &target) {
     const Result<OpcUaRowViews> rows = Read_OPC_UA_Row_Views(variable_document);
     if (!rows)
-        return Failure{Text(kTextUnreadable)};
+        return Failure{Text(kTextUnreadable) + "\n" + Path_Text(variable_document) + ": " +
+                       rows.error()};
     if (const Status checked = Check_OPC_UA_Row_Views(rows->by_first_node); !checked)
-        return checked;
+        return Failure{checked.error()};
     return Write_NodeSet(NodeSet_Variables(rows->Rows_By_Name()), target);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "project/export_report.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_tables.h"
 
@@ -63,11 +64,12 @@ Result<std::string> NodeSet_Document(const std::vector<NodeSetVariable> &variabl
 
 // The export of the tables as the editor holds them: its data check first, then the document,
 // written whole over `target`.
-Status Write_NodeSet_File(const OpcUaVariableTables &tables, const std::filesystem::path &target);
+Result<ExportReport> Write_NodeSet_File(const OpcUaVariableTables &tables,
+                                        const std::filesystem::path &target);
 
 // The export of a configuration's saved variable document as the device will serve it
 // (missing: no variables), after the check that the image compiler runs first.
-Status Export_NodeSet(const std::filesystem::path &variable_document,
-                      const std::filesystem::path &target);
+Result<ExportReport> Export_NodeSet(const std::filesystem::path &variable_document,
+                                    const std::filesystem::path &target);
 
 } // namespace gx

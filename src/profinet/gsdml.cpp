@@ -16,6 +16,8 @@ namespace gx {
 
 namespace {
 
+constexpr int kTextGsdmlHolds = 2441;
+
 using Attributes = std::vector<std::pair<std::string_view, std::string>>;
 
 std::string Lower(std::string_view text) {
@@ -368,14 +370,20 @@ Result<std::string> Gsdml_Document(const GsdmlInputs &inputs) {
     return w.Take();
 }
 
-Status Write_Gsdml_File(const std::filesystem::path &par_gen, const std::filesystem::path &target) {
+Result<ExportReport> Write_Gsdml_File(const std::filesystem::path &par_gen,
+                                      const std::filesystem::path &target) {
     const ParGenValues values = Read_ParGen_Values(par_gen);
     if (values.source == ParGenSource::Unreadable)
         return Failure{values.error};
-    const auto document = Gsdml_Document(Gsdml_Inputs(values));
+    const GsdmlInputs inputs = Gsdml_Inputs(values);
+    const auto document = Gsdml_Document(inputs);
     if (!document)
         return Failure{document.error()};
-    return Write_File_Atomic(target, *document);
+    if (Status written = Write_File_Atomic(target, *document); !written)
+        return Failure{written.error()};
+    return ExportReport{target, Text_Format(kTextGsdmlHolds,
+                                            {inputs.input_length, inputs.output_length}) +
+                                    inputs.station_name};
 }
 
 } // namespace gx

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "params/par_gen_document.h"
+#include "project/export_report.h"
 
 #include <chrono>
 #include <filesystem>
@@ -46,7 +47,8 @@ bool Is_Valid_Gsdml_User_Part(std::string_view user_part);
 Result<std::string> Gsdml_Document(const GsdmlInputs &inputs);
 
 // Reads the parameter document `par_gen` (missing: all defaults) and writes the description
-// to `target`, replacing it whole.
-Status Write_Gsdml_File(const std::filesystem::path &par_gen, const std::filesystem::path &target);
+// to `target`, replacing it whole; what the description holds.
+Result<ExportReport> Write_Gsdml_File(const std::filesystem::path &par_gen,
+                                      const std::filesystem::path &target);
 
 } // namespace gx

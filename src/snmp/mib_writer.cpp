@@ -15,6 +15,8 @@ namespace gx {
 namespace {
 
 constexpr std::size_t kMaxDescriptor = 64;
+constexpr int kTextInputUnreadable = 2438;
+constexpr int kTextMibHolds = 2439;
 
 bool Is_Upper(char c) {
     return c >= 'A' && c <= 'Z';
@@ -320,14 +322,16 @@ std::string MIB_Text(const MibLists &lists, const MibVendor &vendor) {
     return out.text();
 }
 
-Status Write_MIB_File(const std::filesystem::path &document, const std::filesystem::path &target) {
+Result<ExportReport> Write_MIB_File(const std::filesystem::path &document,
+                                    const std::filesystem::path &target) {
     Result<MibLists> lists = Build_MIB_Lists(document);
     if (!lists)
-        return Failure{Text(3751) + lists.error()};
+        return Failure{Text(kTextInputUnreadable) + Path_Text(document) + ":\n" + lists.error()};
     Status written = Write_File_Atomic(target, MIB_Text(*lists));
     if (!written.ok())
         return Failure{Text(3751) + written.error()};
-    return Status::Ok();
+    return ExportReport{target, Text_Format(kTextMibHolds, {static_cast<long long>(lists->read.size()),
+                                                        static_cast<long long>(lists->write.size())})};
 }
 
 } // namespace gx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "project/export_report.h"
 
 #include <array>
 #include <filesystem>
@@ -58,7 +59,10 @@ MibNames MIB_Object_Names(const MibLists &lists);
 // The whole MIB text, lines ended by CR LF, plain ASCII.
 std::string MIB_Text(const MibLists &lists, const MibVendor &vendor = Default_MIB_Vendor());
 
-// Write_MIB_File: the MIB of `document` (SNMP_Trap.xml) written whole to `target`.
-Status Write_MIB_File(const std::filesystem::path &document, const std::filesystem::path &target);
+// Write_MIB_File: the MIB of `document` (SNMP_Trap.xml) written whole to `target`, and what it
+// holds. A document that cannot be read is a failure that says so and names it; nothing is
+// written then.
+Result<ExportReport> Write_MIB_File(const std::filesystem::path &document,
+                                    const std::filesystem::path &target);
 
 } // namespace gx

@@ -51,6 +51,10 @@ void Report_Verified(std::ostream &out, std::size_t done, std::size_t total) {
     Line(out, "verified", done, total);
 }
 
+void Report_Storing(std::ostream &out, std::size_t index) {
+    out << kProgressPrefix << "storing " << index << '\n' << std::flush;
+}
+
 void Report_Done(std::ostream &out, std::size_t index) {
     out << kProgressPrefix << "done " << index << '\n' << std::flush;
 }
@@ -85,6 +89,7 @@ std::optional<ProgressEvent> Parse_Progress_Line(std::string_view line) {
         {"operation", ProgressEvent::Kind::Operation, 2, true},
         {"sent", ProgressEvent::Kind::Sent, 2, false},
         {"verified", ProgressEvent::Kind::Verified, 2, false},
+        {"storing", ProgressEvent::Kind::Storing, 1, false},
         {"done", ProgressEvent::Kind::Done, 1, false},
         {"completed", ProgressEvent::Kind::Completed, 2, false},
         {"failed", ProgressEvent::Kind::Failed, 2, true},

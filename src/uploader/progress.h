@@ -15,6 +15,9 @@ namespace gx::boot {
 //   @GX operation <i> <count> <file>     operation i of count starts, writing <file>
 //   @GX sent <done> <total>              bytes of the current operation's file sent
 //   @GX verified <done> <total>          bytes read back and found equal
+//   @GX storing <i>                      operation i sends its first request that changes the
+//                                        device's memory (erase, end, a command): from here on
+//                                        a stop may leave a partial update
 //   @GX done <i>                         operation i succeeded
 //   @GX completed <count> <verified>     every operation succeeded; verified 1 when read back
 //   @GX failed <i> <count> <reason>      operation i failed (i is 0 before any operation)
@@ -37,6 +40,7 @@ void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,
                       const std::string &file);
 void Report_Sent(std::ostream &out, std::size_t done, std::size_t total);
 void Report_Verified(std::ostream &out, std::size_t done, std::size_t total);
+void Report_Storing(std::ostream &out, std::size_t index);
 void Report_Done(std::ostream &out, std::size_t index);
 void Report_Completed(std::ostream &out, std::size_t count, bool verified);
 void Report_Failed(std::ostream &out, std::size_t index, std::size_t count,
@@ -44,7 +48,7 @@ void Report_Failed(std::ostream &out, std::size_t index, std::size_t count,
 
 // One progress line read back.
 struct ProgressEvent {
-    enum class Kind { Operation, Sent, Verified, Done, Completed, Failed };
+    enum class Kind { Operation, Sent, Verified, Storing, Done, Completed, Failed };
     Kind kind = Kind::Operation;
     std::size_t a = 0; // operation index, bytes done, or count (Completed)
     std::size_t b = 0; // operation count, bytes total, or verified flag (Completed)

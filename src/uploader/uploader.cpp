@@ -48,10 +48,24 @@ std::optional<std::uint16_t> Port(const std::string &text) {
 struct UploadSession {
     Session session;
     bool wrote = false;
+    // The progress line "storing" of the operation, written once before its first request
+    // that changes the memory: a program that stops the uploader knows from it whether the
+    // device may have been changed.
+    std::ostream *out = nullptr; // not owned
+    std::size_t operation = 0;
+    bool storing_reported = false;
+    void Before_Request(std::uint8_t command);
 };
 
 bool Changes_Memory(std::uint8_t command) {
     return command == Erase || command == End || command == Device_Command;
+}
+
+void UploadSession::Before_Request(std::uint8_t command) {
+    if (storing_reported || out == nullptr || !Changes_Memory(command))
+        return;
+    storing_reported = true;
+    Report_Storing(*out, operation);
 }
 
 // Whether a request sent more than once was answered as if the device no longer knew the
@@ -73,6 +87,7 @@ public:
 
     // The reply, or a failure saying why there is none (silence or a refusal).
     Result<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
+        m_session.Before_Request(command);
         const Exchange exchange = m_link.Request(command, address, std::move(data));
         m_repeats += exchange.unanswered;
         m_status = exchange.reply ? exchange.reply->status : std::uint8_t{Ok};
@@ -392,8 +407,8 @@ struct OperationEffect {
     bool image_unchecked = false; // the device may hold the image: its check could not be made
 };
 
-Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream &out,
-                     const LinkTiming &timing, OperationEffect &effect) {
+Status Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t index,
+                     std::ostream &out, const LinkTiming &timing, OperationEffect &effect) {
     const std::string address =
         Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev) : Trim(op.IP_Address);
     const std::string port_text = Trim(op.Port).empty() ? job.Boot_Port : op.Port;
@@ -422,6 +437,8 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::ostream 
         return Failure{error};
 
     UploadSession session;
+    session.out = &out;
+    session.operation = index;
     if (op.GoToBoot_Before == "1") {
         if (const auto app_port = Port(job.Application_Port)) {
             out << "  asking the application to restart into the boot loader\n";
@@ -520,7 +537,7 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
             << std::flush;
         Report_Operation(out, i + 1, count, op.FileName);
         OperationEffect effect;
-        const Status status = Run_Operation(job, op, out, timing, effect);
+        const Status status = Run_Operation(job, op, i + 1, out, timing, effect);
         wrote = wrote || effect.wrote;
         if (!status) {
             out << "Update FAILED in operation " << i + 1 << " of " << count << " ("

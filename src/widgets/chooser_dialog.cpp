@@ -3,6 +3,7 @@
 #include "widgets/grid_view.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ void ChooserDialog::Build_Controls() {
 }
 
 void ChooserDialog::Set_Lang() {
-    setWindowTitle(QText(Chooser_Texts().title));
+    Set_Model_Window_Title(this, QText(Chooser_Texts().title));
     Set_Model_Texts();
     if (Controls_Built())
         Set_Control_Texts();

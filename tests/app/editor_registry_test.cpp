@@ -99,7 +99,7 @@ TEST(EditorRegistry, EachModelShowsItsStepRows) {
     const std::map<std::string_view, StepRows> expected = {
         {"GX104", {{"Btn_Modbus_Set_Access"}}},
         {"GX106", {{"Btn_BACnet_SetAccess"}}},
-        {"GX107", {{"Btn_BACnet_EDE_File"}}},
+        {"GX107", {{"Btn_BACnet_Slave_SetAccess", "Btn_BACnet_EDE_File"}}},
         {"GX108", {{"Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame"}}},
         {"GX109",
          {{"Btn_PDO_CANopen"},
@@ -159,11 +159,12 @@ TEST(EditorRegistry, MainWindowButtonsHavePlacesAndTexts) {
 
 // An editor with a document is opened from a main-window step of some model, unless it is one
 // of the windows that no command of the main window shows: a new table without its button, or
-// with a button no model shows, fails here instead of staying out of reach.
+// with a button no model shows, fails here instead of staying out of reach. (The BACnet server
+// objects have a step: the GX107's EDE export reads them.)
 TEST(EditorRegistry, EveryEditorWithADocumentHasAStepOfSomeModel) {
-    const std::set<std::string_view> opened_by_no_command = {
-        "TFSetAccess",     "TFBACnetSlaveSetAccess", "TFReceiveJ1939",
-        "TFTransmitJ1939", "TFReceiveNMEA",          "TFTransmitNMEA"};
+    const std::set<std::string_view> opened_by_no_command = {"TFSetAccess",     "TFReceiveJ1939",
+                                                             "TFTransmitJ1939", "TFReceiveNMEA",
+                                                             "TFTransmitNMEA"};
     for (const EditorDescriptor &editor : Editors()) {
         if (editor.document == ProjectFile::Count)
             continue;

@@ -5,6 +5,7 @@
 #include "common/file_io.h"
 #include "common/text_util.h"
 #include "project/project_context.h"
+#include "text/text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -145,11 +146,61 @@ TEST_F(EdeExportTest, FileHeaderAndObjectLinesFollowTheEdeLayout) {
               "1234_a,b c_0;1234;a,b c;0;0;a,b c;;;;N;N;;;;62;\r\n");
 }
 
-TEST_F(EdeExportTest, WithoutTheServerDocumentOnlyTheHeaderIsWritten) {
-    const auto target = folder.path() / "empty.csv";
-    ASSERT_TRUE(Write_File_Atomic(target, "old").ok());
-    ASSERT_TRUE(Export_EDE_File(folder.path(), "P", target, state, Local_Time_Now()).ok());
-    EXPECT_EQ(Split_Lines(*Read_File_Bytes(target)).size(), 8u);
+// A list the field's tools would refuse is not written: no object (no server document, or one
+// without rows), or objects without a device instance (parameters never saved: keys "_...").
+// The refusal says what to do; the file chosen keeps what it held.
+TEST_F(EdeExportTest, AUselessListIsRefusedAndNothingIsWritten) {
+    Texts().Fill_Default_Texts();
+    struct Case {
+        const char *name;
+        std::string par_gen;
+        std::string slave;
+        std::string message_start;
+    };
+    const std::string no_objects = "Error! The configuration has no BACnet object to export";
+    const std::string no_instance =
+        "Error! The communication parameters of this configuration were never saved";
+    const Case cases[] = {
+        {"no documents", "", "", no_objects},
+        {"no server document", Par_Gen("<BACnet_DEV_IDE>7</BACnet_DEV_IDE>"), "", no_objects},
+        {"a server document without rows", Par_Gen("<BACnet_DEV_IDE>7</BACnet_DEV_IDE>"),
+         Slave_Document("", ""), no_objects},
+        {"objects, parameters never saved", "", Slave_Document(Slave_Row("Analog Input", "T"), ""),
+         no_instance},
+        {"objects, a blank device instance", Par_Gen("<BACnet_DEV_IDE> </BACnet_DEV_IDE>"),
+         Slave_Document(Slave_Row("Analog Input", "T"), ""), no_instance},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(folder.path() / "ParGen.xml");
+        std::filesystem::remove(folder.path() / "BACnet_Slave.xml");
+        if (!c.par_gen.empty())
+            Write("ParGen.xml", c.par_gen);
+        if (!c.slave.empty())
+            Write("BACnet_Slave.xml", c.slave);
+        EdeExportState fresh;
+        const auto target = folder.path() / "empty.csv";
+        ASSERT_TRUE(Write_File_Atomic(target, "old").ok());
+        const auto written = Export_EDE_File(folder.path(), "P", target, fresh, Local_Time_Now());
+        ASSERT_FALSE(written.ok()) << c.name;
+        EXPECT_EQ(written.error().rfind(c.message_start, 0), 0u) << c.name << ": " << written.error();
+        EXPECT_NE(written.error().find("Nothing was written."), std::string::npos) << c.name;
+        EXPECT_EQ(*Read_File_Bytes(target), "old") << c.name;
+    }
+}
+
+// A written list is confirmed with the file and what it holds.
+TEST_F(EdeExportTest, TheConfirmationNamesTheFileAndItsObjects) {
+    Texts().Fill_Default_Texts();
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>1234</BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", "T") +
+                                                 Slave_Row("Binary Input", "B"),
+                                             Slave_Row("Analog Value", "S")));
+    const auto target = folder.path() / "plant.csv";
+    const auto written = Export_EDE_File(folder.path(), "P", target, state, Local_Time_Now());
+    ASSERT_TRUE(written.ok()) << written.error();
+    EXPECT_EQ(Export_Confirmation(*written),
+              "File written: " + Path_Text(target) +
+                  "\nIt holds 3 BACnet objects of device instance 1234.");
 }
 
 TEST_F(EdeExportTest, AnUnreadableServerDocumentFailsAndLeavesTheTargetAlone) {

@@ -87,7 +87,7 @@ TEST_P(EdsBadInputTest, ClearMessageAndNoFile) {
     Store(GetParam().document, GetParam().text);
     const fs::path target = dir / "out.eds";
     ASSERT_TRUE(Write_File_Atomic(target, "old").ok());
-    const Status written = Write_EDS_File(dir, target, {});
+    const auto written = Write_EDS_File(dir, target, {});
     ASSERT_FALSE(written.ok());
     // The document's own message ends the text (after the reader's "path cannot be read: ").
     const std::string prefix = "Error!! The EDS file was not written, document " +

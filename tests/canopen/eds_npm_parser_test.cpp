@@ -89,7 +89,7 @@ TEST_F(EdsNpmParserTest, FullConfigurationLoadsWithEveryObject) {
         Write_File_Atomic(dir / "SDO_Server_CANopen.xml", test::SDO_Server_Document(read, write))
             .ok());
     const fs::path eds = dir / "full.eds";
-    const Status written = Write_EDS_File(dir, eds, {.year = 2026, .month = 1, .day = 2});
+    const auto written = Write_EDS_File(dir, eds, {.year = 2026, .month = 1, .day = 2});
     ASSERT_TRUE(written.ok()) << written.error();
 
     const NodeOutput out =

@@ -109,6 +109,33 @@ TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
     EXPECT_EQ(Run_Tool("decode '" + (m_root / "empty").string() + "'").exit_code, 1);
 }
 
+// A compile the variable check refuses writes nothing, and the banks of the compile before it
+// no longer pass for the configuration's: decode refuses them (exit 1, saying why) until a
+// compile succeeds again.
+TEST_F(DeviceCliTest, ARefusedCompileLeavesNoBanksThatPassForTheConfiguration) {
+    gx::Texts().Fill_Default_Texts();
+    const std::string good =
+        R"(<OPC_UA_Server><OPC_UA_Server_Variables><row Enable="Y" Type="Int16" Position="10" Length="2" Name="Old" ReadWrite="Read/Write"/></OPC_UA_Server_Variables></OPC_UA_Server>)";
+    std::ofstream(m_conf / "OPC_UA_Server.xml") << good;
+    ASSERT_EQ(Run_Tool("compile " + Quoted()).exit_code, 0);
+    ASSERT_NE(Run_Tool("decode " + Quoted()).out.find("\"Old\""), std::string::npos);
+
+    std::ofstream(m_conf / "OPC_UA_Server.xml")
+        << R"(<OPC_UA_Server><OPC_UA_Server_Variables><row Enable="Y" Type="Int16" Position="10" Length="2" Name="New"/><row Enable="Y" Type="Int16" Position="12" Length="2" Name="New"/></OPC_UA_Server_Variables></OPC_UA_Server>)";
+    const ToolOutput refused = Run_Tool("compile " + Quoted());
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, gx::Text_Format(1457, {2, 1}) + "\n");
+
+    const ToolOutput d = Run_Tool("decode " + Quoted());
+    EXPECT_EQ(d.exit_code, 1);
+    EXPECT_EQ(d.out, "");
+    EXPECT_EQ(d.err, gx::Text(2456) + (m_conf / "bin").string() + "\n");
+
+    std::ofstream(m_conf / "OPC_UA_Server.xml") << good;
+    ASSERT_EQ(Run_Tool("compile " + Quoted()).exit_code, 0);
+    EXPECT_EQ(Run_Tool("decode " + Quoted()).exit_code, 0);
+}
+
 // A document that exists but cannot be read is never taken for a missing one: compile keeps
 // the old banks and check reports it, both with the system's reason and exit code 1.
 TEST_F(DeviceCliTest, AnUnreadableDocumentIsReportedAndNeverCompiledOver) {

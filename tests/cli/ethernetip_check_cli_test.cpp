@@ -34,15 +34,16 @@ TEST(EdsConnectionsCommand, ListsTheRowsOfTheChooser) {
     const ToolOutput r =
         Run_Tool("eds-connections '" + Sample("FusionCoreEnIP.eds").string() + "'");
     EXPECT_EQ(r.exit_code, 0) << r.err;
+    // The rows as the chooser shows them: names and helps without the file's quotation marks.
     EXPECT_EQ(r.out,
-              "Connection1\t\"Exclusive Owner\"\t\"Exclusive Owner connection with "
-              "configuration\"\t151\t150\t151\t100\tDefault\tDefault\n"
-              "Connection2\t\"Input Only\"\t\"Input Only connection\"\t151\t152\t151\t100\t3\t"
+              "Connection1\tExclusive Owner\tExclusive Owner connection with "
+              "configuration\t151\t150\t151\t100\tDefault\tDefault\n"
+              "Connection2\tInput Only\tInput Only connection\t151\t152\t151\t100\t3\t"
               "Default\n"
-              "Connection3\t\"Listen Only\"\t\"Listen Only connection\"\t151\t153\t151\t100\t3\t"
+              "Connection3\tListen Only\tListen Only connection\t151\t153\t151\t100\t3\t"
               "Default\n");
     const ToolOutput demo = Run_Tool("eds-connections '" + Sample("demo.eds").string() + "'");
-    EXPECT_EQ(demo.out, "Connection1\t\"Exclusive Owner \"\t\t1\t2\t1\t3\tDefault\tDefault\n");
+    EXPECT_EQ(demo.out, "Connection1\tExclusive Owner \t\t1\t2\t1\t3\tDefault\tDefault\n");
 }
 
 class EdsConnectionsFiles : public ::testing::Test {
@@ -76,7 +77,7 @@ TEST_F(EdsConnectionsFiles, LargeBinaryFile) {
     }
     const ToolOutput r = Run_Tool("eds-connections '" + (dir / "big.eds").string() + "'");
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.out, "Connection1\t\"Big\"\t\"\"\t1\t2\t1\t3\tDefault\tDefault\n");
+    EXPECT_EQ(r.out, "Connection1\tBig\t\t1\t2\t1\t3\tDefault\tDefault\n");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 TEST(LangFitCliTest, TextsTooLongForTheirControlsAreReportedAsElided) {
     const TempDir dir("gx_lang_fit");
     const std::string too_long = "Kommunikationsparametereinstellungen des Gateways";
-    const std::string two_lines = "Konfiguration des Konverters";
+    const std::string two_lines = "Konfiguration des Konverters und seiner Schnittstellen";
     const std::string message(300, 'W');
     const auto file = dir / "Test.lng";
     std::ofstream(file, std::ios::binary) << "STR0020 = \xC2\xB6" << too_long << "\xC2\xB6\r\n"

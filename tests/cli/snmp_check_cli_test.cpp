@@ -69,7 +69,11 @@ TEST_F(ExportMibCommand, FailuresAndUsage) {
     const ToolOutput bad =
         Run_Tool("export mib '" + dir.string() + "' '" + (dir / "x.mib").string() + "'");
     EXPECT_EQ(bad.exit_code, 1);
-    EXPECT_EQ(bad.err.rfind("Error!! The MIB file could not be written: ", 0), 0u) << bad.err;
+    EXPECT_EQ(bad.err.rfind("Error! The input could not be read, so nothing was written: " +
+                                (dir / "SNMP_Trap.xml").string() + ":\n",
+                            0),
+              0u)
+        << bad.err;
     EXPECT_FALSE(fs::exists(dir / "x.mib"));
 
     const ToolOutput no_folder = Run_Tool("export mib " + Fixture("snmp-pass") + " '" +

@@ -109,6 +109,47 @@ TEST_F(BankRecordTest, APairTornByAnInterruptedCompileIsRefused) {
     }
 }
 
+// After a refused compile the banks of an earlier one, recorded or not, one of them missing or
+// not, are refused by the reader and by the update's check with the same message naming the
+// folder, until the next compile writes a pair of its own. A folder without banks gets no mark.
+TEST_F(BankRecordTest, BanksMarkedStaleByARefusedCompileAreRefusedUntilTheNextCompile) {
+    const std::string stale = gx::Text(2456) + m_bin.string();
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"a recorded pair", [&] { ASSERT_TRUE(gx::Write_Device_Image(m_old, m_conf.path())); }},
+        {"a pair without record",
+         [&] {
+             Put("bank1.bin", m_old.bank1);
+             Put("bank2.bin", m_old.bank2);
+         }},
+        {"bank1.bin alone", [&] { Put("bank1.bin", m_old.bank1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_bin);
+        c.arrange();
+        ASSERT_TRUE(gx::Mark_Bank_Pair_Stale(m_bin));
+        const gx::Status checked = gx::Check_Bank_Pair(m_bin);
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error(), stale);
+        const auto read = gx::Read_Bank_Pair(m_bin);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), stale);
+        // The banks themselves are left as they were.
+        EXPECT_EQ(gx::Read_File_Bytes(m_bin / "bank1.bin").value(), m_old.bank1);
+
+        ASSERT_TRUE(gx::Write_Device_Image(m_new, m_conf.path()));
+        Expect_Pair(m_new.bank1, m_new.bank2, true);
+    }
+
+    fs::remove_all(m_bin);
+    ASSERT_TRUE(gx::Mark_Bank_Pair_Stale(m_bin));
+    EXPECT_FALSE(fs::exists(m_bin / "banks.txt"));
+}
+
 // A pair written before the record existed is read as it is, and said to be unverified; the
 // update's check lets it pass, as before.
 TEST_F(BankRecordTest, APairWithoutRecordIsReadUnverified) {

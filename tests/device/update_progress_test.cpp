@@ -22,12 +22,14 @@ TEST(ProgressLinesTest, WrittenLinesReadBack) {
     std::ostringstream out;
     gx::boot::Report_Operation(out, 1, 3, "/w/MASTER/Sim GX114.sim");
     gx::boot::Report_Sent(out, 1024, 3000);
+    gx::boot::Report_Storing(out, 1);
     gx::boot::Report_Verified(out, 3000, 3000);
     gx::boot::Report_Done(out, 1);
     gx::boot::Report_Completed(out, 3, true);
     gx::boot::Report_Failed(out, 2, 3, "the device does not answer\n(read request)");
     EXPECT_EQ(out.str(), "@GX operation 1 3 /w/MASTER/Sim GX114.sim\n"
                          "@GX sent 1024 3000\n"
+                         "@GX storing 1\n"
                          "@GX verified 3000 3000\n"
                          "@GX done 1\n"
                          "@GX completed 3 1\n"
@@ -39,16 +41,18 @@ TEST(ProgressLinesTest, WrittenLinesReadBack) {
         ASSERT_TRUE(event) << line;
         events.push_back(*event);
     }
-    ASSERT_EQ(events.size(), 6u);
+    ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[0].kind, ProgressEvent::Kind::Operation);
     EXPECT_EQ(events[0].text, "/w/MASTER/Sim GX114.sim");
     EXPECT_EQ(events[1].a, 1024u);
     EXPECT_EQ(events[1].b, 3000u);
-    EXPECT_EQ(events[2].kind, ProgressEvent::Kind::Verified);
-    EXPECT_EQ(events[3].a, 1u);
-    EXPECT_EQ(events[4].b, 1u);
-    EXPECT_EQ(events[5].kind, ProgressEvent::Kind::Failed);
-    EXPECT_EQ(events[5].text, "the device does not answer (read request)");
+    EXPECT_EQ(events[2].kind, ProgressEvent::Kind::Storing);
+    EXPECT_EQ(events[2].a, 1u);
+    EXPECT_EQ(events[3].kind, ProgressEvent::Kind::Verified);
+    EXPECT_EQ(events[4].a, 1u);
+    EXPECT_EQ(events[5].b, 1u);
+    EXPECT_EQ(events[6].kind, ProgressEvent::Kind::Failed);
+    EXPECT_EQ(events[6].text, "the device does not answer (read request)");
 }
 
 TEST(ProgressLinesTest, OtherLinesAreNoEvents) {
@@ -96,6 +100,7 @@ TEST_F(UpdateProgressTest, OutcomeOfEachEnd) {
     EXPECT_EQ(outcome.kind, gx::UpdateProgress::OutcomeKind::Success);
     EXPECT_EQ(outcome.message, "Update completed: 2 of 2 operations written and verified by "
                                "reading them back.\n/a/bank1.bin\n/a/bank2.bin");
+    EXPECT_EQ(outcome.next_step, "The device holds exactly the files written: nothing more to do.");
     // A completed run that then crashed is not trusted.
     EXPECT_EQ(m_progress.Finish(false, false, 0).kind, gx::UpdateProgress::OutcomeKind::Failure);
 
@@ -107,11 +112,13 @@ TEST_F(UpdateProgressTest, OutcomeOfEachEnd) {
     EXPECT_EQ(outcome.message,
               "Update FAILED in operation 1 of 3: SimGX114.sim: cannot read the file: no such "
               "file\nThe device may hold a partial update: run the update again.");
+    EXPECT_EQ(outcome.next_step, "");
     // The user's Cancel wins over whatever the uploader said last.
     outcome = failed.Finish(true, false, 9);
     EXPECT_EQ(outcome.kind, gx::UpdateProgress::OutcomeKind::Cancelled);
-    EXPECT_EQ(outcome.message, "Update cancelled in operation 1 of 3.\nThe device may hold a "
-                               "partial update: run the update again.");
+    EXPECT_EQ(outcome.message, "Update cancelled in operation 1 of 3.\nNothing was written to "
+                               "the device: it keeps what it held. Run the update again when "
+                               "you are ready.");
 
     gx::UpdateProgress no_job;
     no_job.Feed_Line("@GX failed 0 0 cannot read the job file: Malformed XML");
@@ -123,6 +130,81 @@ TEST_F(UpdateProgressTest, OutcomeOfEachEnd) {
               "Error! The uploader ended without reporting a result (exit code 3).");
     EXPECT_EQ(silent.Finish(false, false, 0).message,
               "Error! The uploader ended without reporting a result (exit code -1).");
+}
+
+// A success without read-back says how the files were confirmed and how to compare them.
+TEST_F(UpdateProgressTest, AnUnverifiedSuccessSaysHowToVerify) {
+    Feed("@GX operation 1 1 /a/bank2.bin\n@GX storing 1\n@GX done 1\n@GX completed 1 0\n");
+    const auto outcome = m_progress.Finish(false, true, 0);
+    EXPECT_EQ(outcome.holds, gx::DeviceHolds::Update_Unverified);
+    EXPECT_EQ(outcome.message, "Update completed: 1 of 1 operations written (not read back).\n"
+                               "/a/bank2.bin");
+    EXPECT_EQ(outcome.next_step, "The device confirmed each file by its length and CRC-32 only; to "
+                                 "compare it byte by byte, run the update again with \"Read "
+                                 "Back\".");
+}
+
+// A Cancel kills the uploader: the window says what its progress lines tell. Only a request
+// that changes the device's memory (announced by "storing") can leave a partial update;
+// operations with their "done" line are written whole.
+TEST_F(UpdateProgressTest, ACancelSaysWhatReachedTheDevice) {
+    const std::string start = "@GX operation 1 3 /w/MASTER/SimGX114.sim\n";
+    const std::string first_done = start + "@GX sent 4096 4096\n@GX storing 1\n@GX done 1\n";
+    const std::string nothing = "Nothing was written to the device: it keeps what it held. Run "
+                                "the update again when you are ready.";
+    struct Case {
+        const char *name;
+        std::string lines;
+        gx::DeviceHolds holds;
+        std::string message;
+        std::size_t done;
+    };
+    const Case cases[] = {
+        {"before the first operation", "Device 127.0.0.1, 3 operations\n",
+         gx::DeviceHolds::Old_Content, "Update cancelled before the first operation.\n" + nothing,
+         0},
+        {"pieces sent, nothing stored", start + "@GX sent 2048 4096\n",
+         gx::DeviceHolds::Old_Content, "Update cancelled in operation 1 of 3.\n" + nothing, 0},
+        {"a storing request sent", start + "@GX sent 4096 4096\n@GX storing 1\n",
+         gx::DeviceHolds::Maybe_Partial,
+         "Update cancelled in operation 1 of 3.\nThe device may hold a partial update: run the "
+         "update again.",
+         0},
+        {"the first operation written", first_done + "@GX operation 2 3 /w/A/bin/bank1.bin\n",
+         gx::DeviceHolds::Maybe_Partial,
+         "Update cancelled in operation 2 of 3.\nThe device holds a partial update (1 of 3 "
+         "operations written before the stop): run the update again. Written:\n"
+         "/w/MASTER/SimGX114.sim",
+         1},
+        {"the second one storing",
+         first_done + "@GX operation 2 3 /w/A/bin/bank1.bin\n@GX storing 2\n",
+         gx::DeviceHolds::Maybe_Partial,
+         "Update cancelled in operation 2 of 3.\nThe device may hold a partial update: run the "
+         "update again.",
+         1},
+        {"a storing line of another operation is no storing of this one",
+         start + "@GX storing 2\n", gx::DeviceHolds::Old_Content,
+         "Update cancelled in operation 1 of 3.\n" + nothing, 0},
+        {"every operation written, no final line",
+         first_done + "@GX operation 2 3 /b1\n@GX storing 2\n@GX done 2\n"
+                      "@GX operation 3 3 /b2\n@GX storing 3\n@GX done 3\n",
+         gx::DeviceHolds::Maybe_Partial,
+         "Update cancelled in operation 3 of 3.\nAll 3 operations were written before the stop, "
+         "but the update did not reach its end: run the update again to be sure. Written:\n"
+         "/w/MASTER/SimGX114.sim\n/b1\n/b2",
+         3},
+    };
+    for (const Case &c : cases) {
+        gx::UpdateProgress progress;
+        std::istringstream in(c.lines);
+        for (std::string line; std::getline(in, line);)
+            progress.Feed_Line(line);
+        const auto outcome = progress.Finish(true, false, 9);
+        EXPECT_EQ(outcome.kind, gx::UpdateProgress::OutcomeKind::Cancelled) << c.name;
+        EXPECT_EQ(outcome.holds, c.holds) << c.name;
+        EXPECT_EQ(outcome.message, c.message) << c.name;
+        EXPECT_EQ(outcome.operations_done, c.done) << c.name;
+    }
 }
 
 class UpdateCanStartTest : public ::testing::Test {

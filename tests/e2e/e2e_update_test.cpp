@@ -121,6 +121,17 @@ TEST_F(UpdateRoadTest, ConfigurationReachesTheDeviceByteForByte) {
     const std::string log = Bytes_Of(m_work / "upload.log");
     EXPECT_NE(log.find("Update completed"), std::string::npos) << log;
     EXPECT_NE(log.find("read back: the device holds exactly the file"), std::string::npos);
+    // Each operation announces its first request that changes the memory once: after all its
+    // pieces are sent (they change nothing until the end) and before its read-back.
+    for (const std::string operation : {"1", "2"}) {
+        const std::size_t storing = log.find("@GX storing " + operation + "\n");
+        ASSERT_NE(storing, std::string::npos) << log;
+        EXPECT_EQ(log.find("@GX storing " + operation + "\n", storing + 1), std::string::npos);
+        EXPECT_GT(storing, log.rfind("@GX sent ", log.find("@GX done " + operation)));
+        EXPECT_GT(log.find("@GX verified ", log.find("@GX operation " + operation + " ")),
+                  storing);
+        EXPECT_LT(storing, log.find("@GX done " + operation));
+    }
 
     // Firmware and configuration, with a small firmware file.
     std::string firmware;

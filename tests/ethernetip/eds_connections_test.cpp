@@ -119,10 +119,25 @@ TEST(ReadConnections, SectionWalkCommentsAndContinuationLines) {
     EXPECT_EQ(list[0].ConnName, "\"Exclusive Owner\"");
     EXPECT_EQ(list[0].InstanceOT, 0x97);
     EXPECT_EQ(list[1].ConnIndex, 2);
-    EXPECT_EQ(Connection_Cells(list[1]), (ConnectionCells{"Connection2", "\"Second\"", "\"h\"", "1",
+    // The chooser shows the name and help without the file's quotation marks.
+    EXPECT_EQ(Connection_Cells(list[1]), (ConnectionCells{"Connection2", "Second", "h", "1",
                                                           "101", "1", "102", "Default", "3"}));
     EXPECT_EQ(Connection_Cells(list[0])[7], "Default");
     EXPECT_EQ(Connection_Cells(list[0])[8], "Default");
+}
+
+TEST(ReadConnections, QuotationMarksOfAnEdsStringAreLeftOut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"Exclusive Owner\"", "Exclusive Owner"},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"plain", "plain"},
+        {"\"half", "\"half"},
+        {"\"a \"b\" c\"", "a \"b\" c"},
+        {"", ""},
+    };
+    for (const auto &[stored, shown] : cases)
+        EXPECT_EQ(Without_EDS_Quotes(stored), shown) << stored;
 }
 
 TEST(ReadConnections, ThousandEntriesAndGarbage) {

@@ -123,7 +123,7 @@ TEST_F(NodeSetExportTest, TheTableCheckRunsFirstAndAFailureLeavesTheFileAlone) {
     ASSERT_TRUE(gx::Write_File_Atomic(target, "earlier export").ok());
     Row(1, "Int16", "A", "Read Only");
     Set(1, V::kPosition, "2000");
-    const gx::Status written = gx::Write_NodeSet_File(m_table, target);
+    const auto written = gx::Write_NodeSet_File(m_table, target);
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error(), "Error row 1!! Position Must be Between 0 and 2000");
     EXPECT_EQ(*gx::Read_File_Bytes(target), "earlier export");
@@ -134,7 +134,7 @@ TEST_F(NodeSetExportTest, AFailedWriteGivesTheReason) {
     Row(1, "Int16", "a", "Read/Write");
     const fs::path target = m_dir / "model.xml";
     fs::create_directories(target / "inside");
-    const gx::Status written = gx::Write_NodeSet_File(m_table, target);
+    const auto written = gx::Write_NodeSet_File(m_table, target);
     ASSERT_FALSE(written.ok());
     EXPECT_NE(written.error().find("model.xml"), std::string::npos) << written.error();
     EXPECT_NE(written.error().find("Is a directory"), std::string::npos) << written.error();
@@ -143,9 +143,15 @@ TEST_F(NodeSetExportTest, AFailedWriteGivesTheReason) {
 TEST_F(NodeSetExportTest, AnUnreadableDocumentExportsNothing) {
     const fs::path document = m_dir / "OPC_UA_Server.xml";
     ASSERT_TRUE(gx::Write_File_Atomic(document, "<OPC_UA_Server><row").ok());
-    const gx::Status written = gx::Export_NodeSet(document, m_dir / "model.xml");
+    const auto written = gx::Export_NodeSet(document, m_dir / "model.xml");
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), "Error! The variable document cannot be read: nothing is exported.");
+    // The message names the document that could not be read.
+    EXPECT_EQ(written.error().rfind("Error! The variable document cannot be read: nothing is "
+                                    "exported.\n" +
+                                        gx::Path_Text(document) + ": ",
+                                    0),
+              0u)
+        << written.error();
     EXPECT_FALSE(fs::exists(m_dir / "model.xml"));
 }
 

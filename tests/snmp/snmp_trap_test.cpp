@@ -299,9 +299,14 @@ TEST_F(SnmpTrapTest, MibOfMissingDocumentHasOnlyTheFixedObjects) {
 TEST_F(SnmpTrapTest, UnreadableDocumentWritesNoMib) {
     const fs::path doc = Write("SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>");
     const fs::path target = Write("out.mib", "old");
-    const Status status = Write_MIB_File(doc, target);
+    const auto status = Write_MIB_File(doc, target);
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.error().rfind("Error!! The MIB file could not be written: ", 0), 0u);
+    // A reading error says that the input could not be read, and which file.
+    EXPECT_EQ(status.error().rfind("Error! The input could not be read, so nothing was written: " +
+                                       Path_Text(doc) + ":\n",
+                                   0),
+              0u)
+        << status.error();
     EXPECT_EQ(Read_File_Bytes(target).value(), "old");
 }
 

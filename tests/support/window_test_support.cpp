@@ -109,6 +109,7 @@ void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen 
                        seen->shown = true;
                        seen->text = box->text();
                        seen->icon = box->icon();
+                       seen->title = box->windowTitle();
                    }
                    if (QAbstractButton *b = box->button(button))
                        b->click();

@@ -45,6 +45,7 @@ struct MessageBoxSeen {
     bool shown = false;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
 };
 void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen,
                              int timeout_ms = 5000);

@@ -4,6 +4,7 @@
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
 #include "widgets/style_icon.h"
+#include "widgets/window_title.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +21,7 @@ QString S(std::string_view text) {
 TFAbout::TFAbout(Platform &platform, QWidget *parent)
     : DeferredDialog(parent), m_platform(platform) {
     setObjectName("TFAbout");
-    setWindowTitle("About...");
+    Set_Model_Window_Title(this, "About...");
     setFixedSize(425, 148);
     // The controls are built at the first show (Build_Controls).
 }

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QTimer>
@@ -43,6 +44,12 @@ constexpr int kIconButtonSize = 48;
 constexpr int kFirstIconLeft = 458;
 constexpr int kIconDistance = 58;
 constexpr int kStepLabels = 8;
+// A step button grows (and the window with it) for a caption that does not fit on two lines,
+// up to this width; a caption longer still is elided, whole in the tooltip.
+constexpr int kMaxStepButtonWidth = 250;
+constexpr int kStepColumnGap = 8;
+// What lies right of the second step column in the designed window (the maker's link).
+constexpr int kRightOfSteps = kClientWidth - (kStepLefts[1] + kStepButtonWidth);
 
 // Close is the main window's own: it opens no window.
 const MainWindowButton kCloseButton{.name = "Btn_Close", .hint = 14, .column = 3};
@@ -61,13 +68,25 @@ QStyle::StandardPixmap Button_Icon(std::string_view name) {
     return it != icons.end() ? it->second : QStyle::SP_FileDialogContentsView;
 }
 
-// Where a button stands: the icon row of the title area, or its step row.
-QRect Button_Place(const MainWindowButton &button) {
+// Where a button stands in a window `width` wide with step buttons `step_width` wide: the icon
+// row of the title area (kept at the right edge), or its step row.
+QRect Button_Place(const MainWindowButton &button, int width, int step_width) {
     if (button.row == 0)
-        return {kFirstIconLeft + kIconDistance * button.column, 8, kIconButtonSize,
-                kIconButtonSize};
-    return {kStepLefts[button.column], kFirstStepTop + kStepRowDistance * (button.row - 1),
-            kStepButtonWidth, kStepButtonHeight};
+        return {width - (kClientWidth - kFirstIconLeft) + kIconDistance * button.column, 8,
+                kIconButtonSize, kIconButtonSize};
+    const int left = kStepLefts[0] + button.column * (step_width + kStepColumnGap);
+    return {left, kFirstStepTop + kStepRowDistance * (button.row - 1), step_width,
+            kStepButtonHeight};
+}
+
+// The width a step button needs to show `text` whole on at most two lines broken at a blank.
+int Step_Caption_Width(const QPushButton *button, const QString &text) {
+    int best = Caption_Width(button, text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0;
+         at = text.indexOf(QLatin1Char(' '), at + 1))
+        best = std::min(best, std::max(Caption_Width(button, text.left(at).trimmed()),
+                                       Caption_Width(button, text.mid(at + 1).trimmed())));
+    return best;
 }
 
 } // namespace
@@ -114,9 +133,12 @@ void TFZozerovFirmWare::Build_Controls() {
             steps = std::max(steps, item->row);
     const int last_top = kFirstStepTop + kStepRowDistance * (steps - 1);
     const int last_label_top = kFirstLabelTop + kStepRowDistance * (steps - 1);
-    setFixedSize(kClientWidth, last_top + 152);
+    // The designed size is the smallest; the window may be made larger or maximised, its
+    // steps staying where they are and the title row and link keeping to the right edge.
+    setMinimumSize(kClientWidth, last_top + 152);
+    resize(kClientWidth, last_top + 152);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
     auto title = Make_Title_Area(this);
     m_l_sw_code = title.sw_code;
@@ -174,10 +196,10 @@ void TFZozerovFirmWare::Build_Controls() {
             m_platform.url_opener->Open_Url(target.toStdString());
     });
 
-    auto *separator = new QFrame(this);
-    separator->setObjectName("Separator");
-    separator->setFrameShape(QFrame::HLine);
-    separator->setGeometry(10, last_top + 51, 674, 1);
+    m_separator = new QFrame(this);
+    m_separator->setObjectName("Separator");
+    m_separator->setFrameShape(QFrame::HLine);
+    m_separator->setGeometry(10, last_top + 51, 674, 1);
 
     m_timer_update = new QTimer(this);
     m_timer_update->setObjectName("Timer_Update");
@@ -189,7 +211,7 @@ QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool s
     const QString name = QUtf8(std::string(item.name));
     auto *button = new QPushButton(this);
     button->setObjectName(name);
-    button->setGeometry(shown ? Button_Place(item)
+    button->setGeometry(shown ? Button_Place(item, kClientWidth, kStepButtonWidth)
                               : QRect(0, 0, kStepButtonWidth, kStepButtonHeight)); // hidden step
     button->setIcon(Style_Icon(Button_Icon(item.name)));
     if (item.row == 0) {
@@ -219,6 +241,41 @@ void TFZozerovFirmWare::Set_Lang() {
             QString("<a href=\"%1\">%2</a>")
                 .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
     Update_Status_Lines();
+    Fit_Step_Buttons();
+}
+
+void TFZozerovFirmWare::Fit_Step_Buttons() {
+    // One width for every step button: the widest caption of the language decides.
+    int needed = kStepButtonWidth;
+    for (const auto &[item, button] : m_entries)
+        if (item->row > 0 && !button->isHidden())
+            needed = std::max(needed, Step_Caption_Width(button, QText(item->caption)));
+    m_step_width = std::min(needed, kMaxStepButtonWidth);
+    const int second_right = kStepLefts[0] + 2 * m_step_width + kStepColumnGap;
+    const int minimum = std::max(kClientWidth, second_right + kRightOfSteps);
+    setMinimumWidth(minimum);
+    if (width() < minimum)
+        resize(minimum, height());
+    Place_Controls();
+}
+
+void TFZozerovFirmWare::Place_Controls() {
+    if (m_separator == nullptr)
+        return; // still being built
+    const int w = width();
+    for (const auto &[item, button] : m_entries)
+        if (!button->isHidden())
+            button->setGeometry(Button_Place(*item, w, m_step_width));
+    // The title row and the link keep to the right edge, the lines span the window.
+    m_l_sw_desc->resize(w - (kClientWidth - 450) - 16, m_l_sw_desc->height());
+    m_l_nolvex->move(w - (kClientWidth - 565), m_l_nolvex->y());
+    m_ll_update->move(w - (kClientWidth - 300), m_ll_update->y());
+    m_separator->resize(w - 20, 1);
+}
+
+void TFZozerovFirmWare::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    Place_Controls();
 }
 
 void TFZozerovFirmWare::Update_Status_Lines() {

@@ -55,6 +55,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     // Enter on a focused button runs it; the icon buttons show the focus.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -74,6 +75,10 @@ private:
     void Open_Project();
     void Show_Options();
     void Update_Status_Lines();
+    // Step buttons as wide as the language's captions need (the window grows with them).
+    void Fit_Step_Buttons();
+    // Places the buttons, the title row, the link and the separator for the window's width.
+    void Place_Controls();
     void L_NolvexClick();
 
     AppState &m_state;
@@ -93,6 +98,8 @@ private:
     QLabel *m_ll_update = nullptr;
     QLabel *m_l_nolvex = nullptr;
     QTimer *m_timer_update = nullptr;
+    QFrame *m_separator = nullptr;
+    int m_step_width = 170;
 };
 
 } // namespace gx

@@ -6,6 +6,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ TFNew_Project::TFNew_Project(AppState &state, QWidget *parent) : QDialog(parent)
 }
 
 void TFNew_Project::Set_Lang() {
-    setWindowTitle(QText(100));
+    Set_Model_Window_Title(this, QText(100));
     // Fixed places: a caption grows where there is room, else it is elided, whole as tooltip.
     Set_Fitted_Text(m_l_sw_desc, QText(101));
     Set_Fitted_Text(m_label1, QText(102));

@@ -1,9 +1,13 @@
 #include "app/ui/open_conf_window.h"
 
+#include "app/configuration_model.h"
 #include "app/configurations.h"
+#include "common/file_io.h"
 #include "project/model_profile.h"
+#include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +16,13 @@
 #include <QVBoxLayout>
 
 namespace gx {
+
+namespace {
+
+constexpr int kTextNameAndModel = 2466;
+constexpr int kTextOtherModel = 2467;
+
+} // namespace
 
 TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : DeferredDialog(parent), m_state(state) {
     setObjectName("TFOpenConf");
@@ -50,14 +61,14 @@ void TFOpenConf::Build_Controls() {
         if (row >= 0 && row < static_cast<int>(m_sl.size()))
             m_name_conf = m_sl[static_cast<std::size_t>(row)];
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(m_btn_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &TFOpenConf::accept);
+    connect(m_btn_ok, &QPushButton::clicked, this, &TFOpenConf::accept);
     connect(m_btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Control_Texts();
 }
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(QText(200));
+    Set_Model_Window_Title(this, QText(200));
     if (Controls_Built())
         Set_Control_Texts();
 }
@@ -76,8 +87,26 @@ void TFOpenConf::Load_Existing_Configuration() {
     Ensure_Controls();
     m_sl = List_Configurations(m_state.Projects_Dir);
     m_list->clear();
-    for (const std::string &name : m_sl)
-        m_list->addItem(QUtf8(name));
+    // Each configuration with the model it was made for, when it records one.
+    for (const std::string &name : m_sl) {
+        const std::optional<std::string> model =
+            Configuration_Model(m_state.Projects_Dir / Path_From_Utf8(name));
+        m_list->addItem(model ? QText(kTextNameAndModel).arg(QUtf8(name), QUtf8(*model))
+                              : QUtf8(name));
+    }
+}
+
+void TFOpenConf::accept() {
+    // Another model's documents may mean something else to this one: the user decides.
+    if (!m_name_conf.empty()) {
+        const std::optional<std::string> other = Other_Model_Of(
+            m_state.Projects_Dir / Path_From_Utf8(m_name_conf), kModelProfile.model_code);
+        if (other && !Ask_Yes_No(this, QText(kTextOtherModel).arg(
+                                           QUtf8(m_name_conf), QUtf8(*other),
+                                           QUtf8(std::string(kModelProfile.model_code)))))
+            return;
+    }
+    QDialog::accept();
 }
 
 void TFOpenConf::showEvent(QShowEvent *event) {

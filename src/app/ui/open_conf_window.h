@@ -13,7 +13,8 @@ class QPushButton;
 
 namespace gx {
 
-// Lists the configurations of PROJECTS and lets the user pick the one to open.
+// Lists the configurations of PROJECTS, each with the model it was made for when it records
+// one, and lets the user pick the one to open.
 class TFOpenConf : public DeferredDialog, public LanguageAware {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
 
     // The configuration chosen in the list (kept between showings).
     const std::string &Name_Conf() const { return m_name_conf; }
+
+    // OK: a configuration recorded for another model is opened only when the user confirms.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,6 +10,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -138,7 +139,7 @@ void TFSoftOptions::Build_Controls() {
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(QText(300));
+    Set_Model_Window_Title(this, QText(300));
     if (Controls_Built())
         Set_Control_Texts();
 }

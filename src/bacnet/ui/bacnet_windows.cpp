@@ -6,6 +6,7 @@
 #include "bacnet/ui/import_ede_window.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
+#include "widgets/window_title.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -103,15 +104,18 @@ void BACnet_EDE_File(const AppState &state, QWidget *parent) {
         EDE_Target_Path(QPath(dialog.selectedFiles().constFirst()));
     std::error_code error;
     if (std::filesystem::exists(target, error)) {
-        QMessageBox question(QMessageBox::Question, QString(), QText(kTextOverwrite),
+        QMessageBox question(QMessageBox::Question, Message_Box_Title(parent), QText(kTextOverwrite),
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
         if (question.exec() != QMessageBox::Yes)
             return;
     }
-    const Status written = Export_EDE_File(state.Conf_Dir, state.settings.Conf_Name, target,
-                                           export_state, Local_Time_Now());
-    if (!written)
+    const auto written = Export_EDE_File(state.Conf_Dir, state.settings.Conf_Name, target,
+                                         export_state, Local_Time_Now());
+    if (!written) {
         Show_Error(parent, QUtf8(written.error()));
+        return;
+    }
+    Show_Information(parent, QUtf8(Export_Confirmation(*written)));
 }
 
 } // namespace gx

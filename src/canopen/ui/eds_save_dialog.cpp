@@ -19,10 +19,13 @@ void Build_EDS_File(const AppState &state, QWidget *parent) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const Status written = Write_EDS_File(
-        state.Conf_Dir, QPath(dialog.selectedFiles().constFirst()), Local_EDS_Time());
-    if (!written)
+    const auto written = Write_EDS_File(state.Conf_Dir, QPath(dialog.selectedFiles().constFirst()),
+                                        Local_EDS_Time());
+    if (!written) {
         Show_Error(parent, QUtf8(written.error()));
+        return;
+    }
+    Show_Information(parent, QUtf8(Export_Confirmation(*written)));
 }
 
 } // namespace gx

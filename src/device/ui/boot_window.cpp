@@ -11,6 +11,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,8 +22,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStringList>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <chrono>
 
@@ -48,9 +52,25 @@ constexpr int kTextUploaderNotStarted = 1447;
 constexpr int kTextNoEcho = 1452;
 constexpr int kTextChecking = 1463;
 
+constexpr int kWindowWidth = 420;
+constexpr int kButtonsTop = 270;
+constexpr int kStatusLineHeight = 18;
+
 void Show_Warning(QWidget *parent, const QString &text) {
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, Message_Box_Title(parent), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+// The status line after an update: its first line (what happened) and what the device holds or
+// what to do next; the files written are left to the message box.
+QString Status_Summary(const UpdateProgress::Outcome &outcome) {
+    const QStringList lines = QUtf8(outcome.message).split('\n');
+    QString summary = lines.value(0);
+    if (!outcome.next_step.empty())
+        return summary + "\n" + QUtf8(outcome.next_step);
+    if (outcome.kind != UpdateProgress::OutcomeKind::Success && lines.size() > 1)
+        summary += "\n" + lines[1];
+    return summary;
 }
 
 } // namespace
@@ -71,7 +91,7 @@ TFBoot::TFBoot(AppState &state, Platform &platform, QWidget *parent)
     : DeferredDialog(parent), m_state(state), m_platform(platform),
       m_clock(std::make_unique<UiPingClock>()) {
     setObjectName("TFBoot");
-    setFixedSize(420, 310);
+    setFixedSize(kWindowWidth, 310);
     Set_Lang();
     // The controls are built at the first show or the first update (Build_Controls).
 }
@@ -122,6 +142,8 @@ void TFBoot::Build_Controls() {
     m_l_operation->setObjectName("L_Operation");
     m_l_operation->setGeometry(0, 0, 404, 18);
     m_l_operation->setTextFormat(Qt::PlainText);
+    // The outcome of an update takes as many lines as it needs: the window grows with it.
+    m_l_operation->setWordWrap(true);
     m_pb_operation = new QProgressBar(m_p_progress);
     m_pb_operation->setObjectName("PB_Operation");
     m_pb_operation->setGeometry(0, 24, 404, 22);
@@ -130,12 +152,12 @@ void TFBoot::Build_Controls() {
 
     m_btn_update = new QPushButton(this);
     m_btn_update->setObjectName("Btn_Update");
-    m_btn_update->setGeometry(8, 270, 200, 30);
+    m_btn_update->setGeometry(8, kButtonsTop, 200, 30);
     m_btn_update->setAutoDefault(false);
     connect(m_btn_update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
     m_btn_cancel = new QPushButton(this);
     m_btn_cancel->setObjectName("Btn_Cancel");
-    m_btn_cancel->setGeometry(312, 270, 100, 30);
+    m_btn_cancel->setGeometry(312, kButtonsTop, 100, 30);
     m_btn_cancel->setAutoDefault(false);
     connect(m_btn_cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
 
@@ -143,7 +165,7 @@ void TFBoot::Build_Controls() {
 }
 
 void TFBoot::Set_Lang() {
-    setWindowTitle(QText(kTextCaption));
+    Set_Model_Window_Title(this, QText(kTextCaption));
     if (Controls_Built())
         Set_Control_Texts();
 }
@@ -180,7 +202,7 @@ void TFBoot::FormShow() {
     const int option = m_state.Update_Option_Index;
     m_cb_update_options->setCurrentIndex(option >= 0 && option < 3 ? option : 0);
     m_cb_read_back->setChecked(m_state.Update_Read_Back);
-    m_l_operation->clear();
+    Set_Status_Line(QString(), QString());
     m_pb_operation->setValue(0);
     m_p_progress->setVisible(false);
     m_e_ip[0]->setFocus(Qt::TabFocusReason);
@@ -243,7 +265,7 @@ void TFBoot::Set_Busy(bool busy) {
 
 bool TFBoot::Confirm_Reachable(const std::string &address) {
     m_p_progress->setVisible(true);
-    m_l_operation->setText(QText(kTextChecking));
+    Set_Status_Line(QText(kTextChecking), QString());
     m_pb_operation->setValue(0);
     Send_Ping(address);
     switch (const Reachability reachability = Judge_Reachability(m_last_ping)) {
@@ -305,7 +327,7 @@ void TFBoot::Btn_UpdateClick() {
 void TFBoot::Start_Uploader() {
     m_progress = UpdateProgress{};
     m_cancel_requested = false;
-    m_l_operation->clear();
+    Set_Status_Line(QString(), QString());
     m_pb_operation->setValue(0);
     m_uploader = new QProcess(this);
     m_uploader->setObjectName("Uploader");
@@ -347,8 +369,25 @@ void TFBoot::Uploader_Output() {
         Show_Progress();
 }
 
+void TFBoot::Set_Status_Line(const QString &text, const QString &tooltip) {
+    m_l_operation->setText(text);
+    m_l_operation->setToolTip(tooltip);
+    // The label is as tall as its wrapped text; the bar, the buttons and the window follow.
+    const int width = m_l_operation->width();
+    const int height = std::max(kStatusLineHeight, m_l_operation->heightForWidth(width));
+    m_l_operation->resize(width, height);
+    m_pb_operation->move(0, height + 6);
+    const int panel_height = height + 6 + m_pb_operation->height() + 4;
+    m_p_progress->resize(m_p_progress->width(), panel_height);
+    const int buttons_top = std::max(kButtonsTop, m_p_progress->y() + panel_height + 6);
+    m_btn_update->move(m_btn_update->x(), buttons_top);
+    m_btn_cancel->move(m_btn_cancel->x(), buttons_top);
+    setFixedSize(kWindowWidth, buttons_top + m_btn_update->height() + 10);
+}
+
 void TFBoot::Show_Progress() {
-    Set_Fitted_Text(m_l_operation, QUtf8(m_progress.Operation_Text()));
+    const QString text = QUtf8(m_progress.Operation_Text());
+    Set_Status_Line(text, text);
     const std::size_t total = m_progress.Total();
     const std::size_t done = std::min(m_progress.Done(), total);
     m_pb_operation->setValue(total == 0 ? 0 : static_cast<int>(done * 100 / total));
@@ -368,18 +407,21 @@ void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
     Show_Progress();
     const UpdateProgress::Outcome outcome =
         m_progress.Finish(m_cancel_requested, normal_exit, exit_code);
-    // The first line stays in the window (elided when long); the message box has it all.
-    Set_Fitted_Text(m_l_operation, QUtf8(outcome.message).section('\n', 0, 0));
+    // The window keeps what happened and what the device holds (or what to do next); the
+    // message box and the tooltip have it all, the files written included.
+    const QString message = QUtf8(outcome.message) +
+                            (outcome.next_step.empty() ? QString() : "\n" + QUtf8(outcome.next_step));
+    Set_Status_Line(Status_Summary(outcome), message);
     Set_Busy(false);
     switch (outcome.kind) {
     case UpdateProgress::OutcomeKind::Success:
-        Show_Information(this, QUtf8(outcome.message));
+        Show_Information(this, message);
         break;
     case UpdateProgress::OutcomeKind::Cancelled:
-        Show_Warning(this, QUtf8(outcome.message));
+        Show_Warning(this, message);
         break;
     case UpdateProgress::OutcomeKind::Failure:
-        Show_Error(this, QUtf8(outcome.message));
+        Show_Error(this, message);
         break;
     }
 }

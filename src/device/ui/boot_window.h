@@ -85,6 +85,8 @@ private:
     void Uploader_Finished(bool normal_exit, int exit_code);
     void Btn_CancelClick();
     void Show_Progress();
+    // The status line under the options, as many lines as `text` needs (the window grows).
+    void Set_Status_Line(const QString &text, const QString &tooltip);
 
     AppState &m_state;
     Platform &m_platform; // not owned

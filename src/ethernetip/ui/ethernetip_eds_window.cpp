@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gx {
 
 namespace {
@@ -73,6 +75,17 @@ void TFEtherNEtIP_EDS::Set_Model_Texts() {
     for (int c = 1; c <= 9; ++c)
         m_grid.Set_Title(c, Text(kColumnTitles + c - 1));
     m_model->Titles_Changed();
+    Fit_Columns_To_Titles();
+}
+
+void TFEtherNEtIP_EDS::Fit_Columns_To_Titles() {
+    if (m_acg == nullptr)
+        return; // built at the first show
+    // A column is at least as wide as its title needs in the language: no title is cut.
+    QHeaderView *header = m_acg->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        header->resizeSection(column,
+                              std::max(header->sectionSize(column), header->sectionSizeHint(column)));
 }
 
 void TFEtherNEtIP_EDS::FormShow() {
@@ -96,6 +109,7 @@ void TFEtherNEtIP_EDS::ShowDatainGrid() {
     }
     m_model->Set_Grid(&m_grid);
     m_acg->Apply_Columns();
+    Fit_Columns_To_Titles();
     if (m_list_conn.empty()) {
         m_tclose->start();
         return;

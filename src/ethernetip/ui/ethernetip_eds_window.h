@@ -41,6 +41,8 @@ private:
     // The table of connections.
     void Build_Content(QVBoxLayout *layout) override;
     void Set_Model_Texts() override;
+    // Widens each column that its title would not fit.
+    void Fit_Columns_To_Titles();
     void FormShow() override;
     void ShowDatainGrid();
     void TCloseTimer();

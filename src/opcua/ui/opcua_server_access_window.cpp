@@ -46,8 +46,12 @@ void Btn_ExportNodeSetClick(RuleTableWindow &window, const AppState &state) {
     std::error_code ec;
     if (std::filesystem::exists(target, ec) && !Ask_Yes_No(&window, QText(kTextOverwriteFile)))
         return;
-    if (const Status written = Write_NodeSet_File(*tables, target); !written)
+    const auto written = Write_NodeSet_File(*tables, target);
+    if (!written) {
         Show_Error(&window, QUtf8(written.error()));
+        return;
+    }
+    Show_Information(&window, QUtf8(Export_Confirmation(*written)));
 }
 
 } // namespace gx

@@ -9,6 +9,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,7 +69,7 @@ TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code
     setMinimumHeight(240);
     setMaximumHeight(QWIDGETSIZE_MAX);
     resize(kClientWidth, kClientHeight);
-    setWindowTitle(QText(400));
+    Set_Model_Window_Title(this, QText(400));
     // The panel headers keep the language active at creation.
     m_placements = gx::Order_TAB_Panels(m_model_code);
     // The controls are built at the first show or the first call that needs them
@@ -367,7 +368,7 @@ void TFParGen::Restack_Panels() {
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(QText(400));
+    Set_Model_Window_Title(this, QText(400));
     if (!Controls_Built())
         return; // FormCreate takes the texts
     Set_Fitted_Text(m_l_sw_desc, QText(401));

@@ -33,9 +33,12 @@ void PROFINET_XML(QWidget *parent, const AppState &state, TFProfinetFileName &wi
     std::error_code ec;
     if (std::filesystem::exists(target, ec) && !Ask_Yes_No(parent, QText(1608)))
         return;
-    const Status written = Write_Gsdml_File(state.files.path(ProjectFile::ParGen), target);
-    if (!written)
+    const auto written = Write_Gsdml_File(state.files.path(ProjectFile::ParGen), target);
+    if (!written) {
         Show_Error(parent, QText(1274) + QUtf8(written.error()));
+        return;
+    }
+    Show_Information(parent, QUtf8(Export_Confirmation(*written)));
 }
 
 } // namespace gx

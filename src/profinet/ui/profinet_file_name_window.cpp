@@ -6,6 +6,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ std::chrono::year_month_day TFProfinetFileName::Today() {
 }
 
 void TFProfinetFileName::Set_Lang() {
-    setWindowTitle(QText(1600));
+    Set_Model_Window_Title(this, QText(1600));
     if (Controls_Built())
         Set_Control_Texts();
 }

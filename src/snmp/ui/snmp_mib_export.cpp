@@ -27,10 +27,13 @@ void Export_SNMP_MIB(AppState &state, QWidget *parent) {
 void Export_SNMP_MIB_To(AppState &state, QWidget *parent, const QString &target) {
     if (QFileInfo::exists(target) && !Ask_Yes_No(parent, QText(1305)))
         return;
-    const Status written =
+    const auto written =
         Write_MIB_File(state.files.path(ProjectFile::SNMP_Trap), Path_From_Utf8(Utf8(target)));
-    if (!written.ok())
+    if (!written.ok()) {
         Show_Error(parent, QUtf8(written.error()));
+        return;
+    }
+    Show_Information(parent, QUtf8(Export_Confirmation(*written)));
 }
 
 } // namespace gx

@@ -14,6 +14,7 @@
 #include "widgets/qt_text.h"
 #include "widgets/table_window_height.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -198,7 +199,7 @@ RuleTableWindow::~RuleTableWindow() {
 }
 
 void RuleTableWindow::Set_Lang() {
-    setWindowTitle(Caption(m_tables->schema().window.caption));
+    Set_Model_Window_Title(this, Caption(m_tables->schema().window.caption));
     m_tables->Apply_Texts();
     for (ColumnGridModel *model : m_models)
         model->Titles_Changed();

@@ -1,8 +1,11 @@
 #include "app/editor_registry.h"
 #include "app_fixture.h"
+#include "common/file_io.h"
+#include "project/model_profile.h"
 #include "widgets/qt_text.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,15 +101,19 @@ TEST_F(AppWindowTest, CreatingAConfigurationOpensIt) {
     EXPECT_EQ(m_state.Conf_Dir, dir);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "bin"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "bin"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    // Beside bin, only the record of the model it is made for.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+    EXPECT_EQ(Read_File_Bytes(dir / "gx-model.txt").value(), "GX114\n");
     // The title carries the open configuration's name.
     EXPECT_EQ(m_main->windowTitle(),
               "Plant1 - Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
 }
 
-// A translation too long for its button is elided at its end, in full as the tooltip.
+// A translation too long even for the widest step button is elided at its end, in full as the
+// tooltip.
 TEST_F(AppWindowTest, ALongTranslatedCaptionIsElidedWithTheFullTextAsTooltip) {
-    const std::string caption = "Kommunikationsparameter einstellen und pruefen";
+    const std::string caption =
+        "Kommunikationsparametereinstellungsuebersichtsseite einstellen und pruefen";
     Write("LANGUAGE/Deutsch.lng", "STR0020 = " + caption + "\nSTR0024 = Hinweis\n");
     Write("Vesmar.xml", "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
                         "</Conf_Settings>");
@@ -120,6 +127,93 @@ TEST_F(AppWindowTest, ALongTranslatedCaptionIsElidedWithTheFullTextAsTooltip) {
     EXPECT_EQ(m_main->Button("Btn_New")->text(), "New Configuration");
     EXPECT_EQ(m_main->Button("Btn_New")->toolTip(), "Create a new configuration for the device");
 }
+
+// The window can be made larger and maximised: the steps stay, the title row's icons and the
+// maker's link keep to the right edge, the separator spans the window. It cannot be made
+// smaller than designed.
+TEST_F(AppWindowTest, TheWindowResizesWithItsTitleRowAtTheRightEdge) {
+    Start();
+    EXPECT_EQ(m_main->minimumSize(), QSize(694, 396));
+    EXPECT_TRUE(m_main->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    m_main->resize(1000, 600);
+    ASSERT_EQ(m_main->size(), QSize(1000, 600));
+    EXPECT_EQ(m_main->Button("Btn_Close")->geometry(), QRect(1000 - 62, 8, 48, 48));
+    EXPECT_EQ(m_main->Button("Btn_Map")->geometry(), QRect(1000 - 236, 8, 48, 48));
+    EXPECT_EQ(m_main->findChild<QLabel *>("L_Nolvex")->x(), 1000 - 129);
+    EXPECT_EQ(m_main->findChild<QFrame *>("Separator")->width(), 980);
+    EXPECT_EQ(m_main->Button("Btn_Open")->geometry(), QRect(258, 112, 170, 36));
+    m_main->resize(500, 300);
+    EXPECT_EQ(m_main->size(), QSize(694, 396));
+    m_main->showMaximized();
+    ASSERT_TRUE(Wait_Until([this] { return m_main->width() > 694; })) << "not maximised";
+    EXPECT_EQ(m_main->Button("Btn_Close")->geometry().right(), m_main->width() - 15);
+}
+
+// A caption that does not fit on two lines of the designed button makes every step button
+// wider and the window with it: the caption is whole, with the hint alone as tooltip, and the
+// two columns of steps and the link do not overlap.
+TEST_F(AppWindowTest, StepButtonsGrowForALongCaptionAndTheWindowWithThem) {
+    const QString caption = "Kommunikationsparameter einstellen";
+    Write("LANGUAGE/Deutsch.lng", "STR0016 = " + caption.toStdString() + "\n");
+    Write("Vesmar.xml", "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
+                        "</Conf_Settings>");
+    Start();
+    QPushButton *open = m_main->Button("Btn_Open");
+    QPushButton *create = m_main->Button("Btn_New");
+    EXPECT_EQ(open->text().replace('\n', ' '), caption);
+    EXPECT_EQ(open->toolTip(), "Open an exists configuration");
+    EXPECT_GT(open->width(), 170);
+    EXPECT_EQ(create->width(), open->width());
+    EXPECT_EQ(open->x(), create->x() + create->width() + 8);
+    EXPECT_GE(m_main->minimumWidth(), open->geometry().right() + 266);
+    EXPECT_EQ(m_main->width(), m_main->minimumWidth());
+    EXPECT_GT(m_main->findChild<QLabel *>("L_Nolvex")->x(), open->geometry().right());
+}
+
+// In every shipped language, every step button of the models shows its caption whole (on one
+// line or two), with its hint alone as tooltip. The models chosen show every step button of the
+// family between them that a long caption could clip.
+class ShippedLanguageStepsTest
+    : public AppWindowTest,
+      public ::testing::WithParamInterface<std::tuple<const char *, std::string_view>> {
+protected:
+    void TearDown() override {
+        AppWindowTest::TearDown();
+        Select_Model(kBuildModelCode);
+    }
+};
+
+TEST_P(ShippedLanguageStepsTest, EveryStepCaptionIsWhole) {
+    const auto [language, model] = GetParam();
+    m_state.installed.build_language_dir =
+        std::filesystem::path(GX_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LANGUAGE";
+    Write("Vesmar.xml", std::string("<Conf_Settings><lastlang><language>") + language +
+                            "</language></lastlang></Conf_Settings>");
+    ASSERT_TRUE(Select_Model(model));
+    Start();
+    ASSERT_EQ(m_state.settings.Language, language);
+    int steps = 0;
+    for (const MainWindowButton *item : Main_Window_Buttons()) {
+        QPushButton *button = m_main->Button(QUtf8(std::string(item->name)));
+        if (item->row == 0 || button->isHidden())
+            continue;
+        ++steps;
+        EXPECT_EQ(button->text().replace('\n', ' '), QText(item->caption))
+            << item->name << ": " << button->text().toStdString();
+        EXPECT_EQ(button->toolTip(), QText(item->hint)) << item->name;
+    }
+    EXPECT_GE(steps, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShippedLanguageStepsTest,
+    ::testing::Combine(::testing::Values("Italiano", "Deutsch", "Fran\xC3\xA7" "ais"),
+                       ::testing::Values("GX104", "GX106", "GX107", "GX108", "GX109", "GX110",
+                                         "GX112", "GX113", "GX114", "GX116", "GX117", "GX121",
+                                         "GX122", "GX123")),
+    [](const auto &info) {
+        return std::string(std::get<1>(info.param)) + "_" + std::to_string(info.index);
+    });
 
 // From the keyboard: Enter on a focused step button runs it, the icon buttons show the focus,
 // and the About window's OK has the focus, so that Enter closes it.
@@ -301,6 +395,57 @@ TEST_F(AppWindowTest, OpenWithoutConfigurationPreselectsTheFirstAndAnEmptyListOp
     m_main->Button("Btn_Open")->click();
     EXPECT_EQ(selected, "Alpha");
     EXPECT_EQ(m_state.Conf_Dir, m_state.Projects_Dir / "Alpha");
+}
+
+// The open list shows the model each configuration records; one of another model opens only
+// when the user says Yes to the question, which names both models. A configuration without a
+// record (made by an older version), or with a record that names no model, opens as before.
+TEST_F(AppWindowTest, OpenShowsEachModelAndAsksBeforeOpeningAnotherModels) {
+    Write("PROJECTS/Knx1/gx-model.txt", "GX116\n");
+    Write("PROJECTS/Plant1/gx-model.txt", "GX114\n");
+    Write("PROJECTS/Old/ParGen.xml", "<ParGen/>");
+    Write("PROJECTS/Odd/gx-model.txt", "not a model");
+    Start();
+    // Opens `row` of the list with OK; `answer` is given to a question, if one comes.
+    auto open = [this](int row, QMessageBox::StandardButton answer, MessageBoxSeen *seen,
+                       QStringList *rows = nullptr) {
+        When_Modal_Shown([=](QWidget *modal) {
+            auto *list = modal->findChild<QListWidget *>("ListBox1");
+            if (rows != nullptr)
+                for (int k = 0; k < list->count(); ++k)
+                    rows->append(list->item(k)->text());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
+            if (seen != nullptr)
+                Answer_Next_Message_Box(answer, seen);
+            QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+            // After No the list stays open: Cancel leaves it.
+            if (modal->isVisible())
+                QTest::mouseClick(modal->findChild<QPushButton *>("Btn_Cancel"), Qt::LeftButton);
+        });
+        m_main->Button("Btn_Open")->click();
+    };
+    QStringList rows;
+    MessageBoxSeen no;
+    open(0, QMessageBox::No, &no, &rows);
+    EXPECT_EQ(rows, (QStringList{"Knx1   (model GX116)", "Odd", "Old", "Plant1   (model GX114)"}));
+    ASSERT_TRUE(no.shown);
+    EXPECT_EQ(no.icon, QMessageBox::Question);
+    EXPECT_EQ(no.text, "The configuration \"Knx1\" was made for the model GX116, and this program "
+                       "runs as GX114: its documents may mean something else to this model. Open "
+                       "it all the same?");
+    EXPECT_FALSE(m_state.Configuration_Open());
+
+    MessageBoxSeen yes;
+    open(0, QMessageBox::Yes, &yes);
+    EXPECT_TRUE(yes.shown);
+    EXPECT_EQ(m_state.settings.Conf_Name, "Knx1");
+
+    for (const auto &[row, name] : {std::pair{1, "Odd"}, std::pair{2, "Old"}, std::pair{3, "Plant1"}}) {
+        open(row, QMessageBox::Yes, nullptr);
+        EXPECT_EQ(m_state.settings.Conf_Name, name) << "no question, opened at once";
+        EXPECT_FALSE(Modal_Waits_Pending());
+    }
 }
 
 TEST_F(AppWindowTest, MissingStoredConfigurationIsWrittenBackUnchangedAtClose) {

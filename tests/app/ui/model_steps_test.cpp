@@ -1,12 +1,15 @@
 #include "app_fixture.h"
 
 #include "app/editor_registry.h"
+#include "common/file_io.h"
 #include "params/ui/category_panel.h"
 #include "params/ui/par_gen_window.h"
 #include "project/model_profile.h"
 #include "widgets/qt_text.h"
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -91,6 +94,93 @@ TEST_F(ModelStepsTest, ProfinetModelRunsTheGsdmlExport) {
     ASSERT_NE(par_gen, nullptr);
     EXPECT_EQ(par_gen->Panel(PanelId::PROFINET)->isHidden(), false);
     EXPECT_EQ(par_gen->Panel(PanelId::EtherNetIP)->isHidden(), true);
+}
+
+// The BACnet server model: its main window has the step that fills the server objects beside
+// the EDE export. The export refuses a list without objects, then one whose objects have no
+// device instance (the parameters never saved), each time writing nothing; once both are there
+// it confirms the file written and what it holds. Every message box is captioned with the
+// window it belongs to, which names the running model.
+TEST_F(ModelStepsTest, BACnetServerFillsItsObjectsAndTheExportSaysWhatItWrote) {
+    Start_As("GX107");
+    EXPECT_EQ(Visible_Step_Buttons(),
+              (std::vector<QString>{"Btn_BACnet_EDE_File", "Btn_BACnet_Slave_SetAccess", "Btn_New",
+                                    "Btn_OPC_UA_Server_Access", "Btn_Open", "Btn_Prm_Gen"}));
+    EXPECT_EQ(m_main->Button("Btn_BACnet_Slave_SetAccess")->text(), "BACnet Objects");
+    Open_New_Configuration();
+    EXPECT_EQ(Window_Shown_By("Btn_BACnet_Slave_SetAccess"), "TFBACnetSlaveSetAccess");
+
+    const std::filesystem::path target = m_work_dir / "objects.csv";
+    auto run_export = [&] {
+        MessageBoxSeen seen;
+        Choose_File_In_Next_Dialog(QUtf8(Path_Text(target)),
+                                   [&](QFileDialog *) { Answer_Next_Message_Box(QMessageBox::Ok, &seen); });
+        m_main->Button("Btn_BACnet_EDE_File")->click();
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.title, m_main->windowTitle());
+        EXPECT_TRUE(seen.title.contains("SWGX107")) << seen.title.toStdString();
+        return seen;
+    };
+    const MessageBoxSeen no_objects = run_export();
+    EXPECT_EQ(no_objects.icon, QMessageBox::Critical);
+    EXPECT_TRUE(no_objects.text.startsWith("Error! The configuration has no BACnet object to "
+                                           "export: define the objects the converter serves "
+                                           "with \"BACnet Objects\""))
+        << no_objects.text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    // The objects as the editor saves them.
+    Write("PROJECTS/Plant1/BACnet_Slave.xml",
+          "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+          "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" Mnemonic=\"Temp\"/><row "
+          "Data_Type=\"Binary Input\" Eng_Unit=\"95\" Position=\"4\" Bit=\"0\" Length=\"1\" "
+          "Swap=\"N\" Mnemonic=\"Alarm\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    const MessageBoxSeen no_instance = run_export();
+    EXPECT_TRUE(no_instance.text.startsWith("Error! The communication parameters of this "
+                                            "configuration were never saved"))
+        << no_instance.text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    // Set Communication confirmed with OK saves the parameters, the device instance with them
+    // (the NTP poll time has no default the check accepts).
+    When_Modal_Shown([](QWidget *modal) {
+        auto *poll = modal->findChild<QLineEdit *>("E_NTP_Poll_Time");
+        poll->selectAll();
+        QTest::keyClicks(poll, "1000");
+        QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    m_main->Button("Btn_Prm_Gen")->click();
+    const MessageBoxSeen written = run_export();
+    EXPECT_EQ(written.icon, QMessageBox::Information);
+    EXPECT_TRUE(written.text.startsWith("File written: " + QUtf8(Path_Text(target)) +
+                                        "\nIt holds 2 BACnet objects of device instance "))
+        << written.text.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+// Every window of the program is titled with its caption and the running model's program
+// name; a message box takes the title of its window.
+TEST_F(ModelStepsTest, WindowTitlesAndMessageCaptionsNameTheModelAndTheWindow) {
+    Start_As("GX116");
+    for (const EditorDescriptor &editor : Editors()) {
+        // The main window's title is the model's caption; the data map window titles itself.
+        if (editor.window == "TFZozerovFirmWare" || editor.window == "TFDataMap")
+            continue;
+        QWidget *window = m_registry.Window(QUtf8(std::string(editor.window)));
+        ASSERT_NE(window, nullptr) << editor.window;
+        EXPECT_TRUE(window->windowTitle().endsWith(" - SWGX116 Configurator"))
+            << editor.window << ": " << window->windowTitle().toStdString();
+        EXPECT_GT(window->windowTitle().size(), QString(" - SWGX116 Configurator").size())
+            << editor.window;
+    }
+    EXPECT_EQ(m_registry.Window("TFOpenConf")->windowTitle(),
+              "Open Configuration - SWGX116 Configurator");
+    // A step without a configuration: the error box is captioned with the main window's title.
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    m_main->Button("Btn_KNX_Access")->click();
+    EXPECT_EQ(seen.text, "Error! Project not Valid");
+    EXPECT_EQ(seen.title, "Nolvexnet - Configurator SWGX116 - OPC UA Server / KNX ");
 }
 
 // Every model of the family, started as the program starts it: each button the editor registry

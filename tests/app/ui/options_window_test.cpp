@@ -152,7 +152,7 @@ TEST_F(OptionsWindowTest, LanguageSwitchChangesEveryWindowAtOnceAndIsStoredOnlyO
     With_Options([&question](QWidget *w) {
         Answer_Next_Message_Box(QMessageBox::Yes, &question);
         QTest::mouseClick(w->findChild<QPushButton *>("L_L1"), Qt::LeftButton);
-        EXPECT_EQ(w->windowTitle(), "Software-Optionen");
+        EXPECT_EQ(w->windowTitle(), "Software-Optionen - SWGX114 Configurator");
         EXPECT_EQ(w->findChild<QLabel *>("L_Sel_Lang")->text(), "Selected Language : Deutsch");
         QTest::mouseClick(w->findChild<QPushButton *>("Btn_Cancel"), Qt::LeftButton);
     });

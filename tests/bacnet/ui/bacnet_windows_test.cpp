@@ -74,7 +74,7 @@ TEST_F(BACnetWindowTest, UnitChooserPutsTheChosenUnitIntoTheCell) {
     auto *window = new TFBACnetSlaveSetAccess(state, *chooser, &root);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->windowTitle(), "BACnet Set Access");
+    EXPECT_EQ(window->windowTitle(), "BACnet Set Access - SWGX114 Configurator");
     EXPECT_TRUE(window->View(0)->isColumnHidden(BACnetServerTables::kSwap - 1));
 
     QString description;
@@ -116,7 +116,7 @@ TEST_F(BACnetWindowTest, ImportAppendsTheChosenObjectsToTheClientTables) {
         state, [import] { return import; }, &root);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->windowTitle(), "Set BACnet Access");
+    EXPECT_EQ(window->windowTitle(), "Set BACnet Access - SWGX114 Configurator");
     ASSERT_NE(window->Extra_Button("Btn_Import_CSV"), nullptr);
     EXPECT_EQ(window->Extra_Button("Btn_Import_CSV")->text(), "Import EDE");
     EXPECT_FALSE(window->findChild<QPushButton *>("Btn_CopyRow")->isVisible());
@@ -125,7 +125,7 @@ TEST_F(BACnetWindowTest, ImportAppendsTheChosenObjectsToTheClientTables) {
     MessageBoxSeen write_refused;
     When_Modal_Shown([&](QWidget *modal) {
         ASSERT_EQ(modal, import);
-        EXPECT_EQ(modal->windowTitle(), "Import BACnet EDE File");
+        EXPECT_EQ(modal->windowTitle(), "Import BACnet EDE File - SWGX114 Configurator");
         ColumnGridModel *model =
             qobject_cast<ColumnGridModel *>(Child<GridView>(modal, "ACG")->model());
         ASSERT_NE(model, nullptr);
@@ -198,8 +198,15 @@ TEST_F(BACnetWindowTest, EdeExportAsksForTheFileAndBeforeReplacingIt) {
                                                  QString::fromStdString(state.Conf_Dir.string()));
                                    });
     };
+    // The export ends with a confirmation of the file written and what it holds.
+    const QString confirmation = "File written: " + QString::fromStdString(written.string()) +
+                                 "\nIt holds 1 BACnet objects of device instance 1234.";
+    MessageBoxSeen confirmed;
     choose();
+    Answer_Next_Message_Box(QMessageBox::Ok, &confirmed);
     BACnet_EDE_File(state, &root);
+    EXPECT_EQ(confirmed.text, confirmation);
+    EXPECT_EQ(confirmed.icon, QMessageBox::Information);
     auto text = Read_File_Bytes(written);
     ASSERT_TRUE(text.ok());
     EXPECT_NE(text->find("PROJECT_NAME; Nolvexnet--Plant;"), std::string::npos);
@@ -216,8 +223,13 @@ TEST_F(BACnetWindowTest, EdeExportAsksForTheFileAndBeforeReplacingIt) {
         EXPECT_EQ(*Read_File_Bytes(written), "kept");
     }
     choose();
-    Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
+    MessageBoxSeen replaced;
+    When_Modal_Shown([&replaced](QWidget *modal) {
+        Answer_Next_Message_Box(QMessageBox::Ok, &replaced); // the confirmation that follows
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+    });
     BACnet_EDE_File(state, &root);
+    EXPECT_EQ(replaced.text, confirmation);
     EXPECT_NE(Read_File_Bytes(written)->find("1234_Temp_0"), std::string::npos);
 }
 

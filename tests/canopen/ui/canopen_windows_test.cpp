@@ -91,7 +91,7 @@ TEST_F(CANopenWindowsTest, WindowsShowTheirTextsTabsAndTables) {
         // The width as listed; the height grown to show 20 rows where the screen allows.
         EXPECT_EQ(window->width(), layout.size.width()) << layout.name;
         EXPECT_GE(window->height(), layout.size.height()) << layout.name;
-        EXPECT_EQ(window->windowTitle(), layout.caption);
+        EXPECT_EQ(window->windowTitle(), QString(layout.caption) + " - SWGX114 Configurator");
         EXPECT_EQ(window->findChild<QLabel *>("L_SW_Code")->text(), "SWGX114");
         auto *tabs = window->findChild<QTabWidget *>("PageControl1");
         ASSERT_NE(tabs, nullptr);
@@ -176,9 +176,16 @@ TEST_F(CANopenWindowsTest, EDSCommandWritesTheChosenFile) {
         QTest::keyClicks(name, "gateway");
         QTest::keyClick(name, Qt::Key_Return);
     });
+    MessageBoxSeen confirmed;
+    Answer_Next_Message_Box(QMessageBox::Ok, &confirmed);
     m_main->Button("Btn_CANopen_EDS")->click();
     EXPECT_EQ(fs::path(directory.toStdString()), m_state.Conf_Dir);
     EXPECT_EQ(filter, "Electronic Data Sheet (*.eds)");
+    // The export confirms the file written and what it describes.
+    EXPECT_EQ(confirmed.icon, QMessageBox::Information);
+    EXPECT_EQ(confirmed.text, "File written: " + QString::fromStdString(Conf_File("gateway.eds").string()) +
+                                  "\nIt holds 1 receive PDOs, 0 transmit PDOs and 0 SDO server "
+                                  "objects, besides the objects every CANopen device has.");
     const auto eds = Read_File_Bytes(Conf_File("gateway.eds"));
     ASSERT_TRUE(eds);
     EXPECT_NE(eds->find("NrOfRXPDO=1\r\n"), std::string::npos);

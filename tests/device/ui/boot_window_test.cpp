@@ -98,6 +98,19 @@ protected:
     void Click_Update() {
         QTest::mouseClick(m_window->findChild<QPushButton *>("Btn_Update"), Qt::LeftButton);
     }
+    // The status line under the options shows `text` whole, on as many lines as it takes,
+    // above the progress bar and the buttons.
+    void Expect_Status_Line(const QString &text) {
+        QLabel *line = Operation();
+        EXPECT_EQ(line->text(), text);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+        const QWidget *panel = line->parentWidget();
+        EXPECT_LE(line->geometry().bottom(), Bar()->y());
+        EXPECT_LT(panel->mapTo(m_window.get(), Bar()->geometry().bottomLeft()).y(),
+                  Button("Btn_Update")->y());
+        EXPECT_LE(Button("Btn_Update")->geometry().bottom(), m_window->height());
+    }
 
     // The workspace; removed after the window and the simulator are gone.
     const gx::test::TempDir m_temp{"gx_boot"};
@@ -115,7 +128,7 @@ TEST_F(BootWindowTest, ShowFillsTheRememberedChoices) {
     m_state.Update_Read_Back = false;
     m_window->show();
     EXPECT_EQ(m_window->objectName(), "TFBoot");
-    EXPECT_EQ(m_window->windowTitle(), "Update Device by Ethernet (UDP)");
+    EXPECT_EQ(m_window->windowTitle(), "Update Device by Ethernet (UDP) - SWGX114 Configurator");
     EXPECT_EQ(Ip(1)->text(), "10");
     EXPECT_EQ(Ip(4)->text(), "3");
     EXPECT_EQ(Options()->currentIndex(), 2);
@@ -168,11 +181,17 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     EXPECT_TRUE(Button("Btn_Cancel")->isEnabled());
     ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
     EXPECT_EQ(seen.icon, QMessageBox::Information);
-    EXPECT_EQ(seen.text, QString::fromStdString(
-                             "Update completed: 2 of 2 operations written and verified by reading "
-                             "them back.\n" +
-                             (m_state.Conf_Dir / "bin" / "bank1.bin").string() + "\n" +
-                             (m_state.Conf_Dir / "bin" / "bank2.bin").string()));
+    const QString completed = "Update completed: 2 of 2 operations written and verified by "
+                              "reading them back.";
+    const QString next = "The device holds exactly the files written: nothing more to do.";
+    EXPECT_EQ(seen.text, completed + "\n" +
+                             QString::fromStdString(
+                                 (m_state.Conf_Dir / "bin" / "bank1.bin").string() + "\n" +
+                                 (m_state.Conf_Dir / "bin" / "bank2.bin").string()) +
+                             "\n" + next);
+    EXPECT_EQ(seen.title, m_window->windowTitle());
+    // The window keeps what happened and what to do next, whole.
+    Expect_Status_Line(completed + "\n" + next);
     EXPECT_FALSE(m_window->Busy());
     EXPECT_TRUE(Button("Btn_Update")->isEnabled());
     EXPECT_EQ(Bar()->value(), 100);
@@ -280,7 +299,7 @@ TEST_F(BootWindowTest, AFirmwareStoredJustBeforeTheDeviceRestartsIsCheckedInANew
     } cases[] = {
         {true, QMessageBox::Information,
          "Update completed: 1 of 1 operations written and verified by reading them back.",
-         "SimGX114.sim"},
+         "SimGX114.sim\nThe device holds exactly the files written: nothing more to do."},
         {false, QMessageBox::Critical, "Update FAILED in operation 1 of 1: SimGX114.sim: ",
          "\nThe device may hold the new image; its check could not be made: run the update "
          "again."},
@@ -337,6 +356,30 @@ TEST_F(BootWindowTest, ADeviceThatStopsMidwayFailsTheUpdateWithItsOperation) {
     EXPECT_FALSE(m_window->Busy());
 }
 
+// A device that does not answer the uploader (the echo came from the computer, the device's
+// program is not running): the window says that nothing was written, in the message and in
+// its status line, never that the device may hold a partial update.
+TEST_F(BootWindowTest, AnUpdateThatWroteNothingSaysSo) {
+    Prepare_Update();
+    Start_Simulator();
+    Stop_Simulator(); // the job names its port, where nothing answers now
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Click_Update();
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the failure message";
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(seen.text.startsWith("Update FAILED in operation 1 of 2: bank1.bin: the device at "
+                                     "127.0.0.1"))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.endsWith("\nNothing was written to the device: run the update again."))
+        << seen.text.toStdString();
+    EXPECT_FALSE(seen.text.contains("partial"));
+    Expect_Status_Line(seen.text);
+    EXPECT_FALSE(m_window->Busy());
+}
+
 // Cancel stops the uploader at once; the window says where it stopped and may be closed.
 TEST_F(BootWindowTest, CancelStopsTheUploader) {
     Prepare_Update();
@@ -354,8 +397,13 @@ TEST_F(BootWindowTest, CancelStopsTheUploader) {
     QTest::mouseClick(Button("Btn_Cancel"), Qt::LeftButton);
     ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 10000)) << "the cancel message";
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
-    EXPECT_EQ(seen.text, "Update cancelled in operation 1 of 3.\nThe device may hold a partial "
-                         "update: run the update again.");
+    // The firmware's pieces were sent, but no request that changes the device's memory: the
+    // window says that nothing was written and that the device keeps what it held.
+    const QString cancelled =
+        "Update cancelled in operation 1 of 3.\nNothing was written to the device: it keeps "
+        "what it held. Run the update again when you are ready.";
+    EXPECT_EQ(seen.text, cancelled);
+    Expect_Status_Line(cancelled);
     EXPECT_FALSE(m_window->Busy());
     EXPECT_EQ(Device_File("firmware-08000.bin"), "<missing>"); // nothing half-stored
     QTest::mouseClick(Button("Btn_Cancel"), Qt::LeftButton);
@@ -463,6 +511,31 @@ TEST_F(BootWindowTest, UpdateDeviceRefusesATableTheCheckRefuses) {
     EXPECT_EQ(seen.text, "Error row 1!! Length must be between 1 and 2000");
     EXPECT_FALSE(fs::exists(m_state.Conf_Dir / "bin" / "bank2.bin"));
     EXPECT_FALSE(m_window->isVisible());
+}
+
+// Banks of an earlier compile do not outlive a refused one as the configuration's: the update
+// of the window refuses them, saying why, until the step compiles again.
+TEST_F(BootWindowTest, BanksOfAnEarlierCompileAreRefusedAfterARefusedOne) {
+    Prepare_Update();
+    std::ofstream(m_state.Conf_Dir / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"Byte\" "
+           "Position=\"0\" Length=\"0\" Name=\"a\"/></OPC_UA_Server_Variables></OPC_UA_Server>";
+    gx::test::MessageBoxSeen refused;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &refused);
+    gx::Update_Device(m_state, *m_window, nullptr);
+    ASSERT_TRUE(refused.shown);
+    EXPECT_FALSE(m_window->isVisible());
+
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, QString::fromStdString(gx::Text(2456) +
+                                                (m_state.Conf_Dir / "bin").string()));
+    EXPECT_EQ(m_echo.requests, 0);
+    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(DefineOffsetWindowTest, OffsetWindowShowsTheSelectedSlaveAndAsksBeforeDro
     Show(window);
     ASSERT_TRUE(test::Wait_Until([&] { return told.shown; })) << "the message at show";
     EXPECT_EQ(told.text, QString::fromStdString(Text_Format(4130, {1})));
-    EXPECT_EQ(window->windowTitle(), "Define Offset");
+    EXPECT_EQ(window->windowTitle(), "Define Offset - SWGX114 Configurator");
     EXPECT_EQ(window->Slave_View()->model()->rowCount(), 2);
     EXPECT_EQ(window->Byte_View(DeviceNetOffsets::kByteIn)->model()->rowCount(), 2);
 

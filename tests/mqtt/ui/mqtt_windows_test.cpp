@@ -32,7 +32,7 @@ TEST_F(MqttWindowTest, DoubleClickOnATemplateCellEditsItInTheTemplateWindow) {
     auto *templ = new TFTopicTemplate(&root);
     Connect_Template_Window(*topics, *templ);
     Show(topics);
-    EXPECT_EQ(topics->windowTitle(), "Set MQTT Topics");
+    EXPECT_EQ(topics->windowTitle(), "Set MQTT Topics - SWGX114 Configurator");
     EXPECT_EQ(topics->View(T::kPublish)->model()->rowCount(), 1024);
     EXPECT_TRUE(topics->View(T::kPublish)->isColumnHidden(T::kPubIPAddress - 1));
 
@@ -56,7 +56,7 @@ TEST_F(MqttWindowTest, DoubleClickOnATemplateCellEditsItInTheTemplateWindow) {
     GridView *view = topics->View(T::kSubscribe);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                        Cell_Rect(view, 2, T::kSubTemplate).center());
-    EXPECT_EQ(caption, "Set Template");
+    EXPECT_EQ(caption, "Set Template - SWGX114 Configurator");
     EXPECT_EQ(keyword, "$VALUE$");
     EXPECT_EQ(topics->Tables().Cell(T::kSubscribe, 2, T::kSubTemplate), "$VALUE$\nunit C");
     EXPECT_EQ(topics->Tables().Cell(T::kPublish, 2, T::kPubTemplate), "");

@@ -156,7 +156,7 @@ protected:
 TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
     Show();
     EXPECT_EQ(m_window->objectName(), "TFOPC_UA_Server_Access");
-    EXPECT_EQ(m_window->windowTitle(), "Definition of OPC UA Server Variables");
+    EXPECT_EQ(m_window->windowTitle(), "Definition of OPC UA Server Variables - SWGX114 Configurator");
     EXPECT_EQ(m_window->width(), 1200);
     EXPECT_EQ(View()->model()->rowCount(), 250);
     EXPECT_EQ(View()->model()->headerData(5, Qt::Horizontal).toString(), "R/W");
@@ -576,7 +576,13 @@ TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
         });
     };
     answer_dialog();
+    MessageBoxSeen confirmed;
+    Answer_Next_Message_Box(QMessageBox::Ok, &confirmed);
     Button("Btn_ExportNodeSet")->click();
+    // The export confirms the file written and how many variables it holds.
+    EXPECT_EQ(confirmed.icon, QMessageBox::Information);
+    EXPECT_EQ(confirmed.text, "File written: " + QString::fromStdString(target.string()) +
+                                  "\nIt holds 2 OPC UA variables.");
     const std::string exported = *Read_File_Bytes(target);
     EXPECT_NE(exported.find("BrowseName=\"1:Level\""), std::string::npos);
     EXPECT_NE(exported.find("BrowseName=\"1:Speed\" ParentNodeId=\"ns=1;s=GX114\" "

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -97,7 +99,7 @@ TEST_F(ParGenWindowTest, BuildModelShowsFourNumberedPanelsInTabOrder) {
     Open();
     EXPECT_EQ(m_window->objectName(), "TFParGen");
     EXPECT_EQ(m_window->width(), TFParGen::kClientWidth);
-    EXPECT_EQ(m_window->windowTitle(), "Set Communication");
+    EXPECT_EQ(m_window->windowTitle(), "Set Communication - SWGX114 Configurator");
     EXPECT_EQ(m_window->findChild<QLabel *>("L_SW_Code")->text(), "SWGX114");
     const std::vector<std::string> expected = {"1. Ethernet Connection", "2. OPC UA Server",
                                                "3. EtherNet/IP", "4. NTP (Network Time Protocol)"};
@@ -377,6 +379,55 @@ TEST_F(ParGenWindowTest, MalformedDocumentIsReportedAndDefaultsShown) {
     EXPECT_EQ(Edit("E_OPC_UA_Server_Port")->text(), "4840");
 }
 
+// Dragging the scroll bar's thumb moves the panel group the same way: down shows what lies
+// below (the group's content moves up by the bar's value), back up shows the top again.
+TEST_F(ParGenWindowTest, DraggingTheThumbScrollsTheGroupTheSameWay) {
+    m_window->resize(TFParGen::kClientWidth, 300); // shorter than the panels
+    Open();
+    QScrollBar *bar = m_window->Panel_Group()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), 0);
+    auto thumb = [bar] {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.subControls = QStyle::SC_All;
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                            QStyle::SC_ScrollBarSlider, bar);
+    };
+    auto drag = [bar](QPoint from, QPoint to) {
+        auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + (to - from) / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+    QWidget *content = m_window->Panel_Group()->widget();
+    const QPoint start = thumb().center();
+    drag(start, start + QPoint(0, 30));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_EQ(content->y(), -bar->value());
+    const int middle = bar->value();
+    drag(thumb().center(), QPoint(thumb().center().x(), bar->height() + 50));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(bar->value(), middle);
+    EXPECT_EQ(content->y(), -bar->maximum());
+    drag(thumb().center(), QPoint(thumb().center().x(), -50));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(content->y(), 0);
+}
+
 TEST_F(ParGenWindowTest, WheelOverThePanelGroupScrollsByLines) {
     m_window->resize(TFParGen::kClientWidth, 300); // shorter than the panels
     Open();
@@ -416,7 +467,7 @@ TEST_F(ParGenWindowTest, LanguageChangeKeepsTheHeaders) {
     Texts().set(406, "Server OPC UA");
     Texts().set(400, "Imposta Comunicazione");
     m_window->Set_Lang();
-    EXPECT_EQ(m_window->windowTitle(), "Imposta Comunicazione");
+    EXPECT_EQ(m_window->windowTitle(), "Imposta Comunicazione - SWGX114 Configurator");
     // The controls of a window first shown after the change take the new texts; the headers
     // keep the language of the window's creation.
     Open();

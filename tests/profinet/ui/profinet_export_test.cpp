@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(ProfinetExportTest, FileNameWindowShowsTheFixedParts) {
-    EXPECT_EQ(m_window.windowTitle(), "PROFINET XML File Name");
+    EXPECT_EQ(m_window.windowTitle(), "PROFINET XML File Name - SWGX114 Configurator");
     EXPECT_EQ(m_window.size(), QSize(540, 205));
     m_window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
@@ -73,9 +73,16 @@ TEST_F(ProfinetExportTest, FileNameWindowShowsTheFixedParts) {
 
 TEST_F(ProfinetExportTest, WritesUnderTheComposedNameInThePickedFolder) {
     Answer("Plant1", "whatever.xml");
+    MessageBoxSeen confirmed;
+    Answer_Next_Message_Box(QMessageBox::Ok, &confirmed);
     PROFINET_XML(nullptr, m_state, m_window);
     const fs::path written = m_target_dir / "GSDML-V2.25-Nolvex-_Plant1-20250131.xml";
     ASSERT_TRUE(fs::exists(written));
+    // The export confirms the file written and what the description holds.
+    EXPECT_EQ(confirmed.icon, QMessageBox::Information);
+    EXPECT_EQ(confirmed.text, "File written: " + QString::fromStdString(written.string()) +
+                                  "\nIt holds 1438 bytes of input data and 10 bytes of output "
+                                  "data, station name SERIAL");
     EXPECT_FALSE(fs::exists(m_target_dir / "whatever.xml"));
     EXPECT_NE(Read_File_Bytes(written)->find("Length=\"10\" TextId=\"IDT_Output_1\""),
               std::string::npos);

@@ -50,7 +50,7 @@ TEST_F(DmxKnxWindowTest, DmxTellsAboutRowsBeyondTheChannelsAndAsksAtOk) {
     Show(window);
     ASSERT_TRUE(test::Wait_Until([&] { return told.shown; })) << "the message at show";
     EXPECT_EQ(told.text, QString::fromStdString(Text_Format(1310, {2, 4})));
-    EXPECT_EQ(window->windowTitle(), "DMX Default Value");
+    EXPECT_EQ(window->windowTitle(), "DMX Default Value - SWGX114 Configurator");
     EXPECT_EQ(window->View(0)->model()->rowCount(), 4);
     EXPECT_FALSE(window->findChild<QPushButton *>("Btn_InsRow")->isVisible());
     EXPECT_FALSE(window->findChild<QPushButton *>("Btn_PasteRow")->isVisible());
@@ -73,7 +73,7 @@ TEST_F(DmxKnxWindowTest, KnxRefusesABadAddressAndPutsTheCursorOnIt) {
         new RuleTableWindow(state, std::make_unique<KNXAccessTables>(), "TFKNXAccess", &root);
     window->Set_Lang();
     Show(window);
-    EXPECT_EQ(window->windowTitle(), "KNX Set Access");
+    EXPECT_EQ(window->windowTitle(), "KNX Set Access - SWGX114 Configurator");
     EXPECT_EQ(window->View(0)->model()->rowCount(), 1024);
     const std::string before = Stored(ProjectFile::KNX_SetAccess);
     test::MessageBoxSeen seen;

@@ -111,7 +111,7 @@ TEST_F(ModbusWindowTest, ShowLoadsTheDocumentWithItsTextsAndHiddenTopic) {
                    Write_Row("w1")));
     Show();
     EXPECT_EQ(window->objectName(), "TFModbus_TCP_Master_Set_Access");
-    EXPECT_EQ(window->windowTitle(), "Set Modbus TCP Master Access");
+    EXPECT_EQ(window->windowTitle(), "Set Modbus TCP Master Access - SWGX114 Configurator");
     EXPECT_EQ(Child<QLabel>("L_SW_Code")->text(), "SWGX114");
     auto *tabs = Child<QTabWidget>("PageControl1");
     EXPECT_EQ(tabs->tabText(0), "Modbus Read");
@@ -283,7 +283,7 @@ TEST_F(ModbusWindowTest, SetLangTakesTheCurrentTexts) {
     Texts().set(2310, "Adresse");
     Texts().set(2307, "Schreiben");
     window->Set_Lang();
-    EXPECT_EQ(window->windowTitle(), "Modbus TCP");
+    EXPECT_EQ(window->windowTitle(), "Modbus TCP - SWGX114 Configurator");
     EXPECT_EQ(window->Model(R)->headerData(1, Qt::Horizontal).toString(), "Adresse");
     // The controls of a window never shown yet take the texts when they appear.
     Show();
@@ -305,7 +305,7 @@ TEST(RtuWindow, IsTheSameMachineWithItsOwnDocument) {
         new RuleTableWindow(state, std::make_unique<ModbusRTUMasterTables>(), "TFSetAccess", &root);
     window->Set_Lang();
     EXPECT_EQ(window->objectName(), "TFSetAccess");
-    EXPECT_EQ(window->windowTitle(), "Set Modbus Access");
+    EXPECT_EQ(window->windowTitle(), "Set Modbus Access - SWGX114 Configurator");
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->View(R)->model()->columnCount(), 13);

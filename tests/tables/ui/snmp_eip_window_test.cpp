@@ -12,6 +12,7 @@
 #include "widgets/grid_view.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,7 +76,7 @@ TEST_F(TableWindowTest, AgentTableObjectIndexFollowsTheEnableBoxes) {
         new RuleTableWindow(state, std::make_unique<SNMPTrapTables>(), "TFSNMP_Trap_Access", &root);
     window->Set_Lang();
     Show(window);
-    EXPECT_EQ(window->windowTitle(), "Set SNMP Trap Access");
+    EXPECT_EQ(window->windowTitle(), "Set SNMP Trap Access - SWGX114 Configurator");
     GridView *view = window->View(SNMPTrapTables::kRead);
     ASSERT_NE(window->findChild<GridView *>("ACG_SNMP_Write"), nullptr);
     Click_Cell(view, 2, SNMPTrapTables::kReadEnable);
@@ -92,7 +93,8 @@ TEST_F(TableWindowTest, ChooserListsTheConnectionsOfAFile) {
     auto *chooser = new TFEtherNEtIP_EDS(&root);
     chooser->EDS_FileName = Sample("opener_sample_app.eds");
     Show(chooser);
-    EXPECT_EQ(chooser->windowTitle(), "EtherNet/IP EDS Decode - Select the Connection to use");
+    EXPECT_EQ(chooser->windowTitle(),
+              "EtherNet/IP EDS Decode - Select the Connection to use - SWGX114 Configurator");
     QAbstractItemModel *model = chooser->View()->model();
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Connection");
@@ -105,6 +107,43 @@ TEST_F(TableWindowTest, ChooserListsTheConnectionsOfAFile) {
     EXPECT_EQ(chooser->result(), QDialog::Accepted);
     ASSERT_TRUE(chooser->Current_Connection());
     EXPECT_EQ((*chooser->Current_Connection())[0], "Connection3");
+}
+
+// The names and helps read as in an engineering tool, without the file's quotation marks, and
+// every column title is whole, in English and in each shipped language's longest titles.
+TEST_F(TableWindowTest, ChooserShowsNamesWithoutQuotesAndWholeTitles) {
+    const fs::path file = state.Conf_Dir / "quoted.eds";
+    ASSERT_TRUE(Write_File_Atomic(file, "[Connection Manager]\r\n"
+                                        "  Connection1 = 0x1, 0x0405, , , , , , , , , , , "
+                                        "\"Exclusive Owner\", \"Input and output\", "
+                                        "\"20 04 24 97 2C 64 2C 96\";\r\n")
+                    .ok());
+    for (const char *language : {"", "Deutsch", "Fran\xC3\xA7" "ais"}) {
+        SCOPED_TRACE(language);
+        Texts().Fill_Default_Texts();
+        if (*language != '\0')
+            Texts().Load_Lng_File(fs::path(GX_TEST_DATA_DIR).parent_path().parent_path() / "data" /
+                                  "LANGUAGE" / (std::string(language) + ".lng"));
+        auto *chooser = new TFEtherNEtIP_EDS(&root);
+        chooser->EDS_FileName = file;
+        Show(chooser);
+        QAbstractItemModel *model = chooser->View()->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_EQ(model->data(model->index(0, 1)).toString(), "Exclusive Owner");
+        EXPECT_EQ(model->data(model->index(0, 2)).toString(), "Input and output");
+        QHeaderView *header = chooser->View()->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                << title.toStdString();
+            EXPECT_GT(header->sectionSize(column),
+                      header->fontMetrics().horizontalAdvance(title))
+                << title.toStdString();
+        }
+        chooser->reject();
+        delete chooser;
+    }
+    Texts().Fill_Default_Texts();
 }
 
 TEST_F(TableWindowTest, ChooserWithoutConnectionsSaysSoAndCancels) {
@@ -170,11 +209,21 @@ TEST_F(TableWindowTest, MibCommandAsksBeforeReplacingAFile) {
     auto bytes = Read_File_Bytes(target);
     EXPECT_EQ(bytes ? *bytes : "", "old");
 
-    test::Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    // Yes replaces it, and the export confirms the file and what it holds.
+    test::MessageBoxSeen confirmed;
+    test::When_Modal_Shown([&confirmed](QWidget *modal) {
+        test::Answer_Next_Message_Box(QMessageBox::Ok, &confirmed);
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+    });
     Export_SNMP_MIB_To(state, &root, QString::fromStdString(target.string()));
     bytes = Read_File_Bytes(target);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->rfind("GATEWAY DEFINITIONS ::= BEGIN", 0), 0u);
+    EXPECT_EQ(confirmed.icon, QMessageBox::Information);
+    EXPECT_EQ(confirmed.text, "File written: " + QString::fromStdString(target.string()) +
+                                  "\nIt holds 0 published objects, each with its notification, "
+                                  "and 0 objects a manager may set, besides the fixed buffer "
+                                  "objects.");
 }
 
 } // namespace

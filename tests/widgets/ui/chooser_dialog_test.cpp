@@ -90,7 +90,7 @@ protected:
 TEST_F(ChooserDialogTest, BuildsTheSkeletonAtTheFirstShowAndKeepsTheTextsOfTheLanguage) {
     EXPECT_EQ(window->objectName(), "TFSample");
     EXPECT_TRUE(window->isModal());
-    EXPECT_EQ(window->windowTitle(), "text 1");
+    EXPECT_EQ(window->windowTitle(), "text 1 - SWGX114 Configurator");
     EXPECT_EQ(Button("Btn_OK"), nullptr); // no control before the first show
     EXPECT_EQ(window->View()->Grid_Model()->headerData(0, Qt::Horizontal).toString(), "text 6");
 
@@ -118,7 +118,7 @@ TEST_F(ChooserDialogTest, BuildsTheSkeletonAtTheFirstShowAndKeepsTheTextsOfTheLa
     for (int k = 1; k <= 7; ++k)
         Texts().set(k, "Text " + std::to_string(k));
     window->Set_Lang();
-    EXPECT_EQ(window->windowTitle(), "Text 1");
+    EXPECT_EQ(window->windowTitle(), "Text 1 - SWGX114 Configurator");
     EXPECT_EQ(Label("L_SW_Desc"), "Text 2");
     EXPECT_EQ(Button("Btn_Cancel")->text(), "Text 4");
     EXPECT_EQ(window->View()->Grid_Model()->headerData(0, Qt::Horizontal).toString(), "Text 6");
