@@ -2609,6 +2609,12 @@ std::span<const DefaultText> Default_Text_Entries() {
         {4176, "Data array (read and write rules)"},
         {4195, "Bytes %d to %d lie beyond the %d bytes of the data array: "},
         {4196, "... and %d more lines were not taken"},
+        {5400, "\" uses the keyword "},
+        {5401, ", which is not in the list of keywords of the template window: the device must know it."},
+        {5402, "!! [Receive PDO] COB-ID is empty, but rows after it hold data: the PDOs end at the first empty COB-ID, so those rows would be left out"},
+        {5403, "!! [Transmit PDO] COB-ID is empty, but rows after it hold data: the PDOs end at the first empty COB-ID, so those rows would be left out"},
+        {5404, "!! [SDO in Read] Index is empty, but rows after it hold data: the objects end at the first empty Index, so those rows would be left out"},
+        {5405, "!! [SDO in Write] Index is empty, but rows after it hold data: the objects end at the first empty Index, so those rows would be left out"},
     };
     return entries;
 }
