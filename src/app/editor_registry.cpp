@@ -5,6 +5,7 @@
 #include "can/can_frames.h"
 #include "can/j1939_frames.h"
 #include "can/nmea_frames.h"
+#include "canopen/eds_source_check.h"
 #include "canopen/pdo_tables.h"
 #include "canopen/sdo_client_tables.h"
 #include "canopen/sdo_server_tables.h"
@@ -113,7 +114,8 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::PDO_CANopen,
          .button =
              {.name = "Btn_PDO_CANopen", .caption = 41, .hint = 42, .row = 4, .models = {"GX109"}},
-         .tables = Make_Tables<PDOTables>},
+         .tables = Make_Tables<PDOTables>,
+         .check = Check_PDO_Document},
         {.window = "TFSet_SDO_Client_Access",
          .language_rank = 16,
          .document = P::SDO_Client_CANopen,
@@ -132,7 +134,8 @@ const std::vector<EditorDescriptor> &Editors() {
                     .row = 5,
                     .column = 1,
                     .models = {"GX109"}},
-         .tables = Make_Tables<SDOServerTables>},
+         .tables = Make_Tables<SDOServerTables>,
+         .check = Check_SDO_Server_Document},
         {.window = "TFMQTT_Set_Topic",
          .language_rank = 18,
          .document = P::MQTT_Set_Topic,

@@ -127,6 +127,8 @@ RuleColumn Unstored_Check(int header, int hint) {
 
 RuleTableSchema Topic_Table(std::string section, int tab, std::vector<RuleColumn> columns) {
     return {.section = section,
+            // The i-th `row` fills row i + 1; another element is no rule.
+            .named_rows_only = true,
             .tab_text = tab,
             .tab_object = section == "MQTT_Publish" ? "TS_MQTT_Publish" : "TS_MQTT_Subscribe",
             .grid_object = section == "MQTT_Publish" ? "ACG_Pub" : "ACG_Sub",

@@ -2611,10 +2611,10 @@ std::span<const DefaultText> Default_Text_Entries() {
         {4196, "... and %d more lines were not taken"},
         {5400, "\" uses the keyword "},
         {5401, ", which is not in the list of keywords of the template window: the device must know it."},
-        {5402, "!! [Receive PDO] COB-ID is empty, but rows after it hold data: the PDOs end at the first empty COB-ID, so those rows would be left out"},
-        {5403, "!! [Transmit PDO] COB-ID is empty, but rows after it hold data: the PDOs end at the first empty COB-ID, so those rows would be left out"},
-        {5404, "!! [SDO in Read] Index is empty, but rows after it hold data: the objects end at the first empty Index, so those rows would be left out"},
-        {5405, "!! [SDO in Write] Index is empty, but rows after it hold data: the objects end at the first empty Index, so those rows would be left out"},
+        {5402, "!! [Receive PDO] COB-ID is empty while data follow it: the PDOs end at the first empty COB-ID, so the data after it would be left out"},
+        {5403, "!! [Transmit PDO] COB-ID is empty while data follow it: the PDOs end at the first empty COB-ID, so the data after it would be left out"},
+        {5404, "!! [SDO in Read] Index is empty while data follow it: the objects end at the first empty Index, so the data after it would be left out"},
+        {5405, "!! [SDO in Write] Index is empty while data follow it: the objects end at the first empty Index, so the data after it would be left out"},
     };
     return entries;
 }

@@ -201,5 +201,17 @@ TEST_F(EdeExportTest, ExportReadsBackThroughTheImport) {
     }
 }
 
+// Only `row` elements are objects: a note a tool left in a section neither adds an object nor
+// moves the instance numbers of the rows after it.
+TEST_F(EdeExportTest, ElementsThatAreNotRowsAreNoObjects) {
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>5</BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml", Slave_Document("<note/>" + Slave_Row("Analog Input", "Temp"),
+                                             "<!--c-->" + Slave_Row("Analog Input", "Set")));
+    const std::vector<TBACnet_EDE_Obj> objects = Objects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].Keyname, "5_Temp_0");
+    EXPECT_EQ(objects[1].Keyname, "5_Set_1");
+}
+
 } // namespace
 } // namespace gx

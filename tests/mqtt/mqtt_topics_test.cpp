@@ -265,5 +265,23 @@ TEST(TopicTemplate, KeywordsAndDollarCount) {
     EXPECT_TRUE(Template_Keywords(2, kTemplatePublish).empty());
 }
 
+// The i-th `row` of a section fills row i + 1: another element is no rule, and is not kept.
+TEST_F(MqttTest, ElementsThatAreNotRowsAreNoRules) {
+    const fs::path path = dir / "MQTT_Set_Topic.xml";
+    ASSERT_TRUE(Write_File_Atomic(path, "<MQTT_Set_Topic><MQTT_Publish><note/><row Topic=\"a\" "
+                                        "Retained=\"N\" QoS=\"0\" Mnemonic=\"\"/>"
+                                        "</MQTT_Publish><MQTT_Subscribe><x Topic=\"b\"/><row "
+                                        "Topic=\"c\" Retained=\"\" QoS=\"1\" Mnemonic=\"\"/>"
+                                        "</MQTT_Subscribe></MQTT_Set_Topic>")
+                    .ok());
+    T tables;
+    ASSERT_TRUE(tables.Load(path).ok());
+    EXPECT_EQ(tables.Cell(P, 1, T::kPubTopic), "a");
+    EXPECT_EQ(tables.Rule_Count(P), 1);
+    EXPECT_EQ(tables.Cell(S, 1, T::kSubTopic), "c");
+    EXPECT_EQ(tables.Rule_Count(S), 1);
+    EXPECT_EQ(tables.Document_Text().find("note"), std::string::npos);
+}
+
 } // namespace
 } // namespace gx
