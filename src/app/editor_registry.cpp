@@ -302,7 +302,18 @@ std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
     std::unique_ptr<RuleTables> tables = editor.tables();
     if (!Load_Rule_Document(*tables, document))
         return {};
-    return tables->Warnings();
+    // What the window tells at show: values of the other documents the table could not use
+    // as they stand (a channel count), and rows the document holds beyond the tables, which
+    // the check does not reach.
+    std::vector<CheckFailure> warnings;
+    for (const std::string &note : tables->Show_Notes())
+        warnings.push_back(Document_Failure(note));
+    for (int t = 0; t < tables->Table_Count(); ++t)
+        if (tables->Surplus_Rows(t) > 0)
+            warnings.push_back(Document_Failure(tables->Surplus_Rows_Note(t), t));
+    for (CheckFailure &warning : tables->Warnings())
+        warnings.push_back(std::move(warning));
+    return warnings;
 }
 
 } // namespace gx

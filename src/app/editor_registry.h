@@ -77,9 +77,10 @@ std::vector<std::string_view> Language_Order();
 std::optional<CheckFailure> Check_Document(const EditorDescriptor &editor,
                                            const std::filesystem::path &document);
 bool Has_Document_Check(const EditorDescriptor &editor);
-// What the check lets pass but the user should know (RuleTables::Warnings of a rule table: the
-// boxes the device reads otherwise than the editor shows them); empty for the other editors
-// and for a document that cannot be loaded.
+// What the check lets pass but the user should know, for a rule table: the notes its window
+// shows at show (other documents' values it could not use, rows beyond the tables), then
+// RuleTables::Warnings (boxes the device reads otherwise, template keywords). Empty for the
+// other editors and for a document that cannot be loaded.
 std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
                                             const std::filesystem::path &document);
 

@@ -107,7 +107,8 @@ TEST_P(EdsAgreementTest, CheckAndExportAgree) {
         return;
     }
     EXPECT_EQ(checked.exit_code, 1);
-    EXPECT_EQ(checked.out, name + ": " + GetParam().failure + "\n");
+    // The failure first (warning lines about the same document may follow it).
+    EXPECT_TRUE(checked.out.starts_with(name + ": " + GetParam().failure + "\n")) << checked.out;
     EXPECT_EQ(exported.exit_code, 1);
     EXPECT_EQ(exported.err, "Error!! The EDS file was not written, document " + name + ": " +
                                 GetParam().failure + "\n");
