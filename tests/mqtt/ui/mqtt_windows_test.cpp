@@ -23,15 +23,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using T = MQTTTopicTables;
-using MqttWindowTest = test::ConfFolderWindowTest;
+class MqttWindowTest : public test::ConfFolderWindowTest {
+protected:
+    // The topic window with its template window, shown.
+    RuleTableWindow *Open_Topics() {
+        auto *topics = new RuleTableWindow(state, std::make_unique<MQTTTopicTables>(),
+                                           "TFMQTT_Set_Topic", &root);
+        topics->Set_Lang();
+        auto *templ = new TFTopicTemplate(&root);
+        Connect_Template_Window(*topics, *templ);
+        Show(topics);
+        return topics;
+    }
+};
 
 TEST_F(MqttWindowTest, DoubleClickOnATemplateCellEditsItInTheTemplateWindow) {
-    auto *topics =
-        new RuleTableWindow(state, std::make_unique<MQTTTopicTables>(), "TFMQTT_Set_Topic", &root);
-    topics->Set_Lang();
-    auto *templ = new TFTopicTemplate(&root);
-    Connect_Template_Window(*topics, *templ);
-    Show(topics);
+    RuleTableWindow *topics = Open_Topics();
     EXPECT_EQ(topics->windowTitle(), "Set MQTT Topics");
     EXPECT_EQ(topics->View(T::kPublish)->model()->rowCount(), 1024);
     EXPECT_TRUE(topics->View(T::kPublish)->isColumnHidden(T::kPubIPAddress - 1));
@@ -79,12 +86,7 @@ TEST_F(MqttWindowTest, UnknownTemplateKeywordIsAskedAtOkNotRefused) {
           "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"N\" QoS=\"0\" "
           "DataType=\"Int\" Dimension=\"2\" Position=\"0\" Template=\"$VALUE$\" "
           "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-    auto *topics =
-        new RuleTableWindow(state, std::make_unique<MQTTTopicTables>(), "TFMQTT_Set_Topic", &root);
-    topics->Set_Lang();
-    auto *templ = new TFTopicTemplate(&root);
-    Connect_Template_Window(*topics, *templ);
-    Show(topics);
+    RuleTableWindow *topics = Open_Topics();
     const std::string before = Stored(ProjectFile::MQTT_Set_Topic);
 
     // The template window writes the new template into the cell.
