@@ -5,6 +5,7 @@
 #include "can/can_frames.h"
 #include "can/j1939_frames.h"
 #include "can/nmea_frames.h"
+#include "canopen/eds_source_check.h"
 #include "canopen/pdo_tables.h"
 #include "canopen/sdo_client_tables.h"
 #include "canopen/sdo_server_tables.h"
@@ -120,7 +121,8 @@ const std::vector<EditorDescriptor> &Editors() {
          .document = P::PDO_CANopen,
          .button =
              {.name = "Btn_PDO_CANopen", .caption = 41, .hint = 42, .row = 4, .models = {"GX109"}},
-         .tables = Make_Tables<PDOTables>},
+         .tables = Make_Tables<PDOTables>,
+         .check = Check_PDO_Document},
         {.window = "TFSet_SDO_Client_Access",
          .language_rank = 16,
          .document = P::SDO_Client_CANopen,
@@ -139,7 +141,8 @@ const std::vector<EditorDescriptor> &Editors() {
                     .row = 5,
                     .column = 1,
                     .models = {"GX109"}},
-         .tables = Make_Tables<SDOServerTables>},
+         .tables = Make_Tables<SDOServerTables>,
+         .check = Check_SDO_Server_Document},
         {.window = "TFMQTT_Set_Topic",
          .language_rank = 18,
          .document = P::MQTT_Set_Topic,
@@ -311,7 +314,18 @@ std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
     std::unique_ptr<RuleTables> tables = editor.tables();
     if (!Load_Rule_Document(*tables, document))
         return {};
-    return tables->Warnings();
+    // What the window tells at show: values of the other documents the table could not use
+    // as they stand (a channel count), and rows the document holds beyond the tables, which
+    // the check does not reach.
+    std::vector<CheckFailure> warnings;
+    for (const std::string &note : tables->Show_Notes())
+        warnings.push_back(Document_Failure(note));
+    for (int t = 0; t < tables->Table_Count(); ++t)
+        if (tables->Surplus_Rows(t) > 0)
+            warnings.push_back(Document_Failure(tables->Surplus_Rows_Note(t), t));
+    for (CheckFailure &warning : tables->Warnings())
+        warnings.push_back(std::move(warning));
+    return warnings;
 }
 
 } // namespace gx

@@ -51,7 +51,9 @@ struct EditorDescriptor {
     ProjectFile document = ProjectFile::Count; // Count: edits no document of its own
     MainWindowButton button{};                 // main-window button that opens it
     TablesFactory tables = nullptr;            // rule-table editors: their core
-    DocumentCheck check = nullptr;             // other editors: their document check
+    // Other editors: their document check. A rule table whose document a generator reads
+    // may name the check that generator runs, so that `gx114 check` judges it the same way.
+    DocumentCheck check = nullptr;
 };
 
 // The windows in their creation order (the main window first).
@@ -70,14 +72,15 @@ const EditorDescriptor *Editor_For_Button(std::string_view button);
 // Window names in Change_Language's order (windows with fixed texts left out).
 std::vector<std::string_view> Language_Order();
 
-// The check of a document: the editor's own check, or for a rule table the load and
-// Controllo_dati of its core. Nothing when it passes or no editor checks it.
+// The check of a document: the editor's own check when it names one, else for a rule table
+// the load and Controllo_dati of its core. Nothing when it passes or no editor checks it.
 std::optional<CheckFailure> Check_Document(const EditorDescriptor &editor,
                                            const std::filesystem::path &document);
 bool Has_Document_Check(const EditorDescriptor &editor);
-// What the check lets pass but the user should know (RuleTables::Warnings of a rule table: the
-// boxes the device reads otherwise than the editor shows them); empty for the other editors
-// and for a document that cannot be loaded.
+// What the check lets pass but the user should know, for a rule table: the notes its window
+// shows at show (other documents' values it could not use, rows beyond the tables), then
+// RuleTables::Warnings (boxes the device reads otherwise, template keywords). Empty for the
+// other editors and for a document that cannot be loaded.
 std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
                                             const std::filesystem::path &document);
 

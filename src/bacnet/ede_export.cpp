@@ -97,10 +97,8 @@ Result<std::vector<TBACnet_EDE_Obj>> Build_EDE_Objects(const ProjectContext &con
     const std::string &device = state.device_instance;
     for (const char *section : {"BACnet_in_Read", "BACnet_in_Write"}) {
         const bool settable = std::string_view(section) == "BACnet_in_Write";
-        for (pugi::xml_node row = Child_Element(root, section).first_child(); row;
-             row = row.next_sibling()) {
-            if (row.type() != pugi::node_element)
-                continue;
+        // Only the `row` elements are objects: another element (a note a tool left) is no row.
+        for (const pugi::xml_node row : Child_Element(root, section).children("row")) {
             const std::string mnemonic = Attribute_Text(row, "Mnemonic").value_or("");
             const int type =
                 Server_Object_Type_Number(Attribute_Text(row, "Data_Type").value_or(""));

@@ -32,6 +32,8 @@ RuleTableSchema CANopen_Table(const std::string &section, int tab_text,
                               const std::string &grid_object, int rows,
                               std::vector<RuleColumn> columns, TableSpan span) {
     return {.section = section,
+            // The tables are filled from the sections' `row` elements; others are no rows.
+            .named_rows_only = true,
             .tab_text = tab_text,
             .tab_object = "TS_" + section,
             .grid_object = grid_object,

@@ -1,5 +1,6 @@
 #include "canopen/eds_content.h"
 
+#include "canopen/eds_source_check.h"
 #include "canopen/pdo_tables.h"
 #include "canopen/sdo_server_tables.h"
 #include "common/lenient_int.h"
@@ -13,40 +14,10 @@ namespace gx {
 
 namespace {
 
-constexpr int kTextNotWritten = 3650;  // "Error!! The EDS file was not written, document "
-constexpr int kTextTooManyRows = 3651; // "Too many rows in the section "
-constexpr int kTextMaxRows = 3652;     // ", the max number is "
-
-// The editor's load and check of a document, and nothing in it that its tables do not show.
-std::optional<CheckFailure> Document_Problem(RuleTables &tables, const ProjectContext &context) {
-    if (Status loaded = tables.Load(context); !loaded)
-        return Document_Failure(loaded.error());
-    for (int t = 0; t < tables.Table_Count(); ++t) {
-        const RuleTableSchema &schema = tables.table_schema(t);
-        if (tables.Surplus_Rows(t) > 0)
-            return Document_Failure(Compose_Message({{.text = kTextTooManyRows},
-                                                     MessagePiece::Literal(schema.section),
-                                                     {.text = kTextMaxRows},
-                                                     MessagePiece::Number(tables.Row_Count(t))}),
-                                    t);
-        // A row without a key ends the rules: rows with data after it would be left out.
-        const int rules = tables.Rule_Count(t);
-        const int key = tables.Key_Column(t);
-        for (int row = rules + 1; row <= tables.Row_Count(t); ++row)
-            if (tables.Row_Has_Data(t, row))
-                return CheckFailure{.table = t,
-                                    .row = rules + 1,
-                                    .column = key,
-                                    .text = Check_Text(schema, key),
-                                    .message =
-                                        Row_Error_Message(tables.Error_Row_Text(t), rules + 1,
-                                                          Check_Text(schema, key))};
-    }
-    return tables.Controllo_dati();
-}
+constexpr int kTextNotWritten = 3650; // "Error!! The EDS file was not written, document "
 
 std::optional<std::string> Checked(RuleTables &tables, const ProjectContext &context) {
-    std::optional<CheckFailure> problem = Document_Problem(tables, context);
+    std::optional<CheckFailure> problem = Check_EDS_Source(tables, context);
     if (!problem)
         return std::nullopt;
     const std::string name = context.Path(tables.schema().file).filename().string();

@@ -41,10 +41,9 @@ struct EdsContent {
 };
 
 // Reads `PDO_CANopen.xml` and `SDO_Server_CANopen.xml` of the configuration folder; a missing
-// document describes nothing. Each document must be one its editor would save: it loads, passes
-// the editor's check, and holds no rows beyond its tables and no rows after the first one
-// without a key. Otherwise the failure names the document and the editor's message, so that
-// no data sheet describes anything else than the tables.
+// document describes nothing. Each document must pass Check_EDS_Source (what `gx114 check`
+// runs on it); otherwise the failure names the document and that check's message, so that no
+// data sheet describes anything else than the tables.
 Result<EdsContent> Read_EDS_Content(const std::filesystem::path &conf_dir);
 
 } // namespace gx

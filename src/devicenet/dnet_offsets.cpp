@@ -79,10 +79,9 @@ void Fill_Slave(SlaveDN &slave, const pugi::xml_node &node) {
         std::vector<std::string> &offsets = Offsets(slave, t);
         std::vector<std::string> &mnemonics = Mnemonics(slave, t);
         std::size_t i = 0;
-        for (pugi::xml_node row = Child_Element(node, kSections[t]).first_child();
-             row && i < offsets.size(); row = row.next_sibling()) {
-            if (row.type() != pugi::node_element)
-                continue;
+        // The i-th `row` is byte i; another element is no byte.
+        for (pugi::xml_node row = Child_Element(node, kSections[t]).child("row");
+             row && i < offsets.size(); row = row.next_sibling("row")) {
             offsets[i] = Attribute_Text(row, "Offset").value_or("None");
             mnemonics[i] = Attribute_Text(row, "Mnemonic").value_or("");
             ++i;

@@ -6,17 +6,23 @@ namespace gx {
 
 namespace {
 
+// The characters the MQTT standard asks topics not to hold: the control characters (C0, DEL
+// and C1) and the Unicode non-characters (U+FDD0 to U+FDEF and the last two code points of
+// every plane).
+bool Is_Refused_Character(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) ||
+           (c & 0xFFFE) == 0xFFFE;
+}
+
 // The checks that a topic name and a topic filter share.
 TopicProblem Check_Topic_Text(std::string_view topic) {
     if (topic.size() > kMaxTopicBytes)
         return TopicProblem::Too_Long;
-    for (const char c : topic) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            return TopicProblem::Control_Character;
-    }
     if (!Is_Valid_Utf8(topic))
         return TopicProblem::Invalid_Utf8;
+    for (const char32_t c : Utf8_Decode(topic))
+        if (Is_Refused_Character(c))
+            return TopicProblem::Control_Character;
     return TopicProblem::None;
 }
 

@@ -5,14 +5,15 @@
 namespace gx {
 
 // What is wrong with an MQTT topic as the broker would judge it. Empty levels ("a//b", "/a")
-// are legal topic levels and pass; so does any UTF-8 text.
+// are legal topic levels and pass; so does any other UTF-8 text.
 enum class TopicProblem {
     None,
     Wildcard_In_Name,   // a publish topic holds "+" or "#"
     Misplaced_Wildcard, // a subscribe filter's "+" or "#" does not fill a whole level, or "#"
                         // is not in the last level
     Too_Long,           // more than 65535 bytes of UTF-8
-    Control_Character,  // a character below U+0020 or U+007F
+    Control_Character,  // a control character (U+0000 to U+001F, U+007F to U+009F) or a
+                        // non-character (U+FDD0 to U+FDEF, U+FFFE, U+FFFF, U+1FFFE, ...)
     Invalid_Utf8,       // bytes that are not UTF-8 text
 };
 

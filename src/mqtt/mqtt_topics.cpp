@@ -4,6 +4,7 @@
 #include "common/text_util.h"
 #include "mqtt/mqtt_topic_names.h"
 #include "mqtt/topic_template.h"
+#include "text/text_table.h"
 
 namespace gx {
 
@@ -18,6 +19,10 @@ constexpr int kTextWildcardInName = 4122;
 constexpr int kTextMisplacedWildcard = 4123;
 constexpr int kTextTopicTooLong[2] = {4124, 4125};
 constexpr int kTextTopicNotText[2] = {4126, 4127};
+// "Row %d, column \"" + title + "\" uses the keyword " + "$KEY$" + ", which is not in ..."
+constexpr int kTextRowColumn = 1333;
+constexpr int kTextUsesKeyword = 3028;
+constexpr int kTextKeywordNotListed = 3029;
 
 // The columns and messages that both tables check the same way.
 struct TableChecks {
@@ -122,6 +127,8 @@ RuleColumn Unstored_Check(int header, int hint) {
 
 RuleTableSchema Topic_Table(std::string section, int tab, std::vector<RuleColumn> columns) {
     return {.section = section,
+            // The i-th `row` fills row i + 1; another element is no rule.
+            .named_rows_only = true,
             .tab_text = tab,
             .tab_object = section == "MQTT_Publish" ? "TS_MQTT_Publish" : "TS_MQTT_Subscribe",
             .grid_object = section == "MQTT_Publish" ? "ACG_Pub" : "ACG_Sub",
@@ -162,17 +169,11 @@ void Check_Topic(RowCheck &row, int table, int column) {
     row.Fail_At(column, true, text);
 }
 
-// A template must pair its "$" signs and use only the keywords of its table.
-void Check_Template(RowCheck &row, int table, int mode, int column, int text, int error_row_text) {
-    if (row.failed() || !row.Shown(column))
-        return;
-    const std::string &cell = row.Cell(column);
-    row.Fail_At(column, Error_In_Topic_Template(cell), text);
-    if (row.failed())
-        return;
-    if (const auto unknown = Unknown_Template_Keyword(cell, Template_Keywords(mode, table)))
-        row.Fail_With(true,
-                      Row_Error_Message(error_row_text, row.row(), text) + " (" + *unknown + ")");
+// A template must pair its "$" signs; which keywords it names is the device's business (a
+// keyword outside the template window's list is a warning, see Warnings).
+void Check_Template(RowCheck &row, int column, int text) {
+    if (row.Shown(column))
+        row.Fail_At(column, Error_In_Topic_Template(row.Cell(column)), text);
 }
 
 } // namespace
@@ -254,11 +255,38 @@ std::optional<CheckFailure> MQTTTopicTables::Controllo_dati() const {
     return Check_Table(kSubscribe);
 }
 
+std::vector<CheckFailure> MQTTTopicTables::Warnings(WarningsOf of) const {
+    std::vector<CheckFailure> warnings = RuleTables::Warnings(of);
+    for (int table : {kPublish, kSubscribe}) {
+        const TableChecks &c = table == kPublish ? kPublishChecks : kSubscribeChecks;
+        const std::vector<TemplateKeyword> keywords = Template_Keywords(Working_Mode, table);
+        const std::string tab = Text(table_schema(table).tab_text) + ": ";
+        const int rules = Rule_Count(table);
+        for (int row = 1; row <= rules; ++row) {
+            for (int column : {c.input_template, c.template_column}) {
+                const std::string &cell = Cell(table, row, column);
+                // A template the check refuses is told by the check, not here.
+                if (!Column_Shown(table, column) || Error_In_Topic_Template(cell))
+                    continue;
+                const std::optional<std::string> unknown = Unknown_Template_Keyword(cell, keywords);
+                if (!unknown)
+                    continue;
+                CheckFailure warning{
+                    .table = table, .row = row, .column = column, .text = kTextUsesKeyword};
+                warning.message = tab + Text_Format(kTextRowColumn, {row}) +
+                                  grid(table).Title(column) + Text(kTextUsesKeyword) + *unknown +
+                                  Text(kTextKeywordNotListed);
+                warnings.push_back(std::move(warning));
+            }
+        }
+    }
+    return warnings;
+}
+
 std::optional<CheckFailure> MQTTTopicTables::Check_Table(int table) const {
     const bool publish = table == kPublish;
     const TableChecks &c = publish ? kPublishChecks : kSubscribeChecks;
     const int nbyte = publish ? NByte_IN : NByte_OUT;
-    const int error_row_text = Error_Row_Text(table);
     return Check_Enabled_Rules(*this, table, [&](RowCheck &row) {
         Check_Topic(row, table, c.topic);
         const std::string type = To_Upper_Ascii(Trim_View(row.Cell(c.data_type)));
@@ -277,10 +305,8 @@ std::optional<CheckFailure> MQTTTopicTables::Check_Table(int table) const {
             row.Fail_At(c.ip, !Split_IP_Address(row.Cell(c.ip)).valid, c.ip_text);
         if (c.port >= 0 && row.Shown(c.port))
             row.Range(c.port, 0, 65535, c.port_text);
-        Check_Template(row, table, Working_Mode, c.input_template, c.input_template_text,
-                       error_row_text);
-        Check_Template(row, table, Working_Mode, c.template_column, c.template_text,
-                       error_row_text);
+        Check_Template(row, c.input_template, c.input_template_text);
+        Check_Template(row, c.template_column, c.template_text);
         if (publish && row.Ticked(kPubOnTimer))
             row.Range(kPubTime, 1, kMaxTime, 2889);
     });

@@ -56,6 +56,10 @@ public:
 
     MQTTTopicTables();
     std::optional<CheckFailure> Controllo_dati() const override;
+    // Besides the boxes: every template whose "$" signs pair up but that names a keyword
+    // outside the template window's list. The check lets it pass (the device's keyword list is
+    // not ours to close); the window asks before saving it and `gx114 check` tells it.
+    std::vector<CheckFailure> Warnings(WarningsOf of = WarningsOf::Stored) const override;
 
     // The Template column of a table (the cells that open the template window).
     static int Template_Column(int table);

@@ -53,6 +53,8 @@ constexpr TableTexts kWriteTexts{3978, 3969, -1, 3970, 3971, 3972, 3973, 3974, 3
 
 RuleTableSchema Trap_Table(std::string section, int tab, std::vector<RuleColumn> columns) {
     return {.section = section,
+            // Read row by row, as the MIB export reads them: another element is no object.
+            .named_rows_only = true,
             .tab_text = tab,
             .tab_object = section == "SNMP_Trap_Read" ? "TS_SNMP_Read" : "TS_SNMP_Write",
             .grid_object = section == "SNMP_Trap_Read" ? "ACG_SNMP_Read" : "ACG_SNMP_Write",

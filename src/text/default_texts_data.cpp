@@ -2640,6 +2640,12 @@ std::span<const DefaultText> Default_Text_Entries() {
         {2456, "Error! The last compile of this configuration was refused by its check, so bank1.bin and bank2.bin are older images, not this configuration's: correct the configuration and compile it again. Folder: "},
         {2466, "%1   (model %2)"},
         {2467, "The configuration \"%1\" was made for the model %2, and this program runs as %3: its documents may mean something else to this model. Open it all the same?"},
+        {3028, "\" uses the keyword "},
+        {3029, ", which is not in the list of keywords of the template window: the device must know it."},
+        {3030, "!! [Receive PDO] COB-ID is empty while data follow it: the PDOs end at the first empty COB-ID, so the data after it would be left out"},
+        {3031, "!! [Transmit PDO] COB-ID is empty while data follow it: the PDOs end at the first empty COB-ID, so the data after it would be left out"},
+        {3032, "!! [SDO in Read] Index is empty while data follow it: the objects end at the first empty Index, so the data after it would be left out"},
+        {3033, "!! [SDO in Write] Index is empty while data follow it: the objects end at the first empty Index, so the data after it would be left out"},
     };
     return entries;
 }

@@ -4,6 +4,7 @@
 #include "bacnet_test_support.h"
 #include "common/file_io.h"
 #include "common/text_util.h"
+#include "common/utf8.h"
 #include "project/project_context.h"
 #include "text/text_table.h"
 
@@ -249,6 +250,55 @@ TEST_F(EdeExportTest, ExportReadsBackThroughTheImport) {
         EXPECT_EQ(v.description, o.Description);
         EXPECT_EQ(v.unit_code, o.UnitCode);
         EXPECT_EQ(v.commandable, o.Settable);
+    }
+}
+
+// Only `row` elements are objects: a note a tool left in a section neither adds an object nor
+// moves the instance numbers of the rows after it.
+TEST_F(EdeExportTest, ElementsThatAreNotRowsAreNoObjects) {
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE>5</BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml", Slave_Document("<note/>" + Slave_Row("Analog Input", "Temp"),
+                                             "<!--c-->" + Slave_Row("Analog Input", "Set")));
+    const std::vector<TBACnet_EDE_Obj> objects = Objects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].Keyname, "5_Temp_0");
+    EXPECT_EQ(objects[1].Keyname, "5_Set_1");
+}
+
+// Declared readings of the export: the device instance, the names and the unit codes are
+// trimmed and their control characters become blanks; the file is UTF-8, and the import reads
+// it back the same from UTF-8 and from the 8-bit code page (Windows-1252).
+TEST_F(EdeExportTest, TrimmedFieldsAndEitherEncodingReadBack) {
+    Write("ParGen.xml", Par_Gen("<BACnet_DEV_IDE> 77 </BACnet_DEV_IDE>"));
+    Write("BACnet_Slave.xml", Slave_Document(Slave_Row("Analog Input", " Temp&#9;Raum \xC2\xB0"
+                                                                       "C",
+                                                       " 62 "),
+                                             Slave_Row("Binary Value", "Pump;1\xC3\xA9", "95")));
+    const std::vector<TBACnet_EDE_Obj> objects = Objects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].DevObjInstance, "77");
+    EXPECT_EQ(objects[0].UnitCode, "62");
+    EXPECT_EQ(objects[0].ObjectName, "Temp\tRaum \xC2\xB0"
+                                     "C"); // trimmed; the tab is made a blank in the file
+    const std::string utf8 = EDE_File_Text(objects, "Plant", Local_Time_Now());
+    EXPECT_NE(utf8.find(";Temp Raum \xC2\xB0"
+                        "C;"),
+              std::string::npos);
+    EXPECT_NE(utf8.find(";Pump,1\xC3\xA9;"), std::string::npos); // ";" would split the line
+    // Every character written is in Latin-1, which Windows-1252 shares above 0x9F.
+    const std::string cp1252 = Low_Bytes(utf8);
+    ASSERT_NE(cp1252, utf8);
+    for (const std::string &bytes : {utf8, cp1252}) {
+        const auto read = Read_EDE_Text(bytes);
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_TRUE(read->notes.empty());
+        ASSERT_EQ(read->vars.size(), 2u);
+        EXPECT_EQ(read->vars[0].object_name, "Temp Raum \xC2\xB0"
+                                             "C");
+        EXPECT_EQ(read->vars[0].device_obj_instance, 77);
+        EXPECT_EQ(read->vars[0].unit_code, "62");
+        EXPECT_EQ(read->vars[1].object_name, "Pump,1\xC3\xA9");
+        EXPECT_TRUE(read->vars[1].commandable);
     }
 }
 

@@ -110,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error row 1!! [Transmit PDO] COB-ID must be between 0x000 and 0x7FF"},
         BadCase{"RowAfterAnEmptyCobId", "PDO_CANopen.xml",
                 PDO_Document({{"0x201", "1"}, {"", ""}, {"0x203", "1"}}, {}),
-                "Error row 2!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF"},
+                "Error row 2!! [Receive PDO] COB-ID is empty while data follow it: the PDOs end "
+                "at the first empty COB-ID, so the data after it would be left out"},
+        // The row without a key holds data itself: the table would drop it, a data sheet of
+        // every row would describe a PDO with COB-ID 0.
+        BadCase{"DataInTheRowOfAnEmptyCobId", "PDO_CANopen.xml",
+                PDO_Document({}, {{"0x181", "1"}, {" ", "2"}}),
+                "Error row 2!! [Transmit PDO] COB-ID is empty while data follow it: the PDOs end "
+                "at the first empty COB-ID, so the data after it would be left out"},
         BadCase{"MissingAttribute", "PDO_CANopen.xml",
                 "<PDO_CANopen><Receive_PDO><row COB-ID=\"1\"/></Receive_PDO></PDO_CANopen>",
                 "Error!! The document is incomplete: row 1 of Receive_PDO lacks the attribute "

@@ -212,5 +212,22 @@ TEST_F(DeviceNetTest, BadNetworkRowsAndMissingDocuments) {
     EXPECT_EQ(offsets.List_Slaves_DN().size(), 1u);
 }
 
+// The i-th `row` of ByteIN / ByteOUT is byte i: another element there is no byte.
+TEST_F(DeviceNetTest, ElementsThatAreNotRowsAreNoBytes) {
+    Save_Network({{3, 1, 2}});
+    Write("DNETM_DefOff.xml", "<Define_Offset><Nodo_DNET ID=\"3\"><ByteIN><note/>"
+                              "<row Offset=\"7\" Mnemonic=\"i\"/></ByteIN><ByteOUT><note/>"
+                              "<row Offset=\"8\" Mnemonic=\"\"/><note Offset=\"9\"/>"
+                              "<row Offset=\"10\" Mnemonic=\"o\"/></ByteOUT></Nodo_DNET>"
+                              "</Define_Offset>");
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    const SlaveDN &slave = Slave_With(offsets, 3);
+    EXPECT_EQ(slave.SL_ByteIN, std::vector<std::string>({"7"}));
+    EXPECT_EQ(slave.SL_ByteIN_M, std::vector<std::string>({"i"}));
+    EXPECT_EQ(slave.SL_ByteOUT, std::vector<std::string>({"8", "10"}));
+    EXPECT_EQ(slave.SL_ByteOUT_M, std::vector<std::string>({"", "o"}));
+}
+
 } // namespace
 } // namespace gx

@@ -63,6 +63,11 @@ const DecodeCase kDecodeCases[] = {
      Entry("0x0405", "20 04 x 24 2c 2C 9c 100 2C 0a"),
      true,
      {44, 156, 44, 10, 4, 0}},
+    // A declared reading: tabs separate the path bytes as blanks do.
+    {"TabsBetweenPathBytes",
+     Entry("0x0405", "20\t04\t24 64\t\t2C 96 \t2C 64"),
+     true,
+     {100, 150, 100, 100, 4, 0}},
     {"NoInstanceSegment", Entry("0x0405", "20 04 2C 64 2C 96 2C 64"), false, {}},
     {"NoClassSegment", Entry("0x0405", "21 04 24 64 2C 96 2C 64"), false, {}},
     {"TooShortPath", Entry("0x0405", "20 04 24 64 2C 96 2C"), false, {}},

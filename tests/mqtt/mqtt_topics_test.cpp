@@ -102,14 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         MqttCase{"TemplateOddDollars", P, {{T::kPubTemplate, "$VALUE"}}, 2878},
         MqttCase{"TemplateWithoutKeywords", P, {{T::kPubTemplate, "{\"t\": 1}"}}, -1},
         MqttCase{"TemplateKnownKeywordInText", P, {{T::kPubTemplate, "{\"t\": $VALUE$}"}}, -1},
-        MqttCase{"TemplateUnknownKeyword",
+        // Only an odd number of "$" fails: which keywords a template names is the device's
+        // business (a keyword outside the window's list is a warning, below).
+        MqttCase{"TemplateUnknownKeyword", P, {{T::kPubTemplate, "$VALUE$ $UNIT$"}}, -1},
+        MqttCase{"TemplateTimeAndValue",
                  P,
-                 {{T::kPubTemplate, "$VALUE$ $UNIT$"}},
-                 2878,
-                 std::nullopt,
-                 " ($UNIT$)"},
-        MqttCase{
-            "TemplateEmptyKeyword", S, {{T::kSubTemplate, "a$$b"}}, 2880, std::nullopt, " ($$)"},
+                 {{T::kPubTemplate, "{\"t\":$TIME$,\"v\":$VALUE$}"}},
+                 -1},
+        MqttCase{"TemplateEmptyKeyword", S, {{T::kSubTemplate, "a$$b"}}, -1},
+        MqttCase{"TemplateThreeDollars", S, {{T::kSubTemplate, "$TIME$ $"}}, 2880},
         MqttCase{"HiddenInputTemplateNotChecked", P, {{T::kPubInputTemplate, "$"}}, -1},
         MqttCase{"PublishWildcard", P, {{T::kPubTopic, "plant/+/temp"}}, 4122},
         MqttCase{"PublishHash", P, {{T::kPubTopic, "plant/#"}}, 4122},
@@ -120,6 +121,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  "C"}},
                  -1},
         MqttCase{"PublishControlCharacter", P, {{T::kPubTopic, "a\tb"}}, 4126},
+        // The control and non-character ranges the MQTT standard names, at their edges.
+        MqttCase{"PublishNul", P, {{T::kPubTopic, std::string("a\0b", 3)}}, 4126},
+        MqttCase{"PublishU001F", P, {{T::kPubTopic, "a\x1F"}}, 4126},
+        MqttCase{"PublishU0020", P, {{T::kPubTopic, "a b"}}, -1},
+        MqttCase{"PublishU007E", P, {{T::kPubTopic, "a~"}}, -1},
+        MqttCase{"PublishU007F", P, {{T::kPubTopic, "a\x7F"}}, 4126},
+        MqttCase{"PublishU0080", P, {{T::kPubTopic, "a\xC2\x80"}}, 4126},
+        MqttCase{"PublishU009F", P, {{T::kPubTopic, "a\xC2\x9F"}}, 4126},
+        MqttCase{"PublishU00A0", P, {{T::kPubTopic, "a\xC2\xA0"}}, -1},
+        MqttCase{"PublishUFDCF", P, {{T::kPubTopic, "a\xEF\xB7\x8F"}}, -1},
+        MqttCase{"PublishUFDD0", P, {{T::kPubTopic, "a\xEF\xB7\x90"}}, 4126},
+        MqttCase{"PublishUFDEF", P, {{T::kPubTopic, "a\xEF\xB7\xAF"}}, 4126},
+        MqttCase{"PublishUFDF0", P, {{T::kPubTopic, "a\xEF\xB7\xB0"}}, -1},
+        MqttCase{"PublishUFFFD", P, {{T::kPubTopic, "a\xEF\xBF\xBD"}}, -1},
+        MqttCase{"PublishUFFFE", P, {{T::kPubTopic, "a\xEF\xBF\xBE"}}, 4126},
+        MqttCase{"PublishUFFFF", P, {{T::kPubTopic, "a\xEF\xBF\xBF"}}, 4126},
+        MqttCase{"PublishU1FFFE", P, {{T::kPubTopic, "a\xF0\x9F\xBF\xBE"}}, 4126},
+        MqttCase{"PublishU10FFFF", P, {{T::kPubTopic, "a\xF4\x8F\xBF\xBF"}}, 4126},
+        MqttCase{"PublishU10FFFD", P, {{T::kPubTopic, "a\xF4\x8F\xBF\xBD"}}, -1},
+        MqttCase{"PublishSurrogate", P, {{T::kPubTopic, "a\xED\xA0\x80"}}, 4126},
+        MqttCase{"SubscribeU0085", S, {{T::kSubTopic, "a/\xC2\x85"}}, 4127},
+        MqttCase{"SubscribeUFFFE", S, {{T::kSubTopic, "a/\xEF\xBF\xBE/#"}}, 4127},
         MqttCase{"PublishBrokenUtf8", P, {{T::kPubTopic, "a\xC3"}}, 4126},
         MqttCase{"PublishTopicOf64K", P, {{T::kPubTopic, std::string(65536, 'a')}}, 4124},
         MqttCase{"PublishTopicOfMaxLength", P, {{T::kPubTopic, std::string(65535, 'a')}}, -1},
@@ -197,6 +220,39 @@ TEST_F(MqttTest, DocumentLayoutAndFallBacksOfOlderDocuments) {
               "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic><!--SW_VERSION = 1.001-->");
 }
 
+// A keyword outside the template window's list passes the check but is a warning (asked at OK,
+// told by `gx114 check`): one per template, at its row and column; hidden columns and templates
+// the check refuses are not warned about.
+TEST_F(MqttTest, UnknownKeywordsAreWarningsNotFailures) {
+    T tables;
+    Put(tables, P, 1, Valid_Publish());
+    tables.Set_Cell(P, 1, T::kPubTemplate, "{\"t\":$TIME$,\"v\":$VALUE$}");
+    tables.Set_Cell(P, 1, T::kPubInputTemplate, "$HIDDEN$");
+    Put(tables, P, 2, Valid_Publish()); // "$VALUE$": known
+    Put(tables, S, 1, Valid_Subscribe());
+    tables.Set_Cell(S, 1, T::kSubTemplate, "a$$b");
+    EXPECT_FALSE(tables.Controllo_dati());
+
+    const std::vector<CheckFailure> warnings = tables.Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].table, P);
+    EXPECT_EQ(warnings[0].row, 1);
+    EXPECT_EQ(warnings[0].column, T::kPubTemplate);
+    EXPECT_EQ(warnings[0].message,
+              "MQTT Publish: Row 1, column \"Template\" uses the keyword $TIME$, which is not in "
+              "the list of keywords of the template window: the device must know it.");
+    EXPECT_EQ(warnings[1].table, S);
+    EXPECT_EQ(warnings[1].message,
+              "MQTT Subscribe: Row 1, column \"Template\" uses the keyword $$, which is not in "
+              "the list of keywords of the template window: the device must know it.");
+    // A save writes templates unchanged: the window asks the same at OK.
+    EXPECT_EQ(tables.Warnings(T::WarningsOf::Saved).size(), 2u);
+
+    tables.Set_Cell(S, 1, T::kSubTemplate, "a$$b$"); // refused by the check, not warned
+    ASSERT_TRUE(tables.Controllo_dati());
+    EXPECT_EQ(tables.Warnings().size(), 1u);
+}
+
 TEST(TopicTemplate, KeywordsAndDollarCount) {
     EXPECT_FALSE(Error_In_Topic_Template(" $VALUE$ "));
     EXPECT_TRUE(Error_In_Topic_Template("$VALUE"));
@@ -207,6 +263,24 @@ TEST(TopicTemplate, KeywordsAndDollarCount) {
     EXPECT_FALSE(Unknown_Template_Keyword("$VALUE$/$VALUE$", keywords));
     EXPECT_EQ(Unknown_Template_Keyword("$VALUE$/$value$", keywords), "$value$");
     EXPECT_TRUE(Template_Keywords(2, kTemplatePublish).empty());
+}
+
+// The i-th `row` of a section fills row i + 1: another element is no rule, and is not kept.
+TEST_F(MqttTest, ElementsThatAreNotRowsAreNoRules) {
+    const fs::path path = dir / "MQTT_Set_Topic.xml";
+    ASSERT_TRUE(Write_File_Atomic(path, "<MQTT_Set_Topic><MQTT_Publish><note/><row Topic=\"a\" "
+                                        "Retained=\"N\" QoS=\"0\" Mnemonic=\"\"/>"
+                                        "</MQTT_Publish><MQTT_Subscribe><x Topic=\"b\"/><row "
+                                        "Topic=\"c\" Retained=\"\" QoS=\"1\" Mnemonic=\"\"/>"
+                                        "</MQTT_Subscribe></MQTT_Set_Topic>")
+                    .ok());
+    T tables;
+    ASSERT_TRUE(tables.Load(path).ok());
+    EXPECT_EQ(tables.Cell(P, 1, T::kPubTopic), "a");
+    EXPECT_EQ(tables.Rule_Count(P), 1);
+    EXPECT_EQ(tables.Cell(S, 1, T::kSubTopic), "c");
+    EXPECT_EQ(tables.Rule_Count(S), 1);
+    EXPECT_EQ(tables.Document_Text().find("note"), std::string::npos);
 }
 
 } // namespace

@@ -287,6 +287,21 @@ TEST_F(SnmpTrapTest, MibListsTakeEnabledRowsOnly) {
     EXPECT_EQ(text.find("RFC1155"), std::string::npos);
 }
 
+// The table and the MIB read the same objects: the `row` elements, another element is none.
+TEST_F(SnmpTrapTest, ElementsThatAreNotRowsAreNoObjects) {
+    const fs::path path =
+        Write("SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read><note Enable=\"Y\" Description=\"n\"/>"
+                               "<row Enable=\"Y\" Description=\"temp1\" Type=\"Int\"/>"
+                               "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    ASSERT_TRUE(tables.Load(path).ok());
+    EXPECT_EQ(tables.Cell(T::kRead, 1, T::kReadDescription), "temp1");
+    EXPECT_EQ(tables.Cell(T::kRead, 2, T::kReadDescription), "");
+    const Result<MibLists> lists = Build_MIB_Lists(path);
+    ASSERT_TRUE(lists);
+    ASSERT_EQ(lists->read.size(), 1u);
+    EXPECT_EQ(lists->read[0].description, "temp1");
+}
+
 TEST_F(SnmpTrapTest, MibOfMissingDocumentHasOnlyTheFixedObjects) {
     const Result<MibLists> lists = Build_MIB_Lists(dir / "SNMP_Trap.xml");
     ASSERT_TRUE(lists);
