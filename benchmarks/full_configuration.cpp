@@ -46,7 +46,7 @@ std::vector<CellFill> Cell_Fills() {
     for (const CellFill &fill :
          {number(1, 1, 0), number(1, 0, 0), number(2, 0, 0), number(4, 0, 0), number(1, 1, 250),
           number(1, 1, 8), number(0, 1, 0), number(0, 2, 0), number(0, 4, 0), number(1, 0, 256),
-          number(1, 1, 65535), number(1, 1024, 0)})
+          number(1, 1, 65535), number(1, 1024, 0), number(1, 0x1000, 0)})
         fills.push_back(fill);
     fills.push_back([](const RuleColumn &, int) { return std::string("Y"); });
     fills.push_back([](const RuleColumn &, int) { return std::string("N"); });

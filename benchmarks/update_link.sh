@@ -19,22 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ws="$out/ws"
-conf="$ws/PROJECTS/Bench"
-mkdir -p "$ws/MASTER" "$conf"
-cp "$bin/Ethernet_Update" "$ws/"
-head -c $((firmware_kb * 1024)) /dev/urandom >"$ws/MASTER/SimGX114.sim"
-printf '<Par_Gen/>' >"$conf/ParGen.xml"
-{
-    printf '<OPC_UA_Server><OPC_UA_Server_Variables>'
-    i=0
-    while [ $i -lt 250 ]; do
-        printf '<row Enable="Y" Type="Int32" Position="%d" Length="4" Name="var%d" ReadWrite="Read/Write" Mnemonic=""/>' \
-            $((i * 4)) $i
-        i=$((i + 1))
-    done
-    printf '</OPC_UA_Server_Variables></OPC_UA_Server><!--SW_VERSION = 1.001-->'
-} >"$conf/OPC_UA_Server.xml"
+. "$(dirname "$0")/update_workspace.sh"
+make_update_workspace "$firmware_kb" 250
 
 "$bin/gx114-sim" --bind 127.0.0.1 --port 0 --port-file "$out/sim.port" --dir "$out/sim" \
     --idle-exit 600 --drop "$drop" >"$out/sim.log" 2>&1 &
