@@ -6,6 +6,7 @@
 // (benchmarks/scaling.sh) measures the command-line tool on these folders.
 // Usage: full_configuration DIR NUMERATOR DENOMINATOR
 #include "app/editor_registry.h"
+#include "common/text_util.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
 
@@ -46,7 +47,7 @@ std::vector<CellFill> Cell_Fills() {
     for (const CellFill &fill :
          {number(1, 1, 0), number(1, 0, 0), number(2, 0, 0), number(4, 0, 0), number(1, 1, 250),
           number(1, 1, 8), number(0, 1, 0), number(0, 2, 0), number(0, 4, 0), number(1, 0, 256),
-          number(1, 1, 65535), number(1, 1024, 0), number(1, 0x1000, 0)})
+          number(1, 1, 65535), number(1, 1024, 0), number(1, 0x1000, 0), number(1, 0x2000, 0)})
         fills.push_back(fill);
     fills.push_back([](const RuleColumn &, int) { return std::string("Y"); });
     fills.push_back([](const RuleColumn &, int) { return std::string("N"); });
@@ -80,9 +81,9 @@ void Fill(RuleTables &tables, int numerator, int denominator) {
         for (int c = 1; c < schema.Column_Count(); ++c) {
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
             // A first guess by kind: the new-row value, or the row number for an empty one.
-            chosen[t][c] = column.kind == ColumnKind::Check ? fills.size() - 9
-                           : column.new_row.empty()        ? 5
-                                                           : 0;
+            chosen[t][c] = column.kind == ColumnKind::Check                        ? fills.size() - 9
+                           : column.new_row.empty() || c == tables.Key_Column(t) ? 5
+                                                                                 : 0;
             for (int row = 1; row <= rows; ++row)
                 tables.Set_Cell(t, row, c, fills[chosen[t][c]](column, row));
         }
@@ -107,6 +108,9 @@ void Fill(RuleTables &tables, int numerator, int denominator) {
         const RuleColumn &column = tables.table_schema(t).columns[static_cast<std::size_t>(c)];
         std::size_t &way = chosen[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)];
         way = (way + 1) % fills.size();
+        // An empty key would end the rules there: the check would pass over fewer rows.
+        while (c == tables.Key_Column(t) && Trim(fills[way](column, row)).empty())
+            way = (way + 1) % fills.size();
         const int rows = std::max(1, tables.Row_Count(t) * numerator / denominator);
         for (int r = row; r <= rows; ++r)
             tables.Set_Cell(t, r, c, fills[way](column, r));

@@ -35,7 +35,10 @@ for f in $fractions; do
         cost[export-$kind,$f]=$(($(count "$bin/gx114" export "$kind" "$dir" "$out/$kind-${f/\//-}.out") - base))
     done
     cost[ede-objects,$f]=$(($(count "$bin/gx114" ede-objects "$out/ede-${f/\//-}.out") - base))
-    # An EDS file of the fraction of the read limit: connection entries, one a line.
+    # An EDS file of the fraction of the read limit: connection entries, one a line (none
+    # with EDS_LIMIT_MIB 0).
+    cost[eds-connections,$f]=0
+    [ "$eds_mib" -gt 0 ] || continue
     bytes=$((eds_mib * 1024 * 1024 * ${f%/*} / ${f#*/} - 4096))
     awk -v bytes="$bytes" 'BEGIN {
         print "[Connection Manager]"; size = 21
@@ -60,7 +63,7 @@ for action in check map export-gsdml export-eds export-mib export-ede export-nod
         c=${cost[$action,$f]}
         line="$line $(printf '%14d' "$c")"
         if [ -n "$previous" ]; then
-            ratios="$ratios $(echo "scale=2; $c / $previous" | bc)"
+            [ "$previous" -gt 0 ] && ratios="$ratios $(echo "scale=2; $c / $previous" | bc)"
         fi
         previous=$c
     done
