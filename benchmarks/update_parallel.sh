@@ -21,22 +21,8 @@ cleanup() {
 trap cleanup EXIT
 
 # The workspace: the uploader, a firmware image and a configuration with a few variables.
-ws="$out/ws"
-conf="$ws/PROJECTS/Bench"
-mkdir -p "$ws/MASTER" "$conf"
-cp "$bin/Ethernet_Update" "$ws/"
-head -c $((firmware_kb * 1024)) /dev/urandom >"$ws/MASTER/SimGX114.sim"
-printf '<Par_Gen/>' >"$conf/ParGen.xml"
-{
-    printf '<OPC_UA_Server><OPC_UA_Server_Variables>'
-    i=0
-    while [ $i -lt 100 ]; do
-        printf '<row Enable="Y" Type="Int32" Position="%d" Length="4" Name="var%d" ReadWrite="Read/Write" Mnemonic=""/>' \
-            $((i * 4)) $i
-        i=$((i + 1))
-    done
-    printf '</OPC_UA_Server_Variables></OPC_UA_Server><!--SW_VERSION = 1.001-->'
-} >"$conf/OPC_UA_Server.xml"
+. "$(dirname "$0")/update_workspace.sh"
+make_update_workspace "$firmware_kb" 100
 
 # Ten simulators, each on a free loopback port.
 devices=""

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,13 +40,59 @@ namespace {
 using namespace gx;
 namespace fs = std::filesystem;
 
-// Shows a window and paints it once; false when the platform never exposed it.
+// The widgets of one window that received a paint event while it watched.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget &window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool Window_Painted() const { return m_window_painted; }
+    int Widgets_Painted() const { return m_widgets; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget == nullptr || (widget != &m_window && !m_window.isAncestorOf(widget)))
+            return false;
+        m_window_painted = m_window_painted || widget == &m_window;
+        ++m_widgets;
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    bool m_window_painted = false;
+    int m_widgets = 0;
+};
+
+// Widgets painted by the last Show_And_Paint (the window, its tables' viewports, ...).
+int g_widgets_painted = 0;
+
+// The benchmark's report shows how many widgets the last open painted: a table window that
+// paints its table's viewport counts it.
+void Report_Painted(benchmark::State &state) {
+    state.counters["widgets_painted"] = g_widgets_painted;
+}
+
+// Shows a window and waits until it has been painted: the exposure, then the paint events the
+// platform delivers for the whole window (every visible child with it). A window shown again
+// after a hide is painted anew, as the user sees it; false when the platform never exposed or
+// painted it.
 bool Show_And_Paint(QWidget &window) {
+    PaintWatch watch(window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
-    window.repaint();
-    return true;
+    window.update();
+    // Events are processed until the paint has come (no sleep between the rounds: the paint
+    // is due at the next round, and a sleep would be timed with it).
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.Window_Painted() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    g_widgets_painted = watch.Widgets_Painted();
+    return watch.Window_Painted();
 }
 
 // Answers any message box that a click opens (a benchmark must not wait for a user) and
@@ -111,6 +159,7 @@ void BM_Floor_Dialog(benchmark::State &state) {
             return;
         }
     }
+    Report_Painted(state);
 }
 
 // What the program does before its event loop, then the main window's first paint.
@@ -127,6 +176,7 @@ void BM_Startup_To_First_Paint(benchmark::State &state) {
             return;
         }
     }
+    Report_Painted(state);
 }
 
 // Open: show (the window loads its document) and first paint. Save: OK (check and write),
@@ -162,6 +212,7 @@ void Open_And_Save(benchmark::State &state, Configuration &conf, MakeWindow make
             state.ResumeTiming();
         }
     }
+    Report_Painted(state);
 }
 
 void BM_ParGen(benchmark::State &state) {
@@ -224,6 +275,7 @@ void Rule_Table(benchmark::State &state, ProjectFile file, MakeWindow make_windo
         window->hide();
         state.ResumeTiming();
     }
+    Report_Painted(state);
 }
 
 void BM_Modbus_TCP_Full(benchmark::State &state) {
@@ -262,6 +314,7 @@ void First_Open(benchmark::State &state, Configuration &conf, MakeWindow make_wi
         window.reset();
         state.ResumeTiming();
     }
+    Report_Painted(state);
 }
 
 void BM_ParGen_First_Open(benchmark::State &state) {

@@ -7,9 +7,12 @@ set -euo pipefail
 GX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The build's libraries and tools, smilint (smitools) that the MIB tests run, and the toolkit's
 # own translations (qt6-translations-l10n: standard buttons and dialogs in the chosen language),
-# and the program's font that the windows are designed and tested for (fonts-dejavu-core).
+# and the program's font that the windows are designed and tested for (fonts-dejavu-core);
+# for the benchmarks (docs/performance.md): valgrind's instruction counts, an X server for the
+# start-up on X11, bc for their ratios.
 GX_PACKAGES=(cmake g++ make qt6-base-dev libgl1-mesa-dev libpugixml-dev libcsv-dev
-             libgtest-dev libbenchmark-dev smitools lld qt6-translations-l10n fonts-dejavu-core)
+             libgtest-dev libbenchmark-dev smitools lld qt6-translations-l10n fonts-dejavu-core
+             valgrind xvfb bc)
 
 # The packages of the list given that are not installed yet.
 gx_missing_packages() {

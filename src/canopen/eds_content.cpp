@@ -33,7 +33,8 @@ long long Number(const RuleTables &tables, int table, int row, int column) {
 
 std::vector<EdsPdo> PDO_List(const PDOTables &tables, int table) {
     std::vector<EdsPdo> list;
-    for (int row = 1; row <= tables.Rule_Count(table); ++row)
+    const int rules = tables.Rule_Count(table); // counted once: it walks the rows
+    for (int row = 1; row <= rules; ++row)
         list.push_back(
             {.cob_id = static_cast<std::uint32_t>(Number(tables, table, row, PDOTables::kCobId)),
              .dimension = static_cast<int>(Number(tables, table, row, PDOTables::kDimension))});
@@ -43,7 +44,8 @@ std::vector<EdsPdo> PDO_List(const PDOTables &tables, int table) {
 std::vector<EdsSdoObject> SDO_Objects(const SDOServerTables &tables) {
     std::vector<EdsSdoObject> objects;
     for (int table : {SDOServerTables::kRead, SDOServerTables::kWrite}) {
-        for (int row = 1; row <= tables.Rule_Count(table); ++row) {
+        const int rules = tables.Rule_Count(table); // counted once: it walks the rows
+        for (int row = 1; row <= rules; ++row) {
             const int index = static_cast<int>(Number(tables, table, row, SDOServerTables::kIndex));
             auto object = std::find_if(objects.begin(), objects.end(),
                                        [index](const EdsSdoObject &o) { return o.index == index; });

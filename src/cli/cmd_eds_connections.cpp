@@ -13,21 +13,21 @@ int Eds_Connections(const std::vector<std::string> &args, Io io) {
         io.err << "usage: gx114 eds-connections FILE\n";
         return kExitUsage;
     }
-    const Result<std::vector<TConnData>> connections =
-        Read_EDS_Connections(Path_From_Utf8(args[0]));
-    if (!connections) {
-        io.err << connections.error() << '\n';
+    // Printed as they are decoded: a large file is never held as a list.
+    const Result<int> count =
+        Read_EDS_Connections(Path_From_Utf8(args[0]), [&io](const TConnData &connection) {
+            const ConnectionCells cells = Connection_Cells(connection);
+            for (std::size_t k = 0; k < cells.size(); ++k)
+                io.out << (k == 0 ? "" : "\t") << cells[k];
+            io.out << '\n';
+        });
+    if (!count) {
+        io.err << count.error() << '\n';
         return 1;
     }
-    if (connections->empty()) {
+    if (*count == 0) {
         io.err << Text(4115) << '\n';
         return 1;
-    }
-    for (const TConnData &connection : *connections) {
-        const ConnectionCells cells = Connection_Cells(connection);
-        for (std::size_t k = 0; k < cells.size(); ++k)
-            io.out << (k == 0 ? "" : "\t") << cells[k];
-        io.out << '\n';
     }
     return 0;
 }

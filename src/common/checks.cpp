@@ -220,7 +220,9 @@ int Security_Level_Code(std::string_view text) {
     return 0;
 }
 
-char Decimal_Separator() {
+namespace {
+
+char User_Decimal_Separator() {
     try {
         std::locale user("");
         char point = std::use_facet<std::numpunct<char>>(user).decimal_point();
@@ -230,6 +232,14 @@ char Decimal_Separator() {
         // An unknown locale name in the environment: fall back below.
     }
     return ',';
+}
+
+} // namespace
+
+char Decimal_Separator() {
+    // Building the user's locale costs about 170 k instructions; checks ask once per row.
+    static const char separator = User_Decimal_Separator();
+    return separator;
 }
 
 FloatRead Text_To_Float(std::string_view text, char sep) {

@@ -72,7 +72,8 @@ int Check_OID(std::string_view text);
 int Security_Level_Code(std::string_view text);
 
 // The decimal separator of the user's regional settings when it is "," or "."; "," when it is
-// anything else or cannot be read.
+// anything else or cannot be read. Read once per run: the regional settings of a running
+// program do not change under it.
 char Decimal_Separator();
 
 // Result of Text_To_Float; `value` is 1.0 when `ok` is false.

@@ -22,6 +22,14 @@ std::string Cannot_Read(const fs::path &path, const std::string &reason) {
     return Path_Text(path) + " cannot be read: " + reason;
 }
 
+// The reason given for a file above the read limit, with the limit.
+std::string Too_Large(std::size_t max_size) {
+    constexpr std::size_t kMiB = 1024u * 1024u;
+    const std::string limit = max_size % kMiB == 0 ? std::to_string(max_size / kMiB) + " MiB"
+                                                   : std::to_string(max_size) + " bytes";
+    return "the file is too large (more than " + limit + ")";
+}
+
 std::string Cannot_Write(const fs::path &path, const std::string &reason) {
     return "Cannot write " + Path_Text(path) + ": " + reason;
 }
@@ -219,7 +227,7 @@ Result<std::optional<std::size_t>> Read_File_Into(const fs::path &path,
     if (!S_ISREG(st.st_mode))
         return Failure{Cannot_Read(path, "not a regular file")};
     if (static_cast<std::uintmax_t>(st.st_size) > max_size)
-        return Failure{Cannot_Read(path, "the file is too large")};
+        return Failure{Cannot_Read(path, Too_Large(max_size))};
     // One byte more than the file holds, so that the end is seen without asking for more room.
     std::size_t size = static_cast<std::size_t>(st.st_size) + 1;
     char *bytes = room(size);
@@ -229,7 +237,7 @@ Result<std::optional<std::size_t>> Read_File_Into(const fs::path &path,
             return Failure{Cannot_Read(path, std::strerror(ENOMEM))};
         if (got == size) {
             if (size > max_size)
-                return Failure{Cannot_Read(path, "the file is too large")};
+                return Failure{Cannot_Read(path, Too_Large(max_size))};
             size += 4096; // the file grew since fstat
             bytes = room(size);
             continue;
@@ -244,7 +252,7 @@ Result<std::optional<std::size_t>> Read_File_Into(const fs::path &path,
         got += static_cast<std::size_t>(n);
     }
     if (got > max_size)
-        return Failure{Cannot_Read(path, "the file is too large")};
+        return Failure{Cannot_Read(path, Too_Large(max_size))};
     return std::optional<std::size_t>(got);
 }
 

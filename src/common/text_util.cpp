@@ -53,18 +53,22 @@ bool Starts_With(std::string_view text, std::string_view prefix) { return text.s
 
 std::vector<std::string> Split_Lines(std::string_view text) {
     std::vector<std::string> lines;
+    For_Each_Line(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+void For_Each_Line(std::string_view text, const std::function<void(std::string_view)> &line) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n')
             continue;
-        lines.emplace_back(text.substr(start, i - start));
+        line(text.substr(start, i - start));
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
+        line(text.substr(start));
 }
 
 } // namespace gx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,5 +26,7 @@ bool Starts_With(std::string_view text, std::string_view prefix);
 // names run for every row of a table.
 std::size_t Find_Name(std::span<const std::string_view> names, std::string_view text);
 std::vector<std::string> Split_Lines(std::string_view text); // CR LF, LF or CR
+// The same lines handed to `line` one at a time, as views into `text`.
+void For_Each_Line(std::string_view text, const std::function<void(std::string_view)> &line);
 
 } // namespace gx

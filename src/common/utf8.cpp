@@ -1,5 +1,7 @@
 #include "common/utf8.h"
 
+#include "common/text_util.h"
+
 #include <algorithm>
 
 namespace gx {
@@ -188,6 +190,47 @@ bool Is_Valid_Utf8(std::string_view text) {
             return false;
     }
     return true;
+}
+
+void For_Each_Decoded_Line(std::string_view bytes,
+                           const std::function<void(std::string_view)> &line) {
+    // Line ends are ASCII in every encoding read here and never part of a multi-byte
+    // sequence, so decoding line by line gives the lines of the whole text decoded.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        const bool big_endian = bytes[0] == '\xFE';
+        const std::string_view units = bytes.substr(2);
+        auto unit = [&](std::size_t k) -> char32_t {
+            const auto b0 = static_cast<unsigned char>(units[2 * k]);
+            const auto b1 = static_cast<unsigned char>(units[2 * k + 1]);
+            return big_endian ? (b0 << 8) | b1 : (b1 << 8) | b0;
+        };
+        const std::size_t count = units.size() / 2;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const char32_t u = unit(k);
+            if (u != U'\r' && u != U'\n')
+                continue;
+            line(Utf16_To_Utf8(units.substr(2 * start, 2 * (k - start)), big_endian));
+            if (u == U'\r' && k + 1 < count && unit(k + 1) == U'\n')
+                ++k;
+            start = k + 1;
+        }
+        if (start < count)
+            line(Utf16_To_Utf8(units.substr(2 * start), big_endian));
+        return;
+    }
+    const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+    const std::string_view text = marked ? bytes.substr(3) : bytes;
+    const bool valid = Is_Valid_Utf8(text);
+    auto decoded = [&](std::string_view raw) {
+        if (valid)
+            line(raw);
+        else if (marked)
+            line(Utf8_Encode(Utf8_Decode(raw))); // repairs malformed sequences
+        else
+            line(Windows1252_To_Utf8(raw));
+    };
+    For_Each_Line(text, decoded);
 }
 
 } // namespace gx

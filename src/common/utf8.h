@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,11 @@ std::string Low_Bytes(std::string_view text);
 bool Is_Valid_Utf8(std::string_view text);
 std::string Decode_Text_File(std::string_view bytes);
 std::string Windows1252_To_Utf8(std::string_view bytes);
+
+// Split_Lines(Decode_Text_File(bytes)) one line at a time: `line` is called with each line
+// (CR LF, LF or CR ends one; no terminator in it), decoded as the whole file would be. Only one
+// decoded line is held at a time, so a large file costs little more memory than its bytes.
+void For_Each_Decoded_Line(std::string_view bytes,
+                           const std::function<void(std::string_view)> &line);
 
 } // namespace gx

@@ -110,50 +110,88 @@ std::optional<TConnData> DecodeConnStr(std::string_view entry) {
     return data;
 }
 
-std::vector<TConnData> Read_Connections(std::string_view text) {
-    std::vector<TConnData> list;
-    std::string pending;
-    bool in_section = false;
-    auto decode = [&] {
-        if (pending.empty())
-            return;
-        if (std::optional<TConnData> data = DecodeConnStr(pending)) {
-            data->ConnIndex = static_cast<int>(list.size()) + 1;
-            list.push_back(std::move(*data));
-        }
-        pending.clear();
-    };
-    for (const std::string &raw : Split_Lines(text)) {
+namespace {
+
+// The [Connection Manager] section read line by line: entries joined from their continuation
+// lines, decoded as they end and handed to the sink.
+class ConnectionSectionReader {
+public:
+    explicit ConnectionSectionReader(const ConnectionSink &sink) : m_sink(sink) {}
+
+    void Take_Line(std::string_view raw) {
         std::string_view line = Trim_View(raw);
         if (const std::size_t comment = line.find('$'); comment != std::string_view::npos)
             line = Trim_View(line.substr(0, comment));
         if (line.empty())
-            continue;
-        if (!in_section) {
-            in_section = line.find("[Connection Manager]") != std::string_view::npos;
-            continue;
+            return;
+        if (!m_in_section) {
+            m_in_section = line.find("[Connection Manager]") != std::string_view::npos;
+            return;
         }
         if (line.front() == '[') {
-            decode();
-            in_section = false;
+            Decode_Pending();
+            m_in_section = false;
         } else if (line.find("Connection") == std::string_view::npos) {
-            pending.append(line);
+            m_pending.append(line);
         } else {
-            decode();
+            Decode_Pending();
             const std::size_t equals = line.find('=');
-            pending =
-                equals == std::string_view::npos ? std::string() : Trim(line.substr(equals + 1));
+            if (equals != std::string_view::npos)
+                m_pending = Trim_View(line.substr(equals + 1));
         }
     }
-    decode();
+
+    // The number of connections decoded.
+    int Finish() {
+        Decode_Pending();
+        return m_count;
+    }
+
+private:
+    void Decode_Pending() {
+        if (m_pending.empty())
+            return;
+        if (std::optional<TConnData> data = DecodeConnStr(m_pending)) {
+            data->ConnIndex = ++m_count;
+            m_sink(*data);
+        }
+        m_pending.clear();
+    }
+
+    const ConnectionSink &m_sink;
+    int m_count = 0;
+    std::string m_pending;
+    bool m_in_section = false;
+};
+
+} // namespace
+
+std::vector<TConnData> Read_Connections(std::string_view text) {
+    std::vector<TConnData> list;
+    const ConnectionSink sink = [&list](const TConnData &data) { list.push_back(data); };
+    ConnectionSectionReader reader(sink);
+    For_Each_Line(text, [&reader](std::string_view line) { reader.Take_Line(line); });
+    reader.Finish();
     return list;
 }
 
-Result<std::vector<TConnData>> Read_EDS_Connections(const std::filesystem::path &path) {
+Result<int> Read_EDS_Connections(const std::filesystem::path &path, const ConnectionSink &sink) {
     Result<std::string> bytes = Read_File_Bytes(path);
     if (!bytes)
         return Failure{bytes.error()};
-    return Read_Connections(Decode_Text_File(*bytes));
+    // Decoded a line at a time: the file's bytes and one entry are all that is held.
+    ConnectionSectionReader reader(sink);
+    For_Each_Decoded_Line(*bytes, [&reader](std::string_view line) { reader.Take_Line(line); });
+    return reader.Finish();
+}
+
+Result<std::vector<TConnData>> Read_EDS_Connections(const std::filesystem::path &path) {
+    std::vector<TConnData> list;
+    Result<int> read =
+        Read_EDS_Connections(path, [&list](const TConnData &data) { list.push_back(data); });
+    if (!read)
+        return Failure{read.error()};
+    return list;
 }
 
 std::string Without_EDS_Quotes(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ std::vector<TConnData> Read_Connections(std::string_view text);
 // The same for a file: UTF-8 with or without a byte-order mark, or Windows-1252. The file is
 // one the user named: a missing or unreadable one is a failure with the system's reason.
 Result<std::vector<TConnData>> Read_EDS_Connections(const std::filesystem::path &path);
+// The same handed to `sink` one by one as they are decoded, for a caller that keeps none of
+// them (a file of half a million connections then costs its bytes and one entry); the result
+// is the number of connections.
+using ConnectionSink = std::function<void(const TConnData &)>;
+Result<int> Read_EDS_Connections(const std::filesystem::path &path, const ConnectionSink &sink);
 
 // An EDS string as a person reads it: without the quotation marks that enclose it in the file.
 std::string Without_EDS_Quotes(std::string_view text);

@@ -203,8 +203,14 @@ bool UdpSocket::Send_To(const Peer &peer, std::string_view bytes) {
 }
 
 std::optional<std::string> UdpSocket::Receive(int timeout_ms, Peer *from) {
+    return Receive(std::chrono::milliseconds(timeout_ms), from);
+}
+
+std::optional<std::string> UdpSocket::Receive(std::chrono::microseconds timeout, Peer *from) {
     pollfd p{m_fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeout_ms);
+    const long long us = std::max<long long>(0, timeout.count());
+    const timespec wait{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+    const int ready = ::ppoll(&p, 1, &wait, nullptr);
     if (ready <= 0)
         return std::nullopt;
     char buffer[65536];
@@ -227,6 +233,28 @@ std::uint32_t Session::New_Session_Id() {
     return id;
 }
 
+RetransmissionTimer::Duration RetransmissionTimer::Timeout(int attempt) const {
+    Duration wait = m_ceiling;
+    if (m_samples > 0)
+        wait = std::clamp(m_smoothed + 4 * m_deviation, kFloor, m_ceiling);
+    for (int k = 1; k < attempt && wait < m_ceiling; ++k)
+        wait *= 2;
+    return std::min(wait, m_ceiling);
+}
+
+void RetransmissionTimer::Measured(Duration round_trip) {
+    if (m_samples++ == 0) {
+        m_smoothed = round_trip;
+        m_deviation = round_trip / 2;
+        return;
+    }
+    // Gains 1/4 and 1/8 (RFC 6298).
+    const Duration error = round_trip > m_smoothed ? round_trip - m_smoothed
+                                                   : m_smoothed - round_trip;
+    m_deviation += (error - m_deviation) / 4;
+    m_smoothed += (round_trip - m_smoothed) / 8;
+}
+
 Exchange Link::Request(std::uint8_t command, std::uint32_t address, std::string data) {
     Packet request;
     request.command = command;
@@ -235,16 +263,28 @@ Exchange Link::Request(std::uint8_t command, std::uint32_t address, std::string 
     request.address = address;
     request.data = std::move(data);
     const std::string bytes = Encode(request);
+    using Clock = std::chrono::steady_clock;
+    const RetransmissionTimer::Duration patience =
+        std::chrono::milliseconds(m_timing.reply_timeout_ms) * std::max(1, m_timing.attempts);
+    RetransmissionTimer::Duration waited{0};
     Exchange exchange;
-    while (exchange.attempts < m_timing.attempts) {
+    while (waited < patience) {
         ++exchange.attempts;
+        const RetransmissionTimer::Duration timeout =
+            std::min(m_timer.Timeout(exchange.attempts), patience - waited);
+        const Clock::time_point sent = Clock::now();
         if (!m_socket.Send_To(m_peer, bytes)) {
             exchange.send_failed = true;
             return exchange;
         }
-        exchange.reply = Wait_Reply(request);
-        if (exchange.reply)
+        exchange.reply = Wait_Reply(request, timeout);
+        if (exchange.reply) {
+            if (exchange.attempts == 1)
+                m_timer.Measured(std::chrono::duration_cast<RetransmissionTimer::Duration>(
+                    Clock::now() - sent));
             return exchange;
+        }
+        waited += timeout;
         ++exchange.unanswered;
     }
     return exchange;
@@ -258,12 +298,14 @@ void Link::Abandon() {
     m_socket.Send_To(m_peer, Encode(request));
 }
 
-std::optional<Packet> Link::Wait_Reply(const Packet &request) {
-    for (int waited = 0; waited < m_timing.reply_timeout_ms;) {
-        const int slice = std::min(50, m_timing.reply_timeout_ms - waited);
+std::optional<Packet> Link::Wait_Reply(const Packet &request,
+                                       RetransmissionTimer::Duration timeout) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
         UdpSocket::Peer from;
-        const auto datagram = m_socket.Receive(slice, &from);
-        waited += slice;
+        const auto datagram = m_socket.Receive(
+            std::chrono::duration_cast<RetransmissionTimer::Duration>(deadline - now), &from);
         if (!datagram || !(from == m_peer))
             continue;
         auto reply = Decode(*datagram);

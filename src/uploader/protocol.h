@@ -2,6 +2,7 @@
 
 #include "common/little_endian.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -99,15 +100,46 @@ public:
     bool Send_To(const Peer &peer, std::string_view bytes);
     // Waits at most `timeout_ms` for one datagram.
     std::optional<std::string> Receive(int timeout_ms, Peer *from);
+    // The same with a wait finer than a millisecond.
+    std::optional<std::string> Receive(std::chrono::microseconds timeout, Peer *from);
 
 private:
     int m_fd = -1;
 };
 
-// How long a request waits for its reply, and how often it is sent.
+// How long a request waits for its reply, and how often it is sent. The wait of an attempt
+// follows the measured round trip (RetransmissionTimer) with `reply_timeout_ms` as its
+// ceiling; a request is given up when its attempts have waited `attempts` times the ceiling
+// in all, as long as the fixed waits of before.
 struct LinkTiming {
-    int reply_timeout_ms = 250; // per attempt
-    int attempts = 8;           // the first try and its repetitions
+    int reply_timeout_ms = 250; // the longest wait of one attempt
+    int attempts = 8;           // the patience of a request, in ceilings
+};
+
+// The retransmission timeout of a link, as TCP keeps it: the smoothed round trip plus four
+// times its mean deviation, at least kFloor and at most the ceiling; the ceiling until the
+// first round trip is measured. Each repetition of a request doubles the wait, up to the
+// ceiling. Only a request answered at its first sending is measured: the reply to one sent
+// again may answer either copy.
+class RetransmissionTimer {
+public:
+    using Duration = std::chrono::microseconds;
+    // Below this a wait is shorter than the scheduling jitter of a busy computer: the request
+    // would be sent again with its reply on the way.
+    static constexpr Duration kFloor{2000};
+
+    explicit RetransmissionTimer(Duration ceiling) : m_ceiling(ceiling) {}
+
+    // The wait of the request's `attempt`-th sending (1: the first).
+    Duration Timeout(int attempt = 1) const;
+    void Measured(Duration round_trip);
+    int Samples() const { return m_samples; }
+
+private:
+    Duration m_ceiling;
+    Duration m_smoothed{0};
+    Duration m_deviation{0};
+    int m_samples = 0;
 };
 
 // One conversation with the device: a random identity (never 0) and the sequence number of its
@@ -133,7 +165,8 @@ struct Exchange {
 class Link {
 public:
     Link(UdpSocket &socket, const UdpSocket::Peer &peer, Session &session, const LinkTiming &timing)
-        : m_socket(socket), m_peer(peer), m_session(session), m_timing(timing) {}
+        : m_socket(socket), m_peer(peer), m_session(session), m_timing(timing),
+          m_timer(std::chrono::milliseconds(timing.reply_timeout_ms)) {}
 
     // Sends a request with the session's next sequence number until its reply (the same
     // session, sequence number and command, from the peer) arrives, at most `attempts` times;
@@ -147,15 +180,17 @@ public:
     void Abandon();
 
     const UdpSocket::Peer &Peer() const { return m_peer; }
+    const RetransmissionTimer &Timer() const { return m_timer; }
     std::string Where() const { return UdpSocket::Peer_Text(m_peer); }
 
 private:
-    std::optional<Packet> Wait_Reply(const Packet &request);
+    std::optional<Packet> Wait_Reply(const Packet &request, RetransmissionTimer::Duration timeout);
 
     UdpSocket &m_socket;
     UdpSocket::Peer m_peer;
     Session &m_session;
     LinkTiming m_timing;
+    RetransmissionTimer m_timer;
 };
 
 // After a hello that none of `ports` of `host` answered: a hello may have opened the session

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWidget>
 
 #include <map>
 #include <tuple>
@@ -10,6 +13,35 @@
 namespace gx {
 
 namespace {
+
+// While true, the icons draw nothing (Show_Style_Icons_After_First_Paint).
+bool g_pictures_deferred = false;
+
+// Ends the deferral at the window's first paint, once that paint is done.
+class FirstPaintWatch final : public QObject {
+public:
+    explicit FirstPaintWatch(QWidget *window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            m_window->removeEventFilter(this);
+            // Queued: the paint under way (the window and its children) ends and is shown
+            // first.
+            QTimer::singleShot(0, m_window, [window = m_window, watch = this] {
+                g_pictures_deferred = false;
+                window->update();
+                watch->deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window; // not owned: the watch's parent
+};
 
 // The style's icon of a kind, read anew: it decodes every size of its picture (up to 128 by
 // 128 pixels), so it is asked for once per request and not kept.
@@ -59,18 +91,28 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
+        if (g_pictures_deferred)
+            return;
         Read_Style_Icon(m_which).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        // The style's pictures go up to 128 pixels square: a square request up to that size
+        // is answered with itself.
+        if (g_pictures_deferred && size.width() == size.height() && size.width() <= 128)
+            return size;
         return Remembered(Actual_Sizes(), Make_Request(m_which, size, mode, state),
                           [&] { return Read_Style_Icon(m_which).actualSize(size, mode, state); });
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        if (g_pictures_deferred)
+            return {};
         return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state),
                           [&] { return Read_Style_Icon(m_which).pixmap(size, mode, state); });
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
+        if (g_pictures_deferred)
+            return {};
         return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, scale), [&] {
             return Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state);
         });
@@ -91,6 +133,11 @@ private:
 
 QIcon Style_Icon(QStyle::StandardPixmap which) {
     return QIcon(new StyleIconEngine(which));
+}
+
+void Show_Style_Icons_After_First_Paint(QWidget *window) {
+    g_pictures_deferred = true;
+    new FirstPaintWatch(window);
 }
 
 } // namespace gx

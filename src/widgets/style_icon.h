@@ -11,4 +11,12 @@ namespace gx {
 // none of that at creation, and only the pixmaps of the sizes drawn are kept.
 QIcon Style_Icon(QStyle::StandardPixmap which);
 
+// The style's pictures are decoded (and on X11 looked up in the icon theme first) only after
+// `window` has painted for the first time: until then the icons draw nothing, then every
+// widget of the window is painted again with them. The window shows its texts and frames
+// without waiting for some tens of millions of instructions of picture decoding; the icons
+// follow at the next turn of the event loop. Sizes are answered as the style's icons answer
+// them, so nothing moves when the pictures come.
+void Show_Style_Icons_After_First_Paint(QWidget *window);
+
 } // namespace gx

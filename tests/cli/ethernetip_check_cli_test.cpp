@@ -1,3 +1,4 @@
+#include "common/file_io.h"
 #include "run_tool.h"
 #include "support/temp_dir.h"
 #include <gtest/gtest.h>
@@ -78,6 +79,18 @@ TEST_F(EdsConnectionsFiles, LargeBinaryFile) {
     const ToolOutput r = Run_Tool("eds-connections '" + (dir / "big.eds").string() + "'");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "Connection1\tBig\t\t1\t2\t1\t3\tDefault\tDefault\n");
+}
+
+// Above the limit on what the program reads, the file is refused before any of it is read
+// (a sparse file: no disk is used), with the reason, not read into memory.
+TEST_F(EdsConnectionsFiles, FileAboveTheReadLimitIsRefused) {
+    const fs::path path = dir / "huge.eds";
+    std::ofstream(path) << "[Connection Manager]\n";
+    fs::resize_file(path, gx::kMaxReadFileSize + 1);
+    const ToolOutput r = Run_Tool("eds-connections '" + path.string() + "'");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, path.string() + " cannot be read: the file is too large (more than 64 MiB)\n");
 }
 
 } // namespace

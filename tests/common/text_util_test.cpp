@@ -51,4 +51,27 @@ TEST(DecodeTextFileTest, ByteOrderMarksAndCodePage) {
               "\xF0\x9F\x98\x80");
 }
 
+// Line by line, a file reads as its whole text decoded and then split: every encoding, every
+// line end, malformed bytes next to a line end, an odd trailing byte.
+TEST(DecodeTextFileTest, LineByLineEqualsWholeText) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "",
+        "one line",
+        "a\r\nb\nc\r\rd\n",
+        "S\xE4\r\n\x80x\n\xB6",                  // Windows-1252: one bad byte decides
+        "S\xC3\xA4\n\xC2\xB6\r\n",                 // UTF-8 without mark
+        "\xEF\xBB\xBF" "a\xC3\nb\xE2\x82\r\nc",       // marked UTF-8, cut sequences repaired
+        "\xEF\xBB\xBF",                            // the mark alone
+        "\xFF\xFE" "a\0\r\0\n\0\xE4\0\r\0\r\0" "b\0"s,  // UTF-16 LE, every line end
+        "\xFE\xFF\0a\0\n\xD8\x3D\0\n\xDE\0\0z\x41"s, // UTF-16 BE, split surrogates, odd byte
+        "\xFF\xFE\x3D\xD8\x00\xDE\n\0"s,         // a surrogate pair before a line end
+    };
+    for (const std::string &bytes : cases) {
+        std::vector<std::string> lines;
+        gx::For_Each_Decoded_Line(bytes, [&](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, gx::Split_Lines(gx::Decode_Text_File(bytes))) << ::testing::PrintToString(bytes);
+    }
+}
+
 } // namespace

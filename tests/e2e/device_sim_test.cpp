@@ -61,6 +61,41 @@ protected:
     DeviceSim::Clock::time_point m_start = DeviceSim::Clock::now();
 };
 
+// A read-back asks for an image 1 KB at a time: the stored file is read once (to confirm the
+// store), not once per read; a file replaced behind the device's back is read again.
+TEST_F(DeviceSimTest, ReadBackReadsTheStoredFileOnce) {
+    std::string image(16 * 1024, '\0');
+    for (std::size_t k = 0; k < image.size(); ++k)
+        image[k] = static_cast<char>(k * 7 + k / 256);
+    std::uint32_t sequence = 1;
+    ASSERT_EQ(Send(7, sequence++, Hello), Ok);
+    ASSERT_EQ(Send(7, sequence++, Begin, 0x80000, U32(image.size())), Ok);
+    for (std::size_t at = 0; at < image.size(); at += 1024)
+        ASSERT_EQ(Send(7, sequence++, Write, 0x80000 + at, image.substr(at, 1024)), Ok);
+    ASSERT_EQ(Send(7, sequence++, End, 0x80000, U32(image.size()) + U32(Crc32(image))), Ok);
+    EXPECT_EQ(m_device.Stored_File_Reads(), 1);
+
+    std::string read_back;
+    for (std::size_t at = 0; at < image.size(); at += 1024) {
+        std::string count;
+        gx::Append_U16(count, 1024);
+        const auto reply = Ask(7, sequence++, Read, 0x80000 + at, count);
+        ASSERT_TRUE(reply && reply->status == Ok) << at;
+        read_back += reply->data;
+    }
+    EXPECT_EQ(read_back, image);
+    EXPECT_EQ(m_device.Stored_File_Reads(), 1);
+
+    std::ofstream(m_dir / "variable-area-80000.bin", std::ios::binary | std::ios::trunc)
+        << "replaced";
+    std::string count;
+    gx::Append_U16(count, 8);
+    const auto replaced = Ask(7, sequence++, Read, 0x80000, count);
+    ASSERT_TRUE(replaced && replaced->status == Ok);
+    EXPECT_EQ(replaced->data, "replaced");
+    EXPECT_EQ(m_device.Stored_File_Reads(), 2);
+}
+
 TEST_F(DeviceSimTest, LateDuplicatesNeverUndoAFinishedUpdate) {
     ASSERT_EQ(Send(7, 1, Hello), Ok);
     Store_Variable_Area(7, "0123456789abcdef");

@@ -52,6 +52,31 @@ std::filesystem::path DeviceSim::Area_Path(const MemoryArea &area) const {
     return m_dir / area.name;
 }
 
+// The bytes of the area's file, nothing when it holds none (no file, or one that cannot be
+// read). The file is read again only when its size or time differs from the kept copy's.
+const std::string *DeviceSim::Stored(const MemoryArea &area) {
+    const std::filesystem::path path = Area_Path(area);
+    std::error_code size_error;
+    std::error_code time_error;
+    const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, time_error);
+    auto kept = m_stored.find(&area);
+    if (size_error || time_error) {
+        if (kept != m_stored.end())
+            m_stored.erase(kept);
+        return nullptr;
+    }
+    if (kept != m_stored.end() && kept->second.size == size && kept->second.time == time)
+        return kept->second.bytes ? &*kept->second.bytes : nullptr;
+    ++m_stored_file_reads;
+    auto read = Read_File_Bytes(path);
+    StoredArea &entry = m_stored[&area];
+    entry.bytes = read ? std::optional<std::string>(std::move(*read)) : std::nullopt;
+    entry.size = size;
+    entry.time = time;
+    return entry.bytes ? &*entry.bytes : nullptr;
+}
+
 bool DeviceSim::Finished(std::uint32_t session) const {
     return std::find(m_finished.begin(), m_finished.end(), session) != m_finished.end();
 }
@@ -213,7 +238,7 @@ Packet DeviceSim::Perform(const Packet &request) {
                         m_staging_area->name);
         // The reply tells what the device now holds, read from its memory, so the uploader
         // can confirm it is the image it sent.
-        const auto stored = Read_File_Bytes(Area_Path(*m_staging_area));
+        const std::string *stored = Stored(*m_staging_area);
         Append_U32(reply.data, stored ? static_cast<std::uint32_t>(stored->size()) : 0);
         Append_U32(reply.data, stored ? Crc32(*stored) : 0);
         m_staging_area = nullptr;
@@ -228,8 +253,8 @@ Packet DeviceSim::Perform(const Packet &request) {
         if (area == nullptr || request.address != area->base)
             return refuse(Bad_Address);
         // Nothing stored holds no bytes: length 0, and the CRC-32 of no bytes is 0.
-        const auto stored = Read_File_Bytes(Area_Path(*area));
-        const std::string held = stored ? *stored : std::string();
+        const std::string *stored = Stored(*area);
+        const std::string_view held = stored ? std::string_view(*stored) : std::string_view();
         Append_U32(reply.data, static_cast<std::uint32_t>(held.size()));
         Append_U32(reply.data, Crc32(held));
         return reply;
@@ -240,7 +265,7 @@ Packet DeviceSim::Perform(const Packet &request) {
             return refuse(Bad_Address);
         if (data.size() != 2 || Read_U16(data, 0) > kMaxData)
             return refuse(Bad_Length);
-        const auto stored = Read_File_Bytes(Area_Path(*area));
+        const std::string *stored = Stored(*area);
         const std::size_t offset = request.address - area->base;
         const std::size_t count = Read_U16(data, 0);
         if (!stored || offset + count > stored->size())

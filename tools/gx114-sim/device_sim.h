@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,11 +55,14 @@ public:
 
     bool Application_Started() const { return m_app_started; }
     const std::vector<std::string> &Log() const { return m_log; }
+    // How many times a stored area's file has been read from the memory folder.
+    int Stored_File_Reads() const { return m_stored_file_reads; }
 
 private:
     boot::Packet Perform(const boot::Packet &request);
     const MemoryArea *Area_At(std::uint32_t address) const;
     std::filesystem::path Area_Path(const MemoryArea &area) const;
+    const std::string *Stored(const MemoryArea &area);
     void Close_Session(const std::string &why);
     void Restart();
     bool Finished(std::uint32_t session) const;
@@ -74,6 +78,16 @@ private:
     std::vector<std::string> m_log;
     bool m_knows_area_query = true;
     int m_restart_after_store = 0;
+    // What each area's file holds, kept with the file's size and time: a read-back asks for
+    // an image 1 KB at a time, and reading the whole file for each would make it quadratic.
+    // A file changed or removed behind the simulator's back is read again.
+    struct StoredArea {
+        std::optional<std::string> bytes; // nothing: no file
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+    };
+    std::map<const MemoryArea *, StoredArea> m_stored;
+    int m_stored_file_reads = 0;
     int m_stores = 0;
     bool m_restart_due = false;
 

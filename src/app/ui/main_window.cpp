@@ -100,6 +100,7 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     // and settings, the update timer, the model profile, the language (the program's texts and
     // the toolkit's own), the last configuration, the texts.
     Build_Controls();
+    Show_Style_Icons_After_First_Paint(this);
     Prepare_Workspace(m_state, work_dir);
     const ShippedLanguagesCopy shipped = Copy_Shipped_Languages(m_state);
     Read_Startup_Settings(m_state);

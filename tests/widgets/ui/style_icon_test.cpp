@@ -1,8 +1,13 @@
 #include "widgets/style_icon.h"
 
+#include "support/window_test_support.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +50,28 @@ TEST(StyleIcon, EveryRequestGetsItsOwnPixmap) {
         }
     }
     EXPECT_EQ(icon.availableSizes(), original.availableSizes());
+}
+
+// A window whose icons wait for its first paint: before it they draw nothing but keep their
+// sizes; at the turn of the event loop after it they draw the style's pictures.
+TEST(StyleIcon, PicturesComeAfterTheWindowsFirstPaint) {
+    QWidget window;
+    auto *button = new QPushButton(&window);
+    button->setIcon(Style_Icon(QStyle::SP_FileIcon));
+    button->setIconSize(QSize(32, 32));
+    button->setGeometry(8, 8, 48, 48);
+    Show_Style_Icons_After_First_Paint(&window);
+    const QIcon original = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+
+    EXPECT_TRUE(button->icon().pixmap(32, 32).isNull());
+    EXPECT_EQ(button->icon().actualSize(QSize(32, 32)), original.actualSize(QSize(32, 32)));
+    EXPECT_EQ(button->icon().actualSize(QSize(16, 16)), original.actualSize(QSize(16, 16)));
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(test::Wait_Until([&] { return !button->icon().pixmap(32, 32).isNull(); }))
+        << "the pictures after the first paint";
+    EXPECT_EQ(button->icon().pixmap(32, 32).toImage(), original.pixmap(32, 32).toImage());
 }
 
 } // namespace
