@@ -115,6 +115,11 @@ ProgramUsage Simulator_Usage() {
               "flashes an image and boots again: the reply is lost and every session forgotten",
               ""},
              {{},
+              "--exit-after-stores N",
+              "end, answering nothing more, at the first session opened after the N-th stored "
+              "image, as a gateway switched off during an update",
+              ""},
+             {{},
               "--no-area-query",
               "answer the area query \"unknown command\", as an older boot loader",
               ""},

@@ -192,7 +192,7 @@ TEST_F(UpdateCliTest, OneGatewayIsUpdatedAndTheOutcomeLineSaysWhatItHolds) {
 // the worst.
 TEST_F(UpdateCliTest, ThreeGatewaysAtOnceAndOneStoppedHalfWay) {
     const std::string first = "127.0.0.1:" + Start_Simulator("first");
-    const std::string victim_port = Start_Simulator("victim", {"--drop", "3"});
+    const std::string victim_port = Start_Simulator("victim", {"--exit-after-stores", "2"});
     const std::string victim = "127.0.0.1:" + victim_port;
     const std::string last = "127.0.0.1:" + Start_Simulator("last");
     const fs::path out = m_work / "update.out";
@@ -201,8 +201,8 @@ TEST_F(UpdateCliTest, ThreeGatewaysAtOnceAndOneStoppedHalfWay) {
                               victim, "--device", last},
                              out, err);
     ASSERT_GT(tool, 0);
-    // The simulator goes away once the last operation has begun (every third request is lost
-    // on the way to it, so that operation takes a while).
+    // The victim is switched off once its second image is stored: the last operation begins and
+    // finds no device.
     const bool reached = Poll_Until(
         [&] { return Contains(Bytes_Of(err), victim + ": Operation 3 of 3: writing bank2.bin"); },
         std::chrono::seconds(30));

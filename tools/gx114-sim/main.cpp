@@ -2,7 +2,8 @@
 // what it keeps.
 //   gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] [--idle-exit SECONDS]
 //             [--drop N] [--identity TEXT] [--session-timeout SECONDS] [--verbose]
-//             [--opcua-port N] [--restart-after-store N] [--no-area-query]
+//             [--opcua-port N] [--restart-after-store N] [--exit-after-stores N]
+//             [--no-area-query]
 //   gx114-sim --decode FOLDER
 //   gx114-sim --help | --version
 // The options are described in the table Simulator_Usage of cli/usage.h (help, manual page).
@@ -47,6 +48,7 @@ int main(int argc, char **argv) {
     bool verbose = false;
     long opcua_port = 0;
     long restart_after_store = 0;
+    long exit_after_stores = 0;
     bool knows_area_query = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -93,11 +95,14 @@ int main(int argc, char **argv) {
             opcua_port = std::strtol(value.c_str(), nullptr, 10);
         else if (arg == "--restart-after-store")
             restart_after_store = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--exit-after-stores")
+            exit_after_stores = std::strtol(value.c_str(), nullptr, 10);
         else
             return Usage();
     }
     if (port < 0 || port > 65535 || session_timeout_s <= 0 || opcua_port < 0 ||
-        opcua_port > 65535 || restart_after_store < 0 || restart_after_store > 1000000)
+        opcua_port > 65535 || restart_after_store < 0 || restart_after_store > 1000000 ||
+        exit_after_stores < 0 || exit_after_stores > 1000000)
         return Usage();
 
     gx::boot::UdpSocket socket;
@@ -144,6 +149,7 @@ int main(int argc, char **argv) {
     }
     long idle_ms = 0;
     long received = 0;
+    long stores = 0;
     std::size_t logged = 0;
     while (g_stop == 0) {
         if (opcua)
@@ -160,11 +166,17 @@ int main(int argc, char **argv) {
         // Losing a request now and then shows that the uploader repeats it.
         if (drop_every > 0 && ++received % drop_every == 0)
             continue;
-        if (const auto reply = device.Handle(from, *datagram))
-            socket.Send_To(from, *reply);
+        const auto reply = device.Handle(from, *datagram);
         bool variables_changed = false;
+        bool switched_off = false;
         for (; logged < device.Log().size(); ++logged) {
             const std::string &line = device.Log()[logged];
+            // A device switched off during an update: after its Nth stored image it answers
+            // no new session.
+            switched_off = switched_off || (exit_after_stores > 0 && stores >= exit_after_stores &&
+                                            line.starts_with("session ") &&
+                                            line.find(" opened by ") != std::string::npos);
+            stores += line.starts_with("stored") ? 1 : 0;
             variables_changed = variables_changed ||
                                 ((line.starts_with("stored") || line.starts_with("erased")) &&
                                  line.ends_with(gx::sim::Memory_Areas()[2].name));
@@ -173,6 +185,13 @@ int main(int argc, char **argv) {
                 line.find("started") != std::string::npos || line.find("late") != std::string::npos)
                 std::cout << "gx114-sim: " << line << std::endl;
         }
+        if (switched_off) {
+            std::cout << "gx114-sim: switched off after " << stores << " stored images"
+                      << std::endl;
+            break;
+        }
+        if (reply)
+            socket.Send_To(from, *reply);
         if (opcua && variables_changed)
             restart_opcua();
     }
