@@ -93,7 +93,9 @@ private:
 // The rows of the tables as the check reads them: views into the cells.
 std::array<OpcUaCheckRow, V::kRows> Check_Rows(const OpcUaVariableTables &tables) {
     std::array<OpcUaCheckRow, V::kRows> rows;
-    for (int number = 1; number <= V::kRows; ++number) {
+    // The rows the walk leaves out (a CSV import checks one row alone) stay unchecked.
+    const int last = std::min(tables.Last_Walked_Row(0), V::kRows);
+    for (int number = tables.First_Walked_Row(); number <= last; ++number) {
         rows[static_cast<std::size_t>(number - 1)] = {
             tables.Is_Ticked(0, number, V::kEnable), tables.Cell(0, number, V::kType),
             tables.Cell(0, number, V::kPosition), tables.Cell(0, number, V::kLength),

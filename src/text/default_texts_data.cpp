@@ -2609,6 +2609,8 @@ std::span<const DefaultText> Default_Text_Entries() {
         {4176, "Data array (read and write rules)"},
         {4195, "Bytes %d to %d lie beyond the %d bytes of the data array: "},
         {4196, "... and %d more lines were not taken"},
+        {5200, "Line %d, table row %d: "},
+        {5201, "Export CSV with attribute names..."},
     };
     return entries;
 }
