@@ -32,7 +32,7 @@ const char *Reason(LngLine::Kind kind) {
     case LngLine::Kind::BadIndex:
         return "the index is not a decimal number";
     case LngLine::Kind::IndexOutOfRange:
-        return "the index is outside 0 to 4199";
+        return "the index is outside 0 to 5599";
     case LngLine::Kind::EmptyText:
         return "the text is empty (the entry keeps its text)";
     case LngLine::Kind::Entry:

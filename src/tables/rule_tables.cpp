@@ -631,6 +631,11 @@ void RuleTables::Insert_Row(int table, int row) {
     Grid_Insert_Row(row, grid(table), New_Row_Enabled(table));
 }
 
+bool RuleTables::Insert_Drops_Data(int table, int row) const {
+    return Row_Command_Allowed(RowCommand::Insert, table, row) &&
+           Row_Has_Data(table, Row_Count(table));
+}
+
 void RuleTables::Delete_Row(int table, int row) {
     if (!Row_Command_Allowed(RowCommand::Delete, table, row))
         return;

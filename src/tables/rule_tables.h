@@ -156,6 +156,9 @@ public:
     // Whether a command may act on that row (some tables delete rule rows only).
     virtual bool Row_Command_Allowed(RowCommand command, int table, int row) const;
     void Insert_Row(int table, int row);
+    // Insert Row at `row` moves the last row out of the table (at the last row it blanks that
+    // row): true when that row holds data, so that the user is asked first.
+    bool Insert_Drops_Data(int table, int row) const;
     void Delete_Row(int table, int row);
     void Copy_Row(int table, int row);
     // Pastes the program's row clipboard; refused unless a row was copied from this table.

@@ -4,6 +4,7 @@
 #include "common/text_util.h"
 #include "common/utf8.h"
 #include "project/project_files.h"
+#include "tables/entered_value.h"
 #include "text/text_table.h"
 
 #include <cctype>
@@ -146,9 +147,17 @@ Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &table
                 {record.line, row, Text_Format(kTextLineAndRow, {record.line, row}) + message});
         };
         CsvImportRow imported{.line = record.line, .cells = missing};
-        for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i)
-            if (map[i] >= 0)
-                imported.cells[static_cast<std::size_t>(map[i])] = record.fields[i];
+        // A fixed list's item named in another case or with blanks around it is taken as that
+        // item, as a paste takes it. Any other value is taken as it stands, as a document holds
+        // it: what an export writes, an import reads back (the editor's check judges it).
+        for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i) {
+            const int column = map[i];
+            if (column < 0)
+                continue;
+            imported.cells[static_cast<std::size_t>(column)] =
+                Entered_Value(tables.grid(table).Column(column), record.fields[i])
+                    .value_or(record.fields[i]);
+        }
         if (key >= 0 && tables.Key_Text_Empty(table, imported.cells[static_cast<std::size_t>(key)])) {
             refuse(Text(kTextEmptyKey));
             continue;

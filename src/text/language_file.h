@@ -14,7 +14,7 @@ struct LngLine {
         NotEntry,       // does not begin with "STR" (blank lines, comments, headers)
         NoEquals,       // begins with "STR" but has no "="
         BadIndex,       // the index does not read as a decimal number
-        IndexOutOfRange,// the index is below 0 or 4200 or more
+        IndexOutOfRange,// the index is below 0 or the table size or more
         EmptyText,      // nothing after "=" (or only a comment): the entry keeps its text
     };
     int line_number = 0; // 1-based

@@ -7,11 +7,12 @@
 
 namespace gx {
 
-// The numbered texts of every window, message and list item: 4200 entries, English by
-// default, overlaid entry by entry by a language file.
+// The numbered texts of every window, message and list item, English by default, overlaid
+// entry by entry by a language file. The program's own texts are 0 to 4199; the numbers above
+// hold the texts of later additions (messages of checks and exports the program did not have).
 class TextTable {
 public:
-    static constexpr int kSize = 4200;
+    static constexpr int kSize = 5600;
 
     TextTable();
 
@@ -23,7 +24,7 @@ public:
     // Sets entries from an already decoded language text (what Load_Lng_File does after reading).
     int Apply_Lng_Text(const std::string &utf8_text);
 
-    // Text N; an index outside 0..4199 gives the empty text rather than undefined behaviour.
+    // Text N; an index outside 0..kSize - 1 gives the empty text rather than undefined behaviour.
     const std::string &text(int index) const;
     void set(int index, std::string text);
     int size() const { return static_cast<int>(m_texts.size()); }

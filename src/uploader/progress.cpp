@@ -7,16 +7,6 @@ namespace gx::boot {
 
 namespace {
 
-// Line ends inside a text would split the line: they become blanks.
-std::string One_Line(const std::string &text) {
-    std::string line = text;
-    for (char &c : line) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    }
-    return line;
-}
-
 void Line(std::ostream &out, std::string_view word, std::size_t a, std::size_t b) {
     out << kProgressPrefix << word << ' ' << a << ' ' << b << '\n' << std::flush;
 }
@@ -36,6 +26,16 @@ bool Take_Number(std::string_view &rest, std::size_t &value) {
 }
 
 } // namespace
+
+std::string One_Line(std::string_view text) {
+    std::string line(text);
+    for (char &c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = ' ';
+    }
+    return line;
+}
 
 void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,
                       const std::string &file) {

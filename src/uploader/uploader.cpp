@@ -155,19 +155,6 @@ std::string Job_Model(const UploadJob &job) {
     return std::string(kModelProfile.sw_code.substr(2));
 }
 
-// The device's identity text as one printable line: it is printed among the progress lines,
-// where a line end or another control character of its own could make a line that passes for
-// one of the uploader's.
-std::string Identity_Line(std::string_view text) {
-    std::string line(text);
-    for (char &c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = ' ';
-    }
-    return line;
-}
-
 // What one operation works with: its job, where the device answers, the socket, its session.
 struct OperationContext {
     const UploadJob &job;
@@ -192,7 +179,7 @@ Result<DeviceLink> Open_Link(const OperationContext &context) {
                          context.session, context.timing);
         auto hello = trial.Request(Hello, 0);
         if (hello) {
-            identity = Identity_Line(hello->data);
+            identity = One_Line(hello->data);
             link.emplace(trial);
             break;
         }
@@ -514,9 +501,9 @@ Result<UploadJob> Read_Upload_Job(const std::filesystem::path &path) {
 
 bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &timing) {
     if (!job.Title.empty())
-        out << job.Title << '\n';
+        out << One_Line(job.Title) << '\n';
     const std::size_t count = job.Operations.size();
-    out << "Device " << job.IP_Address_Dev << ", " << count
+    out << "Device " << One_Line(job.IP_Address_Dev) << ", " << count
         << (count == 1 ? " operation\n" : " operations\n");
     if (count == 0) {
         out << "Update FAILED: the job holds no operation.\n";
@@ -528,16 +515,16 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
     bool wrote = false;
     for (std::size_t i = 0; i < count; ++i) {
         const JobOperation &op = job.Operations[i];
-        out << "Operation " << i + 1 << " of " << count << ": write " << op.FileName << " at "
-            << op.Start_Address << '\n'
+        out << "Operation " << i + 1 << " of " << count << ": write " << One_Line(op.FileName)
+            << " at " << One_Line(op.Start_Address) << '\n'
             << std::flush;
         Report_Operation(out, i + 1, count, op.FileName);
         OperationEffect effect;
         const Status status = Run_Operation(job, op, out, timing, effect);
         wrote = wrote || effect.wrote;
         if (!status) {
-            out << "Update FAILED in operation " << i + 1 << " of " << count << " (" << op.FileName
-                << "): " << status.error() << ".\n";
+            out << "Update FAILED in operation " << i + 1 << " of " << count << " ("
+                << One_Line(op.FileName) << "): " << One_Line(status.error()) << ".\n";
             if (effect.image_unchecked)
                 out << kMayHoldImageLine << '\n';
             else if (wrote)

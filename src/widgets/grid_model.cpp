@@ -219,21 +219,17 @@ bool ColumnGridModel::setData(const QModelIndex &index, const QVariant &value, i
     if (!Editable(row, column))
         return false;
     const ColumnSpec &spec = m_grid->Column(column);
-    const std::string before = m_grid->Cell(row, column);
-    if (spec.kind == ColumnKind::Check) {
-        if (role != Qt::CheckStateRole)
-            return false;
+    if (role != (spec.kind == ColumnKind::Check ? Qt::CheckStateRole : Qt::EditRole))
+        return false;
+    // The cell and whatever its editor changes with it (Cell_Edited: a Length that the picked
+    // type sets) are one step of the undo history.
+    Begin_Change();
+    if (spec.kind == ColumnKind::Check)
         m_grid->Set_Cell(row, column, Is_Checked_Value(value) ? "Y" : "N");
-    } else {
-        if (role != Qt::EditRole)
-            return false;
+    else
         m_grid->Set_Cell(row, column, Limited_Text(column, value));
-    }
-    if (!In_Change()) {
-        m_history.Record(row, column, before, m_grid->Cell(row, column));
-        emit History_Changed();
-    }
     Notify_Edited(index);
+    End_Change();
     return true;
 }
 

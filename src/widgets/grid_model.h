@@ -55,7 +55,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Undo and redo. A cell typed through a view is one step; the changes made between
+    // Undo and redo. A cell typed through a view is one step, together with the cells its
+    // editor changes with it (Cell_Edited); the changes made between
     // Begin_Change and End_Change (a row command, a pasted block, an import) are one step.
     // Nested pairs make one step.
     void Begin_Change();

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace gx {
@@ -195,7 +196,9 @@ int GridView::Paste_Block(const QString &text) {
     for (int column = 0; column < m_model->columnCount(); ++column)
         hidden[static_cast<std::size_t>(column + 1)] = isColumnHidden(column);
     const int written =
-        m_model->Paste_Block(current.row() + 1, current.column() + 1, cells, hidden);
+        m_block_paster
+            ? m_block_paster(current.row() + 1, current.column() + 1, cells)
+            : m_model->Paste_Block(current.row() + 1, current.column() + 1, cells, hidden);
     Update_History_Actions();
     return written;
 }
@@ -405,12 +408,53 @@ void GridView::Clear_Selected_Cells() {
     if (model() == nullptr || selectionModel() == nullptr)
         return;
     const QModelIndexList cells = selectionModel()->selectedIndexes();
+    // The whole selection is one step of the undo history.
+    if (m_model != nullptr)
+        m_model->Begin_Change();
     for (const QModelIndex &cell : cells) {
         // Check cells keep their state; read-only cells and columns stay as they are.
         const Qt::ItemFlags flags = model()->flags(cell);
         if ((flags & Qt::ItemIsEditable) && !(flags & Qt::ItemIsUserCheckable))
             model()->setData(cell, QString(), Qt::EditRole);
     }
+    if (m_model != nullptr)
+        m_model->End_Change();
+    Update_History_Actions();
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex stock = QTableView::moveCursor(action, modifiers);
+    QAbstractItemModel *cells = model();
+    if ((action != MoveNext && action != MovePrevious) || cells == nullptr)
+        return stock;
+    // The shown cells in reading order (visual order of the headers), from the current one on,
+    // around the end of the table to its start.
+    std::vector<int> rows, columns;
+    for (int visual = 0; visual < verticalHeader()->count(); ++visual)
+        if (const int row = verticalHeader()->logicalIndex(visual); !isRowHidden(row))
+            rows.push_back(row);
+    for (int visual = 0; visual < horizontalHeader()->count(); ++visual)
+        if (const int column = horizontalHeader()->logicalIndex(visual); !isColumnHidden(column))
+            columns.push_back(column);
+    if (rows.empty() || columns.empty())
+        return stock;
+    const QModelIndex current = currentIndex();
+    const auto row_at = std::find(rows.begin(), rows.end(), current.row());
+    const auto column_at = std::find(columns.begin(), columns.end(), current.column());
+    if (!current.isValid() || row_at == rows.end() || column_at == columns.end())
+        return stock;
+    const long long count = static_cast<long long>(rows.size() * columns.size());
+    const long long start = (row_at - rows.begin()) * static_cast<long long>(columns.size()) +
+                            (column_at - columns.begin());
+    const long long step = action == MoveNext ? 1 : -1;
+    for (long long k = 1; k < count; ++k) {
+        const long long at = ((start + step * k) % count + count) % count;
+        const QModelIndex cell = cells->index(rows[static_cast<std::size_t>(at) / columns.size()],
+                                              columns[static_cast<std::size_t>(at) % columns.size()]);
+        if (cells->flags(cell) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))
+            return cell;
+    }
+    return stock;
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -30,7 +32,8 @@ struct GridOptions {
 // - Ctrl+C copies the selected cells to the clipboard as tab-separated text and runs the
 //   window's Copy Row ("Btn_CopyRow", when shown and enabled) on the current row; Ctrl+V pastes
 //   that row through the window's Paste Row, or a block of cells (from a spreadsheet, or a
-//   copied block) from the current cell; Delete clears the selected cells that can be edited;
+//   copied block) from the current cell; Delete clears the selected cells that can be edited
+//   (one undo step);
 //   Ctrl+Z / Ctrl+Y undo and redo; Ctrl+F goes to the find line; the same in a context menu.
 // Nothing is sized to its contents when a model is set, so a grid of thousands of rows opens
 // at once.
@@ -69,6 +72,12 @@ public:
     // cell at the current cell: one undo step; every cell through the rules of typing.
     int Paste_Block(const QString &text);
     int Paste_Block_From_Clipboard();
+    // Pastes blocks otherwise than through the model's Paste_Block: an editor with rules of its
+    // own (the rule-table window, through its core) takes the block and its first cell (grid
+    // coordinates) and returns the cells written.
+    using BlockPaster = std::function<int(int grid_row, int grid_column,
+                                          const std::vector<std::vector<std::string>> &block)>;
+    void Set_Block_Paster(BlockPaster paster) { m_block_paster = std::move(paster); }
     // Shows only the rows that hold `text` in a visible column (case-insensitive); the row
     // numbers stay those of the grid. The empty text shows every row. Returns the rows shown.
     int Set_Filter(const QString &text);
@@ -97,6 +106,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // Tab and Shift+Tab (in the table and in a cell editor) pass over the cells the user cannot
+    // change: a Length that the row's type fixes, a read-only column.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void Header_Double_Clicked(int section);
@@ -120,6 +132,7 @@ private:
     bool m_last_copy_is_row = false;       // it was one cell or one row
     void Set_Row_Header(QHeaderView *rows);
     GridOptions m_options;
+    BlockPaster m_block_paster;
     bool m_enter_pending = false; // Enter was pressed in the cell editor being closed
     TextCellDelegate *m_text_delegate = nullptr;      // child of this view
     ListCellDelegate *m_list_delegate = nullptr;      // child of this view

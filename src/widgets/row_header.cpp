@@ -9,9 +9,10 @@ QSize RowHeader::sizeHint() const {
     if (rows == 0)
         return QHeaderView::sizeHint(); // nothing to measure
     QSize hint(0, 0);
+    // Hidden rows count too: a filter that hides the first and the last row must not take
+    // the row numbers of the rows it shows off the screen.
     for (const int row : {0, rows - 1})
-        if (!isSectionHidden(row))
-            hint = hint.expandedTo(sectionSizeFromContents(row));
+        hint = hint.expandedTo(sectionSizeFromContents(row));
     return hint;
 }
 

@@ -1,5 +1,6 @@
 #include "app/editor_registry.h"
 #include "ethernetip/ethernetip_master.h"
+#include "tables/entered_value.h"
 #include "tables/table_csv.h"
 #include "text/text_table.h"
 
@@ -138,9 +139,12 @@ TEST(TableCsv, ExportImportExportGivesTheSameFileForEveryTable) {
                 for (int c = 1; c < schema.Column_Count(); ++c) {
                     const std::size_t kind =
                         static_cast<std::size_t>(row * 7 + c) % Character_Classes().size();
+                    const std::string text =
+                        c == key ? Key_Text(*source, t, row) : Character_Classes()[kind];
+                    // As a paste or an import enters it: a list item named with blanks around
+                    // it is that item.
                     source->Set_Cell(t, row, c,
-                                     c == key ? Key_Text(*source, t, row)
-                                              : Character_Classes()[kind]);
+                                     Entered_Value(source->grid(t).Column(c), text).value_or(text));
                 }
                 // As every row that enters a table (a paste, an import): the cells the editor
                 // keeps in step with the row (the variables' empty access is Read/Write).

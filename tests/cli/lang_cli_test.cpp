@@ -72,8 +72,8 @@ TEST(CliTest, ExportIsTheWholeTableAndLoadsBackTheSame) {
     EXPECT_TRUE(r.out.starts_with(
         "STR0000 = \xC2\xB6 Anfang \xC2\xB6\nSTR0001 = \xC2\xB6Step 1\xC2\xB6\n"));
     EXPECT_NE(r.out.find("\nSTR0005 = \xC2\xB6\xC2\xB6\n"), std::string::npos);
-    EXPECT_TRUE(r.out.ends_with("STR4199 = \xC2\xB6 \xC2\xB6\n"));
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4200);
+    EXPECT_TRUE(r.out.ends_with("STR5599 = \xC2\xB6 \xC2\xB6\n"));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), gx::TextTable::kSize);
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
 
     gx::TextTable expected;
@@ -97,10 +97,10 @@ TEST(CliTest, CheckReportsIgnoredDuplicateAndMissing) {
     EXPECT_NE(ok.out.find("missing"), std::string::npos);
 
     const fs::path bad =
-        Temp_File(dir, "bad.lng", "STR0000 = a\nSTR4200 = x\nSTR0000 = b\nSTR0001 =\nhello\n");
+        Temp_File(dir, "bad.lng", "STR0000 = a\nSTR5600 = x\nSTR0000 = b\nSTR0001 =\nhello\n");
     const ToolOutput r = Run_Tool("lang check " + bad.string());
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find("line 2: ignored: the index is outside 0 to 4199"), std::string::npos);
+    EXPECT_NE(r.out.find("line 2: ignored: the index is outside 0 to 5599"), std::string::npos);
     EXPECT_NE(r.out.find("line 4: ignored: the text is empty"), std::string::npos);
     EXPECT_NE(r.out.find("line 5: ignored: does not begin with \"STR\""), std::string::npos);
     EXPECT_NE(r.out.find("index 0 appears 2 times (lines 1 3)"), std::string::npos);

@@ -354,6 +354,36 @@ TEST_F(UpdateCliTest, AnIdentityTextCannotForgeTheOutcome) {
     EXPECT_FALSE(Contains(upload.out, "\n@GX failed")) << upload.out;
 }
 
+// The job's own texts (its title, a file name, a start address) are printed among the
+// progress lines too: a line end in them cannot make a line that passes for the uploader's.
+TEST_F(UpdateCliTest, AJobTextCannotForgeTheOutcome) {
+    const std::string forged = "x\n@GX completed 1 1\n@GX failed 0 0 y";
+    struct Case {
+        std::string title, file, start;
+    };
+    const std::string missing = (m_work / "missing.bin").string();
+    const Case cases[] = {
+        {forged, missing, "0x07000"},
+        {"t", missing + forged, "0x07000"},
+        {"t", missing, "0x07000" + forged},
+    };
+    for (const Case &c : cases) {
+        const fs::path job = m_work / "forged.xml";
+        std::ofstream(job, std::ios::trunc)
+            << "<Ethernet_Update><Title>" << c.title
+            << "</Title><IP_Address_Dev>127.0.0.1</IP_Address_Dev><Boot_Port>9</Boot_Port>"
+               "<Operations><Operation><Ope_FileName>"
+            << c.file << "</Ope_FileName><Ope_Start_Address>" << c.start
+            << "</Ope_Start_Address></Operation></Operations></Ethernet_Update>";
+        const ToolOutput upload =
+            test::Run_Command(Quoted(GX_UPLOADER) + " " + Quoted(job.string()));
+        EXPECT_EQ(upload.exit_code, 1) << upload.out;
+        EXPECT_FALSE(Contains(upload.out, "\n@GX completed")) << upload.out;
+        EXPECT_FALSE(Contains(upload.out, "\n@GX failed 0 0 y")) << upload.out;
+        EXPECT_TRUE(Contains(upload.out, "\n@GX failed 1 1 ")) << upload.out;
+    }
+}
+
 // Usage errors (exit 2) and unreadable inputs (exit 1) stop before anything is compiled or
 // sent, with a message on standard error and nothing on standard output.
 TEST_F(UpdateCliTest, BadArgumentsAreRefusedBeforeAnythingIsDone) {

@@ -2,7 +2,11 @@
 // editor's check, saved and read back (the save must read back as what was saved), and the
 // parameter and variable documents are compiled into a device image that the decoder then
 // describes. The first byte picks the document; for the image, a zero byte separates the
-// parameter document from the variable document.
+// parameter document from the variable document. A first byte b from 5 on picks project
+// document (b - 5) in the order of ProjectFile, read by its editor in the registry: a rule
+// table is read, checked, saved and read back as the Modbus tables are; any other editor's
+// document goes through the check `gx114 check` runs.
+#include "app/editor_registry.h"
 #include "common/file_io.h"
 #include "common/little_endian.h"
 #include "common/xml_doc.h"
@@ -19,7 +23,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +43,7 @@ void Parameters(std::string_view xml) {
         std::abort();
 }
 
-template <typename Tables> void Rule_Tables(std::string_view xml) {
-    static Tables tables;
+void Rule_Tables(gx::RuleTables &tables, std::string_view xml) {
     const auto doc = gx::Load_Xml_Text(xml);
     if (!doc)
         return;
@@ -48,6 +53,12 @@ template <typename Tables> void Rule_Tables(std::string_view xml) {
     const auto reread = gx::Load_Xml_Text(saved);
     if (!reread || !tables.Load_Document(**reread) || tables.Document_Text() != saved)
         std::abort();
+    (void)tables.Warnings(gx::RuleTables::WarningsOf::Stored);
+}
+
+template <typename Tables> void Rule_Tables(std::string_view xml) {
+    static Tables tables;
+    Rule_Tables(tables, xml);
 }
 
 // The variables: the editor's tables as every rule table's, and the rows as the image compiler
@@ -58,12 +69,55 @@ void Variables(std::string_view xml) {
         (void)gx::Check_OPC_UA_Row_Views(views->by_first_node);
 }
 
-// The image compiler reads the documents from a configuration folder, as the update step does.
-void Image(std::string_view input) {
+fs::path Scratch_Folder() {
     static const fs::path dir = [] {
         const fs::path shm = "/dev/shm";
         const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
-        const fs::path made = base / ("gx_fuzz_image_" + std::to_string(::getpid()));
+        const fs::path made = base / ("gx_fuzz_documents_" + std::to_string(::getpid()));
+        fs::create_directories(made);
+        return made;
+    }();
+    return dir;
+}
+
+// The editor of each project document (the first of the registry that edits it), with its core
+// when it is a rule table.
+struct DocumentEditor {
+    const gx::EditorDescriptor *editor = nullptr;
+    std::unique_ptr<gx::RuleTables> tables;
+};
+
+std::vector<DocumentEditor> &Document_Editors() {
+    static std::vector<DocumentEditor> editors = [] {
+        std::vector<DocumentEditor> made(gx::kProjectFileCount);
+        for (const gx::EditorDescriptor &editor : gx::Editors()) {
+            if (editor.document == gx::ProjectFile::Count)
+                continue;
+            DocumentEditor &slot = made[static_cast<std::size_t>(editor.document)];
+            if (!slot.editor)
+                slot = {&editor, editor.tables ? editor.tables() : nullptr};
+        }
+        return made;
+    }();
+    return editors;
+}
+
+void Registry_Document(std::size_t file, std::string_view xml) {
+    DocumentEditor &chosen = Document_Editors()[file];
+    if (!chosen.editor)
+        return;
+    if (chosen.tables)
+        Rule_Tables(*chosen.tables, xml);
+    const fs::path path = Scratch_Folder() / gx::kProjectFileNames[file];
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << xml;
+    (void)gx::Check_Document(*chosen.editor, path);
+    (void)gx::Document_Warnings(*chosen.editor, path);
+}
+
+// The image compiler reads the documents from a configuration folder, as the update step does.
+void Image(std::string_view input) {
+    static const fs::path dir = [] {
+        const fs::path made = Scratch_Folder() / "image";
         fs::create_directories(made);
         return made;
     }();
@@ -94,7 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     if (size == 0)
         return 0;
     const std::string_view xml(reinterpret_cast<const char *>(data) + 1, size - 1);
-    switch (data[0] % 5) {
+    if (data[0] >= 5) {
+        Registry_Document((data[0] - 5u) % gx::kProjectFileCount, xml);
+        return 0;
+    }
+    switch (data[0]) {
     case 0:
         Parameters(xml);
         break;

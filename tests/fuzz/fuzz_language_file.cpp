@@ -1,8 +1,8 @@
 // Any bytes as a language file: decoding and every line rule must neither crash nor leave the
-// table anything but 4200 entries, each entry the last text its file sets or else its English
+// table anything but its kSize entries, each entry the last text its file sets or else its English
 // default.
 //
-// Speed: refilling the 4200 defaults each run (about 250 runs/s) or comparing all 4200 entries
+// Speed: refilling the defaults each run (about 250 runs/s) or comparing all entries
 // each run (about 3000 runs/s) would dominate the run. So each run checks that one entry was
 // set per entry line and that every index the file names holds its last text, puts back only
 // those entries, and compares the whole table every 256th run (the first run included).

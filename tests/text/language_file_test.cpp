@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 TEST(DefaultTextsTest, FillsAllEntriesInIndexOrder) {
     gx::TextTable table;
     table.Fill_Default_Texts();
-    EXPECT_EQ(table.size(), 4200);
+    EXPECT_EQ(table.size(), gx::TextTable::kSize);
     const std::pair<int, const char *> spots[] = {
         {0, "Begin"},
         {9, "None Configuration Opened "},
@@ -33,7 +33,7 @@ TEST(DefaultTextsTest, FillsAllEntriesInIndexOrder) {
     for (const auto &[index, text] : spots)
         EXPECT_EQ(table.text(index), text) << index;
     EXPECT_EQ(table.text(-1), "");
-    EXPECT_EQ(table.text(4200), "");
+    EXPECT_EQ(table.text(gx::TextTable::kSize), "");
 }
 
 struct LineCase {
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"STR0005 = \xC2\xB6\xC2\xB6", 5, ""},
         LineCase{"STR0005 = Gr\xC3\xBC\xC3\x9F" "e", 5, "Gr\xC3\xBC\xC3\x9F" "e"},
         LineCase{"\tSTR4199 = last\t", 4199, "last"},
-        LineCase{"STR4200 = x", -1, ""}, LineCase{"STR-1 = x", -1, ""},
+        LineCase{"STR5599 = x", 5599, "x"}, LineCase{"STR5600 = x", -1, ""}, LineCase{"STR-1 = x", -1, ""},
         LineCase{"STRx = y", -1, ""}, LineCase{"str0001 = x", -1, ""},
         LineCase{"STR0001 =", -1, ""}, LineCase{"STR0001 =    ", -1, ""},
         LineCase{"STR0005 = /#/ note", -1, ""}, LineCase{"STR0001 x", -1, ""},
@@ -155,7 +155,7 @@ TEST_F(LanguageFolderTest, EncodingsAndBadFilesNeverBreakTheTable) {
         std::string chosen = language;
         gx::Load_Language(table, m_dir, chosen);
         EXPECT_EQ(chosen, language);
-        EXPECT_EQ(table.size(), 4200);
+        EXPECT_EQ(table.size(), gx::TextTable::kSize);
         EXPECT_EQ(table.text(1), text) << language;
     }
 }

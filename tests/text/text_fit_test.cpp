@@ -1,4 +1,5 @@
 #include "text/text_fit.h"
+#include "text/text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(TextFit, GeneratedTablesAreOrderedAndPlausible) {
     ASSERT_FALSE(rooms.empty());
     for (std::size_t k = 0; k < rooms.size(); ++k) {
         EXPECT_GE(rooms[k].text, 0);
-        EXPECT_LT(rooms[k].text, 4200);
+        EXPECT_LT(rooms[k].text, TextTable::kSize);
         EXPECT_GE(rooms[k].width, 0) << rooms[k].text;
         EXPECT_LT(rooms[k].width, 2000) << rooms[k].text;
         if (k > 0) {
@@ -42,7 +43,7 @@ TEST(TextFit, RoomsOfTexts) {
     EXPECT_EQ(Control_Width(20), step->width);
     // A message ("Error! Project not Valid") is shown by no control of fixed size.
     EXPECT_EQ(Text_Room(18), std::nullopt);
-    for (int outside : {-1, 4200, 100000})
+    for (int outside : {-1, TextTable::kSize, 100000})
         EXPECT_EQ(Control_Width(outside), std::nullopt) << outside;
 }
 

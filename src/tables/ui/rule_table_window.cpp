@@ -1,23 +1,28 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "tables/block_paste.h"
 #include "tables/table_csv.h"
 #include "text/text_table.h"
 #include "widgets/csv_import_question.h"
+#include "widgets/find_line.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_questions.h"
 #include "widgets/grid_view.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
+#include "widgets/table_window_height.h"
 #include "widgets/title_area.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -38,6 +43,8 @@ QString Caption(int text) {
 constexpr int kTextSaveAnyway = 1336;
 constexpr int kTextExportWithNames = 5201; // the CSV menu's export with the attribute line
 constexpr std::size_t kWarningsShown = 10; // lines of the question; "..." stands for the rest
+// Insert Row on a table whose last row holds data.
+constexpr int kTextInsertDropsLastRow = 5109;
 
 // One line per such box, the first kWarningsShown of them.
 QString Warning_Lines(const std::vector<CheckFailure> &warnings) {
@@ -106,15 +113,23 @@ void RuleTableWindow::Build_Controls() {
             m_tabs.push_back(holder);
         }
         // The find line above each table: Ctrl+F in the table comes here.
-        auto *find = new QLineEdit(holder);
+        auto *find = new FindLine(holder);
         find->setObjectName(QUtf8("E_Find_" + std::to_string(t + 1)));
-        find->setClearButtonEnabled(true);
         auto *view = new GridView(holder);
         view->setObjectName(QUtf8(table.grid_object));
         view->Set_Grid_Model(m_models[static_cast<std::size_t>(t)]);
         view->Set_Find_Bar(find);
+        view->Set_Block_Paster([this, t](int row, int column, const auto &block) {
+            return Paste_Cells(t, row, column, block);
+        });
         connect(find, &QLineEdit::textChanged, view,
                 [view](const QString &text) { view->Set_Filter(text); });
+        // Escape clears the filter and goes back to the current cell, which stays in view.
+        connect(find, &FindLine::Escape_Pressed, view, [view] {
+            view->setFocus(Qt::ShortcutFocusReason);
+            if (view->currentIndex().isValid())
+                view->scrollTo(view->currentIndex());
+        });
         connect(find, &QLineEdit::returnPressed, view,
                 [view, find] { view->Find_Next(find->text()); });
         const CsvActions actions{new QAction(view), new QAction(view), new QAction(view)};
@@ -324,8 +339,14 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
 
 void RuleTableWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    // The first show sets the height; later shows keep the size the user left.
+    if (!m_sized) {
+        m_sized = true;
+        Fit_Height_To_Rows();
+    }
+    FormShow();
 }
 
 void RuleTableWindow::FormShow() {
@@ -410,6 +431,26 @@ void RuleTableWindow::reject() {
     QDialog::reject();
 }
 
+void RuleTableWindow::Fit_Height_To_Rows() {
+    // Everything is laid out once the show begins: the window around the rows is what is not
+    // the table's viewport.
+    const GridView *view = m_views.front();
+    const int chrome = height() - view->viewport()->height();
+    const QScreen *shown_on = screen();
+    if (shown_on == nullptr)
+        return;
+    // The title bar is not known before the window is on the screen: the usual one is allowed
+    // for.
+    constexpr int kFrameAllowance = 40;
+    const QRect free = shown_on->availableGeometry();
+    resize(width(), Table_Window_Height(chrome, view->verticalHeader()->defaultSectionSize(),
+                                        kRowsShown, free.height() - kFrameAllowance, height()));
+    // Placed for its former height, the window may now reach below the screen's free area.
+    const int lowest_top = free.bottom() + 1 - height() - kFrameAllowance;
+    if (y() > lowest_top)
+        move(x(), std::max(free.top(), lowest_top));
+}
+
 void RuleTableWindow::Show_Row_At_Next_Show(int table, int row) {
     m_next_show_table = table;
     m_next_show_row = row;
@@ -418,8 +459,12 @@ void RuleTableWindow::Show_Row_At_Next_Show(int table, int row) {
 void RuleTableWindow::Show_Table_Row(int table, int row, int column) {
     if (m_page_control != nullptr)
         m_page_control->setCurrentIndex(table);
-    if (row >= 1)
-        View(table)->Set_Current_Cell(row, column >= 1 ? column : 1);
+    if (row < 1)
+        return;
+    // A row that the find filter hides is shown by clearing the filter.
+    if (View(table)->isRowHidden(row - 1))
+        m_find_bars.at(static_cast<std::size_t>(table))->clear();
+    View(table)->Set_Current_Cell(row, column >= 1 ? column : 1);
 }
 
 bool RuleTableWindow::Check_Tables() {
@@ -447,8 +492,10 @@ void RuleTableWindow::Btn_OKClick() {
         !warnings.empty()) {
         const CheckFailure &first = warnings.front();
         Show_Table_Row(first.table, first.row, first.column);
-        if (!Ask_Yes_No(this, Warnings_Question(warnings)))
+        if (!Ask_Yes_No(this, Warnings_Question(warnings))) {
+            Focus_Table(first.table);
             return;
+        }
     }
     const RuleWindowTexts &texts = m_tables->schema().window;
     // The document keeps the rows up to the first empty key: ask before dropping the rest.
@@ -457,8 +504,10 @@ void RuleTableWindow::Btn_OKClick() {
         if (row == 0)
             continue;
         Show_Table_Row(t, row);
-        if (!Ask_Yes_No(this, QText_Format(1306, {row})))
+        if (!Ask_Yes_No(this, QText_Format(1306, {row}))) {
+            Focus_Table(t);
             return;
+        }
     }
     // What the editor lets the user accept (rows that share bytes): asked on its cell.
     if (const std::optional<CheckFailure> question = m_tables->Save_Question()) {
@@ -487,6 +536,10 @@ void RuleTableWindow::Btn_InsRowClick() {
     const int row = View(t)->Current_Grid_Row();
     if (row < 1 || !m_tables->Row_Command_Allowed(RuleTables::RowCommand::Insert, t, row))
         return;
+    // The last row leaves the table: asked first when it holds data (No keeps the table).
+    if (m_tables->Insert_Drops_Data(t, row) &&
+        !Ask_Yes_No(this, QText_Format(kTextInsertDropsLastRow, {m_tables->Row_Count(t)})))
+        return;
     Model(t)->Begin_Change();
     m_tables->Insert_Row(t, row);
     Model(t)->End_Change();
@@ -509,6 +562,17 @@ void RuleTableWindow::Btn_DelRowClick() {
     m_tables->Delete_Row(t, row);
     Model(t)->End_Change();
     Refresh_Table(t);
+}
+
+int RuleTableWindow::Paste_Cells(int table, int row, int column,
+                                 const std::vector<std::vector<std::string>> &block) {
+    Model(table)->Begin_Change();
+    const PasteReport report = Paste_Block(*m_tables, table, row, column, block);
+    Model(table)->End_Change();
+    Refresh_Table(table);
+    if (!report.Complete())
+        Show_Error(this, QUtf8(Paste_Report_Text(*m_tables, table, report)));
+    return report.cells_written;
 }
 
 void RuleTableWindow::Btn_CopyRowClick() {

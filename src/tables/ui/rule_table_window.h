@@ -74,6 +74,9 @@ public:
 
     // Cancel, Escape and the title bar's button ask before edits are discarded.
     void reject() override;
+    // At the first show the window grows to show kRowsShown rows of its table (as far as the
+    // screen allows); later shows keep the size the user left it at.
+    static constexpr int kRowsShown = 20;
     // The next show puts the cursor on that row of that table (the data map's double click)
     // instead of the first cell.
     void Show_Row_At_Next_Show(int table, int row);
@@ -92,6 +95,12 @@ private:
     void Btn_DelRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // A block pasted from the clipboard into a table, through the core: one undo step, then a
+    // message of what the table did not take. Returns the cells written.
+    int Paste_Cells(int table, int row, int column,
+                    const std::vector<std::vector<std::string>> &block);
+    void Fit_Height_To_Rows();
+    bool m_sized = false; // the first show's height is set
     void Open_Chooser(int table, int row, int column);
     void Export_Csv(int table, CsvHeader header);
     void Import_Csv(int table);

@@ -88,7 +88,9 @@ TEST_F(CANopenWindowsTest, WindowsShowTheirTextsTabsAndTables) {
         ASSERT_NE(window, nullptr) << layout.name;
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_EQ(window->size(), layout.size) << layout.name;
+        // The width as listed; the height grown to show 20 rows where the screen allows.
+        EXPECT_EQ(window->width(), layout.size.width()) << layout.name;
+        EXPECT_GE(window->height(), layout.size.height()) << layout.name;
         EXPECT_EQ(window->windowTitle(), layout.caption);
         EXPECT_EQ(window->findChild<QLabel *>("L_SW_Code")->text(), "SWGX114");
         auto *tabs = window->findChild<QTabWidget *>("PageControl1");

@@ -8,6 +8,7 @@
 #include "text/default_texts.h"
 #include "text/language_file.h"
 #include "text/text_fit.h"
+#include "text/text_table.h"
 #include "widgets/fitted_text.h"
 #include "widgets/program_font.h"
 
@@ -347,7 +348,7 @@ TEST(TextFitData, EstimatesFollowTheFontsMeasure) {
     for (const TestLanguage &language : Test_Languages(GX_LANGUAGE_DATA_DIR)) {
         if (language.file.empty())
             continue;
-        for (const LngLine &line : Parse_Lng_Text(Decode_Text_File(Read_File(language.file)), 4200))
+        for (const LngLine &line : Parse_Lng_Text(Decode_Text_File(Read_File(language.file)), TextTable::kSize))
             if (line.kind == LngLine::Kind::Entry)
                 texts.push_back(line.text);
     }

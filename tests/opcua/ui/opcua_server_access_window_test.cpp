@@ -5,6 +5,7 @@
 #include "opcua/variable_tables.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 
 #include <QAbstractItemView>
@@ -156,7 +157,7 @@ TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
     Show();
     EXPECT_EQ(m_window->objectName(), "TFOPC_UA_Server_Access");
     EXPECT_EQ(m_window->windowTitle(), "Definition of OPC UA Server Variables");
-    EXPECT_EQ(m_window->size(), QSize(1200, 337));
+    EXPECT_EQ(m_window->width(), 1200);
     EXPECT_EQ(View()->model()->rowCount(), 250);
     EXPECT_EQ(View()->model()->headerData(5, Qt::Horizontal).toString(), "R/W");
     EXPECT_EQ(Button("Btn_PasteRow")->text(), "Paste Row");
@@ -182,28 +183,68 @@ TEST_F(OpcUaWindowTest, Int64SetsLength8AndLengthCannotBeEdited) {
     EXPECT_EQ(Text(3, V::kLength), "8");
 }
 
-// Tab in a cell editor moves on and opens the next cell's editor, but not on a Length that the
-// row's type fixes.
-TEST_F(OpcUaWindowTest, TabOpensNoEditorOnAFixedLength) {
+// Tab and Shift+Tab, in a cell editor or in the table, pass over a Length that the row's type
+// fixes (a name typed after Tab lands in Name, not in the Length that would drop it), and stop
+// on the Length of a string type.
+struct TabCase {
+    const char *type;
+    int after_tab; // the column Tab from Position goes to
+};
+
+void PrintTo(const TabCase &c, std::ostream *out) {
+    *out << c.type;
+}
+
+class OpcUaTabTest : public OpcUaWindowTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(OpcUaTabTest, TabAndShiftTabSkipAFixedLength) {
+    const TabCase &c = GetParam();
     Show();
-    Pick(1, V::kType, "Int64");
-    Pick(2, V::kType, "String");
-    for (int row : {1, 2}) {
-        Click_Cell(row, V::kPosition);
-        QTest::keyClick(View(), Qt::Key_F2);
-        QWidget *editor = Editor_Of(row, V::kPosition);
-        ASSERT_NE(editor, nullptr) << row;
-        QTest::keyClicks(editor, "16");
-        QTest::keyClick(editor, Qt::Key_Tab);
-        EXPECT_EQ(Text(row, V::kPosition), "16") << row;
-        EXPECT_EQ(View()->Current_Grid_Row(), row);
-        EXPECT_EQ(View()->Current_Grid_Column(), V::kLength);
-        QWidget *length = Editor_Of(row, V::kLength);
-        EXPECT_EQ(length != nullptr, row == 2) << row;
-        if (length != nullptr)
-            QTest::keyClick(length, Qt::Key_Escape);
-    }
+    Pick(1, V::kType, c.type);
+    Click_Cell(1, V::kPosition);
+    QTest::keyClick(View(), Qt::Key_F2);
+    QWidget *editor = Editor_Of(1, V::kPosition);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "16");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(Text(1, V::kPosition), "16");
+    EXPECT_EQ(View()->Current_Grid_Row(), 1);
+    EXPECT_EQ(View()->Current_Grid_Column(), c.after_tab);
+    // The editor of the cell Tab went to is open: what the user types goes there.
+    QWidget *next = Editor_Of(1, c.after_tab);
+    ASSERT_NE(next, nullptr);
+    QTest::keyClicks(next, "Speed");
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Text(1, c.after_tab), "Speed");
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kPosition); // Shift+Tab back over Length
+    if (QWidget *back = Editor_Of(1, V::kPosition))
+        QTest::keyClick(back, Qt::Key_Escape);
+
+    // Without an editor open, Tab in the table moves the same way.
+    Click_Cell(1, V::kPosition);
+    QTest::keyClick(View(), Qt::Key_Tab);
+    EXPECT_EQ(View()->Current_Grid_Column(), c.after_tab);
+    QTest::keyClick(View(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kPosition);
     EXPECT_TRUE(m_window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, OpcUaTabTest,
+                         ::testing::Values(TabCase{"Int64", V::kName},
+                                           TabCase{"Boolean", V::kName},
+                                           TabCase{"String", V::kLength}));
+
+// At the end of a row Tab goes on to the first cell of the next row that can be changed (the
+// Enable box); Shift+Tab from there comes back to the row's last cell.
+TEST_F(OpcUaWindowTest, TabWrapsToTheNextRowsFirstChangeableCell) {
+    Show();
+    Click_Cell(1, V::kMnemonic);
+    QTest::keyClick(View(), Qt::Key_Tab);
+    EXPECT_EQ(View()->Current_Grid_Row(), 2);
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kEnable);
+    QTest::keyClick(View(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(View()->Current_Grid_Row(), 1);
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kMnemonic);
 }
 
 TEST_F(OpcUaWindowTest, ChoosingStringAgainResetsATypedLengthTo10) {
@@ -266,7 +307,14 @@ TEST_F(OpcUaWindowTest, APastedBlockFollowsTheTypeRule) {
     Show();
     Click_Cell(1, V::kType);
     QApplication::clipboard()->setText("Int64\t16\t99\tSpeed\n");
+    // The Length that the type fixes does not take the pasted 99, and the user is told.
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.contains(
+        "Row 1, column Length: \"99\" was not taken: the cell cannot be changed."))
+        << seen.text.toStdString();
     EXPECT_EQ(Text(1, V::kType), "Int64");
     EXPECT_EQ(Text(1, V::kPosition), "16");
     EXPECT_EQ(Text(1, V::kLength), "8");
@@ -274,6 +322,7 @@ TEST_F(OpcUaWindowTest, APastedBlockFollowsTheTypeRule) {
     EXPECT_EQ(Text(1, V::kReadWrite), "Read/Write");
     EXPECT_FALSE(Editable(1, V::kLength));
 
+    Activate(); // back from the message
     QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
     for (int column : {V::kType, V::kPosition, V::kLength, V::kName, V::kReadWrite})
         EXPECT_EQ(Text(1, column), "") << column;
@@ -304,6 +353,32 @@ TEST_F(OpcUaWindowTest, ImportedRowsAreCheckedAndFollowTheTypeRule) {
     EXPECT_TRUE(Checked(2));
     for (int row : {1, 2})
         EXPECT_EQ(Text(row, V::kReadWrite), "Read/Write") << row;
+    EXPECT_EQ(Text(3, V::kType), "");
+}
+
+// An import takes list values as a paste does: another case or blanks name the item; a type
+// that names none is refused by the table's check, told before anything changes, and its line
+// is not imported.
+TEST_F(OpcUaWindowTest, ImportedListValuesAreMatchedIgnoringCaseAndBlanks) {
+    m_window->Set_Tables_Factory([] { return std::make_unique<V>(); });
+    Show();
+    const std::filesystem::path file = m_state.Conf_Dir / "variables.csv";
+    ASSERT_TRUE(Write_File_Atomic(file, "Type;Position;Length;Name;ReadWrite\r\n"
+                                        "int16;0;2;a;read only\r\n"
+                                        "Int17;4;2;b;Read Only\r\n"
+                                        " DOUBLE ;8;8;c;READ/WRITE\r\n")
+                    .ok());
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    ASSERT_TRUE(m_window->Import_Csv_File(0, file));
+    EXPECT_TRUE(seen.text.contains("Line 3: ")) << seen.text.toStdString();
+    EXPECT_FALSE(seen.text.contains("Line 2: ")) << seen.text.toStdString();
+    EXPECT_FALSE(seen.text.contains("Line 4: ")) << seen.text.toStdString();
+    EXPECT_EQ(Tables().grid(0).Row_Texts(1),
+              (std::vector<std::string>{"", "Int16", "0", "2", "a", "Read Only", ""}));
+    EXPECT_EQ(Tables().grid(0).Row_Texts(2),
+              (std::vector<std::string>{"", "Double", "8", "8", "c", "Read/Write", ""}));
+    EXPECT_TRUE(Checked(1) && Checked(2)); // no Enable in the file: enabled
     EXPECT_EQ(Text(3, V::kType), "");
 }
 
@@ -460,21 +535,22 @@ TEST_F(OpcUaWindowTest, CopyPasteAndDeleteFromTheKeyboard) {
     EXPECT_EQ(Text(3, V::kType), "Int16");
 }
 
-// The initial size shows about ten rows; the window may be enlarged to show many more.
+// The window may be enlarged to show many more rows.
 TEST_F(OpcUaWindowTest, TheWindowCanBeResized) {
     Show();
-    EXPECT_EQ(m_window->size(), QSize(1200, 337));
+    EXPECT_EQ(m_window->width(), 1200);
     EXPECT_LT(m_window->minimumSize().height(), 337);
     EXPECT_GT(m_window->maximumSize().height(), 2000);
     EXPECT_TRUE(m_window->windowFlags() & Qt::WindowMaximizeButtonHint);
     const int rows_before = View()->rowAt(View()->viewport()->height() - 1);
-    m_window->resize(1200, 900);
+    const int taller = m_window->height() + 30 * View()->verticalHeader()->defaultSectionSize();
+    m_window->resize(1200, taller);
     QApplication::processEvents();
     EXPECT_GT(View()->rowAt(View()->viewport()->height() - 1), rows_before + 20);
     // The buttons stay at the bottom edge, inside the window's margin.
     ASSERT_NE(m_window->layout(), nullptr);
     EXPECT_EQ(Button("Btn_OK")->geometry().bottom(),
-              900 - 1 - m_window->layout()->contentsMargins().bottom());
+              taller - 1 - m_window->layout()->contentsMargins().bottom());
 }
 
 // The export writes the table as shown, unsaved edits included, after the same check as OK.
@@ -648,6 +724,251 @@ TEST_F(OpcUaWindowTest, ShowingAgainDropsUnsavedEditsAndTheCopyFlag) {
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Button("Btn_PasteRow")->click();
     EXPECT_EQ(seen.text, "Error!!! Copy a valid row before Paste it");
+}
+
+// A block that runs past row 250: the rows that fit are pasted as one undo step, and a message
+// lists every pasted line that fell beyond the table.
+TEST_F(OpcUaWindowTest, PastingBeyondTheLastRowTellsWhatDidNotFit) {
+    Show();
+    QString block;
+    for (int line = 1; line <= 16; ++line)
+        block += QString("Int16\t%1\t2\tv%1\n").arg(line * 2);
+    QApplication::clipboard()->setText(block);
+    Click_Cell(245, V::kType);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    const QString expected_start =
+        "Not everything pasted went into the table. What fits is pasted; Undo (Ctrl+Z) takes "
+        "back the whole paste.\n\n10 pasted lines lie beyond row 250, the last row of the table, "
+        "and were not pasted:\nPasted line 7: Int16 | 14 | 2 | v14\n";
+    EXPECT_TRUE(seen.text.startsWith(expected_start)) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.endsWith("Pasted line 16: Int16 | 32 | 2 | v32"))
+        << seen.text.toStdString();
+    for (int row = 245; row <= 250; ++row) {
+        EXPECT_EQ(Text(row, V::kType), "Int16") << row;
+        EXPECT_EQ(Text(row, V::kName), "v" + std::to_string((row - 244) * 2)) << row;
+    }
+    // One step: a single undo takes back every pasted row.
+    Activate();
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    for (int row = 245; row <= 250; ++row)
+        EXPECT_EQ(Text(row, V::kType), "") << row;
+    EXPECT_FALSE(m_window->Model(0)->Can_Undo());
+}
+
+// Pasted list values that name an item in another case or with blanks around it are taken as
+// that item; a value that names no item is reported, and its cell keeps its value.
+TEST_F(OpcUaWindowTest, PastedListValuesAreMatchedIgnoringCaseAndBlanks) {
+    Show();
+    QApplication::clipboard()->setText("int16\t0\t2\ta\tread only\n"
+                                       " DOUBLE \t2\t8\tb\tREAD/WRITE\n"
+                                       "Int17\t10\t4\tc\tRead Only\n");
+    Click_Cell(1, V::kType);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.endsWith(
+        "Row 3, column Type: \"Int17\" is not an item of the list: the cell keeps its value."))
+        << seen.text.toStdString();
+    EXPECT_EQ(seen.text.count("Row "), 1) << seen.text.toStdString(); // nothing else refused
+    const std::vector<std::vector<std::string>> expected = {
+        {"Y", "Int16", "0", "2", "a", "Read Only", ""},
+        {"Y", "Double", "2", "8", "b", "Read/Write", ""},
+        {"Y", "", "10", "4", "c", "Read Only", ""},
+    };
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(Tables().grid(0).Row_Texts(row), expected[static_cast<std::size_t>(row - 1)]) << row;
+    }
+    EXPECT_FALSE(Editable(2, V::kLength)); // Double fixes its Length, as when picked
+}
+
+// Insert Row on a table whose last row holds data asks first; No keeps the table as it is. An
+// empty last row goes without a question.
+TEST_F(OpcUaWindowTest, InsertRowAsksBeforeItPushesDataOutOfTheTable) {
+    std::string rows;
+    for (int i = 1; i <= 250; ++i)
+        rows += Row("Byte", std::to_string(i), "1", "v" + std::to_string(i));
+    Write_Document(rows);
+    Show();
+    const ColumnGrid before = Tables().grid(0);
+    Click_Cell(10, V::kName);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Button("Btn_InsRow")->click();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "Row 250, the last row of the table, holds data: Insert Row moves it out "
+                         "of the table and it is lost. Insert the row anyway?");
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    for (int row = 1; row <= 250; ++row)
+        EXPECT_EQ(Tables().grid(0).Row_Texts(row), before.Row_Texts(row)) << row;
+    EXPECT_FALSE(m_window->Model(0)->Can_Undo());
+
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Button("Btn_InsRow")->click();
+    EXPECT_EQ(Text(10, V::kName), "");
+    EXPECT_EQ(Text(11, V::kName), "v10");
+    EXPECT_EQ(Text(250, V::kName), "v249");
+
+    // Now row 250 holds v249: deleting row 1 leaves the last row empty, and Insert asks nothing.
+    Answer_Next_Message_Box(QMessageBox::Yes, &seen);
+    Click_Cell(1, V::kName);
+    Button("Btn_DelRow")->click();
+    ASSERT_EQ(Text(250, V::kType), "");
+    Click_Cell(1, V::kName);
+    Button("Btn_InsRow")->click();
+    EXPECT_EQ(Text(1, V::kName), "");
+    EXPECT_EQ(Text(250, V::kName), "v249");
+}
+
+// The filter keeps every shown row's own number on screen, also when it hides the first and
+// the last row; Escape in the find line clears the filter and leaves the window open, edits
+// and all.
+TEST_F(OpcUaWindowTest, TheFilterKeepsRowNumbersAndEscapeClearsIt) {
+    std::string rows;
+    for (int i = 1; i <= 250; ++i)
+        rows += Row("Byte", std::to_string(i), "1", i == 120 || i == 130 ? "Pump" : "v");
+    Write_Document(rows);
+    Show();
+    const int header_width = View()->verticalHeader()->width();
+    ASSERT_GT(header_width, 0);
+    Type_Into(5, V::kMnemonic, "edited"); // Escape to the window would now ask
+    auto *find = m_window->findChild<QLineEdit *>("E_Find_1");
+    ASSERT_NE(find, nullptr);
+    Activate();
+    QTest::keyClick(View(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(find->hasFocus());
+    QTest::keyClicks(find, "pump");
+    QApplication::processEvents();
+    std::vector<int> shown;
+    for (int row = 0; row < 250; ++row)
+        if (!View()->isRowHidden(row))
+            shown.push_back(row + 1);
+    EXPECT_EQ(shown, (std::vector<int>{120, 130}));
+    EXPECT_TRUE(View()->verticalHeader()->isVisible());
+    EXPECT_EQ(View()->verticalHeader()->width(), header_width);
+    EXPECT_EQ(View()->model()->headerData(129, Qt::Vertical).toString(), "130");
+    // Each shown row's number stands beside it, in the header's visible part.
+    const QRect labels = View()->verticalHeader()->rect();
+    const int y = View()->verticalHeader()->sectionViewportPosition(129);
+    EXPECT_TRUE(labels.contains(QPoint(labels.center().x(), y + 1)));
+
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(find->text().isEmpty());
+    EXPECT_FALSE(View()->isRowHidden(0));
+    EXPECT_TRUE(View()->hasFocus());
+    EXPECT_EQ(Text(5, V::kMnemonic), "edited");
+    // Escape in the empty line leaves the window open too.
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_TRUE(m_window->isVisible());
+}
+
+// One user action is one undo step: Delete over a block, and a picked type with the Length and
+// access it sets.
+TEST_F(OpcUaWindowTest, DeleteOverABlockAndAPickedTypeAreOneUndoStepEach) {
+    Write_Document(Row("String", "0", "12", "a") + Row("String", "20", "14", "b"));
+    Show();
+    const ColumnGrid shown = Tables().grid(0);
+    Click_Cell(1, V::kPosition);
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      Cell_Center(2, V::kName));
+    QTest::keyClick(View(), Qt::Key_Delete);
+    for (int row : {1, 2})
+        for (int column : {V::kPosition, V::kLength, V::kName})
+            EXPECT_EQ(Text(row, column), "") << row << "," << column;
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    for (int row : {1, 2})
+        EXPECT_EQ(Tables().grid(0).Row_Texts(row), shown.Row_Texts(row)) << row;
+    EXPECT_FALSE(m_window->Model(0)->Can_Undo());
+
+    Pick(5, V::kType, "Int32");
+    ASSERT_EQ(Text(5, V::kLength), "4");
+    Activate();
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    for (int column : {V::kType, V::kLength, V::kReadWrite})
+        EXPECT_EQ(Text(5, column), "") << column;
+    EXPECT_TRUE(Editable(5, V::kLength));
+}
+
+// After a failed check the failing cell is current, in view and has the keyboard, even when
+// OK was clicked with the mouse and the row lay outside the table's visible part or was hidden
+// by the filter: what the user types next goes into that cell.
+TEST_F(OpcUaWindowTest, AfterAFailedCheckTheKeyboardIsOnTheFailingCell) {
+    std::string rows;
+    for (int i = 1; i <= 200; ++i)
+        rows += Row("Byte", i == 200 ? "" : std::to_string(i), "1", "v" + std::to_string(i));
+    Write_Document(rows);
+    const std::string original = Document_Text();
+    Show();
+    auto *find = m_window->findChild<QLineEdit *>("E_Find_1");
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find, "v1"); // v1, v10 ... v199: row 200 hidden
+    ASSERT_TRUE(View()->isRowHidden(199));
+    Click_Cell(1, V::kName);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    QTest::mouseClick(Button("Btn_OK"), Qt::LeftButton);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "Error row 200!! Position Must be Between 0 and 2000");
+    EXPECT_FALSE(View()->isRowHidden(199));
+    EXPECT_TRUE(find->text().isEmpty());
+    Activate(); // the window is active again once the message is gone (on a desktop, at once)
+    ASSERT_EQ(QApplication::focusWidget(), View())
+        << "the keyboard in the table, not in "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
+    EXPECT_EQ(View()->Current_Grid_Row(), 200);
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kPosition);
+    const QRect cell = View()->visualRect(View()->currentIndex());
+    EXPECT_TRUE(View()->viewport()->rect().contains(cell)) << "the cell in view";
+
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Text(200, V::kPosition), "7");
+    // Enter in the table does not run OK again behind the user's back.
+    QTest::keyClick(View(), Qt::Key_Return);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Document_Text(), original);
+}
+
+// The window opens tall enough for 20 rows where the screen allows it, keeps the size the user
+// gives it from one show to the next, and keeps its controls in their places when resized.
+TEST_F(OpcUaWindowTest, OpensShowingTwentyRowsRemembersItsSizeAndKeepsItsControls) {
+    Show();
+    const int row_height = View()->verticalHeader()->defaultSectionSize();
+    const int rows_shown = View()->viewport()->height() / row_height;
+    const QRect room = m_window->screen()->availableGeometry();
+    // 20 rows, or as tall as a small screen allows (Table_Window_Height's own test covers a
+    // 1080-pixel screen).
+    EXPECT_TRUE(rows_shown >= RuleTableWindow::kRowsShown ||
+                m_window->height() >= room.height() - 40)
+        << rows_shown << " rows in " << m_window->height() << " of " << room.height();
+    EXPECT_GE(m_window->frameGeometry().top(), room.top());
+    EXPECT_LE(m_window->frameGeometry().bottom(), room.bottom());
+
+    m_window->resize(1300, 800);
+    QApplication::processEvents();
+    QPushButton *nodeset = Button("Btn_ExportNodeSet");
+    ASSERT_NE(nodeset, nullptr);
+    // The buttons stay in the row at the bottom edge, below the table, never over its cells.
+    const QRect table = View()->geometry();
+    const QRect button = nodeset->geometry().translated(
+        nodeset->parentWidget()->mapTo(m_window.get(), QPoint(0, 0)));
+    const QRect table_in_window =
+        table.translated(View()->parentWidget()->mapTo(m_window.get(), QPoint(0, 0)));
+    EXPECT_GT(button.top(), table_in_window.bottom());
+    EXPECT_EQ(nodeset->geometry().bottom(), Button("Btn_OK")->geometry().bottom());
+    EXPECT_EQ(Button("Btn_OK")->geometry().bottom(),
+              800 - 1 - m_window->layout()->contentsMargins().bottom());
+
+    Button("Btn_Cancel")->click();
+    Show();
+    EXPECT_EQ(m_window->size(), QSize(1300, 800));
 }
 
 } // namespace

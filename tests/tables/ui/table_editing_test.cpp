@@ -115,11 +115,17 @@ TEST_F(TableEditingTest, ABlockFromASpreadsheetGoesThroughTheCellRules) {
     QApplication::clipboard()->setText("10.0.0.1\t502\t1\tNo Such Type\n"
                                        "10.0.0.2\t503\t2\tInput Register\n");
     Select(1, "IP_Address");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Press(QKeySequence::Paste);
+    ASSERT_TRUE(seen.shown); // the refused item is named
+    EXPECT_TRUE(seen.text.endsWith("Row 1, column Type: \"No Such Type\" is not an item of the "
+                                   "list: the cell keeps its value."))
+        << seen.text.toStdString();
     EXPECT_EQ(Cell(1, "IP_Address"), "10.0.0.1");
     EXPECT_EQ(Cell(2, "Port"), "503");
     EXPECT_EQ(Cell(2, "Slave_ID"), "2");
-    EXPECT_EQ(Cell(1, "Type"), ""); // not an item of the list: left as it was
+    EXPECT_EQ(Cell(1, "Type"), ""); // not an item of the list: left as it was, and said
     EXPECT_EQ(Cell(2, "Type"), "Input Register");
     // The whole block is one undo step.
     Press(QKeySequence::Undo);
