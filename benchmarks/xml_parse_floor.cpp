@@ -1,7 +1,10 @@
-// The floor of `gx114 check`: every XML document of a folder read from disk and parsed by
-// pugixml with the options the program reads its documents with, nothing else. The scaling
-// benchmark (benchmarks/scaling.sh) prints the check's instructions beside this program's.
-// Usage: xml_parse_floor DIR
+// The floor that `gx114 check` and `gx114 table import` are compared with: XML documents read
+// from disk and parsed by pugixml with the options the program reads its documents with,
+// nothing else. Given a folder it parses every .xml document in it (benchmarks/scaling.sh
+// prints the check's instructions beside this program's); given a file it parses that one
+// (benchmarks/table_import_scaling.sh). The parse is its own function so that callgrind can
+// count it alone (--toggle-collect=Parse_Document*).
+// Usage: xml_parse_floor DIR | FILE.xml
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -10,24 +13,36 @@
 #include <iterator>
 #include <string>
 
-int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: xml_parse_floor DIR\n");
-        return 2;
-    }
+namespace {
+
+__attribute__((noinline)) std::size_t Parse_Document(const std::filesystem::path &path) {
     constexpr unsigned kOptions = pugi::parse_default | pugi::parse_comments |
                                   pugi::parse_declaration | pugi::parse_pi |
                                   pugi::parse_ws_pcdata_single;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto))
+        return 0;
+    return static_cast<std::size_t>(
+        std::distance(doc.first_child().begin(), doc.first_child().end()));
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: xml_parse_floor DIR | FILE.xml\n");
+        return 2;
+    }
+    const std::filesystem::path target = argv[1];
     std::size_t nodes = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(argv[1])) {
-        if (entry.path().extension() != ".xml")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        pugi::xml_document doc;
-        if (doc.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto))
-            nodes += static_cast<std::size_t>(
-                std::distance(doc.first_child().begin(), doc.first_child().end()));
+    if (!std::filesystem::is_directory(target)) {
+        nodes = Parse_Document(target);
+    } else {
+        for (const auto &entry : std::filesystem::directory_iterator(target))
+            if (entry.path().extension() == ".xml")
+                nodes += Parse_Document(entry.path());
     }
     std::printf("%zu top-level elements\n", nodes);
     return 0;

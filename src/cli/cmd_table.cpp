@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kAttributeNamesOption = "--attribute-names";
+
 // DOCUMENT[:TABLE]: a document of the configuration folder and, for a document of several
 // tables, the table by its section name (the first table when none is named).
 struct TableChoice {
@@ -63,7 +65,8 @@ struct LoadedTable {
 
 int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, LoadedTable &out) {
     if (args.size() != 3) {
-        io.err << "usage: gx114 table " << verb << " DIR DOCUMENT[:TABLE] FILE.csv\n";
+        io.err << "usage: gx114 table " << verb << " DIR DOCUMENT[:TABLE] FILE.csv"
+               << (std::string_view(verb) == "export" ? " [--attribute-names]" : "") << '\n';
         return kExitUsage;
     }
     const fs::path dir = Path_From_Utf8(args[0]);
@@ -155,12 +158,18 @@ int Table_List(const std::vector<std::string> &args, Io io) {
     return 0;
 }
 
-int Table_Export(const std::vector<std::string> &args, Io io) {
+int Table_Export(const std::vector<std::string> &arguments, Io io) {
+    // --attribute-names at the end adds the line of attribute names after the captions.
+    std::vector<std::string> args = arguments;
+    const bool names = args.size() == 4 && args[3] == kAttributeNamesOption;
+    if (names)
+        args.pop_back();
     LoadedTable loaded;
     if (const int code = Load_Table(args, "export", io, loaded); code != 0)
         return code;
-    const Status written =
-        Write_File_Atomic(Path_From_Utf8(args[2]), Export_Table_Csv(*loaded.tables, loaded.table));
+    const CsvHeader header = names ? CsvHeader::Captions_And_Attributes : CsvHeader::Captions;
+    const Status written = Write_File_Atomic(Path_From_Utf8(args[2]),
+                                             Export_Table_Csv(*loaded.tables, loaded.table, header));
     if (!written) {
         io.err << written.error() << '\n';
         return 1;

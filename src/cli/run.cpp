@@ -112,14 +112,18 @@ const std::vector<Command> &Commands() {
          "gx114 table list PROJECTS/Plant1 ModbusTCPM_SetAccess.xml",
          Table_List},
         {{"table", "export"},
-         "gx114 table export DIR DOCUMENT[:TABLE] FILE.csv",
-         "Writes one table of a configuration's document to FILE.csv, for spreadsheets.",
+         "gx114 table export DIR DOCUMENT[:TABLE] FILE.csv [--attribute-names]",
+         "Writes one table of a configuration's document to FILE.csv, for spreadsheets: UTF-8 "
+         "with a byte-order mark, a line of column captions (and, with --attribute-names, a "
+         "line of the attribute names that an import in any language maps its columns by), then "
+         "one line per rule.",
          "gx114 table export PROJECTS/Plant1 ModbusTCPM_SetAccess.xml:Modbus_Read read.csv",
          Table_Export},
         {{"table", "import"},
          "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv",
-         "Reads FILE.csv back into one table of a document, and writes the document only when "
-         "every line passes the table's check.",
+         "Reads FILE.csv (captions, attribute names or both as its first lines) back into one "
+         "table of a document, and writes the document only when every line passes the table's "
+         "check; a refused line is named by its line and the table row it would become.",
          "gx114 table import PROJECTS/Plant1 ModbusTCPM_SetAccess.xml:Modbus_Read read.csv",
          Table_Import},
         {{"export"}, "", "", "", Export, Export_Kinds},

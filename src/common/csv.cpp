@@ -207,17 +207,25 @@ std::string Tsv_Line(const std::vector<std::string> &fields) {
 
 namespace {
 
+// The label of each field, each label taken once: two columns with the same caption are the
+// first and the second field that carries it.
 std::vector<int> Map_Fields(const std::vector<std::string> &fields,
                             const std::vector<std::string> &labels) {
     std::vector<int> map;
+    std::vector<bool> taken(labels.size(), false);
     for (const std::string &field : fields) {
         std::string_view name = field;
         while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
             name.remove_prefix(1);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
             name.remove_suffix(1);
-        const auto it = std::find(labels.begin(), labels.end(), name);
-        map.push_back(it == labels.end() ? -1 : static_cast<int>(it - labels.begin()));
+        int found = -1;
+        for (std::size_t i = 0; i < labels.size() && found < 0; ++i)
+            if (!taken[i] && labels[i] == name)
+                found = static_cast<int>(i);
+        if (found >= 0)
+            taken[static_cast<std::size_t>(found)] = true;
+        map.push_back(found);
     }
     return map;
 }

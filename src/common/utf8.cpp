@@ -170,8 +170,12 @@ std::string Windows1252_To_Utf8(std::string_view bytes) {
 }
 
 std::string Decode_Text_File(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return Utf8_Encode(Utf8_Decode(bytes.substr(3))); // repairs malformed sequences
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        const std::string_view text = bytes.substr(3);
+        if (Is_Valid_Utf8(text))
+            return std::string(text);
+        return Utf8_Encode(Utf8_Decode(text)); // repairs malformed sequences
+    }
     if (bytes.starts_with("\xFF\xFE"))
         return Utf16_To_Utf8(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF"))
@@ -185,6 +189,10 @@ std::string Decode_Text_File(std::string_view bytes) {
 
 bool Is_Valid_Utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) { // ASCII: one byte, always well-formed
+            ++i;
+            continue;
+        }
         const std::size_t at = i;
         if (Decode_One(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
             return false;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace gx {
@@ -90,16 +92,23 @@ private:
     std::array<std::string_view, kSlots> m_names;
 };
 
-// The rows of the tables as the check reads them: views into the cells.
-std::array<OpcUaCheckRow, V::kRows> Check_Rows(const OpcUaVariableTables &tables) {
-    std::array<OpcUaCheckRow, V::kRows> rows;
-    for (int number = 1; number <= V::kRows; ++number) {
-        rows[static_cast<std::size_t>(number - 1)] = {
-            tables.Is_Ticked(0, number, V::kEnable), tables.Cell(0, number, V::kType),
-            tables.Cell(0, number, V::kPosition), tables.Cell(0, number, V::kLength),
-            tables.Cell(0, number, V::kName)};
+// The rows of the tables as the check reads them, views into the cells: the rows the walk
+// covers (all of them, or one row alone in a CSV import's check), rows[i] being row first + i.
+struct CheckRows {
+    int first = 1;
+    std::vector<OpcUaCheckRow> rows;
+};
+
+CheckRows Check_Rows(const OpcUaVariableTables &tables) {
+    CheckRows walked{.first = tables.First_Walked_Row()};
+    const int last = std::min(tables.Last_Walked_Row(0), V::kRows);
+    walked.rows.reserve(static_cast<std::size_t>(std::max(last - walked.first + 1, 0)));
+    for (int number = walked.first; number <= last; ++number) {
+        walked.rows.push_back({tables.Is_Ticked(0, number, V::kEnable),
+                               tables.Cell(0, number, V::kType), tables.Cell(0, number, V::kPosition),
+                               tables.Cell(0, number, V::kLength), tables.Cell(0, number, V::kName)});
     }
-    return rows;
+    return walked;
 }
 
 } // namespace
@@ -175,19 +184,25 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
 OpcUaVariableTables::OpcUaVariableTables() : RuleTables(OPC_UA_Variables_Schema()) {}
 
 std::optional<CheckFailure> OpcUaVariableTables::Controllo_dati() const {
-    return Check_OPC_UA_Rows(Check_Rows(*this));
+    const CheckRows walked = Check_Rows(*this);
+    return Check_OPC_UA_Rows(walked.rows, walked.first);
 }
 
-std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows) {
-    const int count = static_cast<int>(std::min(rows.size(), std::size_t{V::kRows}));
-    // Whether each row is checked, and its position: the second pass reads them again.
-    std::array<bool, V::kRows> checked{};
-    std::array<std::int32_t, V::kRows> positions{};
-    for (int number = 1; number <= count; ++number) {
-        const std::size_t i = static_cast<std::size_t>(number - 1);
+std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows,
+                                              int first_number) {
+    const int last = std::min(first_number - 1 + static_cast<int>(rows.size()), V::kRows);
+    // Whether each row is checked, and its position: the second pass reads them again. As many
+    // as the rows given (one, when a CSV import checks a line alone).
+    const std::size_t count = static_cast<std::size_t>(std::max(last - first_number + 1, 0));
+    std::vector<std::uint8_t> checked(count, 0);
+    std::vector<std::int32_t> positions(count, 0);
+    int checked_rows = 0;
+    for (int number = first_number; number <= last; ++number) {
+        const std::size_t i = static_cast<std::size_t>(number - first_number);
         checked[i] = Checked(rows[i]);
         if (!checked[i])
             continue;
+        ++checked_rows;
         const std::int32_t position = Lenient_Int(rows[i].Position, -1);
         positions[i] = position;
         if (position < 0 || position >= V::kPositionLimit) {
@@ -197,10 +212,12 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
     }
 
     // Names of the enabled rows seen so far, with their rows: the device tells its variables
-    // apart by name.
-    NameRows names;
-    for (int number = 1; number <= count; ++number) {
-        const std::size_t i = static_cast<std::size_t>(number - 1);
+    // apart by name (one row alone has no name to clash with).
+    std::unique_ptr<NameRows> names; // a table of 500 slots: made only when it can be needed
+    if (checked_rows > 1)
+        names = std::make_unique<NameRows>();
+    for (int number = first_number; number <= last; ++number) {
+        const std::size_t i = static_cast<std::size_t>(number - first_number);
         if (!checked[i])
             continue;
         const OpcUaCheckRow &row = rows[i];
@@ -227,9 +244,9 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
             return Fail_At(number, V::kName, kNameCharacterErrorText,
                            Text_Format(kNameCharacterErrorText, {number}));
         }
-        if (row.Name.empty())
+        if (row.Name.empty() || !names)
             continue; // rows without a name share the device's empty string
-        if (const int used = names.First_Row(row.Name, number); used != 0) {
+        if (const int used = names->First_Row(row.Name, number); used != 0) {
             return Fail_At(number, V::kName, kNameUsedErrorText,
                            Text_Format(kNameUsedErrorText, {number, used}));
         }
@@ -242,9 +259,10 @@ std::optional<OpcUaOverlap> Find_Overlap(const OpcUaVariableTables &tables) {
         int row, from, to;
     };
     std::vector<Span> spans;
-    const std::array<OpcUaCheckRow, V::kRows> rows = Check_Rows(tables);
-    for (int number = 1; number <= V::kRows; ++number) {
-        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - 1)];
+    const CheckRows walked = Check_Rows(tables);
+    for (std::size_t i = 0; i < walked.rows.size(); ++i) {
+        const int number = walked.first + static_cast<int>(i);
+        const OpcUaCheckRow &row = walked.rows[i];
         if (!Checked(row))
             continue;
         const std::int32_t from = Lenient_Int(row.Position, -1);

@@ -75,10 +75,11 @@ struct OpcUaCheckRow {
     std::string_view Length;
     std::string_view Name;
 };
-// Controllo_dati over rows 1, 2, 3 ... as given: rows after the last one given count as empty,
-// rows after the 250th are not the table's and are not checked. The failure names the table 0,
-// the row and the column of OpcUaVariableTables.
-std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows);
+// Controllo_dati over rows first_number, first_number + 1 ... as given: rows after the last one
+// given count as empty, rows after the 250th are not the table's and are not checked. The
+// failure names the table 0, the row and the column of OpcUaVariableTables.
+std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows,
+                                              int first_number = 1);
 
 // Two enabled rows that share bytes of the data array.
 struct OpcUaOverlap {

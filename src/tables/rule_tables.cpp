@@ -173,6 +173,7 @@ void RuleTables::Reset_State() {
     }
     m_copied.assign(m_copied.size(), false);
     m_unreadable = false;
+    Walk_All_Rows();
     Drop_Surplus_Rows();
     m_show_notes.clear();
     On_Reset();
@@ -499,17 +500,34 @@ Status RuleTables::Save(const std::filesystem::path &path) const {
 }
 
 int RuleTables::Rule_Count(int table) const {
-    const RuleTableSchema &schema = table_schema(table);
     const int rows = Row_Count(table);
     const int key = Key_Column(table);
     if (key < 0)
         return rows;
     for (int row = 1; row <= rows; ++row) {
-        const std::string &cell = Cell(table, row, key);
-        if (schema.key_trimmed ? Trim_View(cell).empty() : cell.empty())
+        if (Key_Text_Empty(table, Cell(table, row, key)))
             return row - 1;
     }
     return rows;
+}
+
+bool RuleTables::Key_Text_Empty(int table, std::string_view text) const {
+    return table_schema(table).key_trimmed ? Trim_View(text).empty() : text.empty();
+}
+
+void RuleTables::Walk_Only_Rows(int first, int last) {
+    m_first_walked_row = std::max(first, 1);
+    m_last_walked_row = std::max(last, 0);
+}
+
+void RuleTables::Walk_All_Rows() {
+    m_first_walked_row = 1;
+    m_last_walked_row = -1;
+}
+
+int RuleTables::Last_Walked_Row(int table) const {
+    const int rows = Row_Count(table);
+    return m_last_walked_row < 0 ? rows : std::min(m_last_walked_row, rows);
 }
 
 bool RuleTables::Is_Enabled(int table, int row, TickReader reader) const {
@@ -680,13 +698,10 @@ std::vector<int> Checked_Rows(const RuleTables &tables, int table, TickReader re
     const RuleTableSchema &schema = tables.table_schema(table);
     const int key = tables.Key_Column(table);
     auto key_empty = [&](int row) {
-        if (key < 0)
-            return false;
-        const std::string &cell = tables.Cell(table, row, key);
-        return schema.key_trimmed ? Trim_View(cell).empty() : cell.empty();
+        return key >= 0 && tables.Key_Text_Empty(table, tables.Cell(table, row, key));
     };
-    const int last = tables.Row_Count(table);
-    for (int row = 1; row <= last; ++row) {
+    const int last = tables.Last_Walked_Row(table);
+    for (int row = tables.First_Walked_Row(); row <= last; ++row) {
         switch (schema.walk) {
         case RuleWalk::Up_To_Empty_Key:
             if (key_empty(row))
@@ -866,10 +881,7 @@ namespace {
 
 bool Key_Empty(const RuleTables &tables, int table, int row) {
     const int key = tables.Key_Column(table);
-    if (key < 0)
-        return false;
-    const std::string &cell = tables.Cell(table, row, key);
-    return tables.table_schema(table).key_trimmed ? Trim_View(cell).empty() : cell.empty();
+    return key >= 0 && tables.Key_Text_Empty(table, tables.Cell(table, row, key));
 }
 
 } // namespace

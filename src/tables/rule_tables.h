@@ -120,6 +120,18 @@ public:
 
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;
+    // Whether a text in the key column of a table ends the rules: empty, after trimming when
+    // the table trims its key (a J1939 PGN of blanks is a rule).
+    bool Key_Text_Empty(int table, std::string_view text) const;
+
+    // The rows the check walks (Checked_Rows) in every table: all of them, or only `first` to
+    // `last` after Walk_Only_Rows. A CSV import checks each line alone as the row it would
+    // become: it puts the line on that row of an otherwise empty core and walks that row only,
+    // so the check costs the same at any row and names the row the line would become.
+    void Walk_Only_Rows(int first, int last);
+    void Walk_All_Rows();
+    int First_Walked_Row() const { return m_first_walked_row; }
+    int Last_Walked_Row(int table) const;
     // A row is enabled when its Enable cell is ticked (every row is when the table has none),
     // as the editor or as the device reads that cell.
     bool Is_Enabled(int table, int row, TickReader reader = TickReader::Editor) const;
@@ -221,6 +233,8 @@ private:
     std::vector<int> m_surplus_counts;
     std::vector<std::string> m_show_notes;
     bool m_unreadable = false;
+    int m_first_walked_row = 1;
+    int m_last_walked_row = -1; // -1: to the last row of each table
 };
 
 class RowCheck;

@@ -9,13 +9,27 @@
 
 namespace gx {
 
-// One table of a rule-table editor as comma-separated text, for spreadsheets. The file has a
-// line of column captions, then a line of the attribute names (the stable key that an import
-// maps its columns by, whatever the language of the captions), then one line per rule, each
-// stored column's cell text unchanged. Import reads files with or without the caption line and
-// with columns in any order; missing columns take their value for a missing attribute.
+// One table of a rule-table editor as comma-separated text, for spreadsheets. The file is UTF-8
+// with a byte-order mark (so that a spreadsheet opened by a double click reads accented letters
+// right), then a line of column captions, optionally a line of the attribute names (the stable
+// key that an import maps its columns by, whatever the language of the captions), then one
+// line per rule, each stored column's cell text unchanged. Import reads files with the caption
+// line, the attribute line or both, with or without the byte-order mark, and with columns in
+// any order; missing columns take their value for a missing attribute.
 
-std::string Export_Table_Csv(const RuleTables &tables, int table);
+enum class CsvHeader {
+    Captions,               // one line of column captions
+    Captions_And_Attributes // the captions, then the attribute names
+};
+
+std::string Export_Table_Csv(const RuleTables &tables, int table,
+                             CsvHeader header = CsvHeader::Captions);
+
+// The file name an export suggests: "<configuration>-<table>.csv", the table named as the
+// command line names it (the document's name for a document of one table, else its section);
+// "<table>.csv" when no configuration is named.
+std::string Table_Csv_File_Name(const RuleTables &tables, int table,
+                                std::string_view configuration);
 
 struct CsvImportRow {
     int line = 0;                   // line of the file
@@ -23,7 +37,8 @@ struct CsvImportRow {
 };
 
 struct CsvBadLine {
-    int line = 0;
+    int line = 0; // line of the file
+    int row = 0;  // the table row the line would have become
     std::string message;
 };
 
@@ -32,12 +47,15 @@ struct CsvImport {
     std::vector<CsvBadLine> bad; // every refused line, in file order
 };
 
-// Reads `text` for table `table` of `tables`. With a `scratch` core of the same editor (loaded
-// with the same configuration), every row is checked with the editor's check, alone, as the
-// first rule of an otherwise empty document; without one only the key and the row count are.
-// Changes nothing in `tables`. Fails when the text is not CSV or its columns are not the
-// table's.
-Result<CsvImport> Read_Table_Csv(std::string_view text, const RuleTables &tables, int table,
+// Reads `bytes` (a file's content: UTF-8 or UTF-16 with a byte-order mark, UTF-8 or
+// Windows-1252 without) for table `table` of `tables`. The good lines become rows 1, 2, ... in
+// file order; each bad line's message names its line and the row it would have become. With a
+// `scratch` core of the same editor (loaded with the same configuration), every line is
+// checked with the editor's check, alone, as that row of an otherwise empty table; without one
+// only the key and the row count are. Each line costs the same whatever the table's size. The
+// scratch's cells are reset. Changes nothing in `tables`. Fails when the text is not CSV or its
+// columns are not the table's.
+Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
                                  RuleTables *scratch);
 
 // Replaces the rows of the table by `rows` from row 1 on; the other rows are reset.

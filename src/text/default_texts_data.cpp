@@ -2646,6 +2646,8 @@ std::span<const DefaultText> Default_Text_Entries() {
         {3031, "!! [Transmit PDO] COB-ID is empty while data follow it: the PDOs end at the first empty COB-ID, so the data after it would be left out"},
         {3032, "!! [SDO in Read] Index is empty while data follow it: the objects end at the first empty Index, so the data after it would be left out"},
         {3033, "!! [SDO in Write] Index is empty while data follow it: the objects end at the first empty Index, so the data after it would be left out"},
+        {3213, "Line %d, table row %d: "},
+        {3214, "Export CSV with attribute names..."},
     };
     return entries;
 }

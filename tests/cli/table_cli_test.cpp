@@ -70,6 +70,73 @@ TEST_F(TableCliTest, ABadLineChangesNothingAndIsNamed) {
     EXPECT_EQ(Read(dir / "ModbusTCPM_SetAccess.xml"), before);
 }
 
+// The export: a byte-order mark and one line of captions, or with --attribute-names the
+// attribute line after them; the import reads either back to the same document.
+TEST_F(TableCliTest, OneCaptionLineByDefaultAndTheAttributeLineOnRequest) {
+    const std::string document = "ModbusTCPM_SetAccess.xml";
+    ASSERT_EQ(Run_Tool(Args("import", document, "none.csv")).exit_code, 1); // no such file
+    ASSERT_EQ(Run_Tool(Args("export", document, "warm.csv")).exit_code, 0);
+    ASSERT_EQ(Run_Tool(Args("import", document, "warm.csv")).exit_code, 0);
+    const std::string before = Read(dir / document);
+    ASSERT_EQ(Run_Tool(Args("export", document, "captions.csv")).exit_code, 0);
+    ASSERT_EQ(Run_Tool(Args("export", document, "names.csv") + " --attribute-names").exit_code,
+              0);
+    const std::string captions = Read(dir / "captions.csv");
+    const std::string names = Read(dir / "names.csv");
+    ASSERT_TRUE(captions.starts_with("\xEF\xBB\xBF" "Enable,Slave IP Address,")) << captions;
+    const std::size_t first_line = captions.find("\r\n") + 2;
+    EXPECT_TRUE(captions.substr(first_line).starts_with("Y,192.168.1.125,")) << captions;
+    EXPECT_EQ(names.substr(0, first_line), captions.substr(0, first_line));
+    EXPECT_TRUE(names.substr(first_line).starts_with("Enable,IP_Address,Port,")) << names;
+    EXPECT_EQ(names.substr(names.find("\r\n", first_line) + 2), captions.substr(first_line));
+    for (const char *file : {"captions.csv", "names.csv"}) {
+        const auto imported = Run_Tool(Args("import", document, file));
+        EXPECT_EQ(imported.exit_code, 0) << file << ": " << imported.err;
+        EXPECT_EQ(Read(dir / document), before) << file;
+    }
+    const auto wrong = Run_Tool(Args("export", document, "x.csv") + " --names");
+    EXPECT_EQ(wrong.exit_code, 2);
+    EXPECT_NE(wrong.err.find("[--attribute-names]"), std::string::npos) << wrong.err;
+}
+
+// Each refused line names its line and the table row it would have become: here the rows
+// lag the lines by the header and by the lines refused before.
+TEST_F(TableCliTest, RefusedLinesNameTheirLineAndRow) {
+    const std::string before = Read(dir / "ModbusTCPM_SetAccess.xml");
+    const std::string good = ";502;1;Holding Register;0;1;1000;0;0;;";
+    Write(dir / "bad.csv", "IP_Address;Port;Slave_ID;Type;Address;NPoint;PollTime;MaxError;"
+                           "Position;Bit;Mnemonic\r\n"
+                           "10.0.0.1" + good + "ok\r\n"
+                           "10.0.0.2;502;999;Holding Register;0;1;1000;0;0;;bad\r\n" +
+                           good + "no key\r\n"
+                           "10.0.0.3" + good + "ok\r\n"
+                           "10.0.0.4;70000;1;Holding Register;0;1;1000;0;0;;bad\r\n");
+    const auto result = Run_Tool(Args("import", "ModbusTCPM_SetAccess.xml", "bad.csv"));
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "Line 3: Error row 2!! [Modbus Read] Slave ID must be between 1 and 247\n"
+              "Line 4, table row 2: the key column is empty, so the row would end the table\n"
+              "Line 6: Error row 3!! [Modbus Read] Port must be between 0 and 65535\n");
+    EXPECT_EQ(Read(dir / "ModbusTCPM_SetAccess.xml"), before);
+}
+
+// A J1939 rule whose PGN is a blank is a rule: the export writes it, and the import does not
+// call its key empty; the check refuses the PGN and names the line and the row.
+TEST(TableImportCheck, ABlankPgnIsNamedByTheCheckNotCalledAnEmptyKey) {
+    const test::TempDir dir("gx_table_import_pgn");
+    Write(dir / "J1939_Rec_Frames.xml",
+          "<Receive_J1939><row DP=\"0\" PGN=\"61444\" SA=\"0\" TP=\"N\" TP_Start=\"1\" "
+          "TP_NByte=\"4\" Delete=\"N\" OnRequest=\"N\" OnReq_Time=\"1000\" Mnemonic=\"\"/>"
+          "<row DP=\"0\" PGN=\" \" SA=\"0\" TP=\"N\" TP_Start=\"1\" TP_NByte=\"4\" "
+          "Delete=\"N\" OnRequest=\"N\" OnReq_Time=\"1000\" Mnemonic=\"\"/></Receive_J1939>");
+    const std::string folder = "'" + dir.path().string() + "' J1939_Rec_Frames.xml '";
+    ASSERT_EQ(Run_Tool("table export " + folder + (dir / "j.csv").string() + "'").exit_code, 0);
+    EXPECT_NE(Read(dir / "j.csv").find("\r\n0,\" \",0,"), std::string::npos) << Read(dir / "j.csv");
+    const auto r = Run_Tool("table import " + folder + (dir / "j.csv").string() + "'");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Line 3: Error in row 2!! PGN must be between 0x0000 and 0xFFFF\n");
+}
+
 TEST_F(TableCliTest, TheOpcUaVariablesRoundTripToo) {
     fs::copy_file(fs::path(GX_TEST_DATA_DIR) / "check/pass/OPC_UA_Server.xml",
                   dir / "OPC_UA_Server.xml");
@@ -209,7 +276,7 @@ TEST(TableImportCheck, RowsBeyondTheTableStayBeyondIt) {
           "<EtherNetIP_Master_Rules>" + rows + "</EtherNetIP_Master_Rules>");
     const std::string folder = "'" + dir.path().string() + "' EtherNetIP_Master_Rules.xml '";
     ASSERT_EQ(Run_Tool("table export " + folder + (dir / "all.csv").string() + "'").exit_code, 0);
-    // The caption line, the name line and the first two rules.
+    // The caption line and the first three rules.
     const std::string csv = Read(dir / "all.csv");
     std::size_t end = 0;
     for (int line = 0; line < 4; ++line)

@@ -42,6 +42,7 @@ QString Caption(int text) {
 
 // Texts of the boxes the device reads otherwise than the table shows them.
 constexpr int kTextSaveAnyway = 1336;
+constexpr int kTextExportWithNames = 3214; // the CSV menu's export with the attribute line
 constexpr std::size_t kWarningsShown = 10; // lines of the question; "..." stands for the rest
 // Insert Row on a table whose last row holds data.
 constexpr int kTextInsertDropsLastRow = 1618;
@@ -132,13 +133,16 @@ void RuleTableWindow::Build_Controls() {
         });
         connect(find, &QLineEdit::returnPressed, view,
                 [view, find] { view->Find_Next(find->text()); });
-        auto *export_csv = new QAction(view);
-        auto *import_csv = new QAction(view);
-        connect(export_csv, &QAction::triggered, this, [this, t] { Export_Csv(t); });
-        connect(import_csv, &QAction::triggered, this, [this, t] { Import_Csv(t); });
-        view->Add_Menu_Action(export_csv);
-        view->Add_Menu_Action(import_csv);
-        m_csv_actions.push_back({export_csv, import_csv});
+        const CsvActions actions{new QAction(view), new QAction(view), new QAction(view)};
+        connect(actions.export_csv, &QAction::triggered, this,
+                [this, t] { Export_Csv(t, CsvHeader::Captions); });
+        connect(actions.export_with_names, &QAction::triggered, this,
+                [this, t] { Export_Csv(t, CsvHeader::Captions_And_Attributes); });
+        connect(actions.import_csv, &QAction::triggered, this, [this, t] { Import_Csv(t); });
+        view->Add_Menu_Action(actions.export_csv);
+        view->Add_Menu_Action(actions.export_with_names);
+        view->Add_Menu_Action(actions.import_csv);
+        m_csv_actions.push_back(actions);
         m_find_bars.push_back(find);
         if (m_page_control != nullptr) {
             holder->layout()->addWidget(find);
@@ -212,8 +216,9 @@ void RuleTableWindow::Set_Control_Texts() {
         m_views[t]->Set_Lang();
         m_find_bars[t]->setPlaceholderText(QText(1331));
         m_find_bars[t]->setToolTip(QText(1321));
-        m_csv_actions[t].first->setText(QText(1322));
-        m_csv_actions[t].second->setText(QText(1323));
+        m_csv_actions[t].export_csv->setText(QText(1322));
+        m_csv_actions[t].export_with_names->setText(QText(kTextExportWithNames));
+        m_csv_actions[t].import_csv->setText(QText(1323));
     }
     const RuleWindowTexts &texts = m_tables->schema().window;
     m_l_sw_desc->setText(Caption(texts.description));
@@ -283,12 +288,17 @@ void RuleTableWindow::Set_Tables_Factory(std::function<std::unique_ptr<RuleTable
     m_tables_factory = std::move(factory);
 }
 
-void RuleTableWindow::Export_Csv(int table) {
-    const QString file = QFileDialog::getSaveFileName(this, QText(1322), QString(), QText(1324));
+void RuleTableWindow::Export_Csv(int table, CsvHeader header) {
+    // The dialog starts in the configuration's folder with "<configuration>-<table>.csv".
+    const std::filesystem::path suggested =
+        m_state.Conf_Dir /
+        Path_From_Utf8(Table_Csv_File_Name(*m_tables, table, m_state.settings.Conf_Name));
+    const QString file = QFileDialog::getSaveFileName(
+        this, QText(1322), QUtf8(Path_Text(suggested)), QText(1324));
     if (file.isEmpty())
         return;
-    const Status written =
-        Write_File_Atomic(Path_From_Utf8(Utf8(file)), Export_Table_Csv(*m_tables, table));
+    const Status written = Write_File_Atomic(Path_From_Utf8(Utf8(file)),
+                                             Export_Table_Csv(*m_tables, table, header));
     if (!written) {
         Show_Error(this, QText(1329) + QUtf8(written.error()));
         return;

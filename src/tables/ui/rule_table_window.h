@@ -2,6 +2,7 @@
 
 #include "project/app_state.h"
 #include "tables/rule_tables.h"
+#include "tables/table_csv.h"
 #include "widgets/deferred_dialog.h"
 #include "widgets/language_aware.h"
 #include "widgets/row_command_buttons.h"
@@ -101,7 +102,7 @@ private:
     void Fit_Height_To_Rows();
     bool m_sized = false; // the first show's height is set
     void Open_Chooser(int table, int row, int column);
-    void Export_Csv(int table);
+    void Export_Csv(int table, CsvHeader header);
     void Import_Csv(int table);
     void Show_Table_Row(int table, int row, int column = 1);
     void Focus_Table(int table);
@@ -117,7 +118,12 @@ private:
     std::map<std::string, CellChooser> m_choosers;
     std::function<std::unique_ptr<RuleTables>()> m_tables_factory;
     std::vector<QLineEdit *> m_find_bars;                       // children of this window
-    std::vector<std::pair<QAction *, QAction *>> m_csv_actions; // export, import; of the views
+    struct CsvActions { // of the views
+        QAction *export_csv = nullptr;
+        QAction *export_with_names = nullptr;
+        QAction *import_csv = nullptr;
+    };
+    std::vector<CsvActions> m_csv_actions;
 
     QLabel *m_l_sw_desc = nullptr;
     QTabWidget *m_page_control = nullptr; // PageControl1; null for a one-table editor

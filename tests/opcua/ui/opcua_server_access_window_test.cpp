@@ -343,7 +343,8 @@ TEST_F(OpcUaWindowTest, ImportedRowsAreCheckedAndFollowTheTypeRule) {
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Yes, &seen);
     ASSERT_TRUE(m_window->Import_Csv_File(0, file));
-    EXPECT_TRUE(seen.text.contains("Line 3: Error row 1!! Position 1999 plus Length 4"))
+    // The line would have become row 2, after the one good line before it.
+    EXPECT_TRUE(seen.text.contains("Line 3: Error row 2!! Position 1999 plus Length 4"))
         << seen.text.toStdString();
     EXPECT_EQ(Text(1, V::kLength), "32");
     EXPECT_TRUE(Editable(1, V::kLength));
