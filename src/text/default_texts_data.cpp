@@ -2609,6 +2609,20 @@ std::span<const DefaultText> Default_Text_Entries() {
         {4176, "Data array (read and write rules)"},
         {4195, "Bytes %d to %d lie beyond the %d bytes of the data array: "},
         {4196, "... and %d more lines were not taken"},
+        {5000, "Bytes %d to %d of %s lie outside the %d bytes %s"},
+        {5001, "the EtherNet/IP scanner sends"},
+        {5002, "the EtherNet/IP scanner receives"},
+        {5003, "the PROFINET controller sends"},
+        {5004, "the PROFINET controller receives"},
+        {5005, "the DeviceNet master sends"},
+        {5006, "the DeviceNet master receives"},
+        {5007, "the PROFIBUS master sends"},
+        {5008, "the PROFIBUS master receives"},
+        {5009, "Bytes %d to %d are used by %d rules: "},
+        {5010, "row %d"},
+        {5011, ", "},
+        {5012, "the variable of row %d"},
+        {5013, "%d bytes %s"},
     };
     return entries;
 }
