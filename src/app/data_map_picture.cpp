@@ -119,6 +119,23 @@ void Add_Ruler(const MapBand &band, MapPicture &picture) {
                                  .row_offset = true});
 }
 
+// The first `bytes` of the OPC UA band, one rectangle a row of cells: whole cells, or a strip at
+// their foot.
+void Add_Under_Variables(const MapBand &band, const MapPicture &picture, long long bytes,
+                         bool strip, std::vector<MapRect> &rects) {
+    const long long width = picture.bytes_per_row;
+    bytes = std::min(bytes, band.bytes);
+    const double height = strip ? picture.cell / 4 : picture.cell;
+    for (long long first = 0; first < bytes; first += width) {
+        const long long count = std::min(width, bytes - first);
+        rects.push_back(
+            {.x = band.cells.x,
+             .y = band.cells.y + static_cast<double>(first / width + 1) * picture.cell - height,
+             .width = static_cast<double>(count) * picture.cell,
+             .height = height});
+    }
+}
+
 } // namespace
 
 MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
@@ -163,12 +180,19 @@ MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
     const auto band_for = [&](DataArray array) -> const MapBand & {
         return picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(array)])];
     };
-    for (std::size_t a = 0; a < map.areas.size(); ++a)
-        if (map.areas[a].bytes > 0) {
-            const MapBand &band = band_for(Area_Array(map.areas[a]));
-            picture.areas.push_back(
-                {.area = a, .rects = Byte_Rects(band, picture, 0, map.areas[a].bytes - 1)});
-        }
+    for (std::size_t a = 0; a < map.areas.size(); ++a) {
+        const ExchangedArea &area = map.areas[a];
+        if (area.bytes <= 0)
+            continue;
+        const bool sent = area.flow == AreaFlow::Sent;
+        MapArea shape{.area = a,
+                      .sent = sent,
+                      .rects = Byte_Rects(band_for(Area_Array(area)), picture, 0, area.bytes - 1)};
+        if (band_of[static_cast<std::size_t>(DataArray::OpcUa)] >= 0)
+            Add_Under_Variables(band_for(DataArray::OpcUa), picture, area.bytes, sent,
+                                shape.rects);
+        picture.areas.push_back(std::move(shape));
+    }
     for (std::size_t i = 0; i < map.spans.size(); ++i) {
         const DataSpan &span = map.spans[i];
         picture.shapes.push_back({.span = i,
@@ -222,7 +246,7 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
         for (const MapRect &rect : area.rects)
             svg += "<rect class=\"area\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
                    "\" width=\"" + Number(rect.width) + "\" height=\"" + Number(rect.height) +
-                   "\" fill=\"#cfe3cf\"><title>" +
+                   "\" fill=\"" + (area.sent ? "#6f9bd8" : "#cfe3cf") + "\"><title>" +
                    Xml_Escaped(Area_Caption(map.areas[area.area]), XmlPlace::Text) +
                    "</title></rect>\n";
     for (const MapShape &shape : picture.shapes) {

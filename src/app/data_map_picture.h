@@ -46,9 +46,12 @@ struct MapLabel {
     bool row_offset = false;
 };
 
-// An exchanged area: the cells of its bytes, drawn under the spans.
+// An exchanged area: the cells of its bytes, drawn under the spans, in its own array's band
+// and in the OPC UA band (the received area over the whole cells, the sent area as a strip at
+// their foot, so that both read under the variables at once).
 struct MapArea {
     std::size_t area = 0; // index into the map's areas
+    bool sent = false;    // the sent area (drawn in its own colour)
     std::vector<MapRect> rects;
 };
 

@@ -100,10 +100,11 @@ void DataMapView::paintEvent(QPaintEvent *) {
     }
     // The exchanged areas under the spans, then the offsets of rows and columns.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xcf, 0xe3, 0xcf));
-    for (const MapArea &area : m_picture->areas)
+    for (const MapArea &area : m_picture->areas) {
+        painter.setBrush(area.sent ? QColor(0x6f, 0x9b, 0xd8) : QColor(0xcf, 0xe3, 0xcf));
         for (const MapRect &rect : area.rects)
             painter.drawRect(Scaled(rect, m_zoom));
+    }
     painter.setPen(QColor(0x66, 0x66, 0x66));
     for (const MapLabel &label : m_picture->ruler)
         painter.drawText(Scaled(label.rect, m_zoom),
