@@ -125,7 +125,7 @@ void Add_Under_Variables(const MapBand &band, const MapPicture &picture, long lo
                          bool strip, std::vector<MapRect> &rects) {
     const long long width = picture.bytes_per_row;
     bytes = std::min(bytes, band.bytes);
-    const double height = strip ? picture.cell / 4 : picture.cell;
+    const double height = strip ? picture.cell / 6 : picture.cell;
     for (long long first = 0; first < bytes; first += width) {
         const long long count = std::min(width, bytes - first);
         rects.push_back(
@@ -246,7 +246,7 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
         for (const MapRect &rect : area.rects)
             svg += "<rect class=\"area\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
                    "\" width=\"" + Number(rect.width) + "\" height=\"" + Number(rect.height) +
-                   "\" fill=\"" + (area.sent ? "#6f9bd8" : "#cfe3cf") + "\"><title>" +
+                   "\" fill=\"" + (area.sent ? "#8fb0e0" : "#cfe3cf") + "\"><title>" +
                    Xml_Escaped(Area_Caption(map.areas[area.area]), XmlPlace::Text) +
                    "</title></rect>\n";
     for (const MapShape &shape : picture.shapes) {

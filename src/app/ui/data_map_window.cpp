@@ -101,7 +101,7 @@ void DataMapView::paintEvent(QPaintEvent *) {
     // The exchanged areas under the spans, then the offsets of rows and columns.
     painter.setPen(Qt::NoPen);
     for (const MapArea &area : m_picture->areas) {
-        painter.setBrush(area.sent ? QColor(0x6f, 0x9b, 0xd8) : QColor(0xcf, 0xe3, 0xcf));
+        painter.setBrush(area.sent ? QColor(0x8f, 0xb0, 0xe0) : QColor(0xcf, 0xe3, 0xcf));
         for (const MapRect &rect : area.rects)
             painter.drawRect(Scaled(rect, m_zoom));
     }
