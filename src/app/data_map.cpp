@@ -31,11 +31,11 @@ constexpr int kTextAnd = 4164;        // " and "
 constexpr int kTextUnreadable = 4165; // "The document cannot be read: "
 constexpr int kTextBeyondArray =
     4195; // "Bytes %d to %d lie beyond the %d bytes of the data array: "
-constexpr int kTextOutsideArea = 5000; // "Bytes %d to %d of %s lie outside the %d bytes %s"
-constexpr int kTextMeeting = 5009;     // "Bytes %d to %d are used by %d rules: "
-constexpr int kTextRow = 5010;         // "row %d"
-constexpr int kTextListComma = 5011;   // ", "
-constexpr int kTextUnnamed = 5012;     // "the variable of row %d"
+constexpr int kTextOutsideArea = 4177; // "Bytes %d to %d of %s lie outside the %d bytes %s"
+constexpr int kTextMeeting = 4186;     // "Bytes %d to %d are used by %d rules: "
+constexpr int kTextRow = 4187;         // "row %d"
+constexpr int kTextListComma = 4188;   // ", "
+constexpr int kTextUnnamed = 4189;     // "the variable of row %d"
 
 // The captions the user sees of the windows whose documents the map reads itself.
 constexpr int kTextOpcUaCaption = 1400; // "Definition of OPC UA Server Variables"

@@ -19,7 +19,7 @@ constexpr double kRulerHeight = 12; // the column offsets above the cells
 constexpr double kGutter = 34;      // the row offsets left of the cells
 constexpr int kRulerStep = 16;      // a column offset every 16 bytes
 constexpr double kBandGap = 10;
-constexpr int kTextAreaCaption = 5013; // "%d bytes %s"
+constexpr int kTextAreaCaption = 4190; // "%d bytes %s"
 
 constexpr std::array<unsigned, 10> kPalette = {0x4e79a7, 0xf28e2b, 0x59a14f, 0xe15759, 0x76b7b2,
                                                0xedc948, 0xb07aa1, 0xff9da7, 0x9c755f, 0xbab0ac};

@@ -23,10 +23,10 @@ struct AreaKeys {
 };
 
 constexpr std::array<AreaKeys, 4> kAreaPanels = {{
-    {PanelId::EtherNetIP, "EtherNetIP_NB_Input", 5001, "EtherNetIP_NB_Output", 5002},
-    {PanelId::PROFINET, "PROFINET_NB_IN", 5003, "PROFINET_NB_OUT", 5004},
-    {PanelId::DeviceNet_Slave, "DeviceNet_Slave_NB_IN", 5005, "DeviceNet_Slave_NB_OUT", 5006},
-    {PanelId::PROFIBUS, "PROFIBUS_NB_IN", 5007, "PROFIBUS_NB_OUT", 5008},
+    {PanelId::EtherNetIP, "EtherNetIP_NB_Input", 4178, "EtherNetIP_NB_Output", 4179},
+    {PanelId::PROFINET, "PROFINET_NB_IN", 4180, "PROFINET_NB_OUT", 4181},
+    {PanelId::DeviceNet_Slave, "DeviceNet_Slave_NB_IN", 4182, "DeviceNet_Slave_NB_OUT", 4183},
+    {PanelId::PROFIBUS, "PROFIBUS_NB_IN", 4184, "PROFIBUS_NB_OUT", 4185},
 }};
 
 // The size held under `key`, read leniently as the image compiler reads a number; the

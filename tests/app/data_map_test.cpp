@@ -96,8 +96,8 @@ DataSpan Variable(long long start, long long end, bool writable, std::string nam
 }
 
 std::vector<ExchangedArea> Scanner_Areas(long long received, long long sent) {
-    return {{.flow = AreaFlow::Received, .bytes = received, .peer_text = 5001},
-            {.flow = AreaFlow::Sent, .bytes = sent, .peer_text = 5002}};
+    return {{.flow = AreaFlow::Received, .bytes = received, .peer_text = 4178},
+            {.flow = AreaFlow::Sent, .bytes = sent, .peer_text = 4179}};
 }
 
 struct AreaCase {
