@@ -4,6 +4,7 @@
 #include "can/pgn_capture.h"
 #include "common/lenient_int.h"
 #include "common/text_util.h"
+#include "device/device_image.h"
 #include "devicenet/dnet_offsets.h"
 #include "opcua/variable_document.h"
 #include "project/project_context.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace gx {
@@ -22,15 +24,25 @@ namespace gx {
 namespace {
 
 constexpr std::string_view kOpcUaWindow = "TFOPC_UA_Server_Access";
-constexpr int kTextOverlap = 4160;   // "Bytes %d to %d are used by two rules: "
-constexpr int kTextSpanPlace = 4161; // " table %d row %d"
-constexpr int kTextUnfilled = 4162;  // "Bytes %d to %d are read by OPC UA and filled by no rule: "
+constexpr int kTextUnfilled = 4162; // "Bytes %d to %d are read by OPC UA and filled by no rule: "
 constexpr int kTextUnread =
     4163; // "Bytes %d to %d are filled by a rule and read by no OPC UA variable: "
 constexpr int kTextAnd = 4164;        // " and "
 constexpr int kTextUnreadable = 4165; // "The document cannot be read: "
 constexpr int kTextBeyondArray =
     4195; // "Bytes %d to %d lie beyond the %d bytes of the data array: "
+constexpr int kTextOutsideArea = 4177; // "Bytes %d to %d of %s lie outside the %d bytes %s"
+constexpr int kTextMeeting = 4186;     // "Bytes %d to %d are used by %d rules: "
+constexpr int kTextRow = 4187;         // "row %d"
+constexpr int kTextListComma = 4188;   // ", "
+constexpr int kTextUnnamed = 4189;     // "the variable of row %d"
+
+// The captions the user sees of the windows whose documents the map reads itself.
+constexpr int kTextOpcUaCaption = 1400; // "Definition of OPC UA Server Variables"
+constexpr int kTextPosition = 1417;     // "Position"
+constexpr int kTextLength = 1418;       // "Length"
+constexpr int kTextDeviceNetCaption = 3100; // "Define Offset"
+constexpr std::array<int, 2> kTextDeviceNetTabs = {3106, 3107}; // "Byte In", "Byte Out"
 
 using D = DataArray;
 using S = SpanSize;
@@ -67,9 +79,33 @@ struct TableWalk {
                 .window = std::string(window),
                 .table = table,
                 .row = row,
-                .name = std::string(Trim_View(Cell(row, "Mnemonic")))};
+                .name = std::string(Trim_View(Cell(row, "Mnemonic"))),
+                .caption = caption,
+                .cells = Cells(row)};
     }
+    // The cells that place a rule, by the captions of their columns.
+    std::vector<SpanCell> Cells(int row) const {
+        std::vector<SpanCell> cells;
+        for (const std::string *attribute : {&span.position, &span.bit, &span.size}) {
+            const int column = Column(*attribute);
+            if (column < 0)
+                continue;
+            const RuleColumn &rule_column = tables.table_schema(table).columns[column];
+            cells.push_back({.column = Text(rule_column.header),
+                             .text = std::string(Trim_View(tables.Cell(table, row, column)))});
+        }
+        return cells;
+    }
+    std::string caption; // the window's caption, and the table's in an editor of several
 };
+
+std::string Editor_Caption(const RuleTables &tables, int table) {
+    std::string caption = Text(tables.schema().window.caption);
+    const int tab = tables.table_schema(table).tab_text;
+    if (tables.Table_Count() > 1 && tab >= 0)
+        caption += " (" + Text(tab) + ")";
+    return caption;
+}
 
 // Bytes from a start bit: the bytes that `bits` bits starting at bit `bit` touch.
 long long Bit_Bytes(long long bits, long long bit) {
@@ -221,7 +257,11 @@ void Add_Editor_Spans(const EditorDescriptor &editor, const ProjectContext &cont
     }
     for (int t = 0; t < tables->Table_Count(); ++t)
         for (const TableSpan &span : tables->table_schema(t).spans)
-            Add_Rule_Spans({.tables = *tables, .window = editor.window, .table = t, .span = span},
+            Add_Rule_Spans({.tables = *tables,
+                            .window = editor.window,
+                            .table = t,
+                            .span = span,
+                            .caption = Editor_Caption(*tables, t)},
                            map);
 }
 
@@ -262,96 +302,202 @@ void Add_DeviceNet_Spans(const ProjectContext &context, DataMap &map) {
                                     .window = std::string(kDeviceNetWindow),
                                     .table = table,
                                     .row = row,
-                                    .name = std::string(Trim_View(name))};
+                                    .name = std::string(Trim_View(name)),
+                                    .caption = Text(kTextDeviceNetCaption) + " (" +
+                                               Text(kTextDeviceNetTabs[static_cast<std::size_t>(
+                                                   table)]) +
+                                               ")"};
                 },
                 map);
         }
 }
 
-// The variables the device serves, as the image compiler reads the document: every row whose
-// Enable is exactly "Y", Position and Length as numbers.
-void Add_OPC_UA_Spans(const std::filesystem::path &path, DataMap &map) {
-    const Result<OpcUaRowViews> rows = Read_OPC_UA_Row_Views(path);
+// The variables the device serves, as the image compiler takes them: the compiler's own reading
+// of the rows (served when Enable is exactly "Y"; Position and Length read leniently with its
+// fall-backs and kept to 16 bits; writable when R/W is exactly "Read/Write"), each paired with
+// its row of the document.
+void Add_OPC_UA_Spans(const std::filesystem::path &conf_dir, const std::filesystem::path &path,
+                      DataMap &map) {
+    Result<OpcUaRowViews> rows = Read_OPC_UA_Row_Views(path);
     if (!rows) {
         map.load_errors.push_back(Text(kTextUnreadable) + rows.error());
         return;
     }
-    int number = 0;
-    for (const OpcUaRowView &row : rows->Rows_By_Name()) {
-        ++number;
-        if (!Served_By_Device(row))
+    const ImageSource source = Read_Image_Source(conf_dir, std::move(rows));
+    const Result<DeviceImage> image = Compile_Image(source);
+    if (!image) {
+        map.load_errors.push_back(image.error());
+        return;
+    }
+    std::size_t served = 0;
+    for (std::size_t r = 0; r < source.rows.size(); ++r) {
+        if (!Served_By_Device(source.rows[r]) || served >= image->server.Variables.size())
             continue;
-        std::int64_t position = 0;
-        std::int64_t length = 0;
-        if (!Try_Lenient_Int64(Trim_View(row.Position.value_or("")), position) ||
-            !Try_Lenient_Int64(Trim_View(row.Length.value_or("")), length) || position < 0 ||
-            length <= 0)
+        const TOPC_UA_Var &variable = image->server.Variables[served++];
+        if (variable.Length == 0)
             continue;
-        map.spans.push_back({.start = position,
-                             .end = position + length - 1,
+        map.spans.push_back({.start = variable.Position,
+                             .end = variable.Position + variable.Length - 1,
                              .array = D::OpcUa,
                              .window = std::string(kOpcUaWindow),
                              .table = 0,
-                             .row = number,
-                             .name = std::string(row.Name.value_or(""))});
+                             .row = static_cast<int>(r) + 1,
+                             .name = variable.Name,
+                             .caption = Text(kTextOpcUaCaption),
+                             .cells = {{Text(kTextPosition), std::to_string(variable.Position)},
+                                       {Text(kTextLength), std::to_string(variable.Length)}},
+                             .writable = (variable.Options & 1u) != 0});
     }
 }
 
-std::string Span_Place(const DataSpan &span) {
-    std::string place = span.window + Text_Format(kTextSpanPlace, {span.table + 1, span.row});
-    if (!span.name.empty())
-        place += " \"" + span.name + "\"";
-    return place;
+// Inclusive byte ranges, sorted and merged: what a side of the map covers.
+using ByteRanges = std::vector<std::pair<long long, long long>>;
+
+ByteRanges Merged_Ranges(const std::vector<DataSpan> &spans, const std::vector<std::size_t> &of) {
+    ByteRanges ranges;
+    ranges.reserve(of.size());
+    for (const std::size_t i : of)
+        ranges.emplace_back(spans[i].start, spans[i].end);
+    std::sort(ranges.begin(), ranges.end());
+    ByteRanges merged;
+    for (const auto &[from, to] : ranges) {
+        if (!merged.empty() && from <= merged.back().second + 1) {
+            merged.back().second = std::max(merged.back().second, to);
+            continue;
+        }
+        merged.emplace_back(from, to);
+    }
+    return merged;
 }
 
-// The byte ranges of `span` that no span of `cover` holds.
-void Add_Uncovered(const std::vector<DataSpan> &spans, std::size_t span,
-                   const std::vector<std::size_t> &cover, std::vector<SpanGap> &gaps) {
+// The byte ranges of `span` that no range of `cover` holds: a binary search finds the first
+// range that may reach it, so a span costs the ranges it meets, not the whole side.
+void Add_Uncovered(const std::vector<DataSpan> &spans, std::size_t span, const ByteRanges &cover,
+                   int area, std::vector<SpanGap> &gaps) {
     const DataSpan &s = spans[span];
-    long long next = s.start;               // first byte not yet known to be covered
-    for (const std::size_t other : cover) { // sorted by start
-        const DataSpan &o = spans[other];
-        if (o.end < next)
-            continue;
-        if (o.start > s.end)
-            break;
-        if (o.start > next)
-            gaps.push_back({.span = span, .from = next, .to = o.start - 1});
-        next = std::max(next, o.end + 1);
-        if (next > s.end)
-            return;
+    long long next = s.start; // first byte not yet known to be covered
+    auto range = std::lower_bound(cover.begin(), cover.end(), s.start,
+                                  [](const auto &r, long long byte) { return r.second < byte; });
+    for (; range != cover.end() && range->first <= s.end; ++range) {
+        if (range->first > next)
+            gaps.push_back({.span = span, .from = next, .to = range->first - 1, .area = area});
+        next = std::max(next, range->second + 1);
     }
     if (next <= s.end)
-        gaps.push_back({.span = span, .from = next, .to = s.end});
+        gaps.push_back({.span = span, .from = next, .to = s.end, .area = area});
+}
+
+// "A row 1 "x", row 2 and B row 4": the caption once for each run of places in one window.
+std::string Join_Places(const std::vector<DataSpan> &spans, const std::vector<std::size_t> &of) {
+    std::string text;
+    const std::string *caption = nullptr;
+    for (std::size_t k = 0; k < of.size(); ++k) {
+        const DataSpan &span = spans[of[k]];
+        if (k > 0)
+            text += Text(k + 1 == of.size() ? kTextAnd : kTextListComma);
+        if ((caption == nullptr || *caption != span.caption) && !span.caption.empty())
+            text += span.caption + ' ';
+        caption = &span.caption;
+        text += Text_Format(kTextRow, {span.row});
+        if (!span.name.empty())
+            text += " \"" + span.name + "\"";
+    }
+    return text;
+}
+
+// The text with each "%s" replaced by the next of `words`.
+std::string Fill_Words(std::string text, std::initializer_list<std::string_view> words) {
+    std::size_t at = 0;
+    for (const std::string_view word : words) {
+        at = text.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, word);
+        at += word.size();
+    }
+    return text;
 }
 
 } // namespace
 
+std::string Span_Place(const DataSpan &span) {
+    return Join_Places({span}, {0});
+}
+
 std::vector<SpanOverlap> Find_Overlaps(const std::vector<DataSpan> &spans) {
-    std::vector<std::size_t> sorted(spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i)
-        sorted[i] = i;
-    std::stable_sort(sorted.begin(), sorted.end(), [&spans](std::size_t a, std::size_t b) {
-        return spans[a].start < spans[b].start;
+    // A sweep over the span edges of each array: a span holds bytes start to end, so it comes
+    // in at `start` and goes out at `end + 1`; at one place the goings come before the comings.
+    struct Edge {
+        DataArray array;
+        long long at;
+        bool comes;
+        std::size_t span;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(2 * spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        edges.push_back({spans[i].array, spans[i].start, true, i});
+        edges.push_back({spans[i].array, spans[i].end + 1, false, i});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) {
+        if (a.array != b.array)
+            return a.array < b.array;
+        if (a.at != b.at)
+            return a.at < b.at;
+        if (a.comes != b.comes)
+            return !a.comes;
+        return a.span < b.span;
     });
     std::vector<SpanOverlap> overlaps;
-    // Per array, the span seen so far that reaches furthest.
-    std::array<std::optional<std::size_t>, 4> furthest{};
-    for (const std::size_t index : sorted) {
-        const DataSpan &span = spans[index];
-        std::optional<std::size_t> &reach = furthest[static_cast<std::size_t>(span.array)];
-        if (reach && spans[*reach].end >= span.start)
-            overlaps.push_back({.first = *reach,
-                                .second = index,
-                                .from = span.start,
-                                .to = std::min(spans[*reach].end, span.end)});
-        if (!reach || span.end > spans[*reach].end)
-            reach = index;
+    std::set<std::size_t> held; // the spans holding the current byte
+    std::optional<SpanOverlap> open;
+    for (std::size_t e = 0; e < edges.size();) {
+        const DataArray array = edges[e].array;
+        const long long at = edges[e].at;
+        std::vector<std::size_t> coming;
+        for (; e < edges.size() && edges[e].array == array && edges[e].at == at; ++e) {
+            if (edges[e].comes) {
+                held.insert(edges[e].span);
+                coming.push_back(edges[e].span);
+            } else {
+                held.erase(edges[e].span);
+            }
+        }
+        if (open && held.size() < 2) {
+            open->to = at - 1;
+            overlaps.push_back(std::move(*open));
+            open.reset();
+        }
+        if (open) {
+            open->spans.insert(open->spans.end(), coming.begin(), coming.end());
+            continue;
+        }
+        // Opening: the spans held now are the one held before (at most) and those coming in.
+        if (held.size() >= 2)
+            open = SpanOverlap{.array = array,
+                               .from = at,
+                               .to = at,
+                               .spans = std::vector<std::size_t>(held.begin(), held.end())};
     }
+    // Every span goes out at the end, so no range is left open.
+    for (SpanOverlap &overlap : overlaps)
+        std::stable_sort(overlap.spans.begin(), overlap.spans.end(),
+                         [&spans](std::size_t a, std::size_t b) {
+                             return spans[a].start < spans[b].start;
+                         });
     return overlaps;
 }
 
-std::vector<SpanGap> Find_Unfilled(const std::vector<DataSpan> &spans) {
+int Area_Of(const DataSpan &variable, const std::vector<ExchangedArea> &areas) {
+    const AreaFlow flow = variable.writable ? AreaFlow::Sent : AreaFlow::Received;
+    for (std::size_t a = 0; a < areas.size(); ++a)
+        if (areas[a].flow == flow)
+            return static_cast<int>(a);
+    return -1;
+}
+
+std::vector<SpanGap> Find_Unfilled(const std::vector<DataSpan> &spans,
+                                   const std::vector<ExchangedArea> &areas) {
     std::vector<std::size_t> opcua;
     std::vector<std::size_t> field;
     for (std::size_t i = 0; i < spans.size(); ++i)
@@ -362,14 +508,27 @@ std::vector<SpanGap> Find_Unfilled(const std::vector<DataSpan> &spans) {
     std::stable_sort(opcua.begin(), opcua.end(), by_start);
     std::stable_sort(field.begin(), field.end(), by_start);
     std::vector<SpanGap> gaps;
-    for (const std::size_t span : opcua)
-        Add_Uncovered(spans, span, field, gaps);
+    // A model with exchanged areas: a variable's field side is the area of its flow.
+    const ByteRanges rules = Merged_Ranges(spans, field);
+    for (const std::size_t span : opcua) {
+        const int area = Area_Of(spans[span], areas);
+        if (areas.empty()) {
+            Add_Uncovered(spans, span, rules, -1, gaps);
+            continue;
+        }
+        ByteRanges exchanged;
+        if (area >= 0 && areas[static_cast<std::size_t>(area)].bytes > 0)
+            exchanged.emplace_back(0, areas[static_cast<std::size_t>(area)].bytes - 1);
+        Add_Uncovered(spans, span, exchanged, area, gaps);
+    }
+    const ByteRanges variables = Merged_Ranges(spans, opcua);
     for (const std::size_t span : field)
-        Add_Uncovered(spans, span, opcua, gaps);
+        Add_Uncovered(spans, span, variables, -1, gaps);
     return gaps;
 }
 
-std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
+std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans,
+                                           const std::vector<ExchangedArea> &areas) {
     std::vector<std::string> problems;
     for (const DataSpan &span : spans)
         if (span.end >= kLargestDataArray)
@@ -378,14 +537,28 @@ std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans) {
                                                kLargestDataArray}) +
                 Span_Place(span));
     for (const SpanOverlap &overlap : Find_Overlaps(spans))
-        problems.push_back(Text_Format(kTextOverlap, {overlap.from, overlap.to}) +
-                           Span_Place(spans[overlap.first]) + Text(kTextAnd) +
-                           Span_Place(spans[overlap.second]));
-    for (const SpanGap &gap : Find_Unfilled(spans))
-        problems.push_back(
-            Text_Format(spans[gap.span].array == D::OpcUa ? kTextUnfilled : kTextUnread,
-                        {gap.from, gap.to}) +
-            Span_Place(spans[gap.span]));
+        problems.push_back(Text_Format(kTextMeeting,
+                                       {overlap.from, overlap.to,
+                                        static_cast<long long>(overlap.spans.size())}) +
+                           Join_Places(spans, overlap.spans));
+    for (const SpanGap &gap : Find_Unfilled(spans, areas)) {
+        const DataSpan &span = spans[gap.span];
+        if (gap.area >= 0 || (span.array == D::OpcUa && !areas.empty())) {
+            // Outside the exchanged area (or in a model whose area for this flow is missing).
+            const long long bytes =
+                gap.area >= 0 ? areas[static_cast<std::size_t>(gap.area)].bytes : 0;
+            const int peer = gap.area >= 0 ? areas[static_cast<std::size_t>(gap.area)].peer_text
+                                           : areas.front().peer_text;
+            const std::string name =
+                span.name.empty() ? Text_Format(kTextUnnamed, {span.row}) : span.name;
+            problems.push_back(Fill_Words(Text_Format(kTextOutsideArea, {gap.from, gap.to, bytes}),
+                                          {name, Text(peer)}));
+            continue;
+        }
+        problems.push_back(Text_Format(span.array == D::OpcUa ? kTextUnfilled : kTextUnread,
+                                       {gap.from, gap.to}) +
+                           Span_Place(span));
+    }
     return problems;
 }
 
@@ -394,16 +567,17 @@ std::string Span_Line(const DataSpan &span) {
            std::to_string(span.table + 1) + '\t' + std::to_string(span.row) + '\t' + span.name;
 }
 
-DataMap Build_Data_Map(const std::filesystem::path &conf_dir) {
+DataMap Build_Data_Map(const std::filesystem::path &conf_dir, std::string_view model_code) {
     DataMap map;
     const ProjectContext context(conf_dir);
-    Add_OPC_UA_Spans(context.Path(ProjectFile::OPC_UA_Server), map);
+    map.areas = Read_Exchanged_Areas(context.Path(ProjectFile::ParGen), model_code);
+    Add_OPC_UA_Spans(conf_dir, context.Path(ProjectFile::OPC_UA_Server), map);
     for (const EditorDescriptor &editor : Editors()) {
         if (editor.window == kDeviceNetWindow)
             Add_DeviceNet_Spans(context, map);
         Add_Editor_Spans(editor, context, map);
     }
-    map.problems = Find_Map_Problems(map.spans);
+    map.problems = Find_Map_Problems(map.spans, map.areas);
     return map;
 }
 

@@ -15,7 +15,11 @@ namespace {
 
 constexpr double kMargin = 8;
 constexpr double kTitleHeight = 18;
+constexpr double kRulerHeight = 12; // the column offsets above the cells
+constexpr double kGutter = 34;      // the row offsets left of the cells
+constexpr int kRulerStep = 16;      // a column offset every 16 bytes
 constexpr double kBandGap = 10;
+constexpr int kTextAreaCaption = 4190; // "%d bytes %s"
 
 constexpr std::array<unsigned, 10> kPalette = {0x4e79a7, 0xf28e2b, 0x59a14f, 0xe15759, 0x76b7b2,
                                                0xedc948, 0xb07aa1, 0xff9da7, 0x9c755f, 0xbab0ac};
@@ -81,57 +85,128 @@ std::string Band_Caption(DataArray array) {
     return Text(4176); // "Data array (read and write rules)"
 }
 
+std::string Area_Caption(const ExchangedArea &area) {
+    std::string text = Text_Format(kTextAreaCaption, {area.bytes});
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, Text(area.peer_text));
+    return text;
+}
+
+namespace {
+
+DataArray Area_Array(const ExchangedArea &area) {
+    return area.flow == AreaFlow::Received ? DataArray::Input : DataArray::Output;
+}
+
+// The offsets of a band: one per row of cells at its left, one every 16 columns above it.
+void Add_Ruler(const MapBand &band, MapPicture &picture) {
+    const double top = band.cells.y - kRulerHeight;
+    for (int column = 0; column < picture.bytes_per_row; column += kRulerStep)
+        picture.ruler.push_back(
+            {.rect = {.x = band.cells.x + column * picture.cell,
+                      .y = top,
+                      .width = kRulerStep * picture.cell,
+                      .height = kRulerHeight},
+             .text = std::to_string(column)});
+    const long long rows = (band.bytes + picture.bytes_per_row - 1) / picture.bytes_per_row;
+    for (long long row = 0; row < rows; ++row)
+        picture.ruler.push_back({.rect = {.x = band.cells.x - kGutter,
+                                          .y = band.cells.y + static_cast<double>(row) * picture.cell,
+                                          .width = kGutter - 3,
+                                          .height = picture.cell},
+                                 .text = std::to_string(row * picture.bytes_per_row),
+                                 .row_offset = true});
+}
+
+// The first `bytes` of the OPC UA band, one rectangle a row of cells: whole cells, or a strip at
+// their foot.
+void Add_Under_Variables(const MapBand &band, const MapPicture &picture, long long bytes,
+                         bool strip, std::vector<MapRect> &rects) {
+    const long long width = picture.bytes_per_row;
+    bytes = std::min(bytes, band.bytes);
+    const double height = strip ? picture.cell / 6 : picture.cell;
+    for (long long first = 0; first < bytes; first += width) {
+        const long long count = std::min(width, bytes - first);
+        rects.push_back(
+            {.x = band.cells.x,
+             .y = band.cells.y + static_cast<double>(first / width + 1) * picture.cell - height,
+             .width = static_cast<double>(count) * picture.cell,
+             .height = height});
+    }
+}
+
+} // namespace
+
 MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
     MapPicture picture;
     picture.bytes_per_row = std::max(1, bytes_per_row);
     picture.cell = cell;
-    picture.width = 2 * kMargin + picture.bytes_per_row * cell;
+    picture.width = 2 * kMargin + kGutter + picture.bytes_per_row * cell;
     double y = kMargin;
     std::array<int, 4> band_of{-1, -1, -1, -1};
     for (DataArray array :
          {DataArray::OpcUa, DataArray::Input, DataArray::Output, DataArray::Shared}) {
         long long bytes = 0;
+        std::string caption = Band_Caption(array);
         for (const DataSpan &span : map.spans)
             if (span.array == array)
                 bytes = std::max(bytes, std::min(span.end + 1, kLargestDataArray));
+        for (const ExchangedArea &area : map.areas)
+            if (Area_Array(area) == array) {
+                bytes = std::max(bytes, std::min(area.bytes, kLargestDataArray));
+                caption += ": " + Area_Caption(area);
+            }
         if (bytes == 0)
             continue;
         const long long rows = (bytes + picture.bytes_per_row - 1) / picture.bytes_per_row;
         MapBand band{.array = array,
+                     .caption = caption,
                      .title = {.x = kMargin,
                                .y = y,
                                .width = picture.width - 2 * kMargin,
                                .height = kTitleHeight},
-                     .cells = {.x = kMargin,
-                               .y = y + kTitleHeight,
+                     .cells = {.x = kMargin + kGutter,
+                               .y = y + kTitleHeight + kRulerHeight,
                                .width = picture.bytes_per_row * cell,
                                .height = static_cast<double>(rows) * cell},
                      .bytes = bytes};
         y = band.cells.y + band.cells.height + kBandGap;
         band_of[static_cast<std::size_t>(array)] = static_cast<int>(picture.bands.size());
         picture.bands.push_back(band);
+        Add_Ruler(band, picture);
     }
     picture.height = y + kMargin;
+    const auto band_for = [&](DataArray array) -> const MapBand & {
+        return picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(array)])];
+    };
+    for (std::size_t a = 0; a < map.areas.size(); ++a) {
+        const ExchangedArea &area = map.areas[a];
+        if (area.bytes <= 0)
+            continue;
+        const bool sent = area.flow == AreaFlow::Sent;
+        MapArea shape{.area = a,
+                      .sent = sent,
+                      .rects = Byte_Rects(band_for(Area_Array(area)), picture, 0, area.bytes - 1)};
+        if (band_of[static_cast<std::size_t>(DataArray::OpcUa)] >= 0)
+            Add_Under_Variables(band_for(DataArray::OpcUa), picture, area.bytes, sent,
+                                shape.rects);
+        picture.areas.push_back(std::move(shape));
+    }
     for (std::size_t i = 0; i < map.spans.size(); ++i) {
         const DataSpan &span = map.spans[i];
-        const MapBand &band =
-            picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(span.array)])];
         picture.shapes.push_back({.span = i,
-                                  .rects = Byte_Rects(band, picture, span.start, span.end),
+                                  .rects = Byte_Rects(band_for(span.array), picture, span.start,
+                                                      span.end),
                                   .colour = Colour_Of(span.window)});
     }
-    for (const SpanOverlap &overlap : Find_Overlaps(map.spans)) {
-        const DataSpan &span = map.spans[overlap.first];
-        const MapBand &band =
-            picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(span.array)])];
-        for (const MapRect &rect : Byte_Rects(band, picture, overlap.from, overlap.to))
+    for (const SpanOverlap &overlap : Find_Overlaps(map.spans))
+        for (const MapRect &rect :
+             Byte_Rects(band_for(overlap.array), picture, overlap.from, overlap.to))
             picture.overlaps.push_back(rect);
-    }
-    for (const SpanGap &gap : Find_Unfilled(map.spans)) {
+    for (const SpanGap &gap : Find_Unfilled(map.spans, map.areas)) {
         const DataSpan &span = map.spans[gap.span];
-        const MapBand &band =
-            picture.bands[static_cast<std::size_t>(band_of[static_cast<std::size_t>(span.array)])];
-        for (const MapRect &rect : Byte_Rects(band, picture, gap.from, gap.to))
+        for (const MapRect &rect : Byte_Rects(band_for(span.array), picture, gap.from, gap.to))
             picture.unfilled.push_back(rect);
     }
     return picture;
@@ -157,11 +232,23 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
     for (const MapBand &band : picture.bands) {
         svg += "<text x=\"" + Number(band.title.x) + "\" y=\"" +
                Number(band.title.y + band.title.height - 5) + "\">" +
-               Xml_Escaped(Band_Caption(band.array), XmlPlace::Text) + "</text>\n";
+               Xml_Escaped(band.caption, XmlPlace::Text) + "</text>\n";
         svg += "<rect class=\"band\" x=\"" + Number(band.cells.x) + "\" y=\"" +
                Number(band.cells.y) + "\" width=\"" + Number(band.cells.width) + "\" height=\"" +
                Number(band.cells.height) + "\" fill=\"#f4f4f4\" stroke=\"#ccc\"/>\n";
     }
+    for (const MapLabel &label : picture.ruler)
+        svg += "<text class=\"ruler\" x=\"" +
+               Number(label.row_offset ? label.rect.x + label.rect.width : label.rect.x + 1) +
+               "\" y=\"" + Number(label.rect.y + label.rect.height - 3) + "\" fill=\"#666\"" +
+               (label.row_offset ? " text-anchor=\"end\"" : "") + ">" + label.text + "</text>\n";
+    for (const MapArea &area : picture.areas)
+        for (const MapRect &rect : area.rects)
+            svg += "<rect class=\"area\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
+                   "\" width=\"" + Number(rect.width) + "\" height=\"" + Number(rect.height) +
+                   "\" fill=\"" + (area.sent ? "#8fb0e0" : "#cfe3cf") + "\"><title>" +
+                   Xml_Escaped(Area_Caption(map.areas[area.area]), XmlPlace::Text) +
+                   "</title></rect>\n";
     for (const MapShape &shape : picture.shapes) {
         const DataSpan &span = map.spans[shape.span];
         std::string path;

@@ -23,7 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 DataSpan Span(long long start, long long end, DataArray array, int row = 1) {
-    return {.start = start, .end = end, .array = array, .window = "T", .row = row, .name = ""};
+    return {.start = start,
+            .end = end,
+            .array = array,
+            .window = "T",
+            .row = row,
+            .name = "",
+            .caption = "T"};
 }
 
 struct ProblemCase {
@@ -48,23 +54,98 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         ProblemCase{"one shared byte at the edge overlaps",
                     {Span(0, 9, D::Input, 1), Span(9, 12, D::Input, 2), Span(0, 12, D::OpcUa)},
-                    {"Bytes 9 to 9 are used by two rules: T table 1 row 1 and T table 1 row 2"}},
+                    {"Bytes 9 to 9 are used by 2 rules: T row 1 and row 2"}},
         ProblemCase{"a span inside another overlaps by its own bytes",
                     {Span(0, 20, D::Shared, 1), Span(5, 6, D::Shared, 2), Span(0, 20, D::OpcUa)},
-                    {"Bytes 5 to 6 are used by two rules: T table 1 row 1 and T table 1 row 2"}},
+                    {"Bytes 5 to 6 are used by 2 rules: T row 1 and row 2"}},
         ProblemCase{"the input and the output array do not share bytes",
                     {Span(0, 9, D::Input), Span(0, 9, D::Output), Span(0, 9, D::OpcUa)},
                     {}},
         ProblemCase{"bytes read by OPC UA that no rule fills, each gap once",
                     {Span(0, 19, D::OpcUa), Span(5, 9, D::Input), Span(8, 12, D::Output)},
-                    {"Bytes 0 to 4 are read by OPC UA and filled by no rule: T table 1 row 1",
-                     "Bytes 13 to 19 are read by OPC UA and filled by no rule: T table 1 row 1"}},
+                    {"Bytes 0 to 4 are read by OPC UA and filled by no rule: T row 1",
+                     "Bytes 13 to 19 are read by OPC UA and filled by no rule: T row 1"}},
         ProblemCase{"bytes a rule fills that no OPC UA variable reads",
                     {Span(0, 3, D::OpcUa, 1), Span(6, 7, D::OpcUa, 2), Span(0, 9, D::Input)},
-                    {"Bytes 4 to 5 are filled by a rule and read by no OPC UA variable: T table 1 "
-                     "row 1",
-                     "Bytes 8 to 9 are filled by a rule and read by no OPC UA variable: T table 1 "
-                     "row 1"}}));
+                    {"Bytes 4 to 5 are filled by a rule and read by no OPC UA variable: T row 1",
+                     "Bytes 8 to 9 are filled by a rule and read by no OPC UA variable: T row 1"}},
+        ProblemCase{"rules that meet make one range naming each of them once",
+                    {Span(0, 9, D::Input, 1), Span(5, 14, D::Input, 2), Span(10, 19, D::Input, 3),
+                     Span(30, 31, D::Input, 4), Span(0, 19, D::OpcUa, 5)},
+                    {"Bytes 5 to 14 are used by 3 rules: T row 1, row 2 and row 3",
+                     "Bytes 30 to 31 are filled by a rule and read by no OPC UA variable: T row "
+                     "4"}},
+        ProblemCase{"a long rule holding two separate piles is named in both ranges",
+                    {Span(0, 99, D::Shared, 1), Span(10, 10, D::Shared, 2),
+                     Span(50, 51, D::Shared, 3), Span(51, 51, D::Shared, 4),
+                     Span(0, 99, D::OpcUa, 5)},
+                    {"Bytes 10 to 10 are used by 2 rules: T row 1 and row 2",
+                     "Bytes 50 to 51 are used by 3 rules: T row 1, row 3 and row 4"}},
+        ProblemCase{"variables that meet are named like rules",
+                    {Span(0, 3, D::OpcUa, 1), Span(2, 5, D::OpcUa, 2), Span(0, 5, D::Input, 3)},
+                    {"Bytes 2 to 3 are used by 2 rules: T row 1 and row 2"}}));
+
+// A model whose field side exchanges whole areas: each variable against the area of its flow
+// (read-only: what the peer sends; writable: what it receives), the areas' own bytes never a
+// problem, rules still checked among themselves.
+DataSpan Variable(long long start, long long end, bool writable, std::string name, int row = 1) {
+    DataSpan span = Span(start, end, D::OpcUa, row);
+    span.name = std::move(name);
+    span.writable = writable;
+    return span;
+}
+
+std::vector<ExchangedArea> Scanner_Areas(long long received, long long sent) {
+    return {{.flow = AreaFlow::Received, .bytes = received, .peer_text = 4178},
+            {.flow = AreaFlow::Sent, .bytes = sent, .peer_text = 4179}};
+}
+
+struct AreaCase {
+    const char *what;
+    std::vector<DataSpan> spans;
+    std::vector<ExchangedArea> areas;
+    std::vector<std::string> problems;
+};
+
+class AreaProblems : public testing::TestWithParam<AreaCase> {};
+
+TEST_P(AreaProblems, AreFoundAsTheyShould) {
+    EXPECT_EQ(Find_Map_Problems(GetParam().spans, GetParam().areas), GetParam().problems)
+        << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AreaProblems,
+    testing::Values(
+        AreaCase{"variables up to the last byte of their areas",
+                 {Variable(0, 3, false, "a"), Variable(492, 495, false, "b"),
+                  Variable(96, 99, true, "c")},
+                 Scanner_Areas(496, 100),
+                 {}},
+        AreaCase{"a read-only variable beyond what the scanner sends",
+                 {Variable(1500, 1507, false, "Tag_13", 13)},
+                 Scanner_Areas(496, 496),
+                 {"Bytes 1500 to 1507 of Tag_13 lie outside the 496 bytes the EtherNet/IP "
+                  "scanner sends"}},
+        AreaCase{"only the bytes past the end are named",
+                 {Variable(494, 497, false, "edge")},
+                 Scanner_Areas(496, 496),
+                 {"Bytes 496 to 497 of edge lie outside the 496 bytes the EtherNet/IP scanner "
+                  "sends"}},
+        AreaCase{"a writable variable is checked against what the scanner receives",
+                 {Variable(200, 201, true, "set"), Variable(300, 301, false, "get", 2)},
+                 Scanner_Areas(496, 100),
+                 {"Bytes 200 to 201 of set lie outside the 100 bytes the EtherNet/IP scanner "
+                  "receives"}},
+        AreaCase{"an area of no bytes holds nothing; a variable without a name gets its row",
+                 {Variable(0, 0, false, "", 7)},
+                 Scanner_Areas(0, 496),
+                 {"Bytes 0 to 0 of the variable of row 7 lie outside the 0 bytes the "
+                  "EtherNet/IP scanner sends"}},
+        AreaCase{"the areas are the field side: no rule is asked for",
+                 {Variable(0, 9, false, "x")},
+                 Scanner_Areas(10, 10),
+                 {}}));
 
 class DataMapFolder : public testing::Test {
 protected:
@@ -135,6 +216,89 @@ TEST_F(DataMapFolder, TheImageTheMapAndTheNodeSetServeTheSameVariables) {
     EXPECT_EQ(Compile_Device_Image(m_dir)->server.Variables.size(), 4u);
     EXPECT_EQ(Build_Data_Map(m_dir).spans.size(), 4u);
     EXPECT_EQ(NodeSet_Variables(tables).size(), 4u);
+}
+
+// Each model's exchanged areas come from its own keys of the parameter document, with the
+// parameter's default when the key or the document is missing or the size is not a number;
+// a model whose field side is a rule table has none, and its variables are asked for rules.
+struct ModelAreasCase {
+    const char *model;
+    const char *par_gen; // nullptr: no document
+    std::vector<long long> sizes;
+    std::size_t problems;
+};
+
+class DataMapModels : public DataMapFolder,
+                      public testing::WithParamInterface<ModelAreasCase> {};
+
+TEST_P(DataMapModels, SizeTheirAreasFromTheParameterDocument) {
+    const ModelAreasCase &c = GetParam();
+    Write_OPC_UA(R"(<row Enable="Y" Type="Int32" Position="400" Length="4" Name="far"/>)");
+    if (c.par_gen != nullptr)
+        Write("ParGen.xml", c.par_gen);
+    const DataMap map = Build_Data_Map(m_dir, c.model);
+    std::vector<long long> sizes;
+    for (const ExchangedArea &area : map.areas)
+        sizes.push_back(area.bytes);
+    EXPECT_EQ(sizes, c.sizes) << c.model;
+    EXPECT_EQ(map.problems.size(), c.problems) << c.model;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataMapModels,
+    testing::Values(
+        ModelAreasCase{"GX114", nullptr, {496, 496}, 0},
+        ModelAreasCase{"GX114",
+                       "<Par_Gen><EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>"
+                       "<EtherNetIP_NB_Output>abc</EtherNetIP_NB_Output></Par_Gen>",
+                       {100, 496},
+                       1},
+        ModelAreasCase{"GX114", "<Par_Gen><EtherNetIP_NB_Input>-5</EtherNetIP_NB_Input></Par_Gen>",
+                       {0, 496}, 1},
+        // The GX114's keys mean nothing to the PROFINET model, and the reverse.
+        ModelAreasCase{"GX121",
+                       "<Par_Gen><EtherNetIP_NB_Input>10</EtherNetIP_NB_Input>"
+                       "<PROFINET_NB_IN>300</PROFINET_NB_IN></Par_Gen>",
+                       {300, 1438},
+                       1},
+        ModelAreasCase{"GX121", nullptr, {1438, 1438}, 0},
+        ModelAreasCase{"GX111",
+                       "<Par_Gen><DeviceNet_Slave_NB_IN>8</DeviceNet_Slave_NB_IN></Par_Gen>",
+                       {8, 455},
+                       1},
+        ModelAreasCase{"GX108", nullptr, {}, 1},
+        ModelAreasCase{"GX118", nullptr, {}, 1}));
+
+// The map follows the image compiler's reading of the variables: Position and Length read
+// leniently with its fall-backs, writable only for exactly "Read/Write".
+TEST_F(DataMapFolder, VariablesAreReadAsTheImageCompilerReadsThem) {
+    Write_OPC_UA(R"(<row Enable="Y" Type="Int16" Position=" 10" Length="2" Name="blank"/>)"
+                 R"(<row Enable="Y" Type="Int16" Length="2" Name="no position"/>)"
+                 R"(<row Enable="Y" Type="Int16" Position="x" Length="2" Name="bad position"/>)"
+                 R"(<row Enable="Y" Type="Int16" Position="20" Name="no length"/>)"
+                 R"(<row Enable="Y" Type="Int16" Position="30" Length="y" Name="bad length"/>)"
+                 R"(<row Enable="Y" Type="Int16" Position="40" Length="2" ReadWrite="Read/Write")"
+                 R"( Name="rw"/>)"
+                 R"(<row Enable="Y" Type="Int16" Position="50" Length="2" ReadWrite="read/write")"
+                 R"( Name="lower"/>)");
+    const DataMap map = Build_Data_Map(m_dir);
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{
+                              "10\t11\tTFOPC_UA_Server_Access:1\t1\tblank",
+                              "0\t1\tTFOPC_UA_Server_Access:1\t2\tno position",
+                              "0\t1\tTFOPC_UA_Server_Access:1\t3\tbad position",
+                              "30\t30\tTFOPC_UA_Server_Access:1\t5\tbad length",
+                              "40\t41\tTFOPC_UA_Server_Access:1\t6\trw",
+                              "50\t51\tTFOPC_UA_Server_Access:1\t7\tlower",
+                          }));
+    std::vector<bool> writable;
+    for (const DataSpan &span : map.spans)
+        writable.push_back(span.writable);
+    EXPECT_EQ(writable, (std::vector<bool>{false, false, false, false, true, false}));
+    // The user's names in a tip: the editor's caption and its column captions.
+    EXPECT_EQ(map.spans[4].caption, "Definition of OPC UA Server Variables");
+    ASSERT_EQ(map.spans[4].cells.size(), 2u);
+    EXPECT_EQ(map.spans[4].cells[0].column, "Position");
+    EXPECT_EQ(map.spans[4].cells[1].text, "2");
 }
 
 TEST_F(DataMapFolder, EmptyFolderHasNoSpansAndNoProblems) {
@@ -394,8 +558,8 @@ TEST_F(DataMapFolder, DeviceNetOffsetsGiveOneSpanPerRunOfASlave) {
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
                               "10\t11\tTFDefOffset:1\t1\tvalve", "20\t20\tTFDefOffset:1\t1\tvalve",
                               "11\t11\tTFDefOffset:1\t2\tmeter", "0\t1\tTFDefOffset:2\t1\tvalve"}));
-    EXPECT_EQ(map.problems.front(), "Bytes 11 to 11 are used by two rules: TFDefOffset table 1 "
-                                    "row 1 \"valve\" and TFDefOffset table 1 row 2 \"meter\"");
+    EXPECT_EQ(map.problems.front(), "Bytes 11 to 11 are used by 2 rules: Define Offset (Byte In) "
+                                    "row 1 \"valve\" and row 2 \"meter\"");
 }
 
 TEST_F(DataMapFolder, AnUnreadableDocumentIsNamedAndTheOthersStillMap) {
@@ -445,7 +609,7 @@ TEST(DataMapSchemas, EverySpanNamesColumnsOfItsTable) {
 
 // A broken document must not make the map grow without bound: a span of two thousand million
 // bytes is drawn as at most three rectangles inside the data array and reported beyond it, and
-// four thousand rows at one place give one overlap each, not one per pair.
+// four thousand rows at one place give one range naming each of them once.
 TEST(DataMapPicture, HugeAndPiledUpSpansStayBounded) {
     DataMap map;
     map.spans = {Span(16, 2147483646, D::OpcUa)};
@@ -453,10 +617,11 @@ TEST(DataMapPicture, HugeAndPiledUpSpansStayBounded) {
         map.spans.push_back(Span(100, 103, D::Input, row));
     map.problems = Find_Map_Problems(map.spans);
     EXPECT_EQ(map.problems.front(),
-              "Bytes 2000 to 2147483646 lie beyond the 2000 bytes of the data array: T table 1 "
-              "row 1");
-    EXPECT_EQ(Find_Overlaps(map.spans).size(), 3999u);
-    EXPECT_LT(map.problems.size(), 4010u);
+              "Bytes 2000 to 2147483646 lie beyond the 2000 bytes of the data array: T row 1");
+    const std::vector<SpanOverlap> overlaps = Find_Overlaps(map.spans);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_EQ(overlaps[0].spans.size(), 4000u);
+    EXPECT_EQ(map.problems.size(), 4u); // beyond, the one range, the bytes 100 to 103 leave
 
     const MapPicture picture = Lay_Out_Map(map, 32, 18);
     ASSERT_EQ(picture.bands.size(), 2u);
@@ -465,7 +630,7 @@ TEST(DataMapPicture, HugeAndPiledUpSpansStayBounded) {
     const MapRect &last = picture.shapes[0].rects.back();
     EXPECT_DOUBLE_EQ(last.y + last.height,
                      picture.bands[0].cells.y + picture.bands[0].cells.height);
-    EXPECT_EQ(picture.overlaps.size(), 3999u);
+    EXPECT_EQ(picture.overlaps.size(), 1u);
 }
 
 // A span across the end of a row of cells is drawn as one shape of two rectangles; the shared

@@ -15,9 +15,31 @@ std::string Fixture(const std::string &name) {
     return std::string(GX_TEST_DATA_DIR) + "/map/" + name;
 }
 
-// Every OPC UA variable filled by rules that touch without overlapping: no problems.
+// The GX114 as a new user sets it up: 25 variables at positions 0 to 120, some read-only and
+// some writable, all inside the 496 bytes each way that the EtherNet/IP scanner exchanges.
+TEST(MapCommand, SoundGx114ConfigurationMapsWithNoProblem) {
+    const ToolOutput r = Run_Tool("map " + Fixture("gx114"));
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out.find("Bytes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0\t3\tTFOPC_UA_Server_Access:1\t1\tTag_01\n"), std::string::npos);
+    EXPECT_NE(r.out.find("120\t123\tTFOPC_UA_Server_Access:1\t25\tTag_25\n"), std::string::npos);
+}
+
+// The same with one variable moved to bytes the scanner never exchanges: one true line.
+TEST(MapCommand, AVariableBeyondTheExchangedAreaGetsOneLine) {
+    const ToolOutput r = Run_Tool("map " + Fixture("gx114-beyond"));
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string line =
+        "Bytes 1500 to 1507 of Tag_13 lie outside the 496 bytes the EtherNet/IP scanner sends\n";
+    ASSERT_GE(r.out.size(), line.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line) << r.out;
+    EXPECT_EQ(r.out.find("Bytes"), r.out.size() - line.size()) << r.out;
+}
+
+// Every OPC UA variable filled by rules that touch without overlapping: no problems. The
+// BACnet server model's variables are filled by its rules.
 TEST(MapCommand, CleanConfigurationListsItsSpans) {
-    const ToolOutput r = Run_Tool("map " + Fixture("clean"));
+    const ToolOutput r = Run_Tool("--model GX107 map " + Fixture("clean"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "0\t3\tTFOPC_UA_Server_Access:1\t1\tTemp\n"
                      "4\t7\tTFOPC_UA_Server_Access:1\t2\tHum\n"
@@ -28,7 +50,7 @@ TEST(MapCommand, CleanConfigurationListsItsSpans) {
 // A one-bit object on the last byte of a four-byte object, a variable no rule fills; the
 // SNMP rule lies in its own array and its disabled row is left out.
 TEST(MapCommand, OverlapAtTheEdgeAndUnfilledBytesAreReported) {
-    const ToolOutput r = Run_Tool("map " + Fixture("overlap"));
+    const ToolOutput r = Run_Tool("--model GX107 map " + Fixture("overlap"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "0\t7\tTFOPC_UA_Server_Access:1\t1\tBlock\n"
                      "12\t15\tTFOPC_UA_Server_Access:1\t2\tLost\n"
@@ -36,10 +58,10 @@ TEST(MapCommand, OverlapAtTheEdgeAndUnfilledBytesAreReported) {
                      "4\t7\tTFBACnetSlaveSetAccess:1\t2\tHum\n"
                      "7\t7\tTFBACnetSlaveSetAccess:1\t3\tAlarm\n"
                      "0\t3\tTFSNMPManagerAccess:1\t1\tuptime\n"
-                     "Bytes 7 to 7 are used by two rules: TFBACnetSlaveSetAccess table 1 row 2 "
-                     "\"Hum\" and TFBACnetSlaveSetAccess table 1 row 3 \"Alarm\"\n"
+                     "Bytes 7 to 7 are used by 2 rules: BACnet Set Access (BACnet in Read) row 2 "
+                     "\"Hum\" and row 3 \"Alarm\"\n"
                      "Bytes 12 to 15 are read by OPC UA and filled by no rule: "
-                     "TFOPC_UA_Server_Access table 1 row 2 \"Lost\"\n");
+                     "Definition of OPC UA Server Variables row 2 \"Lost\"\n");
 }
 
 // Tables without a position column: J1939 receive groups packed from byte 0 as their check
@@ -58,10 +80,8 @@ TEST(MapCommand, PackedFramesChannelsAndDeviceNetOffsetsAreMapped) {
                      "0\t11\tTFReceiveJ1939:1\t1\tengine\n"
                      "12\t19\tTFReceiveJ1939:1\t2\tfluid\n"
                      "0\t7\tTFTransmitNMEA:1\t1\theading\n"
-                     "Bytes 0 to 0 are used by two rules: TFDMXDefVal table 1 row 1 \"dim\" and "
-                     "TFTransmitNMEA table 1 row 1 \"heading\"\n"
-                     "Bytes 1 to 1 are used by two rules: TFTransmitNMEA table 1 row 1 \"heading\" "
-                     "and TFDMXDefVal table 1 row 2 \"hue\"\n");
+                     "Bytes 0 to 1 are used by 3 rules: DMX Default Value row 1 \"dim\", "
+                     "Transmit NMEA 2000 Frames row 1 \"heading\" and DMX Default Value row 2 \"hue\"\n");
 }
 
 TEST(MapCommand, SvgFileHoldsOneShapePerSpan) {

@@ -28,12 +28,25 @@ constexpr int kTextZoom = 4167;       // "Zoom %"
 constexpr int kTextProblems = 4168;   // "Problems"
 constexpr int kTextNoProblems = 4170; // "No problems found"
 constexpr int kTextOpenHint = 4171;   // "Double-click to open the editor at this row"
-constexpr int kTextSpanPlace = 4161;  // " table %d row %d"
 constexpr int kTextBytes = 4172;      // "Bytes %d to %d"
 
 QRectF Scaled(const MapRect &rect, double zoom) {
     return {rect.x * zoom, rect.y * zoom, rect.width * zoom, rect.height * zoom};
 }
+
+} // namespace
+
+// Where the span lies as its editor shows it (caption, row, name, the cells that place it by
+// their column captions), then its bytes and array.
+QString Span_Tip(const DataSpan &span) {
+    QString tip = QUtf8(Span_Place(span));
+    for (const SpanCell &cell : span.cells)
+        tip += "\n" + QUtf8(cell.column) + ": " + QUtf8(cell.text);
+    return tip + "\n" + QText_Format(kTextBytes, {span.start, span.end}) + " (" +
+           QUtf8(Band_Caption(span.array)) + ")\n" + QText(kTextOpenHint);
+}
+
+namespace {
 
 } // namespace
 
@@ -80,11 +93,23 @@ void DataMapView::paintEvent(QPaintEvent *) {
     for (const MapBand &band : m_picture->bands) {
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(Scaled(band.title, m_zoom), Qt::AlignLeft | Qt::AlignVCenter,
-                         QUtf8(Band_Caption(band.array)));
+                         QUtf8(band.caption));
         painter.setPen(QColor(0xcc, 0xcc, 0xcc));
         painter.setBrush(QColor(0xf4, 0xf4, 0xf4));
         painter.drawRect(Scaled(band.cells, m_zoom));
     }
+    // The exchanged areas under the spans, then the offsets of rows and columns.
+    painter.setPen(Qt::NoPen);
+    for (const MapArea &area : m_picture->areas) {
+        painter.setBrush(area.sent ? QColor(0x8f, 0xb0, 0xe0) : QColor(0xcf, 0xe3, 0xcf));
+        for (const MapRect &rect : area.rects)
+            painter.drawRect(Scaled(rect, m_zoom));
+    }
+    painter.setPen(QColor(0x66, 0x66, 0x66));
+    for (const MapLabel &label : m_picture->ruler)
+        painter.drawText(Scaled(label.rect, m_zoom),
+                         (label.row_offset ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                         QUtf8(label.text));
     for (const MapShape &shape : m_picture->shapes) {
         QColor colour(QRgb(shape.colour));
         colour.setAlphaF(0.6);
@@ -120,13 +145,8 @@ bool DataMapView::event(QEvent *event) {
             event->ignore();
             return true;
         }
-        const DataSpan &s = m_map->spans[static_cast<std::size_t>(span)];
         QToolTip::showText(help->globalPos(),
-                           QUtf8(s.window) + QText_Format(kTextSpanPlace, {s.table + 1, s.row}) +
-                               "\n" + QUtf8(s.name) + "\n" +
-                               QText_Format(kTextBytes, {s.start, s.end}) + " (" +
-                               QUtf8(Band_Caption(s.array)) + ")\n" + QText(kTextOpenHint),
-                           this);
+                           Span_Tip(m_map->spans[static_cast<std::size_t>(span)]), this);
         return true;
     }
     return QWidget::event(event);

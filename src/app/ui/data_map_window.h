@@ -19,6 +19,9 @@ namespace gx {
 struct AppState;
 class WindowRegistry;
 
+// The tool tip of a span: its place, its cells, its bytes.
+QString Span_Tip(const DataSpan &span);
+
 // The strip of byte cells of a data map: paints the core's picture at a zoom, shows a span's
 // place and fields on hover, and reports a double click on a span.
 class DataMapView : public QWidget {

@@ -56,13 +56,13 @@ protected:
             frames.Set_Cell(0, r + 1, ReceiveCANTables::kMnemonic, cells[r][4]);
         }
         ASSERT_TRUE(frames.Save(state.files.path(ProjectFile::CAN_Rec_Frames)).ok());
-        // Variables over the frames' bytes, and one that no rule fills.
+        // Variables over the frames' bytes, and one beyond the bytes the GX114's scanner sends.
         ASSERT_TRUE(
             Write_File_Atomic(state.files.path(ProjectFile::OPC_UA_Server),
                               "<OPC_UA_Server><OPC_UA_Server_Variables>"
                               "<row Enable=\"Y\" Type=\"Int32\" Position=\"10\" Length=\"4\" "
                               "Name=\"Speed\"/>"
-                              "<row Enable=\"Y\" Type=\"Int32\" Position=\"40\" Length=\"4\" "
+                              "<row Enable=\"Y\" Type=\"Int32\" Position=\"600\" Length=\"4\" "
                               "Name=\"Lost\"/>"
                               "</OPC_UA_Server_Variables></OPC_UA_Server>")
                 .ok());
@@ -104,7 +104,9 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
     ASSERT_EQ(map->Map().spans.size(), 4u);
     auto *problems = map->findChild<QListWidget *>("LB_Problems");
     ASSERT_NE(problems, nullptr);
-    EXPECT_TRUE(problems->item(0)->text().startsWith("Bytes 11 to 11 are used by two rules"));
+    EXPECT_EQ(problems->item(0)->text().toStdString(),
+              "Bytes 11 to 11 are used by 2 rules: Receive CAN Frames Set Access row 1 \"one\" and "
+              "row 2 \"two\"");
 
     const int width = map->View()->width();
     map->findChild<QSpinBox *>("E_Zoom")->setValue(200);
@@ -131,7 +133,7 @@ TEST_F(DataMapWindowTest, ShowsTheRulesOfEveryTableAndEveryProblem) {
                     R"(<row Enable="Y" Type="Int32" Position="10" Length="4" Name="Speed"/>)"
                     R"(<row Enable="Y" Type="Float" Position="14" Length="4" Name="Level"/>)"
                     R"(<row Enable="Y" Type="UInt16" Position="30" Length="2" Name="Lamp"/>)"
-                    R"(<row Enable="Y" Type="Int32" Position="40" Length="4" Name="Lost"/>)"
+                    R"(<row Enable="Y" Type="Int32" Position="600" Length="4" Name="Lost"/>)"
                     R"(<row Enable="Y" Type="ByteString" Position="60" Length="8" Name="Drive"/>)"
                     "</OPC_UA_Server_Variables></OPC_UA_Server>")
                     .ok());
@@ -174,12 +176,12 @@ TEST_F(DataMapWindowTest, ShowsTheRulesOfEveryTableAndEveryProblem) {
         EXPECT_EQ(problems->item(i)->text().toStdString(),
                   core.problems[static_cast<std::size_t>(i)]);
     // The CAN frames share byte 11; the scanner's output bytes 10 and 11 are the second J1939
-    // group's last; nothing fills "Lost".
+    // group's last; "Lost" lies beyond what the GX114's own scanner sends.
     EXPECT_EQ(core.problems.size(), 3u);
 }
 
-// Resting the mouse on a span shows its editor, table, row, name, bytes and array; resting it
-// where no span lies shows nothing.
+// Resting the mouse on a span shows its editor's caption, row, name, the cells that place it by
+// their column captions, its bytes and array; resting it where no span lies shows nothing.
 TEST_F(DataMapWindowTest, HoveringASpanShowsItsPlaceAndFields) {
     map->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
@@ -196,13 +198,84 @@ TEST_F(DataMapWindowTest, HoveringASpanShowsItsPlaceAndFields) {
             two = static_cast<int>(i);
     ASSERT_GE(two, 0);
     const QString tip = hover(view->Span_Centre(two));
-    EXPECT_TRUE(tip.startsWith("TFReceiveCAN table 1 row 2\ntwo\nBytes 11 to 12"))
-        << tip.toStdString();
+    EXPECT_EQ(tip.toStdString(), "Receive CAN Frames Set Access row 2 \"two\"\nByte1: 11\n"
+                                 "Dimension: 2\nBytes 11 to 12 (Input data array)\n"
+                                 "Double-click to open the editor at this row");
+    EXPECT_FALSE(tip.contains("TF")) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QString::fromStdString(Band_Caption(DataArray::Input))))
         << tip.toStdString();
     // Away from every span the tip goes (after the toolkit's short fade).
     hover(QPoint(view->width() - 2, view->height() - 2));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+}
+
+// The GX114 as its user sets it up: no rule table, the EtherNet/IP scanner exchanging the areas
+// the parameters size. The window, titled with its own caption from the first show, draws both
+// areas as bands under the variables with the byte offsets beside them, and lists one true line
+// for the one variable that lies beyond what the scanner sends.
+TEST(DataMapGx114Window, ShowsTheExchangedAreasAndTheOneVariableBeyondThem) {
+    Texts().Fill_Default_Texts();
+    QTemporaryDir temp;
+    AppState state;
+    state.Conf_Dir = fs::path(temp.path().toStdString());
+    state.files.Set_Files(state.Conf_Dir);
+    std::string rows;
+    for (int i = 1; i <= 25; ++i) {
+        const int position = i == 13 ? 1500 : (i - 1) * 5;
+        rows += "<row Enable=\"Y\" Type=\"Int32\" Position=\"" + std::to_string(position) +
+                "\" Length=\"4\" Name=\"Tag_" + (i < 10 ? "0" : "") + std::to_string(i) +
+                "\" ReadWrite=\"" + (i % 4 == 0 ? "Read/Write" : "Read Only") + "\"/>";
+    }
+    ASSERT_TRUE(Write_File_Atomic(state.files.path(ProjectFile::OPC_UA_Server),
+                                  "<OPC_UA_Server><OPC_UA_Server_Variables>" + rows +
+                                      "</OPC_UA_Server_Variables></OPC_UA_Server>")
+                    .ok());
+    ASSERT_TRUE(Write_File_Atomic(state.files.path(ProjectFile::ParGen),
+                                  "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+                                  "<EtherNetIP_NB_Output>128</EtherNetIP_NB_Output></Par_Gen>")
+                    .ok());
+    WindowRegistry registry;
+    QWidget root;
+    auto *map = new TFDataMap(state, registry, &root);
+    map->Set_Lang();
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    EXPECT_EQ(map->windowTitle(), "Data Array Map");
+
+    auto *problems = map->findChild<QListWidget *>("LB_Problems");
+    ASSERT_EQ(problems->count(), 1);
+    EXPECT_EQ(problems->item(0)->text().toStdString(),
+              "Bytes 1500 to 1503 of Tag_13 lie outside the 496 bytes the EtherNet/IP scanner "
+              "sends");
+
+    const MapPicture picture = Lay_Out_Map(map->Map());
+    std::vector<std::string> captions;
+    for (const MapBand &band : picture.bands)
+        captions.push_back(band.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{
+                            "OPC UA variables",
+                            "Input data array: 496 bytes the EtherNet/IP scanner sends",
+                            "Output data array: 128 bytes the EtherNet/IP scanner receives"}));
+    ASSERT_EQ(picture.areas.size(), 2u);
+    // Offsets of the rows at their left and of every 16th column above, for each band.
+    std::set<std::string> offsets;
+    for (const MapLabel &label : picture.ruler)
+        offsets.insert(label.text);
+    for (const char *offset : {"0", "16", "32", "480", "1472"})
+        EXPECT_TRUE(offsets.count(offset)) << offset;
+    EXPECT_FALSE(offsets.count("1504"));
+    // The variable beyond the area is outlined, and it is the only one.
+    EXPECT_EQ(picture.unfilled.size(), 1u);
+
+    // At half size the three bands are in sight for the documentation's picture.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        auto *zoom = map->findChild<QSpinBox *>("E_Zoom");
+        zoom->selectAll();
+        QTest::keyClicks(zoom, "50");
+        QTest::keyClick(zoom, Qt::Key_Return);
+        map->grab().save(dir + "/data-map-gx114.png");
+    }
+    map->hide();
 }
 
 // An OPC UA variable's span opens the variable table at its row too.
