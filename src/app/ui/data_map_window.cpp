@@ -5,6 +5,7 @@
 #include "project/app_state.h"
 #include "tables/ui/rule_table_window.h"
 #include "widgets/qt_text.h"
+#include "widgets/window_title.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -202,7 +203,7 @@ void TFDataMap::Build_Controls() {
 }
 
 void TFDataMap::Set_Lang() {
-    setWindowTitle(QText(kTextCaption));
+    Set_Model_Window_Title(this, QText(kTextCaption));
     if (Controls_Built())
         Set_Control_Texts();
 }

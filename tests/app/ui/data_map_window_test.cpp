@@ -240,7 +240,7 @@ TEST(DataMapGx114Window, ShowsTheExchangedAreasAndTheOneVariableBeyondThem) {
     map->Set_Lang();
     map->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
-    EXPECT_EQ(map->windowTitle(), "Data Array Map");
+    EXPECT_EQ(map->windowTitle(), "Data Array Map - SWGX114 Configurator");
 
     auto *problems = map->findChild<QListWidget *>("LB_Problems");
     ASSERT_EQ(problems->count(), 1);
