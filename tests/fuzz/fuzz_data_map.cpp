@@ -7,26 +7,20 @@
 #include "app/data_map_picture.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
+#include "scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path Conf_Folder() {
-    static const fs::path dir = [] {
-        const fs::path shm = "/dev/shm";
-        const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
-        const fs::path made = base / ("gx_fuzz_data_map_" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path dir = Fuzz_Scratch_Folder("gx_fuzz_data_map");
     return dir;
 }
 

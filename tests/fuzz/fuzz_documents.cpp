@@ -19,6 +19,7 @@
 #include "params/par_gen_document.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
+#include "scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -70,13 +70,7 @@ void Variables(std::string_view xml) {
 }
 
 fs::path Scratch_Folder() {
-    static const fs::path dir = [] {
-        const fs::path shm = "/dev/shm";
-        const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
-        const fs::path made = base / ("gx_fuzz_documents_" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path dir = Fuzz_Scratch_Folder("gx_fuzz_documents");
     return dir;
 }
 

@@ -7,13 +7,13 @@
 #include "common/text_util.h"
 #include "uploader/progress.h"
 #include "uploader/uploader.h"
+#include "scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -21,10 +21,7 @@ namespace fs = std::filesystem;
 
 fs::path Scratch_Folder() {
     static const fs::path dir = [] {
-        const fs::path shm = "/dev/shm";
-        const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
-        const fs::path made = base / ("gx_fuzz_upload_job_" + std::to_string(::getpid()));
-        fs::create_directories(made);
+        const fs::path made = Fuzz_Scratch_Folder("gx_fuzz_upload_job");
         std::ofstream(made / "image.bin", std::ios::binary) << std::string(64, '\x5A');
         return made;
     }();
