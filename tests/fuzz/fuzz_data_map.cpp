@@ -7,7 +7,7 @@
 #include "app/data_map_picture.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
-#include "scratch_folder.h"
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,11 +43,7 @@ void Write_Documents(std::string_view input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
-    static const bool texts = [] {
-        gx::Texts().Fill_Default_Texts();
-        return true;
-    }();
-    (void)texts;
+    Fill_Default_Texts_Once();
     Write_Documents(std::string_view(reinterpret_cast<const char *>(data), size));
     const gx::DataMap map = gx::Build_Data_Map(Conf_Folder());
     const gx::MapPicture picture = gx::Lay_Out_Map(map);

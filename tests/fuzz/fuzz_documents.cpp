@@ -19,7 +19,7 @@
 #include "params/par_gen_document.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
-#include "scratch_folder.h"
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,11 +134,7 @@ void Image(std::string_view input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
-    static const bool texts = [] {
-        gx::Texts().Fill_Default_Texts();
-        return true;
-    }();
-    (void)texts;
+    Fill_Default_Texts_Once();
     if (size == 0)
         return 0;
     const std::string_view xml(reinterpret_cast<const char *>(data) + 1, size - 1);

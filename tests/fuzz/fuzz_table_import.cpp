@@ -6,6 +6,7 @@
 #include "app/editor_registry.h"
 #include "tables/table_csv.h"
 #include "text/text_table.h"
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <memory>
@@ -38,11 +39,7 @@ std::vector<Editor> &Rule_Table_Editors() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
-    static const bool texts = [] {
-        gx::Texts().Fill_Default_Texts();
-        return true;
-    }();
-    (void)texts;
+    Fill_Default_Texts_Once();
     if (size < 2)
         return 0;
     std::vector<Editor> &editors = Rule_Table_Editors();

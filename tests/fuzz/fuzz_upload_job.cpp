@@ -7,7 +7,7 @@
 #include "common/text_util.h"
 #include "uploader/progress.h"
 #include "uploader/uploader.h"
-#include "scratch_folder.h"
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <filesystem>
