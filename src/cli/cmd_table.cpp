@@ -207,7 +207,7 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         if (!import)
             io.err << import.error() << '\n';
         else if (!import->bad.empty())
-            io.err << Bad_Lines_Text(import->bad);
+            io.err << Bad_Lines_Text(*import);
         else if (failure)
             io.err << failure->message << '\n';
         return 1;

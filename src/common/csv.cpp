@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Collects the records that libcsv reports, with the line each starts on.
+// Hands on the records that libcsv reports, with the line each starts on.
 struct Collector {
-    CsvTable table;
+    const std::function<void(CsvRecord &)> &take;
     CsvRecord record;
     int line = 1; // line the parser is on
     bool last_was_cr = false;
@@ -40,7 +40,7 @@ struct Collector {
         if (record_open) {
             // The next record most likely has as many fields as this one.
             fields_per_record = std::max(fields_per_record, record.fields.size());
-            table.records.push_back(std::move(record));
+            take(record);
             record = CsvRecord{};
             record_open = false;
         }
@@ -105,18 +105,16 @@ char Detect_Csv_Separator(std::string_view text) {
     return counts[best] > 0 ? candidates[best] : ',';
 }
 
-Result<CsvTable> Read_Csv(std::string_view text, char separator) {
+Status Read_Csv_Records(std::string_view text, char separator,
+                        const std::function<void(CsvRecord &)> &take) {
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_REPALL_NL | CSV_STRICT_FINI) != 0)
         return Failure{"the CSV reader could not start"};
-    Collector collector;
-    // About one record a line.
-    collector.table.records.reserve(
-        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    collector.table.separator = separator != 0 ? separator : Detect_Csv_Separator(text);
-    csv_set_delim(&parser, static_cast<unsigned char>(collector.table.separator));
+    Collector collector{.take = take};
+    csv_set_delim(&parser, static_cast<unsigned char>(separator != 0 ? separator
+                                                                     : Detect_Csv_Separator(text)));
     csv_set_space_func(&parser, No_Space);
     const std::size_t parsed =
         csv_parse(&parser, text.data(), text.size(), On_Field, On_Record, &collector);
@@ -127,7 +125,21 @@ Result<CsvTable> Read_Csv(std::string_view text, char separator) {
     csv_free(&parser);
     if (!error.empty())
         return Failure{error};
-    return std::move(collector.table);
+    return Status::Ok();
+}
+
+Result<CsvTable> Read_Csv(std::string_view text, char separator) {
+    CsvTable table;
+    table.separator = separator != 0 ? separator : Detect_Csv_Separator(text);
+    // About one record a line.
+    table.records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                          1);
+    const Status read = Read_Csv_Records(text, table.separator, [&table](CsvRecord &record) {
+        table.records.push_back(std::move(record));
+    });
+    if (!read)
+        return Failure{read.error()};
+    return table;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ char Detect_Csv_Separator(std::string_view text);
 // Reads a whole text; fails on an unterminated quoted field. `separator` 0 finds it from the
 // first line.
 Result<CsvTable> Read_Csv(std::string_view text, char separator = 0);
+// The same one record at a time: each record is handed to `take`, which may move from it, as
+// soon as it is read, so that a reader that keeps only what it needs of each record holds
+// little more than the text.
+Status Read_Csv_Records(std::string_view text, char separator,
+                        const std::function<void(CsvRecord &)> &take);
 
 // One record as a line (CR LF at the end); a field is quoted when it holds a separator (',', ';'
 // or a tab), a quote or a line break, or starts or ends with a blank.

@@ -53,6 +53,21 @@ char32_t Decode_One(std::string_view text, std::size_t &i) {
     return cp;
 }
 
+// The text with every malformed byte replaced by U+FFFD, as decoding and encoding it again
+// would give, made in one pass without a code point per byte.
+std::string Repaired_Utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        if (Decode_One(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(text.substr(at, i - at));
+    }
+    return out;
+}
+
 // Windows-1252 bytes 0x80..0x9F; 0 marks the five undefined positions, kept as C1 controls.
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -155,16 +170,23 @@ std::string Low_Bytes(std::string_view text) {
 }
 
 std::string Windows1252_To_Utf8(std::string_view bytes) {
+    const auto code_point = [](unsigned char b) -> char32_t {
+        return b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : b;
+    };
+    // The exact size first: a large file is not copied again while its text grows.
+    std::size_t size = 0;
+    for (char c : bytes) {
+        const char32_t cp = code_point(static_cast<unsigned char>(c));
+        size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    }
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(size);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
             out += c;
-        else if (b < 0xA0 && kCp1252High[b - 0x80] != 0)
-            out += Utf8_Encode(kCp1252High[b - 0x80]);
         else
-            out += Utf8_Encode(b);
+            out += Utf8_Encode(code_point(b));
     }
     return out;
 }
@@ -174,7 +196,7 @@ std::string Decode_Text_File(std::string_view bytes) {
         const std::string_view text = bytes.substr(3);
         if (Is_Valid_Utf8(text))
             return std::string(text);
-        return Utf8_Encode(Utf8_Decode(text)); // repairs malformed sequences
+        return Repaired_Utf8(text);
     }
     if (bytes.starts_with("\xFF\xFE"))
         return Utf16_To_Utf8(bytes.substr(2), false);
@@ -185,6 +207,18 @@ std::string Decode_Text_File(std::string_view bytes) {
     if (Is_Valid_Utf8(bytes))
         return std::string(bytes);
     return Windows1252_To_Utf8(bytes);
+}
+
+std::string_view Decoded_Text_View(std::string_view bytes, std::string &decoded) {
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const bool other_mark = text.size() == bytes.size() &&
+                            (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"));
+    if (!other_mark && Is_Valid_Utf8(text))
+        return text;
+    decoded = Decode_Text_File(bytes);
+    return decoded;
 }
 
 bool Is_Valid_Utf8(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "text/text_table.h"
 
 #include <cctype>
+#include <functional>
 
 namespace gx {
 
@@ -19,6 +20,7 @@ constexpr int kTextTooManyRows = 1314;    // beyond the rows of the table
 constexpr int kTextUnknownColumns = 1315; // columns that are not the table's
 constexpr int kTextNoHeader = 1316;       // no line names the columns
 constexpr int kTextLineAndRow = 3213;     // "Line %d, row %d: "
+constexpr int kTextUnlistedLines = 1277;  // "%d more lines were refused too; ..."
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -121,55 +123,157 @@ std::string Table_Csv_File_Name(const RuleTables &tables, int table,
 
 namespace {
 
-// A data line of the file with its cells in table columns.
-struct ImportLine {
-    int line = 0;
-    bool key_empty = false;
-    std::vector<std::string> cells; // one per schema column (column 0 empty)
-};
+// Judges a line's cells as the row they would become: nothing when they pass, else the
+// refused line.
+using LineCheck = std::function<std::optional<CsvBadLine>(
+    const std::vector<std::string> &cells, int line, int row)>;
 
-// Where each line goes: the rows that take a line (by index into the lines, in row order) and
-// the refused lines. `check` judges a line as the row it would become (nothing: it passes).
-struct Placement {
-    std::vector<std::size_t> taken;
-    std::vector<CsvBadLine> bad;
-};
+// One pass over a file's records for a table: the layout from the first lines, then every data
+// line turned into cells in table columns and placed: taken as the next row, or refused. Only
+// the rows taken (at most the table's rows) and the first refused lines are kept, never the
+// whole file.
+class LinePlacer {
+public:
+    LinePlacer(const RuleTables &tables, int table, LineCheck check)
+        : m_tables(tables), m_table(table), m_check(std::move(check)) {}
 
-template <typename Check>
-Placement Place_Lines(const std::vector<ImportLine> &lines, int capacity, Check check) {
-    Placement placement;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const ImportLine &line = lines[i];
-        // The row this line becomes when it passes.
-        const int row = static_cast<int>(placement.taken.size()) + 1;
-        const auto refuse = [&](std::string message) {
-            placement.bad.push_back(
-                {line.line, row, Text_Format(kTextLineAndRow, {line.line, row}) + message});
-        };
-        if (line.key_empty) {
-            refuse(Text(kTextEmptyKey));
-            continue;
+    void Take(CsvRecord &record) {
+        if (!m_failure.empty())
+            return;
+        for (std::string &field : record.fields)
+            if (field.starts_with('\''))
+                field = Formula_Unguard(std::move(field));
+        if (!m_layout) {
+            // The layout is found from the first two records (a caption line may come first).
+            m_head.push_back(std::move(record));
+            if (m_head.size() == 2)
+                Start();
+            return;
         }
-        if (row > capacity) {
-            refuse(Text_Format(kTextTooManyRows, {capacity}));
-            continue;
-        }
-        if (std::optional<CsvBadLine> failure = check(line, row)) {
-            placement.bad.push_back(std::move(*failure));
-            continue;
-        }
-        placement.taken.push_back(i);
+        Place(record);
     }
-    return placement;
+
+    // After the last record; the result, or why the file is not the table's.
+    Result<CsvImport> Finish() {
+        if (!m_layout && m_failure.empty())
+            Start();
+        if (!m_failure.empty())
+            return Failure{m_failure};
+        return std::move(m_result);
+    }
+
+private:
+    void Start() {
+        const RuleTableSchema &schema = m_tables.table_schema(m_table);
+        // The stored columns by their attribute names and captions.
+        const std::vector<int> stored = Stored_Columns(schema);
+        std::vector<std::string> names, captions;
+        for (int c : stored) {
+            names.push_back(schema.columns[static_cast<std::size_t>(c)].attribute);
+            captions.push_back(std::string(Trim_View(m_tables.grid(m_table).Title(c))));
+        }
+        m_layout = Find_Csv_Layout(m_head, names, captions);
+        if (!m_layout) {
+            m_failure = Text(kTextNoHeader);
+            return;
+        }
+        if (!m_layout->unknown.empty()) {
+            m_failure = Text(kTextUnknownColumns);
+            for (std::size_t i = 0; i < m_layout->unknown.size(); ++i)
+                m_failure += (i == 0 ? "" : ", ") + m_layout->unknown[i];
+            return;
+        }
+        for (int column : m_layout->columns)
+            m_map.push_back(column < 0 ? -1 : stored[static_cast<std::size_t>(column)]);
+        m_missing.resize(schema.columns.size());
+        for (std::size_t c = 1; c < schema.columns.size(); ++c)
+            m_missing[c] = schema.columns[c].missing.value_or(schema.columns[c].new_row);
+        m_given.resize(schema.columns.size());
+        for (std::size_t r = m_layout->first_data; r < m_head.size(); ++r)
+            Place(m_head[r]);
+        m_head.clear();
+    }
+
+    // A line's cells. A fixed list's item named in another case or with blanks around it is
+    // taken as that item, as a paste takes it. Any other value is taken as it stands, as a
+    // document holds it: what an export writes, an import reads back (the editor's check
+    // judges it). A column the line does not give takes its value for a missing attribute.
+    std::vector<std::string> Cells(CsvRecord &record) {
+        const ColumnGrid &grid = m_tables.grid(m_table);
+        std::vector<std::string> cells(m_missing.size());
+        m_given.assign(m_given.size(), false);
+        for (std::size_t i = 0; i < m_map.size() && i < record.fields.size(); ++i) {
+            const int column = m_map[i];
+            if (column < 0)
+                continue;
+            std::string &field = record.fields[i];
+            Take_Entered_Value(grid.Column(column), field);
+            cells[static_cast<std::size_t>(column)] = std::move(field);
+            m_given[static_cast<std::size_t>(column)] = true;
+        }
+        for (std::size_t c = 1; c < m_given.size(); ++c)
+            if (!m_given[c])
+                cells[c] = m_missing[c];
+        return cells;
+    }
+
+    void Place(CsvRecord &record) {
+        std::vector<std::string> cells = Cells(record);
+        const int line = record.line;
+        // The row this line becomes when it passes.
+        const int row = static_cast<int>(m_result.good.size()) + 1;
+        const int key = m_tables.Key_Column(m_table);
+        const int capacity = m_tables.Row_Count(m_table);
+        if (key >= 0 &&
+            m_tables.Key_Text_Empty(m_table, cells[static_cast<std::size_t>(key)])) {
+            Refuse(line, row, [] { return Text(kTextEmptyKey); });
+        } else if (row > capacity) {
+            Refuse(line, row, [capacity] { return Text_Format(kTextTooManyRows, {capacity}); });
+        } else if (std::optional<CsvBadLine> failure =
+                       m_check ? m_check(cells, line, row) : std::nullopt) {
+            ++m_result.refused;
+            if (m_result.bad.size() < kListedBadLines)
+                m_result.bad.push_back(std::move(*failure));
+        } else {
+            m_result.good.push_back({.line = line, .cells = std::move(cells)});
+        }
+    }
+
+    template <typename Reason> void Refuse(int line, int row, Reason reason) {
+        ++m_result.refused;
+        if (m_result.bad.size() < kListedBadLines)
+            m_result.bad.push_back(
+                {line, row, Text_Format(kTextLineAndRow, {line, row}) + reason()});
+    }
+
+    const RuleTables &m_tables;
+    int m_table;
+    LineCheck m_check;
+    std::vector<CsvRecord> m_head; // the records read before the layout is known
+    std::optional<CsvLayout> m_layout;
+    std::string m_failure;
+    std::vector<int> m_map;             // table column of each field, -1: none
+    std::vector<std::string> m_missing; // what a column the line does not give takes
+    std::vector<bool> m_given;
+    CsvImport m_result;
+};
+
+Result<CsvImport> Place_Lines(std::string_view text, char separator, const RuleTables &tables,
+                              int table, LineCheck check) {
+    LinePlacer placer(tables, table, std::move(check));
+    const Status read =
+        Read_Csv_Records(text, separator, [&placer](CsvRecord &record) { placer.Take(record); });
+    if (!read)
+        return Failure{read.error()};
+    return placer.Finish();
 }
 
-// Whether the lines pass the editor's check together, as rows 1, 2, ... of the scratch's table
+// Whether the rows pass the editor's check together, as rows 1, 2, ... of the scratch's table
 // (its other tables empty): the check an import of good lines ends in anyway, made once.
-bool Pass_Together(RuleTables &scratch, int table, const std::vector<ImportLine> &lines,
-                   const std::vector<std::size_t> &taken) {
+bool Pass_Together(RuleTables &scratch, int table, const std::vector<CsvImportRow> &rows) {
     scratch.Reset_Cells();
-    for (std::size_t r = 0; r < taken.size(); ++r)
-        Fill_Row(scratch, table, static_cast<int>(r) + 1, lines[taken[r]].cells);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        Fill_Row(scratch, table, static_cast<int>(r) + 1, rows[r].cells);
     scratch.Walk_All_Rows();
     const bool passed = !scratch.Controllo_dati().has_value();
     scratch.Reset_Cells();
@@ -180,97 +284,30 @@ bool Pass_Together(RuleTables &scratch, int table, const std::vector<ImportLine>
 
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
                                  RuleTables *scratch) {
-    Result<CsvTable> csv = Read_Csv(Decode_Text_File(bytes));
-    if (!csv)
-        return Failure{csv.error()};
-    for (CsvRecord &record : csv->records)
-        for (std::string &field : record.fields)
-            if (field.starts_with('\''))
-                field = Formula_Unguard(std::move(field));
-    const RuleTableSchema &schema = tables.table_schema(table);
-    // The stored columns by their attribute names and captions.
-    const std::vector<int> stored = Stored_Columns(schema);
-    std::vector<std::string> names, captions;
-    for (int c : stored) {
-        names.push_back(schema.columns[static_cast<std::size_t>(c)].attribute);
-        captions.push_back(std::string(Trim_View(tables.grid(table).Title(c))));
-    }
-    std::vector<CsvRecord> &records = csv->records;
-    const std::optional<CsvLayout> layout = Find_Csv_Layout(records, names, captions);
-    if (!layout)
-        return Failure{Text(kTextNoHeader)};
-    if (!layout->unknown.empty()) {
-        std::string unknown;
-        for (const std::string &field : layout->unknown)
-            unknown += (unknown.empty() ? "" : ", ") + field;
-        return Failure{Text(kTextUnknownColumns) + unknown};
-    }
-    std::vector<int> map;
-    for (int column : layout->columns)
-        map.push_back(column < 0 ? -1 : stored[static_cast<std::size_t>(column)]);
-
-    std::vector<std::string> missing(schema.columns.size());
-    for (std::size_t c = 1; c < schema.columns.size(); ++c)
-        missing[c] = schema.columns[c].missing.value_or(schema.columns[c].new_row);
-
-    // Every line's cells. A fixed list's item named in another case or with blanks around it is
-    // taken as that item, as a paste takes it. Any other value is taken as it stands, as a
-    // document holds it: what an export writes, an import reads back (the editor's check
-    // judges it). A column the line does not give takes its value for a missing attribute.
-    const int key = tables.Key_Column(table);
-    const ColumnGrid &grid = tables.grid(table);
-    std::vector<ImportLine> lines;
-    lines.reserve(records.size() - std::min(records.size(), layout->first_data));
-    std::vector<bool> given(schema.columns.size());
-    for (std::size_t r = layout->first_data; r < records.size(); ++r) {
-        CsvRecord &record = records[r];
-        ImportLine line{.line = record.line};
-        line.cells.resize(schema.columns.size());
-        given.assign(given.size(), false);
-        for (std::size_t i = 0; i < map.size() && i < record.fields.size(); ++i) {
-            const int column = map[i];
-            if (column < 0)
-                continue;
-            std::string &field = record.fields[i];
-            Take_Entered_Value(grid.Column(column), field);
-            line.cells[static_cast<std::size_t>(column)] = std::move(field);
-            given[static_cast<std::size_t>(column)] = true;
-        }
-        for (std::size_t c = 1; c < given.size(); ++c)
-            if (!given[c])
-                line.cells[c] = missing[c];
-        line.key_empty =
-            key >= 0 && tables.Key_Text_Empty(table, line.cells[static_cast<std::size_t>(key)]);
-        lines.push_back(std::move(line));
-    }
-
-    const int capacity = tables.Row_Count(table);
-    const auto no_check = [](const ImportLine &, int) { return std::optional<CsvBadLine>(); };
-    Placement placement = Place_Lines(lines, capacity, no_check);
+    std::string decoded;
+    const std::string_view text = Decoded_Text_View(bytes, decoded);
+    const char separator = Detect_Csv_Separator(text);
+    Result<CsvImport> placed = Place_Lines(text, separator, tables, table, nullptr);
     // The lines are judged as the rows they land on. When they pass the editor's check
-    // together, every one of them passes; only when they do not is each line checked alone, as
-    // the row it would become on an otherwise empty table, to name every line that fails.
-    if (scratch != nullptr && !Pass_Together(*scratch, table, lines, placement.taken)) {
-        placement = Place_Lines(lines, capacity, [&](const ImportLine &line, int row) {
+    // together, every one of them passes; only when they do not is the file read again with
+    // each line checked alone, as the row it would become on an otherwise empty table, to name
+    // every line that fails.
+    if (!placed || scratch == nullptr || Pass_Together(*scratch, table, placed->good))
+        return placed;
+    placed = Place_Lines(
+        text, separator, tables, table,
+        [&](const std::vector<std::string> &cells, int line, int row) {
             std::optional<CsvBadLine> bad;
-            if (std::optional<CheckFailure> failure =
-                    Check_Alone(*scratch, table, row, line.cells)) {
+            if (std::optional<CheckFailure> failure = Check_Alone(*scratch, table, row, cells)) {
                 const std::string prefix = Names_Row(tables, table, *failure, row)
-                                               ? Text_Format(kTextLine, {line.line})
-                                               : Text_Format(kTextLineAndRow, {line.line, row});
-                bad = CsvBadLine{line.line, row, prefix + failure->message};
+                                               ? Text_Format(kTextLine, {line})
+                                               : Text_Format(kTextLineAndRow, {line, row});
+                bad = CsvBadLine{line, row, prefix + failure->message};
             }
             return bad;
         });
-        scratch->Walk_All_Rows();
-    }
-
-    CsvImport result;
-    result.bad = std::move(placement.bad);
-    result.good.reserve(placement.taken.size());
-    for (std::size_t i : placement.taken)
-        result.good.push_back({.line = lines[i].line, .cells = std::move(lines[i].cells)});
-    return result;
+    scratch->Walk_All_Rows();
+    return placed;
 }
 
 void Apply_Table_Csv(RuleTables &tables, int table, std::vector<CsvImportRow> rows) {
@@ -296,10 +333,14 @@ void Apply_Table_Csv(RuleTables &tables, int table, std::vector<CsvImportRow> ro
         tables.On_Row_Filled(table, row);
 }
 
-std::string Bad_Lines_Text(const std::vector<CsvBadLine> &bad) {
+std::string Bad_Lines_Text(const CsvImport &import) {
     std::string text;
-    for (const CsvBadLine &line : bad)
+    for (const CsvBadLine &line : import.bad)
         text += line.message + "\n";
+    const int unlisted = import.refused - static_cast<int>(import.bad.size());
+    if (unlisted > 0)
+        text += Text_Format(kTextUnlistedLines, {unlisted, static_cast<long long>(kListedBadLines)}) +
+                "\n";
     return text;
 }
 

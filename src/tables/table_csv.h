@@ -42,9 +42,14 @@ struct CsvBadLine {
     std::string message;
 };
 
+// How many refused lines an import lists one by one; the others are counted. A file of
+// millions of lines that the table cannot take is then no list of millions of messages.
+inline constexpr std::size_t kListedBadLines = 100;
+
 struct CsvImport {
     std::vector<CsvImportRow> good;
-    std::vector<CsvBadLine> bad; // every refused line, in file order
+    std::vector<CsvBadLine> bad; // the first kListedBadLines refused lines, in file order
+    int refused = 0;             // every refused line, listed or not
 };
 
 // Reads `bytes` (a file's content: UTF-8 or UTF-16 with a byte-order mark, UTF-8 or
@@ -54,8 +59,9 @@ struct CsvImport {
 // with the editor's check as the rows they become, on a table otherwise empty: when they pass
 // together every line passes, else each line is checked alone, as that row of an otherwise
 // empty table, and every line that fails is refused. Without a scratch only the key and the row
-// count are checked. Each line costs the same whatever the table's size. The scratch's cells
-// are reset. Changes nothing in `tables`. Fails when the text is not CSV or its
+// count are checked. Each line costs the same whatever the table's size, and the file is read
+// record by record: what is kept is the text, the rows taken and the listed refused lines. The
+// scratch's cells are reset. Changes nothing in `tables`. Fails when the text is not CSV or its
 // columns are not the table's.
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
                                  RuleTables *scratch);
@@ -63,7 +69,7 @@ Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &table
 // Replaces the rows of the table by `rows` from row 1 on; the other rows are reset.
 void Apply_Table_Csv(RuleTables &tables, int table, std::vector<CsvImportRow> rows);
 
-// The bad lines as one text, a line each.
-std::string Bad_Lines_Text(const std::vector<CsvBadLine> &bad);
+// The listed refused lines as one text, a line each, then how many more were refused.
+std::string Bad_Lines_Text(const CsvImport &import);
 
 } // namespace gx

@@ -946,6 +946,7 @@ std::span<const DefaultText> Default_Text_Entries() {
         {1274, "Error!! The PROFINET GSDML file could not be written: "},
         {1275, "Error PROFINET!! The Name of Station of the communication parameters is not a valid PROFINET name: "},
         {1276, "Error!! The User Part may not contain any of these characters: \\ / : * ? \" < > |"},
+        {1277, "%d more lines were refused too; only the first %d refused lines are listed."},
         {1300, "Row Already used. Do you want to overwrite the values?"},
         {1301, "Error in the Copy values!!! Copy a valid row before Paste it"},
         {1302, "Error!!! Copy a valid row before Paste it"},

@@ -40,7 +40,7 @@ TEST(TableCsv, EveryTableRoundTripsEveryCell) {
             std::unique_ptr<RuleTables> target = editor.tables();
             const Result<CsvImport> import = Read_Table_Csv(csv, *target, t, nullptr);
             ASSERT_TRUE(import.ok()) << editor.window << ": " << import.error();
-            EXPECT_TRUE(import->bad.empty()) << editor.window << Bad_Lines_Text(import->bad);
+            EXPECT_TRUE(import->bad.empty()) << editor.window << Bad_Lines_Text(*import);
             Apply_Table_Csv(*target, t, import->good);
             EXPECT_EQ(target->Rule_Count(t), source->Rule_Count(t)) << editor.window;
             for (int row = 1; row <= source->Row_Count(t); ++row)
@@ -157,7 +157,7 @@ TEST(TableCsv, ExportImportExportGivesTheSameFileForEveryTable) {
                 std::unique_ptr<RuleTables> target = editor.tables();
                 const Result<CsvImport> import = Read_Table_Csv(first, *target, t, nullptr);
                 ASSERT_TRUE(import.ok()) << import.error();
-                EXPECT_TRUE(import->bad.empty()) << Bad_Lines_Text(import->bad);
+                EXPECT_TRUE(import->bad.empty()) << Bad_Lines_Text(*import);
                 Apply_Table_Csv(*target, t, import->good);
                 EXPECT_EQ(Export_Table_Csv(*target, t, header), first);
                 if (header == CsvHeader::Captions)
@@ -237,7 +237,7 @@ TEST_P(TableCsvHeaderTest, ReadsTheSameRow) {
     std::unique_ptr<RuleTables> tables = Editor_Named("TFEtherNetIP_Master_Access")->tables();
     const Result<CsvImport> import = Read_Table_Csv(GetParam().bytes, *tables, 0, nullptr);
     ASSERT_TRUE(import.ok()) << import.error();
-    ASSERT_EQ(import->good.size(), 1u) << Bad_Lines_Text(import->bad);
+    ASSERT_EQ(import->good.size(), 1u) << Bad_Lines_Text(*import);
     const RuleTableSchema &schema = tables->table_schema(0);
     EXPECT_EQ(import->good[0].cells[static_cast<std::size_t>(schema.Column_Of("IP_Address"))],
               "10.0.0.7");
@@ -314,7 +314,7 @@ TEST(TableCsv, ARefusedLineNamesItsLineAndTheRowItWouldBecome) {
         {3, 2, "Line 3: " + Text(2338) + "2" + Text(2340)},
         {4, 2, "Line 4, table row 2: " + Text(1313)},
         {8, 3, "Line 8: " + Text(2338) + "3"}};
-    ASSERT_EQ(import->bad.size(), expected.size()) << Bad_Lines_Text(import->bad);
+    ASSERT_EQ(import->bad.size(), expected.size()) << Bad_Lines_Text(*import);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(import->bad[i].line, expected[i].line);
         EXPECT_EQ(import->bad[i].row, expected[i].row);
@@ -338,6 +338,18 @@ TEST(TableCsv, MessagesWithoutARowAndLinesBeyondTheTableNameTheRow) {
     ASSERT_EQ(import->bad.size(), 1u);
     EXPECT_EQ(import->bad[0].message, "Line 12, table row 11: " + Text_Format(1314, {10}));
 
+    // Thousands of lines beyond the table: the first ones are listed, the others counted.
+    for (int i = 12; i <= 5000; ++i)
+        csv += "10.0.1." + std::to_string(i % 250) + "\n";
+    const Result<CsvImport> many = Read_Table_Csv(csv, *tables, 0, scratch.get());
+    ASSERT_TRUE(many.ok()) << many.error();
+    EXPECT_EQ(many->good.size(), 10u);
+    EXPECT_EQ(many->refused, 4990);
+    ASSERT_EQ(many->bad.size(), kListedBadLines);
+    EXPECT_EQ(many->bad.back().message, "Line 111, table row 11: " + Text_Format(1314, {10}));
+    const std::string listed = Bad_Lines_Text(*many);
+    EXPECT_TRUE(listed.ends_with("\n" + Text_Format(1277, {4890, 100}) + "\n")) << listed;
+
     // One rule whose inputs exceed the device's total on its own.
     const std::string names = "Enable,IP_Address,Start_Input,Num_Input,Start_Output,Num_Output,"
                               "Time_Poll,Instance_T_O,Connection_Point_T_O,Instance_O_T,"
@@ -347,7 +359,7 @@ TEST(TableCsv, MessagesWithoutARowAndLinesBeyondTheTableNameTheRow) {
                                "Y,10.0.0.2,0,2000,0,32,100,100,100,150,150\n",
                        *tables, 0, scratch.get());
     ASSERT_TRUE(total.ok()) << total.error();
-    ASSERT_EQ(total->bad.size(), 1u) << Bad_Lines_Text(total->bad);
+    ASSERT_EQ(total->bad.size(), 1u) << Bad_Lines_Text(*total);
     EXPECT_EQ(total->bad[0].message,
               "Line 3, table row 2: " + Text(4038) + std::to_string(EtherNetIPMasterTables::kTotalBytes));
 }
@@ -362,7 +374,7 @@ TEST(TableCsv, ABlankPgnIsARuleThatTheCheckRefuses) {
     const Result<CsvImport> without_check =
         Read_Table_Csv("DP,PGN,SA\n0,\" \",1\n", *tables, 0, nullptr);
     ASSERT_TRUE(without_check.ok()) << without_check.error();
-    EXPECT_EQ(without_check->good.size(), 1u) << Bad_Lines_Text(without_check->bad);
+    EXPECT_EQ(without_check->good.size(), 1u) << Bad_Lines_Text(*without_check);
     const Result<CsvImport> checked =
         Read_Table_Csv("DP,PGN,SA\n0,61444,1\n0,\" \",1\n", *tables, 0, scratch.get());
     ASSERT_TRUE(checked.ok()) << checked.error();
@@ -387,7 +399,7 @@ TEST(TableCsv, TheDocumentsRulesDoNotTakePartInTheLineCheck) {
         "10.0.0.2,502,1,Holding Register,0,1,1000,0,0,\n",
         *tables, 0, scratch.get());
     ASSERT_TRUE(import.ok()) << import.error();
-    EXPECT_EQ(import->good.size(), 2u) << Bad_Lines_Text(import->bad);
+    EXPECT_EQ(import->good.size(), 2u) << Bad_Lines_Text(*import);
 }
 
 struct FileNameCase {

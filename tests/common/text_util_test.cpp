@@ -51,6 +51,32 @@ TEST(DecodeTextFileTest, ByteOrderMarksAndCodePage) {
               "\xF0\x9F\x98\x80");
 }
 
+// Malformed bytes after a UTF-8 mark become U+FFFD each, as decoding and encoding again gives;
+// the view decodes as the whole text does and copies nothing when the bytes are UTF-8 already.
+TEST(DecodeTextFileTest, RepairAndViewAgreeWithTheWholeDecoding) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "\xEF\xBB\xBF" "a\xC3\xA4\xE9z",           // mark, then a Windows-1252 byte
+        "\xEF\xBB\xBF" "\xEF\xBF\xBD\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82", // overlong, surrogate, beyond U+10FFFF, cut
+        "\xEF\xBB\xBF" "plain",
+        "plain \xC3\xA4",
+        "S\xE4\x80",
+        "\xFF\xFE" "S\0\xE4\0"s,
+        "",
+    };
+    for (const std::string &bytes : cases) {
+        const std::string whole = gx::Decode_Text_File(bytes);
+        if (bytes.starts_with("\xEF\xBB\xBF"))
+            EXPECT_EQ(whole, gx::Utf8_Encode(gx::Utf8_Decode(std::string_view(bytes).substr(3))));
+        std::string decoded;
+        const std::string_view view = gx::Decoded_Text_View(bytes, decoded);
+        EXPECT_EQ(view, whole) << ::testing::PrintToString(bytes);
+        const bool copied = view.data() == decoded.data() && !view.empty();
+        EXPECT_EQ(copied, !gx::Is_Valid_Utf8(bytes) || bytes.starts_with("\xFF\xFE"))
+            << ::testing::PrintToString(bytes);
+    }
+}
+
 // Line by line, a file reads as its whole text decoded and then split: every encoding, every
 // line end, malformed bytes next to a line end, an odd trailing byte.
 TEST(DecodeTextFileTest, LineByLineEqualsWholeText) {

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         return 0;
     if (import->good.size() > static_cast<std::size_t>(tables.Row_Count(table)))
         std::abort();
-    (void)gx::Bad_Lines_Text(import->bad);
+    (void)gx::Bad_Lines_Text(*import);
     gx::Apply_Table_Csv(tables, table, import->good);
     (void)tables.Controllo_dati();
 

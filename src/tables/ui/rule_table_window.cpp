@@ -328,8 +328,8 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
         return false;
     }
     if (!Confirm_Csv_Import(this, static_cast<int>(import->good.size()),
-                            static_cast<int>(import->bad.size()),
-                            QUtf8(Bad_Lines_Text(import->bad))))
+                            import->refused,
+                            QUtf8(Bad_Lines_Text(*import))))
         return false;
     Model(table)->Begin_Change();
     Apply_Table_Csv(*m_tables, table, std::move(import->good));
