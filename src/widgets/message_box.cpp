@@ -6,8 +6,10 @@
 
 namespace gx {
 
-void Show_Error(QWidget *parent, const QString &text) {
+void Show_Error(QWidget *parent, const QString &text, const QString &details) {
     QMessageBox box(QMessageBox::Critical, Message_Box_Title(parent), text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 
@@ -16,10 +18,12 @@ void Show_Information(QWidget *parent, const QString &text) {
     box.exec();
 }
 
-bool Ask_Yes_No(QWidget *parent, const QString &text) {
+bool Ask_Yes_No(QWidget *parent, const QString &text, const QString &details) {
     QMessageBox box(QMessageBox::Question, Message_Box_Title(parent), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setDefaultButton(QMessageBox::No);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -110,6 +110,7 @@ void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen 
                        seen->text = box->text();
                        seen->icon = box->icon();
                        seen->title = box->windowTitle();
+                       seen->details = box->detailedText();
                    }
                    if (QAbstractButton *b = box->button(button))
                        b->click();

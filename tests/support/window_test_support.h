@@ -46,6 +46,7 @@ struct MessageBoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
+    QString details; // the text behind the box's details button
 };
 void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen,
                              int timeout_ms = 5000);

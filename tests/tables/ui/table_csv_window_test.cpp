@@ -8,6 +8,7 @@
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_view.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -143,6 +144,32 @@ TEST_F(TableCsvWindowTest, ImportNamesTheLineAndTheRowOfEveryRefusedLine) {
     EXPECT_EQ(Cell(1, "Mnemonic"), "first");
     EXPECT_EQ(Cell(2, "Mnemonic"), "second");
     EXPECT_EQ(Cell(3, "IP_Address"), "");
+}
+
+// A file of many refused lines: the question shows the first ten and the count of all, and
+// every listed line (with how many more were refused) is behind the details button, so the
+// box stays within the screen.
+TEST_F(TableCsvWindowTest, ManyRefusedLinesAreBehindTheDetailsButton) {
+    const fs::path file = state.Conf_Dir / "many.csv";
+    std::string csv = "IP_Address;Port;Slave_ID;Type;Address;NPoint;PollTime;MaxError;Position;"
+                      "Bit;Mnemonic\r\n10.0.0.1;502;1;Holding Register;0;1;1000;0;0;;first\r\n";
+    for (int i = 0; i < 150; ++i)
+        csv += ";502;1;Holding Register;0;1;1000;0;0;;no key\r\n";
+    ASSERT_TRUE(Write_File_Atomic(file, csv).ok());
+    MessageBoxSeen seen;
+    Choose_File_In_Next_Dialog(QString::fromStdString(file.string()), [&](QFileDialog *) {
+        Answer_Next_Message_Box(QMessageBox::No, &seen);
+    });
+    Choose_From_Table_Menu("Import CSV...");
+    ASSERT_TRUE(test::Wait_Until([&] { return seen.shown; })) << "no question after import";
+    const std::string text = seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(QText_Format(1325, {150}))) << text;
+    EXPECT_TRUE(seen.text.contains("Line 12, table row 2: ")) << text;
+    EXPECT_FALSE(seen.text.contains("Line 13, table row 2: ")) << text;
+    EXPECT_TRUE(seen.details.contains("Line 102, table row 2: ")) << seen.details.toStdString();
+    EXPECT_FALSE(seen.details.contains("Line 103, table row 2: ")) << seen.details.toStdString();
+    EXPECT_TRUE(seen.details.contains(QText_Format(1277, {50, 100}))) << seen.details.toStdString();
+    EXPECT_NE(Cell(1, "Mnemonic"), "first"); // No: the table is as it was
 }
 
 } // namespace
