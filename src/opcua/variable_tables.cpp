@@ -328,11 +328,12 @@ std::string OpcUaVariableTables::Surplus_Rows_Note(int table) const {
     return Text_Format(kSurplusNoteText, {rows + Surplus_Rows(table), rows, rows});
 }
 
-std::string OpcUaVariableTables::Save_Cell(int table, int row, int column,
-                                           const std::string &cell) const {
+std::string_view OpcUaVariableTables::Save_Cell(int table, int row, int column,
+                                                const std::string &cell,
+                                                std::string &scratch) const {
     if (column == kEnable)
         return gx::Is_Ticked(kOpcUaEnableTick, cell) ? "Y" : "N";
-    return RuleTables::Save_Cell(table, row, column, cell);
+    return RuleTables::Save_Cell(table, row, column, cell, scratch);
 }
 
 } // namespace gx
