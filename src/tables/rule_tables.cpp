@@ -771,7 +771,7 @@ std::vector<int> Checked_Rows(const RuleTables &tables, int table, TickReader re
 }
 
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
-                                                const std::function<void(RowCheck &)> &check_row) {
+                                                FunctionRef<void(RowCheck &)> check_row) {
     std::optional<CheckFailure> failure;
     Walk_Checked_Rows(tables, table, TickReader::Editor, [&](int row) {
         RowCheck check(tables, table, row);
@@ -784,7 +784,7 @@ std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int ta
 }
 
 std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
-                                           const std::function<std::string(int row)> &key) {
+                                           FunctionRef<std::string(int row)> key) {
     const std::vector<int> rows = Checked_Rows(tables, table);
     std::vector<std::string> keys;
     keys.reserve(rows.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/check_failure.h"
+#include "common/function_ref.h"
 #include "common/result.h"
 #include "common/row_operations.h"
 #include "project/project_context.h"
@@ -9,7 +10,6 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -245,7 +245,7 @@ class RowCheck;
 // Walks the rules of a table as its schema's walk rule says (disabled rows skipped) and lets
 // `check_row` validate each; returns the first failure.
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
-                                                const std::function<void(RowCheck &)> &check_row);
+                                                FunctionRef<void(RowCheck &)> check_row);
 // The rows that Check_Enabled_Rules visits, in order; with the device's reading, the rows the
 // device takes.
 std::vector<int> Checked_Rows(const RuleTables &tables, int table,
@@ -258,7 +258,7 @@ struct RowPair {
     int second = 0;
 };
 std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
-                                           const std::function<std::string(int row)> &key);
+                                           FunctionRef<std::string(int row)> key);
 
 // The checks of one row, run in order; after the first failure the others do nothing, so a
 // row's check reads as the list of its steps.
