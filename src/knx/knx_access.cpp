@@ -165,13 +165,15 @@ std::optional<CheckFailure> KNXAccessTables::Controllo_dati() const {
         row.Fail_At(kSourceAddress, !Valid_Source(row.Cell(kSourceAddress)),
                     Check_Text(schema, kSourceAddress))
             .Fail_At(kDestination, !Valid_Destination(row.Cell(kDestination)), group ? 3551 : 3550);
+        // A service by name, or by its number.
         const std::string &apci = row.Cell(kApci);
-        const int apci_number = row.Number(kApci);
-        row.Fail_At(kApci,
-                    !Equals_Ignore_Case_Ascii(apci, "READ") &&
-                        !Equals_Ignore_Case_Ascii(apci, "WRITE") &&
-                        (apci_number < 0 || apci_number > 1023),
-                    Check_Text(schema, kApci))
+        bool apci_valid =
+            Equals_Ignore_Case_Ascii(apci, "READ") || Equals_Ignore_Case_Ascii(apci, "WRITE");
+        if (!apci_valid) {
+            const int number = row.Number(kApci);
+            apci_valid = number >= 0 && number <= 1023;
+        }
+        row.Fail_At(kApci, !apci_valid, Check_Text(schema, kApci))
             .Fail_At(kPriority, !Is_Priority(row.Cell(kPriority)), Check_Text(schema, kPriority))
             .Apply(kFormat);
         const std::string_view factor = Trim_View(row.Cell(kMulFactor));
