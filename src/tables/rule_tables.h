@@ -307,8 +307,7 @@ private:
             return *this;
         return Record_Failure(column, text, limit, suffix_text);
     }
-    RowCheck &Record_Failure(int column, int text, std::optional<long long> limit,
-                             int suffix_text);
+    RowCheck &Record_Failure(int column, int text, std::optional<long long> limit, int suffix_text);
 
     const RuleTables &m_tables;
     // The row's table, looked up once for the row's steps.

@@ -64,7 +64,8 @@ TEST_P(LenientInt64Test, ReadsOrFallsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LenientInt64Test,
     ::testing::Values(Int64Case{"0", 0}, Int64Case{"4294967295", 4294967295LL},
-                      Int64Case{"  +12", 12}, Int64Case{"-12", -12}, Int64Case{"$FFFFFFFF", 4294967295LL},
+                      Int64Case{"  +12", 12}, Int64Case{"-12", -12},
+                      Int64Case{"$FFFFFFFF", 4294967295LL},
                       Int64Case{"999999999999999999", 999999999999999999LL},
                       Int64Case{"9223372036854775807", 9223372036854775807LL},
                       Int64Case{"-9223372036854775808", -9223372036854775807LL - 1},
