@@ -3,20 +3,24 @@
 # pugixml parse of the document it writes. For each table, files of 1/8, 1/4, 1/2 and all of
 # the table's rows (exported by `gx114 table export` from a document of that many valid rules)
 # are imported into an empty configuration; callgrind counts the instructions of the import
-# command alone (Table_Import: reading the file, the check of every line, the check of the
-# table, the document written) and of the parse alone (xml_parse_floor). Printed per size: the
-# instructions, cost(n)/cost(n/2) (goal: below 2.3) and import/parse (goal: at most 3).
+# command alone (Table_Import: reading the file, the lines into the table, the editor's check,
+# the document written) and of the parse alone (xml_parse_floor's Parse_Document), then of the
+# two whole processes, as benchmarks/scaling.sh sets `gx114 check` beside the floor. Printed per
+# size: the instructions, import/parse (goal: at most 3) and cost(n)/cost(n/2) (goal: below
+# 2.3), for the command alone and for the whole processes.
 # Usage: benchmarks/table_import_scaling.sh [BUILD_BIN_DIR]   (default build/bin)
 set -eu
 bin=$(cd "${1:-build/bin}" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-instructions() { # function pattern, command...
+instructions() { # function pattern ("" for the whole process), command...
     pattern=$1
     shift
-    valgrind --tool=callgrind --callgrind-out-file="$out/cg" --toggle-collect="$pattern" \
-        "$@" >/dev/null 2>&1 || true
+    toggle=""
+    [ -n "$pattern" ] && toggle="--toggle-collect=$pattern"
+    # shellcheck disable=SC2086
+    valgrind --tool=callgrind --callgrind-out-file="$out/cg" $toggle "$@" >/dev/null 2>&1 || true
     sed -n 's/^summary: //p' "$out/cg"
 }
 
@@ -41,8 +45,10 @@ measure() { # label, document[:table], rows of the table, head, tail, row format
     file=${argument%%:*}
     limit=$3
     echo "$label ($argument, $limit rows)"
-    printf '  %6s %14s %12s %10s %13s\n' lines import parse ratio "vs half"
+    printf '  %6s %12s %10s %7s %9s   %12s %10s %7s %9s\n' lines import parse ratio "vs half" \
+        process floor ratio "vs half"
     previous=""
+    previous_process=""
     for n in $((limit / 8)) $((limit / 4)) $((limit / 2)) "$limit"; do
         src="$out/src$n"
         dst="$out/dst$n"
@@ -53,11 +59,22 @@ measure() { # label, document[:table], rows of the table, head, tail, row format
         import=$(instructions 'gx::cli::Table_Import*' "$bin/gx114" table import "$dst" \
             "$argument" "$out/t.csv")
         parse=$(instructions '*Parse_Document*' "$bin/xml_parse_floor" "$dst/$file")
+        rm -rf "$dst"
+        mkdir -p "$dst"
+        process=$(instructions "" "$bin/gx114" table import "$dst" "$argument" "$out/t.csv")
+        floor=$(instructions "" "$bin/xml_parse_floor" "$dst/$file")
         ratio=$(echo "scale=2; $import / $parse" | bc)
+        process_ratio=$(echo "scale=2; $process / $floor" | bc)
         growth="-"
-        [ -n "$previous" ] && growth=$(echo "scale=2; $import / $previous" | bc)
-        printf '  %6d %14d %12d %10s %13s\n' "$n" "$import" "$parse" "$ratio" "$growth"
+        process_growth="-"
+        if [ -n "$previous" ]; then
+            growth=$(echo "scale=2; $import / $previous" | bc)
+            process_growth=$(echo "scale=2; $process / $previous_process" | bc)
+        fi
+        printf '  %6d %12d %10d %7s %9s   %12d %10d %7s %9s\n' "$n" "$import" "$parse" "$ratio" \
+            "$growth" "$process" "$floor" "$process_ratio" "$process_growth"
         previous=$import
+        previous_process=$process
     done
 }
 

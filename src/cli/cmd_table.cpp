@@ -186,32 +186,37 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         io.err << text.error() << '\n';
         return 1;
     }
-    const EditorDescriptor *editor = Find_Table(args[1]).editor;
-    std::unique_ptr<RuleTables> scratch = editor->tables();
-    (void)scratch->Load(ProjectContext(Path_From_Utf8(args[0])));
-    const Result<CsvImport> import =
-        Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get());
+    Result<CsvImport> import = Read_Table_Csv(*text, *loaded.tables, loaded.table, nullptr);
     if (!import) {
         io.err << import.error() << '\n';
         return 1;
     }
-    if (!import->bad.empty()) {
-        io.err << Bad_Lines_Text(import->bad);
-        return 1;
+    // The lines go into the table, and the editor's check judges the table as its OK does
+    // (each line and what it checks across rows: two rules of one key, a total size).
+    std::optional<CheckFailure> failure;
+    const std::size_t imported = import->good.size();
+    if (import->bad.empty()) {
+        Apply_Table_Csv(*loaded.tables, loaded.table, std::move(import->good));
+        failure = loaded.tables->Controllo_dati();
     }
-    Apply_Table_Csv(*loaded.tables, loaded.table, import->good);
-    // Each line passed the row checks alone; what the table checks across rows (two rules of
-    // one key, a total size) must pass too before the document is replaced, as at the editor's
-    // OK.
-    if (const std::optional<CheckFailure> failure = loaded.tables->Controllo_dati()) {
-        io.err << failure->message << '\n';
+    if (!import->bad.empty() || failure) {
+        // Read again with every line checked alone, to name every line that fails.
+        std::unique_ptr<RuleTables> scratch = Find_Table(args[1]).editor->tables();
+        (void)scratch->Load(ProjectContext(Path_From_Utf8(args[0])));
+        import = Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get());
+        if (!import)
+            io.err << import.error() << '\n';
+        else if (!import->bad.empty())
+            io.err << Bad_Lines_Text(import->bad);
+        else if (failure)
+            io.err << failure->message << '\n';
         return 1;
     }
     if (const Status saved = loaded.tables->Save(loaded.document); !saved) {
         io.err << saved.error() << '\n';
         return 1;
     }
-    io.out << import->good.size() << " rows imported into " << args[1] << '\n';
+    io.out << imported << " rows imported into " << args[1] << '\n';
     return 0;
 }
 

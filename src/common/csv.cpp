@@ -18,21 +18,28 @@ struct Collector {
     int line = 1; // line the parser is on
     bool last_was_cr = false;
     bool record_open = false; // a field of the current record was seen
+    std::size_t fields_per_record = 0;
 
     void Field(const char *data, std::size_t size) {
         if (!record_open) {
             record.line = line;
             record_open = true;
         }
-        std::string field = data != nullptr ? std::string(data, size) : std::string();
+        if (record.fields.empty())
+            record.fields.reserve(fields_per_record);
+        std::string &field = data != nullptr
+                                 ? record.fields.emplace_back(static_cast<const char *>(data), size)
+                                 : record.fields.emplace_back();
         // Line breaks inside a quoted field move the line count on.
-        line += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
-        record.fields.push_back(std::move(field));
+        if (field.find('\n') != std::string::npos)
+            line += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
         last_was_cr = false;
     }
     void End(int terminator) {
         const bool crlf_tail = terminator == '\n' && last_was_cr && !record_open;
         if (record_open) {
+            // The next record most likely has as many fields as this one.
+            fields_per_record = std::max(fields_per_record, record.fields.size());
             table.records.push_back(std::move(record));
             record = CsvRecord{};
             record_open = false;
@@ -105,6 +112,9 @@ Result<CsvTable> Read_Csv(std::string_view text, char separator) {
     if (csv_init(&parser, CSV_STRICT | CSV_REPALL_NL | CSV_STRICT_FINI) != 0)
         return Failure{"the CSV reader could not start"};
     Collector collector;
+    // About one record a line.
+    collector.table.records.reserve(
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     collector.table.separator = separator != 0 ? separator : Detect_Csv_Separator(text);
     csv_set_delim(&parser, static_cast<unsigned char>(collector.table.separator));
     csv_set_space_func(&parser, No_Space);

@@ -21,4 +21,15 @@ std::optional<std::string> Entered_Value(const ColumnSpec &column, std::string_v
     return std::nullopt;
 }
 
+void Take_Entered_Value(const ColumnSpec &column, std::string &field) {
+    if (column.kind != ColumnKind::List || !column.items)
+        return;
+    // Most fields are an item as it stands (what an export writes).
+    for (const std::string &item : *column.items)
+        if (item == field)
+            return;
+    if (std::optional<std::string> item = Entered_Value(column, field))
+        field = std::move(*item);
+}
+
 } // namespace gx

@@ -50,16 +50,18 @@ struct CsvImport {
 // Reads `bytes` (a file's content: UTF-8 or UTF-16 with a byte-order mark, UTF-8 or
 // Windows-1252 without) for table `table` of `tables`. The good lines become rows 1, 2, ... in
 // file order; each bad line's message names its line and the row it would have become. With a
-// `scratch` core of the same editor (loaded with the same configuration), every line is
-// checked with the editor's check, alone, as that row of an otherwise empty table; without one
-// only the key and the row count are. Each line costs the same whatever the table's size. The
-// scratch's cells are reset. Changes nothing in `tables`. Fails when the text is not CSV or its
+// `scratch` core of the same editor (loaded with the same configuration), the lines are checked
+// with the editor's check as the rows they become, on a table otherwise empty: when they pass
+// together every line passes, else each line is checked alone, as that row of an otherwise
+// empty table, and every line that fails is refused. Without a scratch only the key and the row
+// count are checked. Each line costs the same whatever the table's size. The scratch's cells
+// are reset. Changes nothing in `tables`. Fails when the text is not CSV or its
 // columns are not the table's.
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
                                  RuleTables *scratch);
 
 // Replaces the rows of the table by `rows` from row 1 on; the other rows are reset.
-void Apply_Table_Csv(RuleTables &tables, int table, const std::vector<CsvImportRow> &rows);
+void Apply_Table_Csv(RuleTables &tables, int table, std::vector<CsvImportRow> rows);
 
 // The bad lines as one text, a line each.
 std::string Bad_Lines_Text(const std::vector<CsvBadLine> &bad);

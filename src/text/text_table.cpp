@@ -5,22 +5,61 @@
 #include "text/default_texts.h"
 #include "text/language_file.h"
 
+#include <mutex>
+
 namespace gx {
 
+namespace {
+
+// The built-in text of every index, " " where the list has none.
+const std::vector<std::string_view> &Built_In_Texts() {
+    static const std::vector<std::string_view> texts = [] {
+        std::vector<std::string_view> all(static_cast<std::size_t>(TextTable::kSize), " ");
+        for (const DefaultText &entry : Default_Text_Entries())
+            if (entry.index >= 0 && entry.index < TextTable::kSize)
+                all[static_cast<std::size_t>(entry.index)] = entry.text;
+        return all;
+    }();
+    return texts;
+}
+
+// Guards the first read of a built-in text: two threads may read the same entry first.
+std::mutex &Making_Mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
 TextTable::TextTable() = default;
+TextTable::~TextTable() = default;
+
+TextTable::TextTable(const TextTable &other) {
+    *this = other;
+}
+
+TextTable &TextTable::operator=(const TextTable &other) {
+    if (this == &other)
+        return *this;
+    m_texts.assign(other.m_texts.size(), std::string());
+    m_made.reset();
+    if (!other.m_made)
+        return *this;
+    m_made = std::make_unique<std::atomic<bool>[]>(m_texts.size());
+    for (std::size_t i = 0; i < m_texts.size(); ++i) {
+        const bool made = other.m_made[i].load(std::memory_order_acquire);
+        if (made)
+            m_texts[i] = other.m_texts[i];
+        m_made[i].store(made, std::memory_order_relaxed);
+    }
+    return *this;
+}
 
 void TextTable::Fill_Default_Texts() {
-    m_texts.clear();
-    m_texts.reserve(kSize);
-    int next = 0;
-    for (const DefaultText &entry : Default_Text_Entries()) {
-        for (; next < entry.index; ++next)
-            m_texts.emplace_back(" ");
-        m_texts.emplace_back(entry.text);
-        next = entry.index + 1;
-    }
-    for (; next < kSize; ++next)
-        m_texts.emplace_back(" ");
+    m_texts.assign(static_cast<std::size_t>(kSize), std::string());
+    m_made = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(kSize));
+    for (std::size_t i = 0; i < m_texts.size(); ++i)
+        m_made[i].store(false, std::memory_order_relaxed);
 }
 
 int TextTable::Apply_Lng_Text(const std::string &utf8_text) {
@@ -45,14 +84,30 @@ const std::string &TextTable::text(int index) const {
     static const std::string empty;
     if (index < 0 || index >= static_cast<int>(m_texts.size()))
         return empty;
-    return m_texts[static_cast<std::size_t>(index)];
+    const auto at = static_cast<std::size_t>(index);
+    if (!m_made[at].load(std::memory_order_acquire)) {
+        const std::lock_guard lock(Making_Mutex());
+        if (!m_made[at].load(std::memory_order_relaxed)) {
+            m_texts[at] = Built_In_Texts()[at];
+            m_made[at].store(true, std::memory_order_release);
+        }
+    }
+    return m_texts[at];
 }
 
 void TextTable::set(int index, std::string text) {
-    if (m_texts.size() < static_cast<std::size_t>(kSize))
+    if (m_texts.size() < static_cast<std::size_t>(kSize)) {
+        // A table never filled: the entries not set are one blank.
         m_texts.resize(kSize, " ");
-    if (index >= 0 && index < kSize)
-        m_texts[static_cast<std::size_t>(index)] = std::move(text);
+        m_made = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(kSize));
+        for (std::size_t i = 0; i < m_texts.size(); ++i)
+            m_made[i].store(true, std::memory_order_relaxed);
+    }
+    if (index >= 0 && index < kSize) {
+        const auto at = static_cast<std::size_t>(index);
+        m_texts[at] = std::move(text);
+        m_made[at].store(true, std::memory_order_release);
+    }
 }
 
 TextTable &Texts() {

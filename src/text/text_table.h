@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,13 @@ public:
     static constexpr int kSize = 4200;
 
     TextTable();
+    TextTable(const TextTable &other);
+    TextTable &operator=(const TextTable &other);
+    ~TextTable();
 
-    // Empties the table and appends the built-in English texts in index order.
+    // Sets every entry to its built-in English text. Cheap: an entry's text is made at its
+    // first read (a command reads a few dozen of the 4200), so every process that starts does
+    // not pay for all of them.
     void Fill_Default_Texts();
     // Overlays the table with the entry lines of one language file; a missing or unreadable
     // file changes nothing. Returns the number of entries set.
@@ -24,12 +31,17 @@ public:
     int Apply_Lng_Text(const std::string &utf8_text);
 
     // Text N; an index outside 0..4199 gives the empty text rather than undefined behaviour.
+    // Safe to call from several threads at once (the update runs devices side by side), as
+    // long as nothing sets texts meanwhile.
     const std::string &text(int index) const;
     void set(int index, std::string text);
     int size() const { return static_cast<int>(m_texts.size()); }
 
 private:
-    std::vector<std::string> m_texts;
+    // m_texts[i] holds text i once m_made[i] is set; until then text i is the built-in one,
+    // made at its first read.
+    mutable std::vector<std::string> m_texts;
+    std::unique_ptr<std::atomic<bool>[]> m_made;
 };
 
 // The program-wide text table (one instance for the whole run).

@@ -158,6 +158,18 @@ TEST_F(TableCliTest, TheOpcUaVariablesRoundTripToo) {
     EXPECT_EQ(Read(dir / "OPC_UA_Server.xml"), before);
 }
 
+// Lines that each pass alone but clash in the table (two variables of one name) are judged
+// by the table's own check, as the editor's OK judges them: nothing is written.
+TEST_F(TableCliTest, LinesThatClashInTheTableAreRefusedByItsCheck) {
+    Write(dir / "clash.csv", "Enable,Type,Position,Length,Name,ReadWrite,Mnemonic\n"
+                             "Y,Int32,0,4,x,Read/Write,\n"
+                             "Y,Int32,4,4,x,Read/Write,\n");
+    const auto clash = Run_Tool(Args("import", "OPC_UA_Server.xml", "clash.csv"));
+    EXPECT_EQ(clash.exit_code, 1);
+    EXPECT_EQ(clash.err, "Error row 2!! The Name is already used by row 1\n");
+    EXPECT_FALSE(fs::exists(dir / "OPC_UA_Server.xml"));
+}
+
 TEST_F(TableCliTest, UsageErrors) {
     EXPECT_EQ(Run_Tool("table export").exit_code, 2);
     EXPECT_EQ(Run_Tool(Args("export", "Nothing.xml", "t.csv")).exit_code, 2);

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,40 @@ TEST(DefaultTextsTest, FillsAllEntriesInIndexOrder) {
         EXPECT_EQ(table.text(index), text) << index;
     EXPECT_EQ(table.text(-1), "");
     EXPECT_EQ(table.text(4200), "");
+}
+
+// Entries are made at their first read: a copy, an overlay and readers on several threads
+// (the update runs devices side by side) all see the same texts as a table read at once.
+TEST(DefaultTextsTest, TextsMadeOnFirstReadAreTheSameEverywhere) {
+    gx::TextTable read_at_once;
+    read_at_once.Fill_Default_Texts();
+    std::vector<std::string> expected;
+    for (int i = 0; i < gx::TextTable::kSize; ++i)
+        expected.push_back(read_at_once.text(i));
+
+    gx::TextTable table;
+    table.Fill_Default_Texts();
+    EXPECT_EQ(table.text(9), expected[9]);
+    table.set(10, "own");
+    gx::TextTable copy = table; // copies made, set and unread entries alike
+    std::vector<std::thread> readers;
+    std::vector<int> mismatches(4, 0);
+    for (std::size_t k = 0; k < mismatches.size(); ++k)
+        readers.emplace_back([&, k] {
+            for (int i = 0; i < gx::TextTable::kSize; ++i)
+                if (table.text(i) != (i == 10 ? "own" : expected[static_cast<std::size_t>(i)]))
+                    ++mismatches[k];
+        });
+    for (std::thread &reader : readers)
+        reader.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+    for (int i = 0; i < gx::TextTable::kSize; ++i)
+        EXPECT_EQ(copy.text(i), i == 10 ? "own" : expected[static_cast<std::size_t>(i)]) << i;
+
+    gx::TextTable never_filled; // entries not set are one blank, as before
+    never_filled.set(3, "three");
+    EXPECT_EQ(never_filled.text(3), "three");
+    EXPECT_EQ(never_filled.text(4), " ");
 }
 
 struct LineCase {

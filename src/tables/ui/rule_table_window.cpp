@@ -322,7 +322,7 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
     std::unique_ptr<RuleTables> scratch = m_tables_factory ? m_tables_factory() : nullptr;
     if (scratch)
         (void)scratch->Load(ProjectContext(m_state.Conf_Dir));
-    const Result<CsvImport> import = Read_Table_Csv(*text, *m_tables, table, scratch.get());
+    Result<CsvImport> import = Read_Table_Csv(*text, *m_tables, table, scratch.get());
     if (!import) {
         Show_Error(this, QText(1328) + QUtf8(import.error()));
         return false;
@@ -332,7 +332,7 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
                             QUtf8(Bad_Lines_Text(import->bad))))
         return false;
     Model(table)->Begin_Change();
-    Apply_Table_Csv(*m_tables, table, import->good);
+    Apply_Table_Csv(*m_tables, table, std::move(import->good));
     Model(table)->End_Change();
     Refresh_Table(table);
     return true;
