@@ -790,12 +790,29 @@ std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
     keys.reserve(rows.size());
     for (int row : rows)
         keys.push_back(key(row));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    // Each key's first and second place, found in one pass rather than by comparing every pair
+    // of rows. The pair to report is that of the first row whose key comes again: the first
+    // place of its key, and the next place of the same key.
+    struct Places {
+        std::size_t first;
+        std::size_t second;
+    };
+    const std::size_t none = rows.size();
+    std::unordered_map<std::string_view, Places> places;
+    places.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].empty())
             continue;
-        for (std::size_t j = i + 1; j < rows.size(); ++j)
-            if (keys[j] == keys[i])
-                return RowPair{rows[i], rows[j]};
+        const auto [found, added] = places.try_emplace(keys[i], Places{i, none});
+        if (!added && found->second.second == none)
+            found->second.second = i;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].empty())
+            continue;
+        const Places &place = places.at(keys[i]);
+        if (place.first == i && place.second != none)
+            return RowPair{rows[i], rows[place.second]};
     }
     return std::nullopt;
 }

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gx {
 namespace {
@@ -170,6 +173,36 @@ TEST_F(RuleEngineTest, DuplicateRowsAndComposedMessages) {
                                MessagePiece::Literal(" / "),
                                MessagePiece::Number(3)}),
               Text(1944) + "1 / 3");
+}
+
+// The pair reported is that of the first checked row whose key comes again, with the next row
+// of the same key; empty keys and rows the walk skips are not compared.
+TEST_F(RuleEngineTest, TheFirstRowWithARepeatedKeyNamesThePair) {
+    struct Case {
+        std::vector<std::string> keys; // the compared keys of rows 1 to 4; "-": a disabled row
+        std::optional<std::pair<int, int>> pair;
+    };
+    const std::vector<Case> cases = {
+        {{"a", "b", "b", "a"}, std::pair{1, 4}}, {{"a", "b", "a", "a"}, std::pair{1, 3}},
+        {{"x", "a", "b", "a"}, std::pair{2, 4}}, {{"x", "b", "b", "b"}, std::pair{2, 3}},
+        {{"", "", "a", ""}, std::nullopt},       {{"a", "b", "c", "d"}, std::nullopt},
+        {{"-", "b", "-", "b"}, std::pair{2, 4}}, {{"-", "-", "a", "-"}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SampleTables t(RuleWalk::Up_To_Empty_Key);
+        for (int row = 1; row <= 4; ++row) {
+            const std::string &key = c.keys[static_cast<std::size_t>(row - 1)];
+            Fill(t, row, "k", "1", "0", key == "-" ? "N" : "Y");
+            t.Set_Cell(0, row, SampleTables::kTime, key == "-" ? "b" : key);
+        }
+        const auto pair =
+            Find_Duplicate_Rows(t, 0, [&](int row) { return t.Cell(0, row, SampleTables::kTime); });
+        ASSERT_EQ(pair.has_value(), c.pair.has_value()) << ::testing::PrintToString(c.keys);
+        if (pair) {
+            EXPECT_EQ(pair->first, c.pair->first) << ::testing::PrintToString(c.keys);
+            EXPECT_EQ(pair->second, c.pair->second) << ::testing::PrintToString(c.keys);
+        }
+    }
 }
 
 TEST_F(RuleEngineTest, RowsBeyondTheTableAreKeptUnlessDropped) {
