@@ -3,6 +3,7 @@
 #include "common/checks.h"
 #include "common/file_io.h"
 #include "common/lenient_int.h"
+#include "common/repeated_key.h"
 #include "common/row_gap.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
@@ -790,30 +791,12 @@ std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
     keys.reserve(rows.size());
     for (int row : rows)
         keys.push_back(key(row));
-    // Each key's first and second place, found in one pass rather than by comparing every pair
-    // of rows. The pair to report is that of the first row whose key comes again: the first
-    // place of its key, and the next place of the same key.
-    struct Places {
-        std::size_t first;
-        std::size_t second;
-    };
-    const std::size_t none = rows.size();
-    std::unordered_map<std::string_view, Places> places;
-    places.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].empty())
-            continue;
-        const auto [found, added] = places.try_emplace(keys[i], Places{i, none});
-        if (!added && found->second.second == none)
-            found->second.second = i;
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].empty())
-            continue;
-        const Places &place = places.at(keys[i]);
-        if (place.first == i && place.second != none)
-            return RowPair{rows[i], rows[place.second]};
-    }
+    // Views of the keys, which stay in `keys` while they are compared.
+    const std::vector<std::string_view> views(keys.begin(), keys.end());
+    const std::optional<RepeatedKey> repeated =
+        First_Repeated_Key(views, [&views](std::size_t i) { return !views[i].empty(); });
+    if (repeated)
+        return RowPair{rows[repeated->first], rows[repeated->second]};
     return std::nullopt;
 }
 
