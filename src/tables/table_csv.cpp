@@ -74,14 +74,30 @@ std::string Export_Table_Csv(const RuleTables &tables, int table, CsvHeader head
         captions.push_back(tables.grid(table).Title(c));
         names.push_back(schema.columns[static_cast<std::size_t>(c)].attribute);
     }
+    const int rules = tables.Rule_Count(table);
+    std::vector<std::string> cells(columns.size());
+    const auto take_row = [&](int row) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            cells[i] = Formula_Guard(tables.Cell(table, row, columns[i]));
+    };
+    // A first rule whose cells are the attribute names would be read back as the line of names
+    // after the captions, and lost: the file then names its columns by both lines.
+    if (header == CsvHeader::Captions && rules > 0) {
+        take_row(1);
+        std::vector<std::string> trimmed_captions;
+        for (const std::string &caption : captions)
+            trimmed_captions.emplace_back(Trim_View(caption));
+        const std::vector<CsvRecord> head = {{.line = 1, .fields = captions},
+                                             {.line = 2, .fields = cells}};
+        const std::optional<CsvLayout> layout = Find_Csv_Layout(head, names, trimmed_captions);
+        if (layout && layout->first_data > 1)
+            header = CsvHeader::Captions_And_Attributes;
+    }
     std::string text = std::string(kUtf8Bom) + Csv_Line(captions);
     if (header == CsvHeader::Captions_And_Attributes)
         text += Csv_Line(names);
-    const int rules = tables.Rule_Count(table);
-    std::vector<std::string> cells(columns.size());
     for (int row = 1; row <= rules; ++row) {
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            cells[i] = Formula_Guard(tables.Cell(table, row, columns[i]));
+        take_row(row);
         text += Csv_Line(cells);
     }
     return text;

@@ -57,9 +57,8 @@ TextTable &TextTable::operator=(const TextTable &other) {
 
 void TextTable::Fill_Default_Texts() {
     m_texts.assign(static_cast<std::size_t>(kSize), std::string());
+    // Value-initialised: no text made yet.
     m_made = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(kSize));
-    for (std::size_t i = 0; i < m_texts.size(); ++i)
-        m_made[i].store(false, std::memory_order_relaxed);
 }
 
 int TextTable::Apply_Lng_Text(const std::string &utf8_text) {

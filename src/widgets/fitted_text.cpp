@@ -33,6 +33,7 @@ public:
             parent->installEventFilter(this);
     }
     void Set(const QString &text, const QString &hint) {
+        m_needed = -1;
         m_text = text;
         m_hint = hint;
         Fit();
@@ -49,6 +50,10 @@ private:
     QString m_hint;
     int m_design_width = -1; // the width the window's code gave the control
     int m_fitted_width = -1; // the width Fit gave it
+    // The width the whole caption needs, measured again when the caption, the font or the
+    // style changes: every resize of the control or its parent fits the caption again, and
+    // measuring shapes the text.
+    int m_needed = -1;
 };
 
 FittedCaption *Caption_Of(const QWidget *control) {
@@ -162,6 +167,7 @@ bool FittedCaption::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
+        m_needed = -1;
         Fit();
         break;
     default:
@@ -189,7 +195,9 @@ void FittedCaption::Fit() {
         m_design_width = m_control->width();
     QRect place = m_control->geometry();
     place.setWidth(m_design_width);
-    const int needed = Caption_Width(m_control, m_text);
+    if (m_needed < 0)
+        m_needed = Caption_Width(m_control, m_text);
+    const int needed = m_needed;
     int width = m_design_width;
     if (needed > width && Grows_Right(m_control))
         width = std::max(width, std::min(needed, Growth_Limit(m_control, place) - place.left()));

@@ -176,6 +176,34 @@ TEST(TableCsv, ExportImportExportGivesTheSameFileForEveryTable) {
     EXPECT_GT(tables_seen, 25);
 }
 
+// A first rule whose cells spell the attribute names (a disabled row may hold any text) would be
+// read back as the line of names after the captions and lost: the export then writes that line
+// too, and every table keeps the rule.
+TEST(TableCsv, AFirstRuleThatSpellsTheAttributeNamesIsKept) {
+    Texts().Fill_Default_Texts();
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.tables == nullptr)
+            continue;
+        std::unique_ptr<RuleTables> source = editor.tables();
+        for (int t = 0; t < source->Table_Count(); ++t) {
+            SCOPED_TRACE(std::string(editor.window) + " table " + std::to_string(t));
+            const RuleTableSchema &schema = source->table_schema(t);
+            for (int c = 1; c < schema.Column_Count(); ++c)
+                if (!schema.columns[static_cast<std::size_t>(c)].attribute.empty())
+                    source->Set_Cell(t, 1, c, schema.columns[static_cast<std::size_t>(c)].attribute);
+            if (source->Rule_Count(t) < 1)
+                continue; // a key column without an attribute: no rule to lose
+            const std::string first = Export_Table_Csv(*source, t);
+            std::unique_ptr<RuleTables> target = editor.tables();
+            const Result<CsvImport> import = Read_Table_Csv(first, *target, t, nullptr);
+            ASSERT_TRUE(import.ok()) << import.error();
+            ASSERT_EQ(import->good.size(), static_cast<std::size_t>(source->Rule_Count(t))) << first;
+            Apply_Table_Csv(*target, t, import->good);
+            EXPECT_EQ(Export_Table_Csv(*target, t), first);
+        }
+    }
+}
+
 // The file a spreadsheet opens by a double click: a byte-order mark, then one line of captions.
 TEST(TableCsv, TheExportStartsWithAMarkAndOneCaptionLine) {
     Texts().Fill_Default_Texts();
