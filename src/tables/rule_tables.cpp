@@ -831,43 +831,41 @@ RowCheck &RowCheck::Apply(int column) {
         return *this;
     const RuleColumn &spec = m_schema.columns[static_cast<std::size_t>(column)];
     const ColumnCheck &check = spec.check;
-    const std::optional<long long> limit =
-        check.with_limit ? std::optional<long long>(check.high) : std::nullopt;
     if (check.unset_allowed) {
         const std::string_view trimmed = Trim_View(Cell(column));
         if (trimmed.empty() || (!check.unset_item.empty() && trimmed == check.unset_item))
             return *this;
     }
+    bool failed = false;
     switch (check.rule) {
     case ColumnCheck::Rule::None:
         return *this;
     case ColumnCheck::Rule::Range: {
         const long long value = Number64(column);
-        return Fail_Cell(column, value < check.low || value > check.high, check.text, limit,
-                         check.suffix_text);
+        failed = value < check.low || value > check.high;
+        break;
     }
     case ColumnCheck::Rule::Not_Empty:
-        return Fail_Cell(column, Trim_View(Cell(column)).empty(), check.text, limit,
-                         check.suffix_text);
+        failed = Trim_View(Cell(column)).empty();
+        break;
     case ColumnCheck::Rule::IP_Address:
-        return Fail_Cell(column, Check_IP_Address(Cell(column)), check.text, limit,
-                         check.suffix_text);
+        failed = Check_IP_Address(Cell(column));
+        break;
     case ColumnCheck::Rule::IP_Parts:
-        return Fail_Cell(column, !Split_IP_Address(Cell(column)).valid, check.text, limit,
-                         check.suffix_text);
-    case ColumnCheck::Rule::List_Member: {
-        const SharedListItems &items = m_grid.Column(column).items;
-        return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text, limit,
-                         check.suffix_text);
-    }
+        failed = !Split_IP_Address(Cell(column)).valid;
+        break;
+    case ColumnCheck::Rule::List_Member:
+        failed = !Is_List_Item(m_grid.Column(column).items, Trim_View(Cell(column)));
+        break;
     case ColumnCheck::Rule::One_Of: {
         const long long value = Number64(column);
-        const bool allowed =
-            std::find(check.values.begin(), check.values.end(), value) != check.values.end();
-        return Fail_Cell(column, !allowed, check.text, limit, check.suffix_text);
+        failed = std::find(check.values.begin(), check.values.end(), value) == check.values.end();
+        break;
     }
     }
-    return *this;
+    const std::optional<long long> limit =
+        check.with_limit ? std::optional<long long>(check.high) : std::nullopt;
+    return Fail_Cell(column, failed, check.text, limit, check.suffix_text);
 }
 
 RowCheck &RowCheck::Apply(std::initializer_list<int> columns) {
