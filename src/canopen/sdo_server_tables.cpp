@@ -1,8 +1,14 @@
 #include "canopen/sdo_server_tables.h"
 
 #include "common/lenient_int.h"
+#include "common/repeated_key.h"
 #include "text/text_table.h"
 
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace gx {
@@ -44,6 +50,14 @@ struct ObjectEntry {
     int row;
     long long index;
     long long sub;
+};
+
+// An object entry as a key: its Index and SubIndex as numbers.
+using EntryKey = std::pair<long long, long long>;
+struct EntryKeyHash {
+    std::size_t operator()(const EntryKey &key) const {
+        return std::hash<long long>{}(key.first) * 31 + std::hash<long long>{}(key.second);
+    }
 };
 
 } // namespace
@@ -93,41 +107,42 @@ std::optional<CheckFailure> SDOServerTables::Check_Object_Entries() const {
     auto tab_name = [this](int table) { return Text(table_schema(table).tab_text); };
 
     // Index and SubIndex are compared as numbers: "0x2000" and "8192" are the same object.
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        for (std::size_t j = i + 1; j < entries.size(); ++j) {
-            const ObjectEntry &a = entries[i];
-            const ObjectEntry &b = entries[j];
-            if (a.index != b.index || a.sub != b.sub)
-                continue;
-            CheckFailure failure =
-                Document_Failure(Compose_Message({{.text = kTextSameEntryRow},
-                                                  MessagePiece::Number(a.row),
-                                                  {.text = kTextSameEntryOf},
-                                                  MessagePiece::Literal(tab_name(a.table)),
-                                                  {.text = kTextSameEntryAnd},
-                                                  MessagePiece::Number(b.row),
-                                                  {.text = kTextSameEntryOf},
-                                                  MessagePiece::Literal(tab_name(b.table))}),
-                                 b.table, b.row);
-            failure.column = kSubIndex;
-            return failure;
-        }
+    std::vector<EntryKey> keys;
+    keys.reserve(entries.size());
+    for (const ObjectEntry &entry : entries)
+        keys.emplace_back(entry.index, entry.sub);
+    if (const std::optional<RepeatedKey> repeated =
+            First_Repeated_Key<EntryKey, EntryKeyHash>(keys, [](std::size_t) { return true; })) {
+        const ObjectEntry &a = entries[repeated->first];
+        const ObjectEntry &b = entries[repeated->second];
+        CheckFailure failure =
+            Document_Failure(Compose_Message({{.text = kTextSameEntryRow},
+                                              MessagePiece::Number(a.row),
+                                              {.text = kTextSameEntryOf},
+                                              MessagePiece::Literal(tab_name(a.table)),
+                                              {.text = kTextSameEntryAnd},
+                                              MessagePiece::Number(b.row),
+                                              {.text = kTextSameEntryOf},
+                                              MessagePiece::Literal(tab_name(b.table))}),
+                             b.table, b.row);
+        failure.column = kSubIndex;
+        return failure;
     }
 
+    // The first SubIndex 0 entry of an object that has other SubIndex entries too.
+    std::unordered_set<long long> indexes_with_subs;
+    for (const ObjectEntry &entry : entries)
+        if (entry.sub != 0)
+            indexes_with_subs.insert(entry.index);
     for (const ObjectEntry &zero : entries) {
-        if (zero.sub != 0)
+        if (zero.sub != 0 || !indexes_with_subs.contains(zero.index))
             continue;
-        for (const ObjectEntry &other : entries) {
-            if (other.index != zero.index || other.sub == 0)
-                continue;
-            const int text = zero.table == kRead ? kTextSubIndexZeroRead : kTextSubIndexZeroWrite;
-            CheckFailure failure =
-                Document_Failure(Row_Error_Message(Error_Row_Text(zero.table), zero.row, text),
-                                 zero.table, zero.row);
-            failure.column = kSubIndex;
-            failure.text = text;
-            return failure;
-        }
+        const int text = zero.table == kRead ? kTextSubIndexZeroRead : kTextSubIndexZeroWrite;
+        CheckFailure failure = Document_Failure(
+            Row_Error_Message(Error_Row_Text(zero.table), zero.row, text), zero.table, zero.row);
+        failure.column = kSubIndex;
+        failure.text = text;
+        return failure;
     }
     return std::nullopt;
 }

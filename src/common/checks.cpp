@@ -30,6 +30,29 @@ std::vector<std::string_view> Split_All(std::string_view text, char separator) {
     }
 }
 
+// The parts of a KNX address between its separators, as Split_All gives them: the first three,
+// and how many there are in all. Addresses are checked for every row of a table, and no valid
+// one has more than three parts, so nothing is allocated.
+struct AddressParts {
+    std::array<std::string_view, 3> part{};
+    std::size_t count = 0;
+};
+
+AddressParts Split_Address(std::string_view text, char separator) {
+    AddressParts parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        if (parts.count < parts.part.size())
+            parts.part[parts.count] =
+                text.substr(start, at == std::string_view::npos ? at : at - start);
+        ++parts.count;
+        if (at == std::string_view::npos)
+            return parts;
+        start = at + 1;
+    }
+}
+
 // The part trimmed and read leniently, -1 when it is not a number.
 std::int32_t Part_Value(std::string_view part) {
     return Lenient_Int(Trim_View(part), -1);
@@ -42,17 +65,18 @@ bool In_Range(std::int32_t value, std::int32_t low, std::int32_t high) {
 int Check_Group_Address(std::string_view text) {
     if (text.find('.') != std::string_view::npos)
         return 1;
-    std::vector<std::string_view> parts = Split_All(text, '/');
-    if (parts.size() == 1)
+    const AddressParts split = Split_Address(text, '/');
+    const auto &parts = split.part;
+    if (split.count == 1)
         return In_Range(Part_Value(parts[0]), 1, 65535) ? 0 : 1;
-    if (parts.size() == 2) {
+    if (split.count == 2) {
         std::int32_t main = Part_Value(parts[0]);
         std::int32_t sub = Part_Value(parts[1]);
         if (!In_Range(main, 0, 31) || !In_Range(sub, 0, 2047) || (main == 0 && sub == 0))
             return 1;
         return 0;
     }
-    if (parts.size() == 3) {
+    if (split.count == 3) {
         std::int32_t main = Part_Value(parts[0]);
         std::int32_t middle = Part_Value(parts[1]);
         std::int32_t sub = Part_Value(parts[2]);
@@ -68,12 +92,13 @@ int Check_Group_Address(std::string_view text) {
 int Check_Individual_Address(std::string_view text, bool allow_zero) {
     if (text.find('/') != std::string_view::npos)
         return 1;
-    std::vector<std::string_view> parts = Split_All(text, '.');
-    if (parts.size() == 1)
+    const AddressParts split = Split_Address(text, '.');
+    const auto &parts = split.part;
+    if (split.count == 1)
         return In_Range(Part_Value(parts[0]), 1, 65535) ? 0 : 1;
-    if (parts.size() == 2)
+    if (split.count == 2)
         return 0; // a short "a.b" destination is accepted as it stands
-    if (parts.size() == 3) {
+    if (split.count == 3) {
         std::int32_t area = Part_Value(parts[0]);
         std::int32_t line = Part_Value(parts[1]);
         std::int32_t device = Part_Value(parts[2]);

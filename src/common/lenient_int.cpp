@@ -56,8 +56,25 @@ bool Read_Magnitude(std::string_view text, std::uint64_t limit, std::uint64_t &m
     return true;
 }
 
+// Most texts are a few plain decimal digits: as many digits as always fit in `Int` (9 in 32
+// bits, 18 in 64) are read here without the general reading's prefix and overflow tests.
+template <typename Int> bool Try_Read_Plain_Digits(std::string_view text, Int &value) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(std::numeric_limits<Int>::digits10))
+        return false;
+    Int plain = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        plain = plain * 10 + (c - '0');
+    }
+    value = plain;
+    return true;
+}
+
 // Signed value of `text` within [-(max + 1), max].
 template <typename Int> bool Try_Read(std::string_view text, Int &value) {
+    if (Try_Read_Plain_Digits(text, value))
+        return true;
     constexpr std::uint64_t max = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
     std::uint64_t magnitude = 0;
     bool negative = false;
@@ -90,15 +107,6 @@ std::int64_t Lenient_Int64(std::string_view text, std::int64_t fallback) {
 }
 
 std::int32_t Lenient_Int(std::string_view text, std::int32_t fallback) {
-    // Most texts are a few plain decimal digits: nine of them always fit.
-    if (!text.empty() && text.size() <= 9) {
-        std::int32_t plain = 0;
-        std::size_t i = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-            plain = plain * 10 + (text[i] - '0');
-        if (i == text.size())
-            return plain;
-    }
     std::int32_t value = 0;
     return Try_Lenient_Int(text, value) ? value : fallback;
 }

@@ -11,9 +11,9 @@ bool Is_Ticked(TickRule rule, std::string_view text) {
     case TickRule::Trimmed_Y:
         return Trim_View(text) == "Y";
     case TickRule::Upper_Case_Y:
-        return To_Upper_Ascii(text) == "Y";
+        return Equals_Ignore_Case_Ascii(text, "Y");
     case TickRule::Trimmed_Upper_Case_Y:
-        return To_Upper_Ascii(Trim_View(text)) == "Y";
+        return Equals_Ignore_Case_Ascii(Trim_View(text), "Y");
     case TickRule::Not_N:
         return text != "N";
     }

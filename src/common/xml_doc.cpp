@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace gx {
@@ -152,17 +153,45 @@ void Append_Xml_Node(std::string &out, pugi::xml_node node) {
     node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
 }
 
+namespace {
+
+// For every byte, whether Xml_To_String writes it otherwise than as itself: in an attribute
+// value &, < and " and every control character; in element text &, < and > and the control
+// characters but TAB, LF and CR. A look-up per byte keeps the common case, a text with nothing
+// to escape, to one test per byte and one append.
+struct EscapedBytes {
+    std::array<bool, 256> attribute{};
+    std::array<bool, 256> text{};
+};
+
+constexpr EscapedBytes Make_Escaped_Bytes() {
+    EscapedBytes bytes;
+    for (int c = 0; c < 32; ++c) {
+        bytes.attribute[c] = true;
+        bytes.text[c] = c != '\t' && c != '\n' && c != '\r';
+    }
+    for (const unsigned char c : {'&', '<'}) {
+        bytes.attribute[c] = true;
+        bytes.text[c] = true;
+    }
+    bytes.attribute['"'] = true;
+    bytes.text['>'] = true;
+    return bytes;
+}
+
+constexpr EscapedBytes kEscapedBytes = Make_Escaped_Bytes();
+
+} // namespace
+
 void Append_Xml_Escaped(std::string &out, std::string_view text, XmlPlace place) {
-    const bool attribute = place == XmlPlace::Attribute;
-    std::size_t plain = 0;
+    const std::array<bool, 256> &escaped =
+        place == XmlPlace::Attribute ? kEscapedBytes.attribute : kEscapedBytes.text;
+    std::size_t plain = 0; // the first byte not appended yet
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
-        const bool layout = c == '\t' || c == '\n' || c == '\r';
-        const bool special = c == '&' || c == '<' || (attribute ? c == '"' : c == '>') ||
-                             (c < 32 && (attribute || !layout));
-        if (!special)
+        if (!escaped[c])
             continue;
-        out.append(text.substr(plain, at - plain));
+        out.append(text.data() + plain, at - plain);
         plain = at + 1;
         switch (c) {
         case 0:
@@ -186,7 +215,7 @@ void Append_Xml_Escaped(std::string &out, std::string_view text, XmlPlace place)
             out += ';';
         }
     }
-    out.append(text.substr(plain));
+    out.append(text.data() + plain, text.size() - plain);
 }
 
 std::string Xml_Escaped(std::string_view text, XmlPlace place) {

@@ -165,11 +165,15 @@ std::optional<CheckFailure> KNXAccessTables::Controllo_dati() const {
         row.Fail_At(kSourceAddress, !Valid_Source(row.Cell(kSourceAddress)),
                     Check_Text(schema, kSourceAddress))
             .Fail_At(kDestination, !Valid_Destination(row.Cell(kDestination)), group ? 3551 : 3550);
-        const std::string apci = To_Upper_Ascii(row.Cell(kApci));
-        const int apci_number = row.Number(kApci);
-        row.Fail_At(kApci,
-                    apci != "READ" && apci != "WRITE" && (apci_number < 0 || apci_number > 1023),
-                    Check_Text(schema, kApci))
+        // A service by name, or by its number.
+        const std::string &apci = row.Cell(kApci);
+        bool apci_valid =
+            Equals_Ignore_Case_Ascii(apci, "READ") || Equals_Ignore_Case_Ascii(apci, "WRITE");
+        if (!apci_valid) {
+            const int number = row.Number(kApci);
+            apci_valid = number >= 0 && number <= 1023;
+        }
+        row.Fail_At(kApci, !apci_valid, Check_Text(schema, kApci))
             .Fail_At(kPriority, !Is_Priority(row.Cell(kPriority)), Check_Text(schema, kPriority))
             .Apply(kFormat);
         const std::string_view factor = Trim_View(row.Cell(kMulFactor));
@@ -178,7 +182,7 @@ std::optional<CheckFailure> KNXAccessTables::Controllo_dati() const {
         if (row.Ticked(kOnTimer))
             row.Apply(kPollTime);
         row.Range_With_Limit(kPosition, 0, Max_Num_Byte - 1, Check_Text(schema, kPosition));
-        const bool bit_mode = To_Upper_Ascii(row.Cell(kBitMode)) != "NO";
+        const bool bit_mode = !Equals_Ignore_Case_Ascii(row.Cell(kBitMode), "NO");
         if (bit_mode)
             row.Range(kBitMode, 0, 7, Check_Text(schema, kBitMode));
         const bool extended = row.Ticked(kExtended);

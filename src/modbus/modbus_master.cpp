@@ -29,10 +29,10 @@ const SharedListItems &Bit_Items() {
 }
 
 bool Is_Status_Type(int table, const std::string &type) {
-    const std::string upper = To_Upper_Ascii(Trim_View(type));
-    if (upper == "COIL STATUS")
+    const std::string_view name = Trim_View(type);
+    if (Equals_Ignore_Case_Ascii(name, "COIL STATUS"))
         return true;
-    return table == ModbusMasterTables::kRead && upper == "INPUT STATUS";
+    return table == ModbusMasterTables::kRead && Equals_Ignore_Case_Ascii(name, "INPUT STATUS");
 }
 
 // Both editors' tables hold the same columns after the key; over TCP the slave's IP address
@@ -381,11 +381,14 @@ void ModbusTCPMasterTables::Load_Cell(int table, int row, int column, std::strin
         RuleTables::Load_Cell(table, row, column, value, cell);
 }
 
-std::string ModbusTCPMasterTables::Save_Cell(int table, int row, int column,
-                                             const std::string &cell) const {
-    if (table == kRead && column == Topic_Column())
-        return std::to_string(List_Publish_Topic.Get_Index_From_Topic(cell));
-    return RuleTables::Save_Cell(table, row, column, cell);
+std::string_view ModbusTCPMasterTables::Save_Cell(int table, int row, int column,
+                                                  const std::string &cell,
+                                                  std::string &scratch) const {
+    if (table == kRead && column == Topic_Column()) {
+        scratch = std::to_string(List_Publish_Topic.Get_Index_From_Topic(cell));
+        return scratch;
+    }
+    return RuleTables::Save_Cell(table, row, column, cell, scratch);
 }
 
 ModbusRTUMasterTables::ModbusRTUMasterTables()
@@ -421,17 +424,19 @@ void ModbusRTUMasterTables::Load_Cell(int table, int row, int column, std::strin
     }
 }
 
-std::string ModbusRTUMasterTables::Save_Cell(int table, int row, int column,
-                                             const std::string &cell) const {
+std::string_view ModbusRTUMasterTables::Save_Cell(int table, int row, int column,
+                                                  const std::string &cell,
+                                                  std::string &scratch) const {
     if (table == kRead && column == Topic_Column()) {
         if (!Column_Shown(table, column))
             return {};
         const int remembered = row >= 1 && row <= static_cast<int>(ComboItem_Topic.size())
                                    ? ComboItem_Topic[static_cast<std::size_t>(row - 1)]
                                    : -1;
-        return std::to_string(List_Publish_Topic.Get_Index_From_Topic(cell, remembered));
+        scratch = std::to_string(List_Publish_Topic.Get_Index_From_Topic(cell, remembered));
+        return scratch;
     }
-    return RuleTables::Save_Cell(table, row, column, cell);
+    return RuleTables::Save_Cell(table, row, column, cell, scratch);
 }
 
 } // namespace gx

@@ -53,7 +53,8 @@ public:
 protected:
     void Load_Cell(int table, int row, int column, std::string_view value,
                    std::string &cell) override;
-    std::string Save_Cell(int table, int row, int column, const std::string &cell) const override;
+    std::string_view Save_Cell(int table, int row, int column, const std::string &cell,
+                               std::string &scratch) const override;
 };
 
 // The Modbus RTU master table (TFSetAccess, ModbusM_SetAccess.xml): the TCP table without
@@ -72,7 +73,8 @@ protected:
     void On_Reset() override;
     void Load_Cell(int table, int row, int column, std::string_view value,
                    std::string &cell) override;
-    std::string Save_Cell(int table, int row, int column, const std::string &cell) const override;
+    std::string_view Save_Cell(int table, int row, int column, const std::string &cell,
+                               std::string &scratch) const override;
 };
 
 RuleDocumentSchema Modbus_TCP_Master_Schema();

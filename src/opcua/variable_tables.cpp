@@ -103,10 +103,12 @@ CheckRows Check_Rows(const OpcUaVariableTables &tables) {
     CheckRows walked{.first = tables.First_Walked_Row()};
     const int last = std::min(tables.Last_Walked_Row(0), V::kRows);
     walked.rows.reserve(static_cast<std::size_t>(std::max(last - walked.first + 1, 0)));
+    const ColumnGrid &grid = tables.grid(0);
+    const TickRule enable = tables.table_schema(0).columns[V::kEnable].tick;
     for (int number = walked.first; number <= last; ++number) {
-        walked.rows.push_back({tables.Is_Ticked(0, number, V::kEnable),
-                               tables.Cell(0, number, V::kType), tables.Cell(0, number, V::kPosition),
-                               tables.Cell(0, number, V::kLength), tables.Cell(0, number, V::kName)});
+        walked.rows.push_back({gx::Is_Ticked(enable, grid.Cell(number, V::kEnable)),
+                               grid.Cell(number, V::kType), grid.Cell(number, V::kPosition),
+                               grid.Cell(number, V::kLength), grid.Cell(number, V::kName)});
     }
     return walked;
 }
@@ -191,20 +193,13 @@ std::optional<CheckFailure> OpcUaVariableTables::Controllo_dati() const {
 std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows,
                                               int first_number) {
     const int last = std::min(first_number - 1 + static_cast<int>(rows.size()), V::kRows);
-    // Whether each row is checked, and its position: the second pass reads them again. As many
-    // as the rows given (one, when a CSV import checks a line alone).
-    const std::size_t count = static_cast<std::size_t>(std::max(last - first_number + 1, 0));
-    std::vector<std::uint8_t> checked(count, 0);
-    std::vector<std::int32_t> positions(count, 0);
     int checked_rows = 0;
     for (int number = first_number; number <= last; ++number) {
         const std::size_t i = static_cast<std::size_t>(number - first_number);
-        checked[i] = Checked(rows[i]);
-        if (!checked[i])
+        if (!Checked(rows[i]))
             continue;
         ++checked_rows;
         const std::int32_t position = Lenient_Int(rows[i].Position, -1);
-        positions[i] = position;
         if (position < 0 || position >= V::kPositionLimit) {
             return Fail_At(number, V::kPosition, kPositionErrorText,
                            Text_Format(kPositionErrorText, {number, V::kPositionLimit}));
@@ -216,11 +211,12 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
     std::unique_ptr<NameRows> names; // a table of 500 slots: made only when it can be needed
     if (checked_rows > 1)
         names = std::make_unique<NameRows>();
+    // The second pass reads each checked row again (the first one found every position valid):
+    // reading a few cells costs less than keeping them.
     for (int number = first_number; number <= last; ++number) {
-        const std::size_t i = static_cast<std::size_t>(number - first_number);
-        if (!checked[i])
+        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - first_number)];
+        if (!Checked(row))
             continue;
-        const OpcUaCheckRow &row = rows[i];
         const OpcUaType *type = Find_OPC_UA_Type(row.Type);
         if (type == nullptr) {
             return Fail_At(number, V::kType, kTypeErrorText, Text_Format(kTypeErrorText, {number}));
@@ -234,7 +230,7 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
             return Fail_At(number, V::kLength, kFixedLengthErrorText,
                            Text_Format(kFixedLengthErrorText, {number, type->length}));
         }
-        const std::int32_t position = positions[i];
+        const std::int32_t position = Lenient_Int(row.Position, -1);
         if (position + length > V::kPositionLimit) {
             return Fail_At(
                 number, V::kLength, kPastTheEndErrorText,
@@ -328,11 +324,12 @@ std::string OpcUaVariableTables::Surplus_Rows_Note(int table) const {
     return Text_Format(kSurplusNoteText, {rows + Surplus_Rows(table), rows, rows});
 }
 
-std::string OpcUaVariableTables::Save_Cell(int table, int row, int column,
-                                           const std::string &cell) const {
+std::string_view OpcUaVariableTables::Save_Cell(int table, int row, int column,
+                                                const std::string &cell,
+                                                std::string &scratch) const {
     if (column == kEnable)
         return gx::Is_Ticked(kOpcUaEnableTick, cell) ? "Y" : "N";
-    return RuleTables::Save_Cell(table, row, column, cell);
+    return RuleTables::Save_Cell(table, row, column, cell, scratch);
 }
 
 } // namespace gx

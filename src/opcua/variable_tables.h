@@ -58,7 +58,8 @@ public:
 
 protected:
     // Enable is written "Y" or "N", as the editor reads the cell.
-    std::string Save_Cell(int table, int row, int column, const std::string &cell) const override;
+    std::string_view Save_Cell(int table, int row, int column, const std::string &cell,
+                               std::string &scratch) const override;
 
 private:
     void Fill_Empty_Access(int row);

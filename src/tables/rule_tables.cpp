@@ -3,6 +3,7 @@
 #include "common/checks.h"
 #include "common/file_io.h"
 #include "common/lenient_int.h"
+#include "common/repeated_key.h"
 #include "common/row_gap.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
@@ -391,6 +392,7 @@ pugi::xml_node RuleTables::Surplus_Holder(int table) {
 }
 
 void RuleTables::Build_Document(pugi::xml_document &doc) const {
+    std::string saved; // what an editor stores in place of a cell
     std::vector<int> rule_rows;
     for (int t = 0; t < Table_Count(); ++t)
         rule_rows.push_back(Rule_Count(t));
@@ -407,11 +409,11 @@ void RuleTables::Build_Document(pugi::xml_document &doc) const {
                 const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
                 if (column.attribute.empty())
                     continue;
+                const std::string_view value = Save_Cell(
+                    t, row, c, Written_Cell(t, row, c, rule_rows[static_cast<std::size_t>(t)]),
+                    saved);
                 element.append_attribute(column.attribute.c_str())
-                    .set_value(
-                        Save_Cell(t, row, c,
-                                  Written_Cell(t, row, c, rule_rows[static_cast<std::size_t>(t)]))
-                            .c_str());
+                    .set_value(std::string(value).c_str());
             }
         }
         const pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(t).c_str());
@@ -454,31 +456,46 @@ std::string RuleTables::Document_Text() const {
         out += name;
         out += '>';
     };
+    // The stored columns of a table, each with the text that goes before its value: the
+    // first one's ` Attribute="`, the others' `" Attribute="` (the quote that closes the value
+    // before), so that a value costs two appends.
+    struct StoredColumn {
+        int column;
+        const RuleColumn *spec;
+        std::string opening;
+    };
+    std::vector<StoredColumn> stored;
+    std::string saved; // what an editor stores in place of a cell
     open(m_schema.root, root_has_children);
     for (int t = 0; t < Table_Count(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
+        const ColumnGrid &cells_of = grid(t);
         const auto at = static_cast<std::size_t>(t);
         const bool section_has_children = rules[at] > 0 || kept[at].first_child();
         if (!schema.section.empty())
             open(schema.section, section_has_children);
+        stored.clear();
+        for (int c = 1; c < schema.Column_Count(); ++c) {
+            const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
+            if (!column.attribute.empty())
+                stored.push_back(
+                    {c, &column, (stored.empty() ? " " : "\" ") + column.attribute + "=\""});
+        }
+        const std::string row_opening = '<' + schema.row_element;
+        const char *const row_closing = stored.empty() ? "/>" : "\"/>";
         for (int row = 1; row <= rules[at]; ++row) {
-            out += '<';
-            out += schema.row_element;
-            for (int c = 1; c < schema.Column_Count(); ++c) {
-                const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
-                if (column.attribute.empty())
-                    continue;
-                out += ' ';
-                out += column.attribute;
-                out += "=\"";
-                Append_Xml_Escaped(
-                    out,
-                    Save_Cell(t, row, c,
-                              Written_Cell(t, row, c, rule_rows[static_cast<std::size_t>(t)])),
-                    XmlPlace::Attribute);
-                out += '"';
+            // The rows after the rules (written when rows are kept beyond the table) are
+            // written as new rows (Written_Cell).
+            const bool rule = row <= rule_rows[at];
+            out += row_opening;
+            for (const StoredColumn &column : stored) {
+                const std::string &cell =
+                    rule ? cells_of.Cell(row, column.column) : column.spec->new_row;
+                out += column.opening;
+                Append_Xml_Escaped(out, Save_Cell(t, row, column.column, cell, saved),
+                                   XmlPlace::Attribute);
             }
-            out += "/>";
+            out += row_closing;
         }
         for (pugi::xml_node row = kept[at].first_child(); row; row = row.next_sibling())
             Append_Xml_Node(out, row);
@@ -562,11 +579,13 @@ std::vector<CheckFailure> RuleTables::Warnings(WarningsOf of) const {
         const std::string tab = schema.tab_text >= 0 ? Text(schema.tab_text) + ": " : "";
         // The device reads the value stored now, or the one a save would write (a table may
         // write a box as the editor reads it).
+        std::string saved;
         auto device_reads = [&](int row, int c) {
             const std::string &cell = Cell(t, row, c);
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
-            return gx::Is_Ticked(column.Device_Tick(),
-                                 of == WarningsOf::Saved ? Save_Cell(t, row, c, cell) : cell);
+            return gx::Is_Ticked(column.Device_Tick(), of == WarningsOf::Saved
+                                                           ? Save_Cell(t, row, c, cell, saved)
+                                                           : std::string_view(cell));
         };
         const int rules = Rule_Count(t);
         for (int row = 1; row <= rules; ++row) {
@@ -687,77 +706,106 @@ void RuleTables::Load_Cell(int, int, int, std::string_view value, std::string &c
     cell.assign(value);
 }
 
-std::string RuleTables::Save_Cell(int, int, int, const std::string &cell) const {
+std::string_view RuleTables::Save_Cell(int, int, int, const std::string &cell,
+                                       std::string &) const {
     return cell;
 }
 
 void RuleTables::On_Row_Loaded(int, int, const pugi::xml_node &) {}
 
-std::vector<int> Checked_Rows(const RuleTables &tables, int table, TickReader reader) {
-    std::vector<int> rows;
+namespace {
+
+// Calls `visit(row)` for every row the check walks in a table, in order, until it returns false.
+// What every row asks (the key column, the Enable column's reading, the cells) is looked up once
+// per table: the check of a whole table pays for the rows only.
+template <typename Visit>
+void Walk_Checked_Rows(const RuleTables &tables, int table, TickReader reader, Visit &&visit) {
     const RuleTableSchema &schema = tables.table_schema(table);
+    const ColumnGrid &grid = tables.grid(table);
     const int key = tables.Key_Column(table);
+    const int enable = schema.enable_column;
+    const bool has_enable = enable >= 0 && enable < schema.Column_Count();
+    const TickRule enable_tick =
+        has_enable ? schema.columns[static_cast<std::size_t>(enable)].Tick(reader) : TickRule{};
+    // A table whose Enable column is not one of its columns has no row ticked.
+    auto enabled = [&](int row) {
+        return enable < 0 || (has_enable && gx::Is_Ticked(enable_tick, grid.Cell(row, enable)));
+    };
     auto key_empty = [&](int row) {
-        return key >= 0 && tables.Key_Text_Empty(table, tables.Cell(table, row, key));
+        if (key < 0)
+            return false;
+        const std::string &text = grid.Cell(row, key);
+        return schema.key_trimmed ? Trim_View(text).empty() : text.empty();
     };
     const int last = tables.Last_Walked_Row(table);
     for (int row = tables.First_Walked_Row(); row <= last; ++row) {
         switch (schema.walk) {
         case RuleWalk::Up_To_Empty_Key:
             if (key_empty(row))
-                return rows;
-            if (tables.Is_Enabled(table, row, reader))
-                rows.push_back(row);
+                return;
+            if (enabled(row) && !visit(row))
+                return;
             break;
         case RuleWalk::Skip_Disabled_Before_Key:
-            if (!tables.Is_Enabled(table, row, reader))
+            if (!enabled(row))
                 break;
-            if (key_empty(row))
-                return rows;
-            rows.push_back(row);
+            if (key_empty(row) || !visit(row))
+                return;
             break;
         case RuleWalk::Every_Row:
-            if (tables.Is_Enabled(table, row, reader))
-                rows.push_back(row);
+            if (enabled(row) && !visit(row))
+                return;
             break;
         }
     }
+}
+
+} // namespace
+
+std::vector<int> Checked_Rows(const RuleTables &tables, int table, TickReader reader) {
+    std::vector<int> rows;
+    Walk_Checked_Rows(tables, table, reader, [&rows](int row) {
+        rows.push_back(row);
+        return true;
+    });
     return rows;
 }
 
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
-                                                const std::function<void(RowCheck &)> &check_row) {
-    for (int row : Checked_Rows(tables, table)) {
+                                                FunctionRef<void(RowCheck &)> check_row) {
+    std::optional<CheckFailure> failure;
+    Walk_Checked_Rows(tables, table, TickReader::Editor, [&](int row) {
         RowCheck check(tables, table, row);
         check_row(check);
         if (check.failed())
-            return check.failure();
-    }
-    return std::nullopt;
+            failure = check.failure();
+        return !failure;
+    });
+    return failure;
 }
 
 std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
-                                           const std::function<std::string(int row)> &key) {
+                                           FunctionRef<std::string(int row)> key) {
     const std::vector<int> rows = Checked_Rows(tables, table);
     std::vector<std::string> keys;
     keys.reserve(rows.size());
     for (int row : rows)
         keys.push_back(key(row));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (keys[i].empty())
-            continue;
-        for (std::size_t j = i + 1; j < rows.size(); ++j)
-            if (keys[j] == keys[i])
-                return RowPair{rows[i], rows[j]};
-    }
+    // Views of the keys, which stay in `keys` while they are compared.
+    const std::vector<std::string_view> views(keys.begin(), keys.end());
+    const std::optional<RepeatedKey> repeated =
+        First_Repeated_Key(views, [&views](std::size_t i) { return !views[i].empty(); });
+    if (repeated)
+        return RowPair{rows[repeated->first], rows[repeated->second]};
     return std::nullopt;
 }
 
 RowCheck::RowCheck(const RuleTables &tables, int table, int row)
-    : m_tables(tables), m_table(table), m_row(row) {}
+    : m_tables(tables), m_schema(tables.table_schema(table)), m_grid(tables.grid(table)),
+      m_table(table), m_row(row) {}
 
 const std::string &RowCheck::Cell(int column) const {
-    return m_tables.Cell(m_table, m_row, column);
+    return m_grid.Cell(m_row, column);
 }
 
 int RowCheck::Number(int column, int fallback) const {
@@ -769,58 +817,55 @@ long long RowCheck::Number64(int column, long long fallback) const {
 }
 
 bool RowCheck::Shown(int column) const {
-    return m_tables.Column_Shown(m_table, column);
+    return column >= 0 && column < m_grid.Column_Count() && !m_grid.Column(column).hidden;
 }
 
 bool RowCheck::Ticked(int column) const {
-    return m_tables.Is_Ticked(m_table, m_row, column);
+    if (column < 0 || column >= m_schema.Column_Count())
+        return false;
+    return gx::Is_Ticked(m_schema.columns[static_cast<std::size_t>(column)].tick, Cell(column));
 }
 
 RowCheck &RowCheck::Apply(int column) {
-    if (m_failure || column < 0 || !Shown(column))
+    if (m_failure || column < 0 || !Shown(column) || column >= m_schema.Column_Count())
         return *this;
-    const RuleTableSchema &schema = m_tables.table_schema(m_table);
-    if (column >= schema.Column_Count())
-        return *this;
-    const RuleColumn &spec = schema.columns[static_cast<std::size_t>(column)];
+    const RuleColumn &spec = m_schema.columns[static_cast<std::size_t>(column)];
     const ColumnCheck &check = spec.check;
-    const std::optional<long long> limit =
-        check.with_limit ? std::optional<long long>(check.high) : std::nullopt;
     if (check.unset_allowed) {
         const std::string_view trimmed = Trim_View(Cell(column));
         if (trimmed.empty() || (!check.unset_item.empty() && trimmed == check.unset_item))
             return *this;
     }
+    bool failed = false;
     switch (check.rule) {
     case ColumnCheck::Rule::None:
         return *this;
     case ColumnCheck::Rule::Range: {
         const long long value = Number64(column);
-        return Fail_Cell(column, value < check.low || value > check.high, check.text, limit,
-                         check.suffix_text);
+        failed = value < check.low || value > check.high;
+        break;
     }
     case ColumnCheck::Rule::Not_Empty:
-        return Fail_Cell(column, Trim_View(Cell(column)).empty(), check.text, limit,
-                         check.suffix_text);
+        failed = Trim_View(Cell(column)).empty();
+        break;
     case ColumnCheck::Rule::IP_Address:
-        return Fail_Cell(column, Check_IP_Address(Cell(column)), check.text, limit,
-                         check.suffix_text);
+        failed = Check_IP_Address(Cell(column));
+        break;
     case ColumnCheck::Rule::IP_Parts:
-        return Fail_Cell(column, !Split_IP_Address(Cell(column)).valid, check.text, limit,
-                         check.suffix_text);
-    case ColumnCheck::Rule::List_Member: {
-        const SharedListItems &items = m_tables.grid(m_table).Column(column).items;
-        return Fail_Cell(column, !Is_List_Item(items, Trim_View(Cell(column))), check.text, limit,
-                         check.suffix_text);
-    }
+        failed = !Split_IP_Address(Cell(column)).valid;
+        break;
+    case ColumnCheck::Rule::List_Member:
+        failed = !Is_List_Item(m_grid.Column(column).items, Trim_View(Cell(column)));
+        break;
     case ColumnCheck::Rule::One_Of: {
         const long long value = Number64(column);
-        const bool allowed =
-            std::find(check.values.begin(), check.values.end(), value) != check.values.end();
-        return Fail_Cell(column, !allowed, check.text, limit, check.suffix_text);
+        failed = std::find(check.values.begin(), check.values.end(), value) == check.values.end();
+        break;
     }
     }
-    return *this;
+    const std::optional<long long> limit =
+        check.with_limit ? std::optional<long long>(check.high) : std::nullopt;
+    return Fail_Cell(column, failed, check.text, limit, check.suffix_text);
 }
 
 RowCheck &RowCheck::Apply(std::initializer_list<int> columns) {
@@ -829,10 +874,8 @@ RowCheck &RowCheck::Apply(std::initializer_list<int> columns) {
     return *this;
 }
 
-RowCheck &RowCheck::Fail_Cell(int column, bool failed, int text, std::optional<long long> limit,
-                              int suffix_text) {
-    if (m_failure || !failed)
-        return *this;
+RowCheck &RowCheck::Record_Failure(int column, int text, std::optional<long long> limit,
+                                   int suffix_text) {
     CheckFailure failure;
     failure.table = m_table;
     failure.row = m_row;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/check_failure.h"
+#include "common/function_ref.h"
 #include "common/result.h"
 #include "common/row_operations.h"
 #include "project/project_context.h"
@@ -9,7 +10,6 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,10 +208,13 @@ protected:
     // Adds a note of this show (On_Show); Reset clears them.
     void Add_Show_Note(std::string note) { m_show_notes.push_back(std::move(note)); }
     // Turns a document value into the cell text (load: written into `cell`) and a cell text
-    // into the stored value (save). The default keeps the text unchanged.
+    // into the stored value (save). The default keeps the text unchanged: Save_Cell then gives
+    // `cell` itself, and an editor that stores another text writes it into `scratch` and gives
+    // that, so that a save copies no cell. The result lives as long as `cell` and `scratch`.
     virtual void Load_Cell(int table, int row, int column, std::string_view value,
                            std::string &cell);
-    virtual std::string Save_Cell(int table, int row, int column, const std::string &cell) const;
+    virtual std::string_view Save_Cell(int table, int row, int column, const std::string &cell,
+                                       std::string &scratch) const;
     // After a document row filled table row `row`: values that depend on other attributes of
     // the same row, older attribute forms.
     virtual void On_Row_Loaded(int table, int row, const pugi::xml_node &element);
@@ -242,7 +245,7 @@ class RowCheck;
 // Walks the rules of a table as its schema's walk rule says (disabled rows skipped) and lets
 // `check_row` validate each; returns the first failure.
 std::optional<CheckFailure> Check_Enabled_Rules(const RuleTables &tables, int table,
-                                                const std::function<void(RowCheck &)> &check_row);
+                                                FunctionRef<void(RowCheck &)> check_row);
 // The rows that Check_Enabled_Rules visits, in order; with the device's reading, the rows the
 // device takes.
 std::vector<int> Checked_Rows(const RuleTables &tables, int table,
@@ -255,7 +258,7 @@ struct RowPair {
     int second = 0;
 };
 std::optional<RowPair> Find_Duplicate_Rows(const RuleTables &tables, int table,
-                                           const std::function<std::string(int row)> &key);
+                                           FunctionRef<std::string(int row)> key);
 
 // The checks of one row, run in order; after the first failure the others do nothing, so a
 // row's check reads as the list of its steps.
@@ -297,10 +300,19 @@ public:
     const std::optional<CheckFailure> &failure() const { return m_failure; }
 
 private:
+    // A step that passes costs only this test: the failure is built out of line.
     RowCheck &Fail_Cell(int column, bool failed, int text, std::optional<long long> limit,
-                        int suffix_text);
+                        int suffix_text) {
+        if (m_failure || !failed)
+            return *this;
+        return Record_Failure(column, text, limit, suffix_text);
+    }
+    RowCheck &Record_Failure(int column, int text, std::optional<long long> limit, int suffix_text);
 
     const RuleTables &m_tables;
+    // The row's table, looked up once for the row's steps.
+    const RuleTableSchema &m_schema;
+    const ColumnGrid &m_grid;
     int m_table;
     int m_row;
     std::optional<CheckFailure> m_failure;

@@ -240,6 +240,15 @@ TEST_F(CANopenTablesTest, SDOServerRefusesAnEntryInTwoRowsWhateverTheNumberForm)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message,
               "Error!! Same Index and SubIndex in row 2 of SDO in Read and row 3 of SDO in Read");
+
+    // Of several repeated entries, the first row whose entry comes again is named, with the
+    // next row of that entry: read rows 1, 2, 3 and write row 1 hold A, B, B, A.
+    Fill(t, kRd, 3, {{"Index", "0x2000"}, {"SubIndex", "2"}});
+    Fill(t, kWr, 1, {{"SubIndex", "1"}});
+    failure = t.Controllo_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message,
+              "Error!! Same Index and SubIndex in row 1 of SDO in Read and row 1 of SDO in Write");
 }
 
 // Sub-index 0 of an object with more entries holds their number: a value there is refused,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 struct IntCase {
@@ -34,5 +36,44 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"$80000000", -7}, IntCase{"99999999999999999999", -7},
                       IntCase{"$", -7}, IntCase{"0x", -7}, IntCase{"+", -7}, IntCase{"--1", -7},
                       IntCase{"\t1", -7}, IntCase{"$G", -7}));
+
+} // namespace
+
+namespace {
+
+struct Int64Case {
+    const char *text;
+    std::int64_t expected; // with fall-back -7
+};
+
+void PrintTo(const Int64Case &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+
+class LenientInt64Test : public ::testing::TestWithParam<Int64Case> {};
+
+// The 64-bit reading, also through Try_Lenient_Int64: the same text rules at another width,
+// with the edges of the plain-digit reading (18 digits) and of the 64-bit range.
+TEST_P(LenientInt64Test, ReadsOrFallsBack) {
+    EXPECT_EQ(gx::Lenient_Int64(GetParam().text, -7), GetParam().expected) << GetParam().text;
+    std::int64_t value = 0;
+    const bool read = gx::Try_Lenient_Int64(GetParam().text, value);
+    EXPECT_EQ(read, GetParam().expected != -7) << GetParam().text;
+    if (read)
+        EXPECT_EQ(value, GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LenientInt64Test,
+    ::testing::Values(Int64Case{"0", 0}, Int64Case{"4294967295", 4294967295LL},
+                      Int64Case{"  +12", 12}, Int64Case{"-12", -12},
+                      Int64Case{"$FFFFFFFF", 4294967295LL},
+                      Int64Case{"999999999999999999", 999999999999999999LL},
+                      Int64Case{"9223372036854775807", 9223372036854775807LL},
+                      Int64Case{"-9223372036854775808", -9223372036854775807LL - 1},
+                      Int64Case{"0000000000000000000042", 42},
+                      Int64Case{"0x7FFFFFFFFFFFFFFF", 9223372036854775807LL},
+                      // fall-backs
+                      Int64Case{"", -7}, Int64Case{"9223372036854775808", -7},
+                      Int64Case{"-9223372036854775809", -7}, Int64Case{"18446744073709551616", -7},
+                      Int64Case{"12 ", -7}, Int64Case{"1e3", -7}, Int64Case{"0x", -7}));
 
 } // namespace

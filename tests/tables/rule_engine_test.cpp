@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gx {
 namespace {
@@ -115,6 +118,8 @@ TEST_F(RuleEngineTest, HiddenColumnsAreNotChecked) {
 struct WalkCase {
     RuleWalk walk;
     std::vector<int> rows;
+    std::vector<int> rows_3_to_4; // when the walk covers rows 3 and 4 only (an imported line)
+    std::vector<int> row_2;       // when it covers row 2 only
 };
 
 class RuleWalkTest : public RuleEngineTest, public ::testing::WithParamInterface<WalkCase> {};
@@ -127,12 +132,31 @@ TEST_P(RuleWalkTest, VisitsTheRowsOfItsRule) {
     Fill(t, 3, "c", "1");
     Fill(t, 4, "", "1");
     EXPECT_EQ(Checked_Rows(t, 0), GetParam().rows);
+    t.Walk_Only_Rows(3, 4);
+    EXPECT_EQ(Checked_Rows(t, 0), GetParam().rows_3_to_4);
+    t.Walk_Only_Rows(2, 2);
+    EXPECT_EQ(Checked_Rows(t, 0), GetParam().row_2);
+    t.Walk_All_Rows();
+
+    // The check visits the same rows in the same order, and stops at the first that fails.
+    std::vector<int> visited;
+    const auto failure = Check_Enabled_Rules(t, 0, [&](RowCheck &row) {
+        visited.push_back(row.row());
+        row.Fail_If(row.row() == GetParam().rows.front(), 1945);
+    });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->row, GetParam().rows.front());
+    EXPECT_EQ(visited, std::vector<int>{GetParam().rows.front()});
+    visited.clear();
+    EXPECT_FALSE(Check_Enabled_Rules(t, 0, [&](RowCheck &row) { visited.push_back(row.row()); }));
+    EXPECT_EQ(visited, GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, RuleWalkTest,
-                         ::testing::Values(WalkCase{RuleWalk::Up_To_Empty_Key, {1}},
-                                           WalkCase{RuleWalk::Skip_Disabled_Before_Key, {1, 3}},
-                                           WalkCase{RuleWalk::Every_Row, {1, 3, 4}}));
+INSTANTIATE_TEST_SUITE_P(
+    Walks, RuleWalkTest,
+    ::testing::Values(WalkCase{RuleWalk::Up_To_Empty_Key, {1}, {3}, {}},
+                      WalkCase{RuleWalk::Skip_Disabled_Before_Key, {1, 3}, {3}, {}},
+                      WalkCase{RuleWalk::Every_Row, {1, 3, 4}, {3, 4}, {}}));
 
 TEST_F(RuleEngineTest, DuplicateRowsAndComposedMessages) {
     SampleTables t(RuleWalk::Up_To_Empty_Key);
@@ -149,6 +173,36 @@ TEST_F(RuleEngineTest, DuplicateRowsAndComposedMessages) {
                                MessagePiece::Literal(" / "),
                                MessagePiece::Number(3)}),
               Text(1944) + "1 / 3");
+}
+
+// The pair reported is that of the first checked row whose key comes again, with the next row
+// of the same key; empty keys and rows the walk skips are not compared.
+TEST_F(RuleEngineTest, TheFirstRowWithARepeatedKeyNamesThePair) {
+    struct Case {
+        std::vector<std::string> keys; // the compared keys of rows 1 to 4; "-": a disabled row
+        std::optional<std::pair<int, int>> pair;
+    };
+    const std::vector<Case> cases = {
+        {{"a", "b", "b", "a"}, std::pair{1, 4}}, {{"a", "b", "a", "a"}, std::pair{1, 3}},
+        {{"x", "a", "b", "a"}, std::pair{2, 4}}, {{"x", "b", "b", "b"}, std::pair{2, 3}},
+        {{"", "", "a", ""}, std::nullopt},       {{"a", "b", "c", "d"}, std::nullopt},
+        {{"-", "b", "-", "b"}, std::pair{2, 4}}, {{"-", "-", "a", "-"}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SampleTables t(RuleWalk::Up_To_Empty_Key);
+        for (int row = 1; row <= 4; ++row) {
+            const std::string &key = c.keys[static_cast<std::size_t>(row - 1)];
+            Fill(t, row, "k", "1", "0", key == "-" ? "N" : "Y");
+            t.Set_Cell(0, row, SampleTables::kTime, key == "-" ? "b" : key);
+        }
+        const auto pair =
+            Find_Duplicate_Rows(t, 0, [&](int row) { return t.Cell(0, row, SampleTables::kTime); });
+        ASSERT_EQ(pair.has_value(), c.pair.has_value()) << ::testing::PrintToString(c.keys);
+        if (pair) {
+            EXPECT_EQ(pair->first, c.pair->first) << ::testing::PrintToString(c.keys);
+            EXPECT_EQ(pair->second, c.pair->second) << ::testing::PrintToString(c.keys);
+        }
+    }
 }
 
 TEST_F(RuleEngineTest, RowsBeyondTheTableAreKeptUnlessDropped) {
@@ -221,6 +275,44 @@ TEST_F(RuleEngineTest, DocumentTextIsTheSerialisedDocumentTree) {
     expect_same(sections);
     sections.Set_Cell(1, 1, SampleTables::kKey, "x");
     expect_same(sections);
+}
+
+// An editor that stores other texts than its cells (a list item as its index, a box as the
+// editor reads it) gives them per cell: each value is its own cell's, however many of a row it
+// rewrites, and the rows written after the rules (kept rows beyond the table) hold new rows.
+TEST_F(RuleEngineTest, TextsAnEditorStoresAreWrittenForTheirOwnCells) {
+    class Rewriting : public SampleTables {
+    protected:
+        std::string_view Save_Cell(int table, int row, int column, const std::string &cell,
+                                   std::string &scratch) const override {
+            if (column != kCount && column != kTime)
+                return SampleTables::Save_Cell(table, row, column, cell, scratch);
+            scratch = (column == kCount ? "<c" : "t") + cell + "&";
+            return scratch;
+        }
+    } t;
+    Fill(t, 1, "a", "1");
+    t.Set_Cell(0, 1, SampleTables::kTime, "x");
+    Fill(t, 2, "b", "2");
+    EXPECT_EQ(t.Document_Text(),
+              "<Sample><row Enable=\"Y\" Key=\"a\" Count=\"&lt;c1&amp;\" Big=\"0\" "
+              "Time=\"tx&amp;\" Timer=\"\"/><row Enable=\"Y\" Key=\"b\" Count=\"&lt;c2&amp;\" "
+              "Big=\"0\" Time=\"t&amp;\" Timer=\"\"/></Sample><!--SW_VERSION = 1.001-->");
+
+    const fs::path path =
+        Write("kept.xml", "<Sample><row Key=\"1\"/><row Key=\"2\"/><row Key=\"3\"/>"
+                          "<row Key=\"4\"/><row Key=\"5\"/></Sample>");
+    ASSERT_TRUE(t.Load(path).ok());
+    ASSERT_EQ(t.Surplus_Rows(0), 1);
+    t.Set_Cell(0, 2, SampleTables::kKey, ""); // one rule, then new rows, then the kept row
+    pugi::xml_document doc;
+    t.Build_Document(doc);
+    const std::string text = t.Document_Text();
+    EXPECT_EQ(text, Xml_To_String(doc));
+    EXPECT_NE(text.find("<row Enable=\"Y\" Key=\"1\" Count=\"&lt;c&amp;\""), std::string::npos);
+    EXPECT_EQ(text.find("Key=\"2\""), std::string::npos);
+    EXPECT_EQ(text.find("Key=\"3\""), std::string::npos);
+    EXPECT_NE(text.find("<row Key=\"5\"/></Sample>"), std::string::npos);
 }
 
 // Attributes in any order, repeated or unknown: each column takes the first of its name.
