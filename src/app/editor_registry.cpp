@@ -307,6 +307,25 @@ std::optional<CheckFailure> Check_Document(const EditorDescriptor &editor,
     return std::nullopt;
 }
 
+namespace {
+
+// The warnings of a loaded rule-table document: what the window tells at show (values of the
+// other documents the table could not use as they stand, such as a channel count, and rows the
+// document holds beyond the tables, which the check does not reach), then the table's own.
+std::vector<CheckFailure> Loaded_Document_Warnings(const RuleTables &tables) {
+    std::vector<CheckFailure> warnings;
+    for (const std::string &note : tables.Show_Notes())
+        warnings.push_back(Document_Failure(note));
+    for (int t = 0; t < tables.Table_Count(); ++t)
+        if (tables.Surplus_Rows(t) > 0)
+            warnings.push_back(Document_Failure(tables.Surplus_Rows_Note(t), t));
+    for (CheckFailure &warning : tables.Warnings())
+        warnings.push_back(std::move(warning));
+    return warnings;
+}
+
+} // namespace
+
 std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
                                             const std::filesystem::path &document) {
     if (editor.tables == nullptr)
@@ -314,18 +333,18 @@ std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
     std::unique_ptr<RuleTables> tables = editor.tables();
     if (!Load_Rule_Document(*tables, document))
         return {};
-    // What the window tells at show: values of the other documents the table could not use
-    // as they stand (a channel count), and rows the document holds beyond the tables, which
-    // the check does not reach.
-    std::vector<CheckFailure> warnings;
-    for (const std::string &note : tables->Show_Notes())
-        warnings.push_back(Document_Failure(note));
-    for (int t = 0; t < tables->Table_Count(); ++t)
-        if (tables->Surplus_Rows(t) > 0)
-            warnings.push_back(Document_Failure(tables->Surplus_Rows_Note(t), t));
-    for (CheckFailure &warning : tables->Warnings())
-        warnings.push_back(std::move(warning));
-    return warnings;
+    return Loaded_Document_Warnings(*tables);
+}
+
+DocumentFindings Check_Document_And_Warnings(const EditorDescriptor &editor,
+                                             const std::filesystem::path &document) {
+    if (editor.check != nullptr || editor.tables == nullptr)
+        return {Check_Document(editor, document), Document_Warnings(editor, document)};
+    // A rule table: one load serves the check and the warnings.
+    std::unique_ptr<RuleTables> tables = editor.tables();
+    if (Status loaded = Load_Rule_Document(*tables, document); !loaded)
+        return {Document_Failure(loaded.error()), {}};
+    return {tables->Controllo_dati(), Loaded_Document_Warnings(*tables)};
 }
 
 } // namespace gx

@@ -83,5 +83,12 @@ bool Has_Document_Check(const EditorDescriptor &editor);
 // other editors and for a document that cannot be loaded.
 std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
                                             const std::filesystem::path &document);
+// Both of one document, as `gx114 check` tells them; a rule-table document is loaded once.
+struct DocumentFindings {
+    std::optional<CheckFailure> failure;
+    std::vector<CheckFailure> warnings;
+};
+DocumentFindings Check_Document_And_Warnings(const EditorDescriptor &editor,
+                                             const std::filesystem::path &document);
 
 } // namespace gx

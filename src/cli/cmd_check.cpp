@@ -51,18 +51,18 @@ int Check_Documents(const std::vector<std::string> &args,
         const auto present = Read_File_If_Present(path);
         if (present && !*present)
             continue;
-        const std::optional<CheckFailure> failure =
-            present ? Check_Document(*editor, path) : Document_Failure(present.error());
-        if (failure) {
-            io.out << name << ": " << failure->message << '\n';
+        const DocumentFindings checked =
+            present ? Check_Document_And_Warnings(*editor, path)
+                    : DocumentFindings{Document_Failure(present.error()), {}};
+        if (checked.failure) {
+            io.out << name << ": " << checked.failure->message << '\n';
             exit_code = 1;
         } else {
             io.out << name << ": OK\n";
         }
         // What reaches the device otherwise than the editor shows it: told, never a failure.
-        if (present)
-            for (const CheckFailure &warning : Document_Warnings(*editor, path))
-                io.out << name << ": warning: " << warning.message << '\n';
+        for (const CheckFailure &warning : checked.warnings)
+            io.out << name << ": warning: " << warning.message << '\n';
     }
     return exit_code;
 }

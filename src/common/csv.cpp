@@ -132,8 +132,7 @@ Result<CsvTable> Read_Csv(std::string_view text, char separator) {
     CsvTable table;
     table.separator = separator != 0 ? separator : Detect_Csv_Separator(text);
     // About one record a line.
-    table.records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                          1);
+    table.records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     const Status read = Read_Csv_Records(text, table.separator, [&table](CsvRecord &record) {
         table.records.push_back(std::move(record));
     });

@@ -32,10 +32,9 @@ bool Confirm_Csv_Import(QWidget *parent, int good_rows, int bad_rows, const QStr
         Show_Error(parent, QText(kTextNothingToImport) + "\n" + shown, details);
         return false;
     }
-    const QString question = bad_rows > 0
-                                 ? QText_Format(kTextBadLines, {bad_rows}) + "\n" + shown +
-                                       "\n" + QText_Format(kTextImportGood, {good_rows})
-                                 : QText_Format(kTextImportAll, {good_rows});
+    const QString question = bad_rows > 0 ? QText_Format(kTextBadLines, {bad_rows}) + "\n" + shown +
+                                                "\n" + QText_Format(kTextImportGood, {good_rows})
+                                          : QText_Format(kTextImportAll, {good_rows});
     return Ask_Yes_No(parent, question, details);
 }
 
