@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,21 @@ std::string Key_Text(const RuleTables &tables, int table, int row) {
     return tables.Key_Text_Empty(table, text) ? "key" + std::to_string(row) : text;
 }
 
+// Runs `test` on every table of every rule-table editor, one core of each editor serving its
+// tables in turn; failures name the editor and the table.
+void For_Every_Rule_Table(
+    const std::function<void(const EditorDescriptor &, std::unique_ptr<RuleTables> &, int)> &test) {
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.tables == nullptr)
+            continue;
+        std::unique_ptr<RuleTables> source = editor.tables();
+        for (int t = 0; t < source->Table_Count(); ++t) {
+            SCOPED_TRACE(std::string(editor.window) + " table " + std::to_string(t));
+            test(editor, source, t);
+        }
+    }
+}
+
 // What `gx114 table export` writes, `gx114 table import` reads back to the same table: every
 // table of every editor, every class of character in every column, blank keys included, with
 // either header; a second export is the first one byte for byte. A file with the attribute
@@ -125,54 +141,49 @@ std::string Key_Text(const RuleTables &tables, int table, int row) {
 TEST(TableCsv, ExportImportExportGivesTheSameFileForEveryTable) {
     Texts().Fill_Default_Texts();
     int tables_seen = 0;
-    for (const EditorDescriptor &editor : Editors()) {
-        if (editor.tables == nullptr)
-            continue;
-        std::unique_ptr<RuleTables> source = editor.tables();
-        for (int t = 0; t < source->Table_Count(); ++t) {
-            SCOPED_TRACE(std::string(editor.window) + " table " + std::to_string(t));
-            ++tables_seen;
-            const RuleTableSchema &schema = source->table_schema(t);
-            const int key = source->Key_Column(t);
-            const int rows = std::min(source->Row_Count(t), 24);
-            for (int row = 1; row <= rows; ++row) {
-                for (int c = 1; c < schema.Column_Count(); ++c) {
-                    const std::size_t kind =
-                        static_cast<std::size_t>(row * 7 + c) % Character_Classes().size();
-                    const std::string text =
-                        c == key ? Key_Text(*source, t, row) : Character_Classes()[kind];
-                    // As a paste or an import enters it: a list item named with blanks around
-                    // it is that item.
-                    source->Set_Cell(t, row, c,
-                                     Entered_Value(source->grid(t).Column(c), text).value_or(text));
-                }
-                // As every row that enters a table (a paste, an import): the cells the editor
-                // keeps in step with the row (the variables' empty access is Read/Write).
-                source->On_Row_Filled(t, row);
+    For_Every_Rule_Table([&](const EditorDescriptor &editor, std::unique_ptr<RuleTables> &source,
+                             int t) {
+        ++tables_seen;
+        const RuleTableSchema &schema = source->table_schema(t);
+        const int key = source->Key_Column(t);
+        const int rows = std::min(source->Row_Count(t), 24);
+        for (int row = 1; row <= rows; ++row) {
+            for (int c = 1; c < schema.Column_Count(); ++c) {
+                const std::size_t kind =
+                    static_cast<std::size_t>(row * 7 + c) % Character_Classes().size();
+                const std::string text =
+                    c == key ? Key_Text(*source, t, row) : Character_Classes()[kind];
+                // As a paste or an import enters it: a list item named with blanks around
+                // it is that item.
+                source->Set_Cell(t, row, c,
+                                 Entered_Value(source->grid(t).Column(c), text).value_or(text));
             }
-            ASSERT_EQ(source->Rule_Count(t), key < 0 ? source->Row_Count(t) : rows);
-
-            for (const CsvHeader header : {CsvHeader::Captions, CsvHeader::Captions_And_Attributes}) {
-                const std::string first = Export_Table_Csv(*source, t, header);
-                std::unique_ptr<RuleTables> target = editor.tables();
-                const Result<CsvImport> import = Read_Table_Csv(first, *target, t, nullptr);
-                ASSERT_TRUE(import.ok()) << import.error();
-                EXPECT_TRUE(import->bad.empty()) << Bad_Lines_Text(*import);
-                Apply_Table_Csv(*target, t, import->good);
-                EXPECT_EQ(Export_Table_Csv(*target, t, header), first);
-                if (header == CsvHeader::Captions)
-                    continue;
-                // The attribute line alone: the file without its caption line.
-                const std::size_t names = first.find("\r\n") + 2;
-                std::unique_ptr<RuleTables> by_names = editor.tables();
-                const Result<CsvImport> again =
-                    Read_Table_Csv(first.substr(names), *by_names, t, nullptr);
-                ASSERT_TRUE(again.ok()) << again.error();
-                Apply_Table_Csv(*by_names, t, again->good);
-                EXPECT_EQ(Export_Table_Csv(*by_names, t, header), first);
-            }
+            // As every row that enters a table (a paste, an import): the cells the editor
+            // keeps in step with the row (the variables' empty access is Read/Write).
+            source->On_Row_Filled(t, row);
         }
-    }
+        ASSERT_EQ(source->Rule_Count(t), key < 0 ? source->Row_Count(t) : rows);
+
+        for (const CsvHeader header : {CsvHeader::Captions, CsvHeader::Captions_And_Attributes}) {
+            const std::string first = Export_Table_Csv(*source, t, header);
+            std::unique_ptr<RuleTables> target = editor.tables();
+            const Result<CsvImport> import = Read_Table_Csv(first, *target, t, nullptr);
+            ASSERT_TRUE(import.ok()) << import.error();
+            EXPECT_TRUE(import->bad.empty()) << Bad_Lines_Text(*import);
+            Apply_Table_Csv(*target, t, import->good);
+            EXPECT_EQ(Export_Table_Csv(*target, t, header), first);
+            if (header == CsvHeader::Captions)
+                continue;
+            // The attribute line alone: the file without its caption line.
+            const std::size_t names = first.find("\r\n") + 2;
+            std::unique_ptr<RuleTables> by_names = editor.tables();
+            const Result<CsvImport> again =
+                Read_Table_Csv(first.substr(names), *by_names, t, nullptr);
+            ASSERT_TRUE(again.ok()) << again.error();
+            Apply_Table_Csv(*by_names, t, again->good);
+            EXPECT_EQ(Export_Table_Csv(*by_names, t, header), first);
+        }
+    });
     EXPECT_GT(tables_seen, 25);
 }
 
@@ -181,27 +192,22 @@ TEST(TableCsv, ExportImportExportGivesTheSameFileForEveryTable) {
 // too, and every table keeps the rule.
 TEST(TableCsv, AFirstRuleThatSpellsTheAttributeNamesIsKept) {
     Texts().Fill_Default_Texts();
-    for (const EditorDescriptor &editor : Editors()) {
-        if (editor.tables == nullptr)
-            continue;
-        std::unique_ptr<RuleTables> source = editor.tables();
-        for (int t = 0; t < source->Table_Count(); ++t) {
-            SCOPED_TRACE(std::string(editor.window) + " table " + std::to_string(t));
-            const RuleTableSchema &schema = source->table_schema(t);
-            for (int c = 1; c < schema.Column_Count(); ++c)
-                if (!schema.columns[static_cast<std::size_t>(c)].attribute.empty())
-                    source->Set_Cell(t, 1, c, schema.columns[static_cast<std::size_t>(c)].attribute);
-            if (source->Rule_Count(t) < 1)
-                continue; // a key column without an attribute: no rule to lose
-            const std::string first = Export_Table_Csv(*source, t);
-            std::unique_ptr<RuleTables> target = editor.tables();
-            const Result<CsvImport> import = Read_Table_Csv(first, *target, t, nullptr);
-            ASSERT_TRUE(import.ok()) << import.error();
-            ASSERT_EQ(import->good.size(), static_cast<std::size_t>(source->Rule_Count(t))) << first;
-            Apply_Table_Csv(*target, t, import->good);
-            EXPECT_EQ(Export_Table_Csv(*target, t), first);
-        }
-    }
+    For_Every_Rule_Table([](const EditorDescriptor &editor, std::unique_ptr<RuleTables> &source,
+                            int t) {
+        const RuleTableSchema &schema = source->table_schema(t);
+        for (int c = 1; c < schema.Column_Count(); ++c)
+            if (!schema.columns[static_cast<std::size_t>(c)].attribute.empty())
+                source->Set_Cell(t, 1, c, schema.columns[static_cast<std::size_t>(c)].attribute);
+        if (source->Rule_Count(t) < 1)
+            return; // a key column without an attribute: no rule to lose
+        const std::string first = Export_Table_Csv(*source, t);
+        std::unique_ptr<RuleTables> target = editor.tables();
+        const Result<CsvImport> import = Read_Table_Csv(first, *target, t, nullptr);
+        ASSERT_TRUE(import.ok()) << import.error();
+        ASSERT_EQ(import->good.size(), static_cast<std::size_t>(source->Rule_Count(t))) << first;
+        Apply_Table_Csv(*target, t, import->good);
+        EXPECT_EQ(Export_Table_Csv(*target, t), first);
+    });
 }
 
 // The file a spreadsheet opens by a double click: a byte-order mark, then one line of captions.
