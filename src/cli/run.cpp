@@ -123,7 +123,8 @@ const std::vector<Command> &Commands() {
          "gx114 table import DIR DOCUMENT[:TABLE] FILE.csv",
          "Reads FILE.csv (captions, attribute names or both as its first lines) back into one "
          "table of a document, and writes the document only when every line passes the table's "
-         "check; a refused line is named by its line and the table row it would become.",
+         "check; a refused line is named by its line and the table row it would become (the "
+         "first 100 refused lines are named, a last line counts the others).",
          "gx114 table import PROJECTS/Plant1 ModbusTCPM_SetAccess.xml:Modbus_Read read.csv",
          Table_Import},
         {{"export"}, "", "", "", Export, Export_Kinds},

@@ -268,7 +268,7 @@ void For_Each_Decoded_Line(std::string_view bytes,
         if (valid)
             line(raw);
         else if (marked)
-            line(Utf8_Encode(Utf8_Decode(raw))); // repairs malformed sequences
+            line(Repaired_Utf8(raw));
         else
             line(Windows1252_To_Utf8(raw));
     };
