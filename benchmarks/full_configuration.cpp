@@ -6,6 +6,7 @@
 // (benchmarks/scaling.sh) measures the command-line tool on these folders.
 // Usage: full_configuration DIR NUMERATOR DENOMINATOR
 #include "app/editor_registry.h"
+#include "common/file_io.h"
 #include "common/text_util.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
@@ -148,6 +149,17 @@ int main(int argc, char **argv) {
         }
         std::printf("%-40s %s\n", path.filename().c_str(),
                     failure ? ("check stops: " + failure->message).c_str() : "check passes");
+    }
+    // Communication parameters as Set Communication saves them, with the BACnet device
+    // instance the EDE export gives its objects (without it the export writes nothing).
+    const fs::path parameters = dir / "ParGen.xml";
+    if (!Write_File_Atomic(parameters, "<ParGen><OPC_UA_Server_Port>4840</OPC_UA_Server_Port>"
+                                       "<NTP_Poll_Time>3600</NTP_Poll_Time><BACnet_Type>0"
+                                       "</BACnet_Type><BACnet_DEV_IDE>1234</BACnet_DEV_IDE>"
+                                       "</ParGen><!--SW_VERSION = 1.001-->")
+             .ok()) {
+        std::fprintf(stderr, "%s not written\n", parameters.c_str());
+        return 1;
     }
     return 0;
 }

@@ -234,7 +234,7 @@ std::uint32_t Session::New_Session_Id() {
 }
 
 RetransmissionTimer::Duration RetransmissionTimer::Timeout(int attempt) const {
-    Duration wait = m_ceiling;
+    Duration wait = std::clamp(m_ceiling / kUnmeasuredPart, kFloor, m_ceiling);
     if (m_samples > 0)
         wait = std::clamp(m_smoothed + 4 * m_deviation, kFloor, m_ceiling);
     for (int k = 1; k < attempt && wait < m_ceiling; ++k)

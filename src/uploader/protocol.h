@@ -127,6 +127,11 @@ public:
     // Below this a wait is shorter than the scheduling jitter of a busy computer: the request
     // would be sent again with its reply on the way.
     static constexpr Duration kFloor{2000};
+    // Before the first round trip is measured the wait is this part of the ceiling, doubled at
+    // each repetition: a first request that is lost costs tens of milliseconds, not the whole
+    // ceiling, and a device slower than that only receives the request twice (a repetition of
+    // a performed request is answered, never performed again).
+    static constexpr int kUnmeasuredPart = 8;
 
     explicit RetransmissionTimer(Duration ceiling) : m_ceiling(ceiling) {}
 

@@ -25,8 +25,9 @@ struct TimerCase {
 
 // Ceiling 250 ms throughout.
 const TimerCase kTimerCases[] = {
-    {"nothing measured: the ceiling", {}, 1, 250ms},
-    {"nothing measured, repeated: still the ceiling", {}, 3, 250ms},
+    {"nothing measured: an eighth of the ceiling", {}, 1, 31250us},
+    {"nothing measured, repeated: doubled", {}, 3, 125ms},
+    {"nothing measured, repeated more: the ceiling", {}, 5, 250ms},
     {"one round trip: mean plus four half round trips", {10ms}, 1, 30ms},
     {"a repetition doubles the wait", {10ms}, 2, 60ms},
     {"doubling stops at the ceiling", {10ms}, 5, 250ms},
@@ -115,8 +116,9 @@ TEST(RetransmissionTimerTest, ALostDatagramIsSentAgainAndNotMeasured) {
     EXPECT_LT(link.Timer().Timeout(), Duration(1000ms));
 }
 
-// A silent device: with nothing measured every attempt waits the ceiling, so a request is
-// sent `attempts` times, as with the fixed wait.
+// A silent device is waited for the same patience as with the fixed wait (`attempts` times the
+// ceiling, 60 ms here): with nothing measured the waits are an eighth of the ceiling, then
+// doubled up to it, and the last one what is left: 2.5, 5, 10, 20, 20 and 2.5 ms.
 TEST(RetransmissionTimerTest, ASilentDeviceIsGivenUpAfterTheSamePatience) {
     UdpSocket silent;
     UdpSocket socket;
@@ -129,8 +131,8 @@ TEST(RetransmissionTimerTest, ASilentDeviceIsGivenUpAfterTheSamePatience) {
     const Exchange exchange = link.Request(Hello, 0);
     EXPECT_FALSE(exchange.reply);
     EXPECT_FALSE(exchange.send_failed);
-    EXPECT_EQ(exchange.attempts, 3);
-    EXPECT_EQ(exchange.unanswered, 3);
+    EXPECT_EQ(exchange.attempts, 6);
+    EXPECT_EQ(exchange.unanswered, 6);
 }
 
 } // namespace
