@@ -63,6 +63,23 @@ protected:
 
 // A read-back asks for an image 1 KB at a time: the stored file is read once (to confirm the
 // store), not once per read; a file replaced behind the device's back is read again.
+// The protocol's CRC-32: the standard check values, and a long buffer as the bitwise
+// definition gives it (the device computes it so over a whole image).
+TEST(BootCrc32Test, IsTheStandardCrc32) {
+    EXPECT_EQ(Crc32(""), 0u);
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+    std::string image(100000, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>((i * 7919) >> 3);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : image) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    EXPECT_EQ(Crc32(image), crc ^ 0xFFFFFFFFu);
+}
+
 TEST_F(DeviceSimTest, ReadBackReadsTheStoredFileOnce) {
     std::string image(16 * 1024, '\0');
     for (std::size_t k = 0; k < image.size(); ++k)
