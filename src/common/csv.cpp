@@ -13,7 +13,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Hands on the records that libcsv reports, with the line each starts on.
 struct Collector {
-    const std::function<void(CsvRecord &)> &take;
+    std::function<void(CsvRecord &)> take;
     CsvRecord record;
     int line = 1; // line the parser is on
     bool last_was_cr = false;
@@ -105,27 +105,55 @@ char Detect_Csv_Separator(std::string_view text) {
     return counts[best] > 0 ? candidates[best] : ',';
 }
 
+struct CsvRecordReader::State {
+    explicit State(std::function<void(CsvRecord &)> take) : collector{.take = std::move(take)} {}
+    csv_parser parser{};
+    bool started = false;
+    bool failed = false;
+    Collector collector;
+};
+
+CsvRecordReader::CsvRecordReader(char separator, std::function<void(CsvRecord &)> take)
+    : m_state(std::make_unique<State>(std::move(take))) {
+    if (csv_init(&m_state->parser, CSV_STRICT | CSV_REPALL_NL | CSV_STRICT_FINI) != 0)
+        return;
+    m_state->started = true;
+    csv_set_delim(&m_state->parser, static_cast<unsigned char>(separator));
+    csv_set_space_func(&m_state->parser, No_Space);
+}
+
+CsvRecordReader::~CsvRecordReader() {
+    if (m_state->started)
+        csv_free(&m_state->parser);
+}
+
+bool CsvRecordReader::Feed(std::string_view part) {
+    State &state = *m_state;
+    if (!state.started || state.failed)
+        return false;
+    state.failed = csv_parse(&state.parser, part.data(), part.size(), On_Field, On_Record,
+                             &state.collector) != part.size();
+    return !state.failed;
+}
+
+Status CsvRecordReader::Finish() {
+    State &state = *m_state;
+    if (!state.started)
+        return Failure{"the CSV reader could not start"};
+    if (state.failed ||
+        csv_fini(&state.parser, On_Field, On_Record, &state.collector) != 0)
+        return Failure{std::string("line ") + std::to_string(state.collector.line) + ": " +
+                       csv_strerror(csv_error(&state.parser))};
+    return Status::Ok();
+}
+
 Status Read_Csv_Records(std::string_view text, char separator,
                         const std::function<void(CsvRecord &)> &take) {
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_REPALL_NL | CSV_STRICT_FINI) != 0)
-        return Failure{"the CSV reader could not start"};
-    Collector collector{.take = take};
-    csv_set_delim(&parser, static_cast<unsigned char>(separator != 0 ? separator
-                                                                     : Detect_Csv_Separator(text)));
-    csv_set_space_func(&parser, No_Space);
-    const std::size_t parsed =
-        csv_parse(&parser, text.data(), text.size(), On_Field, On_Record, &collector);
-    std::string error;
-    if (parsed != text.size() || csv_fini(&parser, On_Field, On_Record, &collector) != 0)
-        error = std::string("line ") + std::to_string(collector.line) + ": " +
-                csv_strerror(csv_error(&parser));
-    csv_free(&parser);
-    if (!error.empty())
-        return Failure{error};
-    return Status::Ok();
+    CsvRecordReader reader(separator != 0 ? separator : Detect_Csv_Separator(text), take);
+    reader.Feed(text);
+    return reader.Finish();
 }
 
 Result<CsvTable> Read_Csv(std::string_view text, char separator) {

@@ -3,6 +3,7 @@
 #include "common/result.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,24 @@ Result<CsvTable> Read_Csv(std::string_view text, char separator = 0);
 // little more than the text.
 Status Read_Csv_Records(std::string_view text, char separator,
                         const std::function<void(CsvRecord &)> &take);
+
+// The same for a text given in parts (a file decoded a part at a time): parts may split a
+// record anywhere. Feed each part in order, then Finish.
+class CsvRecordReader {
+public:
+    CsvRecordReader(char separator, std::function<void(CsvRecord &)> take);
+    ~CsvRecordReader();
+    CsvRecordReader(const CsvRecordReader &) = delete;
+    CsvRecordReader &operator=(const CsvRecordReader &) = delete;
+
+    // False once the text is not CSV; Finish then says why.
+    bool Feed(std::string_view part);
+    Status Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // One record as a line (CR LF at the end); a field is quoted when it holds a separator (',', ';'
 // or a tab), a quote or a line break, or starts or ends with a blank.

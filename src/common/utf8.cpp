@@ -209,16 +209,49 @@ std::string Decode_Text_File(std::string_view bytes) {
     return Windows1252_To_Utf8(bytes);
 }
 
-std::string_view Decoded_Text_View(std::string_view bytes, std::string &decoded) {
-    std::string_view text = bytes;
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    const bool other_mark = text.size() == bytes.size() &&
-                            (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"));
-    if (!other_mark && Is_Valid_Utf8(text))
-        return text;
-    decoded = Decode_Text_File(bytes);
-    return decoded;
+void For_Each_Decoded_Part(std::string_view bytes, std::size_t part_size,
+                           const std::function<void(std::string_view)> &part) {
+    part_size = std::max<std::size_t>(part_size, 4);
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        const bool big_endian = bytes[0] == '\xFE';
+        const std::string_view units = bytes.substr(2);
+        const auto high_surrogate_at = [&](std::size_t at) {
+            const auto hi = static_cast<unsigned char>(units[big_endian ? at : at + 1]);
+            return hi >= 0xD8 && hi <= 0xDB;
+        };
+        for (std::size_t start = 0; start < units.size();) {
+            std::size_t end = std::min(units.size(), start + (part_size & ~std::size_t{1}));
+            // A pair of surrogates stays in one part.
+            if (end < units.size() && end >= start + 4 && high_surrogate_at(end - 2))
+                end -= 2;
+            part(Utf16_To_Utf8(units.substr(start, end - start), big_endian));
+            start = end;
+        }
+        return;
+    }
+    const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+    const std::string_view text = marked ? bytes.substr(3) : bytes;
+    if (Is_Valid_Utf8(text)) {
+        part(text);
+        return;
+    }
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.size(), start + part_size);
+        if (marked && end < text.size()) {
+            // Cut before the sequence the cut would split: back over up to three continuation
+            // bytes. After more than three, no sequence reaches the cut.
+            std::size_t cut = end;
+            for (int back = 0; back < 3 && cut > start + 1 &&
+                               (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+                 ++back)
+                --cut;
+            if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80)
+                end = cut;
+        }
+        const std::string_view piece = text.substr(start, end - start);
+        part(marked ? Repaired_Utf8(piece) : Windows1252_To_Utf8(piece));
+        start = end;
+    }
 }
 
 bool Is_Valid_Utf8(std::string_view text) {

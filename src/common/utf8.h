@@ -34,10 +34,12 @@ std::string Low_Bytes(std::string_view text);
 bool Is_Valid_Utf8(std::string_view text);
 std::string Decode_Text_File(std::string_view bytes);
 std::string Windows1252_To_Utf8(std::string_view bytes);
-// Decode_Text_File without a copy where none is needed: a view of the bytes themselves (after
-// a UTF-8 byte-order mark) when they are well-formed UTF-8, else of `decoded`, which then
-// holds the decoded text. A large file then costs its bytes once, not twice.
-std::string_view Decoded_Text_View(std::string_view bytes, std::string &decoded);
+// Decode_Text_File a part at a time: `part` is called with consecutive pieces of the decoded
+// text. Well-formed UTF-8 is one piece, a view of the bytes themselves (after a byte-order
+// mark); any other encoding is decoded from about `part_size` bytes at a time, cut where no
+// character is split. A large file is then never held twice.
+void For_Each_Decoded_Part(std::string_view bytes, std::size_t part_size,
+                           const std::function<void(std::string_view)> &part);
 
 // Split_Lines(Decode_Text_File(bytes)) one line at a time: `line` is called with each line
 // (CR LF, LF or CR ends one; no terminator in it), decoded as the whole file would be. Only one

@@ -258,12 +258,23 @@ private:
     CsvImport m_result;
 };
 
-Result<CsvImport> Place_Lines(std::string_view text, char separator, const RuleTables &tables,
-                              int table, LineCheck check) {
+// Decoded a part at a time: a file in another encoding than UTF-8 is never held decoded whole.
+constexpr std::size_t kDecodedPart = 64 * 1024;
+
+Result<CsvImport> Place_Lines(std::string_view bytes, const RuleTables &tables, int table,
+                              LineCheck check) {
     LinePlacer placer(tables, table, std::move(check));
-    const Status read =
-        Read_Csv_Records(text, separator, [&placer](CsvRecord &record) { placer.Take(record); });
-    if (!read)
+    const auto take = [&placer](CsvRecord &record) { placer.Take(record); };
+    std::optional<CsvRecordReader> reader;
+    For_Each_Decoded_Part(bytes, kDecodedPart, [&](std::string_view part) {
+        // The separator is the one the first line uses most.
+        if (!reader)
+            reader.emplace(Detect_Csv_Separator(part), take);
+        reader->Feed(part);
+    });
+    if (!reader)
+        reader.emplace(',', take); // an empty file
+    if (const Status read = reader->Finish(); !read)
         return Failure{read.error()};
     return placer.Finish();
 }
@@ -284,10 +295,7 @@ bool Pass_Together(RuleTables &scratch, int table, const std::vector<CsvImportRo
 
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
                                  RuleTables *scratch) {
-    std::string decoded;
-    const std::string_view text = Decoded_Text_View(bytes, decoded);
-    const char separator = Detect_Csv_Separator(text);
-    Result<CsvImport> placed = Place_Lines(text, separator, tables, table, nullptr);
+    Result<CsvImport> placed = Place_Lines(bytes, tables, table, nullptr);
     // The lines are judged as the rows they land on. When they pass the editor's check
     // together, every one of them passes; only when they do not is the file read again with
     // each line checked alone, as the row it would become on an otherwise empty table, to name
@@ -295,7 +303,7 @@ Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &table
     if (!placed || scratch == nullptr || Pass_Together(*scratch, table, placed->good))
         return placed;
     placed = Place_Lines(
-        text, separator, tables, table,
+        bytes, tables, table,
         [&](const std::vector<std::string> &cells, int line, int row) {
             std::optional<CsvBadLine> bad;
             if (std::optional<CheckFailure> failure = Check_Alone(*scratch, table, row, cells)) {

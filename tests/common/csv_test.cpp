@@ -93,5 +93,29 @@ TEST(Csv, AnUnterminatedQuoteIsAFailure) {
     EXPECT_FALSE(Read_Csv("a,b\"c\n").ok()); // a quote inside an unquoted field
 }
 
+// A text given in parts, split anywhere (inside a quoted field, between CR and LF), reads as
+// the whole text does, line numbers included; a broken text fails at its end either way.
+TEST(Csv, PartsReadAsTheWholeText) {
+    const std::string text = "a;\"b;\r\nc\"\r\n\r\n\"x\"\"y\";z\rlast;\"\"\n";
+    const Result<CsvTable> whole = Read_Csv(text);
+    ASSERT_TRUE(whole.ok()) << whole.error();
+    for (std::size_t part = 1; part <= 7; ++part) {
+        std::vector<CsvRecord> records;
+        CsvRecordReader reader(';', [&](CsvRecord &record) { records.push_back(record); });
+        for (std::size_t at = 0; at < text.size(); at += part)
+            reader.Feed(std::string_view(text).substr(at, part));
+        ASSERT_TRUE(reader.Finish().ok()) << part;
+        ASSERT_EQ(records.size(), whole->records.size()) << part;
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            EXPECT_EQ(records[r].line, whole->records[r].line) << part;
+            EXPECT_EQ(records[r].fields, whole->records[r].fields) << part;
+        }
+    }
+    CsvRecordReader broken(',', [](CsvRecord &) {});
+    broken.Feed("a,\"b");
+    broken.Feed("\nc\n");
+    EXPECT_FALSE(broken.Finish().ok());
+}
+
 } // namespace
 } // namespace gx

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(TrimTest, RemovesBlanksAndControlsOnly) {
@@ -52,28 +54,41 @@ TEST(DecodeTextFileTest, ByteOrderMarksAndCodePage) {
 }
 
 // Malformed bytes after a UTF-8 mark become U+FFFD each, as decoding and encoding again gives;
-// the view decodes as the whole text does and copies nothing when the bytes are UTF-8 already.
-TEST(DecodeTextFileTest, RepairAndViewAgreeWithTheWholeDecoding) {
+// decoded a part at a time, every encoding gives the whole text's decoding whatever the part
+// size (no character split between parts), and UTF-8 is one part that copies nothing.
+TEST(DecodeTextFileTest, PartsJoinToTheWholeDecoding) {
     using namespace std::string_literals;
     const std::string cases[] = {
-        "\xEF\xBB\xBF" "a\xC3\xA4\xE9z",           // mark, then a Windows-1252 byte
-        "\xEF\xBB\xBF" "\xEF\xBF\xBD\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82", // overlong, surrogate, beyond U+10FFFF, cut
+        "\xEF\xBB\xBF" "a\xC3\xA4\xE9z\xE2\x82\xAC\xF0\x9F\x98\x80!", // mark, a 1252 byte, 2-4 byte sequences
+        "\xEF\xBB\xBF" "\xEF\xBF\xBD\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\x80\x80\x80\x80\xE2\x82", // overlong, surrogate, beyond U+10FFFF, stray continuations, cut
         "\xEF\xBB\xBF" "plain",
         "plain \xC3\xA4",
-        "S\xE4\x80",
-        "\xFF\xFE" "S\0\xE4\0"s,
+        "S\xE4\x80 caf\xE9\r\n\x9C",
+        "\xFF\xFE" "S\0\xE4\0\x3D\xD8\x00\xDE" "A\0\x3D\xD8" "B\0\x00\xDC"s, // pairs, lone halves
+        "\xFE\xFF" "\0S\xD8\x3D\xDE\x00\0A\0"s, // big endian, odd last byte
         "",
     };
     for (const std::string &bytes : cases) {
         const std::string whole = gx::Decode_Text_File(bytes);
         if (bytes.starts_with("\xEF\xBB\xBF"))
             EXPECT_EQ(whole, gx::Utf8_Encode(gx::Utf8_Decode(std::string_view(bytes).substr(3))));
-        std::string decoded;
-        const std::string_view view = gx::Decoded_Text_View(bytes, decoded);
-        EXPECT_EQ(view, whole) << ::testing::PrintToString(bytes);
-        const bool copied = view.data() == decoded.data() && !view.empty();
-        EXPECT_EQ(copied, !gx::Is_Valid_Utf8(bytes) || bytes.starts_with("\xFF\xFE"))
-            << ::testing::PrintToString(bytes);
+        for (const std::size_t part_size : {1, 2, 3, 4, 5, 7, 64}) {
+            std::string joined;
+            std::vector<const char *> starts;
+            gx::For_Each_Decoded_Part(bytes, part_size, [&](std::string_view part) {
+                joined += part;
+                starts.push_back(part.data());
+            });
+            EXPECT_EQ(joined, whole) << ::testing::PrintToString(bytes) << " in parts of "
+                                     << part_size;
+            const std::string_view utf8 = std::string_view(bytes).substr(
+                bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+            if (gx::Is_Valid_Utf8(bytes) && !bytes.starts_with("\xFF\xFE") &&
+                !bytes.starts_with("\xFE\xFF")) {
+                ASSERT_EQ(starts.size(), 1u) << ::testing::PrintToString(bytes);
+                EXPECT_EQ(starts[0], utf8.data()); // a view of the bytes themselves
+            }
+        }
     }
 }
 
