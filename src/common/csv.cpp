@@ -140,8 +140,7 @@ Status CsvRecordReader::Finish() {
     State &state = *m_state;
     if (!state.started)
         return Failure{"the CSV reader could not start"};
-    if (state.failed ||
-        csv_fini(&state.parser, On_Field, On_Record, &state.collector) != 0)
+    if (state.failed || csv_fini(&state.parser, On_Field, On_Record, &state.collector) != 0)
         return Failure{std::string("line ") + std::to_string(state.collector.line) + ": " +
                        csv_strerror(csv_error(&state.parser))};
     return Status::Ok();

@@ -125,8 +125,8 @@ namespace {
 
 // Judges a line's cells as the row they would become: nothing when they pass, else the
 // refused line.
-using LineCheck = std::function<std::optional<CsvBadLine>(
-    const std::vector<std::string> &cells, int line, int row)>;
+using LineCheck = std::function<std::optional<CsvBadLine>(const std::vector<std::string> &cells,
+                                                          int line, int row)>;
 
 // One pass over a file's records for a table: the layout from the first lines, then every data
 // line turned into cells in table columns and placed: taken as the next row, or refused. Only
@@ -224,8 +224,7 @@ private:
         const int row = static_cast<int>(m_result.good.size()) + 1;
         const int key = m_tables.Key_Column(m_table);
         const int capacity = m_tables.Row_Count(m_table);
-        if (key >= 0 &&
-            m_tables.Key_Text_Empty(m_table, cells[static_cast<std::size_t>(key)])) {
+        if (key >= 0 && m_tables.Key_Text_Empty(m_table, cells[static_cast<std::size_t>(key)])) {
             Refuse(line, row, [] { return Text(kTextEmptyKey); });
         } else if (row > capacity) {
             Refuse(line, row, [capacity] { return Text_Format(kTextTooManyRows, {capacity}); });
@@ -303,8 +302,7 @@ Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &table
     if (!placed || scratch == nullptr || Pass_Together(*scratch, table, placed->good))
         return placed;
     placed = Place_Lines(
-        bytes, tables, table,
-        [&](const std::vector<std::string> &cells, int line, int row) {
+        bytes, tables, table, [&](const std::vector<std::string> &cells, int line, int row) {
             std::optional<CsvBadLine> bad;
             if (std::optional<CheckFailure> failure = Check_Alone(*scratch, table, row, cells)) {
                 const std::string prefix = Names_Row(tables, table, *failure, row)
@@ -347,8 +345,9 @@ std::string Bad_Lines_Text(const CsvImport &import) {
         text += line.message + "\n";
     const int unlisted = import.refused - static_cast<int>(import.bad.size());
     if (unlisted > 0)
-        text += Text_Format(kTextUnlistedLines, {unlisted, static_cast<long long>(kListedBadLines)}) +
-                "\n";
+        text +=
+            Text_Format(kTextUnlistedLines, {unlisted, static_cast<long long>(kListedBadLines)}) +
+            "\n";
     return text;
 }
 
