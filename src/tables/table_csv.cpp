@@ -33,6 +33,34 @@ std::vector<int> Stored_Columns(const RuleTableSchema &schema) {
     return columns;
 }
 
+// The stored columns of a table with their attribute names and their captions as the grid
+// shows them: what an export writes in its header lines and an import maps its fields by.
+struct ColumnLabels {
+    std::vector<int> columns;
+    std::vector<std::string> names;
+    std::vector<std::string> captions;
+};
+
+ColumnLabels Column_Labels(const RuleTables &tables, int table) {
+    const RuleTableSchema &schema = tables.table_schema(table);
+    ColumnLabels labels{.columns = Stored_Columns(schema)};
+    for (int c : labels.columns) {
+        labels.names.push_back(schema.columns[static_cast<std::size_t>(c)].attribute);
+        labels.captions.push_back(tables.grid(table).Title(c));
+    }
+    return labels;
+}
+
+// Where an import finds the columns in the first records of a file: by the attribute names,
+// or by the captions, blanks around them not counted.
+std::optional<CsvLayout> Import_Layout(const ColumnLabels &labels,
+                                       const std::vector<CsvRecord> &head) {
+    std::vector<std::string> captions;
+    for (const std::string &caption : labels.captions)
+        captions.emplace_back(Trim_View(caption));
+    return Find_Csv_Layout(head, labels.names, captions);
+}
+
 // Whether a check failure's message names row `row` itself: the failure of a cell's check
 // (its message is "Error row " and the row, in the table's own words), or a message that begins
 // with the table's "Error row " and the row. A total over the rules names none.
@@ -69,13 +97,8 @@ std::optional<CheckFailure> Check_Alone(RuleTables &scratch, int table, int row,
 } // namespace
 
 std::string Export_Table_Csv(const RuleTables &tables, int table, CsvHeader header) {
-    const RuleTableSchema &schema = tables.table_schema(table);
-    const std::vector<int> columns = Stored_Columns(schema);
-    std::vector<std::string> captions, names;
-    for (int c : columns) {
-        captions.push_back(tables.grid(table).Title(c));
-        names.push_back(schema.columns[static_cast<std::size_t>(c)].attribute);
-    }
+    const ColumnLabels labels = Column_Labels(tables, table);
+    const std::vector<int> &columns = labels.columns;
     const int rules = tables.Rule_Count(table);
     std::vector<std::string> cells(columns.size());
     const auto take_row = [&](int row) {
@@ -86,18 +109,15 @@ std::string Export_Table_Csv(const RuleTables &tables, int table, CsvHeader head
     // after the captions, and lost: the file then names its columns by both lines.
     if (header == CsvHeader::Captions && rules > 0) {
         take_row(1);
-        std::vector<std::string> trimmed_captions;
-        for (const std::string &caption : captions)
-            trimmed_captions.emplace_back(Trim_View(caption));
-        const std::vector<CsvRecord> head = {{.line = 1, .fields = captions},
+        const std::vector<CsvRecord> head = {{.line = 1, .fields = labels.captions},
                                              {.line = 2, .fields = cells}};
-        const std::optional<CsvLayout> layout = Find_Csv_Layout(head, names, trimmed_captions);
+        const std::optional<CsvLayout> layout = Import_Layout(labels, head);
         if (layout && layout->first_data > 1)
             header = CsvHeader::Captions_And_Attributes;
     }
-    std::string text = std::string(kUtf8Bom) + Csv_Line(captions);
+    std::string text = std::string(kUtf8Bom) + Csv_Line(labels.captions);
     if (header == CsvHeader::Captions_And_Attributes)
-        text += Csv_Line(names);
+        text += Csv_Line(labels.names);
     for (int row = 1; row <= rules; ++row) {
         take_row(row);
         text += Csv_Line(cells);
@@ -165,14 +185,8 @@ public:
 private:
     void Start() {
         const RuleTableSchema &schema = m_tables.table_schema(m_table);
-        // The stored columns by their attribute names and captions.
-        const std::vector<int> stored = Stored_Columns(schema);
-        std::vector<std::string> names, captions;
-        for (int c : stored) {
-            names.push_back(schema.columns[static_cast<std::size_t>(c)].attribute);
-            captions.push_back(std::string(Trim_View(m_tables.grid(m_table).Title(c))));
-        }
-        m_layout = Find_Csv_Layout(m_head, names, captions);
+        const ColumnLabels labels = Column_Labels(m_tables, m_table);
+        m_layout = Import_Layout(labels, m_head);
         if (!m_layout) {
             m_failure = Text(kTextNoHeader);
             return;
@@ -184,7 +198,7 @@ private:
             return;
         }
         for (int column : m_layout->columns)
-            m_map.push_back(column < 0 ? -1 : stored[static_cast<std::size_t>(column)]);
+            m_map.push_back(column < 0 ? -1 : labels.columns[static_cast<std::size_t>(column)]);
         m_missing.resize(schema.columns.size());
         for (std::size_t c = 1; c < schema.columns.size(); ++c)
             m_missing[c] = schema.columns[c].missing.value_or(schema.columns[c].new_row);
