@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "project/project_files.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,9 +11,9 @@
 namespace gx {
 
 // The model a configuration was made for, recorded in a small file of the program's own in the
-// configuration folder. The gateway never receives it and older versions of the program never
-// read it: a configuration made before it existed simply has none.
-inline constexpr std::string_view kConfigurationModelFileName = "gx-model.txt";
+// configuration folder (kConfigurationModelFileName). The gateway never receives it and older
+// versions of the program never read it: a configuration made before it existed simply has
+// none.
 
 // Writes the model code (one line) into the configuration folder `conf_dir`.
 Status Record_Configuration_Model(const std::filesystem::path &conf_dir,

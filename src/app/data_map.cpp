@@ -405,19 +405,6 @@ std::string Join_Places(const std::vector<DataSpan> &spans, const std::vector<st
     return text;
 }
 
-// The text with each "%s" replaced by the next of `words`.
-std::string Fill_Words(std::string text, std::initializer_list<std::string_view> words) {
-    std::size_t at = 0;
-    for (const std::string_view word : words) {
-        at = text.find("%s", at);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, word);
-        at += word.size();
-    }
-    return text;
-}
-
 } // namespace
 
 std::string Span_Place(const DataSpan &span) {

@@ -105,9 +105,10 @@ Result<ConfigurationDiff> Diff_With_Images(const fs::path &conf_dir, std::string
         return Failure{scratch.error()};
     const fs::path old_dir = scratch.path() / "configuration";
     const fs::path new_dir = scratch.path() / "device";
-    if (Status written = Write_Rebuilt_Configuration(old_dir, *configuration); !written)
+    if (Status written = Write_Rebuilt_Configuration(old_dir, *configuration, "gx114 diff");
+        !written)
         return Failure{written.error()};
-    if (Status written = Write_Rebuilt_Configuration(new_dir, *device); !written)
+    if (Status written = Write_Rebuilt_Configuration(new_dir, *device, "gx114 diff"); !written)
         return Failure{written.error()};
 
     // Enable is "Y" in every rebuilt row and the images hold no Mnemonic: neither is compared.

@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "The workspace could not be made whole: settings, configurations and languages may not be
+// kept. The folders that are missing:"
+constexpr int kTextWorkspaceProblem = 1626;
+
 bool Can_Create_Files_In(const fs::path &dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
@@ -38,16 +42,44 @@ fs::path Choose_Work_Dir(const fs::path &exe_dir, const fs::path &per_user_dir, 
     return per_user_dir;
 }
 
-void Prepare_Workspace(AppState &state, const fs::path &work_dir) {
+std::vector<std::string> Prepare_Workspace(AppState &state, const fs::path &work_dir) {
     state.Work_Dir = work_dir;
     state.Master_Dir = work_dir / "MASTER";
     state.Projects_Dir = work_dir / "PROJECTS";
     state.Language_Dir = work_dir / "LANGUAGE";
+    std::vector<std::string> problems;
     for (const fs::path &dir : {state.Master_Dir, state.Projects_Dir, state.Language_Dir}) {
         std::error_code ec;
-        if (!fs::is_directory(dir, ec))
-            fs::create_directory(dir, ec);
+        if (fs::is_directory(dir, ec))
+            continue;
+        // The folder that is missing on the way is the one to name (a workspace that could
+        // not be made names the workspace).
+        const bool parent_missing = !fs::exists(work_dir, ec);
+        if (!parent_missing && fs::create_directory(dir, ec) && !ec)
+            continue;
+        if (!ec)
+            ec = std::make_error_code(parent_missing ? std::errc::no_such_file_or_directory
+                                                     : std::errc::not_a_directory);
+        problems.push_back(Path_Text(parent_missing ? work_dir : dir) + ": " + ec.message());
+        if (parent_missing)
+            break;
     }
+    return problems;
+}
+
+std::string Workspace_Message(const std::vector<std::string> &problems) {
+    if (problems.empty())
+        return {};
+    std::string text = Text(kTextWorkspaceProblem);
+    for (const std::string &line : problems)
+        text += '\n' + line;
+    return text;
+}
+
+std::string StartupProblems::Message() const {
+    if (!workspace.empty())
+        return Workspace_Message(workspace);
+    return Shipped_Languages_Message(shipped);
 }
 
 ShippedLanguagesCopy Copy_Shipped_Languages(const AppState &state) {
@@ -108,13 +140,14 @@ std::string Model_Option_Usage() {
     return "--model CODE   run as another model of the family: " + std::string(Model_Code_List());
 }
 
-ShippedLanguagesCopy Start_Up(AppState &state, TextTable &texts, const fs::path &work_dir) {
-    Prepare_Workspace(state, work_dir);
-    ShippedLanguagesCopy shipped = Copy_Shipped_Languages(state);
+StartupProblems Start_Up(AppState &state, TextTable &texts, const fs::path &work_dir) {
+    StartupProblems problems;
+    problems.workspace = Prepare_Workspace(state, work_dir);
+    problems.shipped = Copy_Shipped_Languages(state);
     Read_Startup_Settings(state);
     Load_Language(texts, state.Language_Dir, state.settings.Language);
     Restore_Last_Configuration(state);
-    return shipped;
+    return problems;
 }
 
 } // namespace gx

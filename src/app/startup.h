@@ -34,8 +34,23 @@ std::filesystem::path Choose_Work_Dir(const std::filesystem::path &exe_dir,
                                       bool installed = false);
 
 // Sets the workspace paths from `work_dir` and creates MASTER, PROJECTS and LANGUAGE when
-// missing (a failure to create is ignored: later file operations fail on their own).
-void Prepare_Workspace(AppState &state, const std::filesystem::path &work_dir);
+// missing. Returns one line per folder that is not there afterwards ("<folder>: <reason>"),
+// empty when the workspace is whole.
+std::vector<std::string> Prepare_Workspace(AppState &state, const std::filesystem::path &work_dir);
+
+// The message a user is shown when the workspace is not whole: what cannot be kept, then one
+// folder a line. Told instead of the failures it causes (the shipped languages that could not
+// be copied into a LANGUAGE folder that is not there).
+std::string Workspace_Message(const std::vector<std::string> &problems);
+
+// What the start-up could not do, for the user to see once the main window is up: the
+// workspace's folders, or else the shipped languages' copy.
+struct StartupProblems {
+    std::vector<std::string> workspace;
+    ShippedLanguagesCopy shipped;
+    // The one message to show (empty when there is nothing to tell).
+    std::string Message() const;
+};
 
 // Copies the language files and flags the program ships (state.installed's folder) into the
 // workspace's LANGUAGE, each only where that folder holds nothing of its name: a user's own
@@ -52,9 +67,7 @@ void Read_Startup_Settings(AppState &state);
 void Restore_Last_Configuration(AppState &state);
 
 // The whole start-up of the state in its order: workspace, shipped languages, settings,
-// language, last configuration and document paths. Returns what copying the shipped languages
-// did (its failures are for the user to see).
-ShippedLanguagesCopy Start_Up(AppState &state, TextTable &texts,
-                              const std::filesystem::path &work_dir);
+// language, last configuration and document paths. Returns what could not be done.
+StartupProblems Start_Up(AppState &state, TextTable &texts, const std::filesystem::path &work_dir);
 
 } // namespace gx

@@ -33,7 +33,7 @@ int Check_Documents(const std::vector<std::string> &args,
         io.err << "usage: gx114 check DIR\n";
         return kExitUsage;
     }
-    if (const auto problem = Folder_Problem(args[0])) {
+    if (const auto problem = Configuration_Folder_Problem(args[0])) {
         io.err << "gx114 check: " << *problem << '\n';
         return kExitFailure;
     }

@@ -5,6 +5,7 @@
 #include "device/device_image.h"
 #include "device/image_check.h"
 #include "device/image_decoder.h"
+#include "project/configuration_lock.h"
 #include "project/model_profile.h"
 #include "project/project_files.h"
 
@@ -17,15 +18,19 @@ namespace gx::cli {
 namespace {
 
 // The configuration folder argument: false with the exit code when there is none to use (a
-// usage error, or a folder that cannot be read).
+// usage error, or a folder that cannot be read, or, for `compile`, one that holds no
+// configuration: a mistyped path must not become some other folder's bin/bank1.bin).
+enum class FolderKind { Any, Configuration };
 bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io io,
-                     std::filesystem::path &dir, int &exit_code) {
+                     std::filesystem::path &dir, int &exit_code, FolderKind kind) {
     if (args.size() != 1) {
         io.err << "usage: " << usage << '\n';
         exit_code = kExitUsage;
         return false;
     }
-    if (const auto problem = Folder_Problem(args[0])) {
+    if (const auto problem = kind == FolderKind::Configuration
+                                 ? Configuration_Folder_Problem(args[0])
+                                 : Folder_Problem(args[0])) {
         io.err << *problem << '\n';
         exit_code = kExitFailure;
         return false;
@@ -39,7 +44,7 @@ bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io
 int Compile(const std::vector<std::string> &args, Io io) {
     std::filesystem::path dir;
     int exit_code = 0;
-    if (!Folder_Argument(args, "gx114 compile DIR", io, dir, exit_code))
+    if (!Folder_Argument(args, "gx114 compile DIR", io, dir, exit_code, FolderKind::Configuration))
         return exit_code;
     if (!Model_Has_Device_Update(kModelProfile.model_code)) {
         // The device image is defined for the build's model only.
@@ -47,7 +52,9 @@ int Compile(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     // As the Update Device step: a variable table its editor's check refuses is not compiled.
-    if (const Status built = Check_And_Build_Device_Image(dir); !built) {
+    if (const Status built =
+            Check_And_Build_Device_Image(dir, "gx114 compile", kCommandLockPatience);
+        !built) {
         io.err << built.error() << '\n';
         return kExitFailure;
     }
@@ -57,7 +64,7 @@ int Compile(const std::vector<std::string> &args, Io io) {
 int Decode(const std::vector<std::string> &args, Io io) {
     std::filesystem::path dir;
     int exit_code = 0;
-    if (!Folder_Argument(args, "gx114 decode DIR", io, dir, exit_code))
+    if (!Folder_Argument(args, "gx114 decode DIR", io, dir, exit_code, FolderKind::Any))
         return exit_code;
     // A pair that differs from the record written with it is not one image: refused.
     const Result<BankPair> pair = Read_Bank_Pair(dir / kBinFolder);

@@ -14,7 +14,7 @@ int Map(const std::vector<std::string> &args, Io io) {
         io.err << "usage: gx114 map DIR [--svg FILE]\n";
         return kExitUsage;
     }
-    if (const auto problem = Folder_Problem(args[0])) {
+    if (const auto problem = Configuration_Folder_Problem(args[0])) {
         io.err << "gx114 map: " << *problem << '\n';
         return kExitFailure;
     }

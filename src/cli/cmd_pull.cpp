@@ -118,7 +118,7 @@ int Pull(const std::vector<std::string> &args, Io io) {
         io.err << "gx114 pull: " << rebuilt.error() << "; nothing was written\n";
         return kExitFailure;
     }
-    if (const Status written = Write_Rebuilt_Configuration(dir, *rebuilt); !written) {
+    if (const Status written = Write_Rebuilt_Configuration(dir, *rebuilt, "gx114 pull"); !written) {
         io.err << "gx114 pull: " << written.error() << "; nothing was written\n";
         return kExitFailure;
     }

@@ -2,10 +2,12 @@
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
+#include "project/configuration_lock.h"
 #include "tables/table_csv.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -61,9 +63,15 @@ struct LoadedTable {
     std::unique_ptr<RuleTables> tables;
     int table = 0;
     fs::path document;
+    // Held from before the load to after the save by a command that writes the document, so
+    // that another writer's change is never read before and lost after.
+    std::optional<ConfigurationLock> lock;
 };
 
-int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, LoadedTable &out) {
+enum class Access { Read, ReadModifyWrite };
+
+int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, LoadedTable &out,
+               Access access = Access::Read) {
     if (args.size() != 3) {
         io.err << "usage: gx114 table " << verb << " DIR DOCUMENT[:TABLE] FILE.csv"
                << (std::string_view(verb) == "export" ? " [--attribute-names]" : "") << '\n';
@@ -85,6 +93,15 @@ int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, Lo
     if (out.table < 0) {
         io.err << "gx114 table: the document has no table " << choice.table_name << '\n';
         return kExitUsage;
+    }
+    if (access == Access::ReadModifyWrite) {
+        auto lock =
+            ConfigurationLock::Take(dir, std::string("gx114 table ") + verb, kCommandLockPatience);
+        if (!lock) {
+            io.err << lock.error() << '\n';
+            return 1;
+        }
+        out.lock.emplace(std::move(*lock));
     }
     const ProjectContext context(dir);
     out.document = context.Path(choice.editor->document);
@@ -179,7 +196,7 @@ int Table_Export(const std::vector<std::string> &arguments, Io io) {
 
 int Table_Import(const std::vector<std::string> &args, Io io) {
     LoadedTable loaded;
-    if (const int code = Load_Table(args, "import", io, loaded); code != 0)
+    if (const int code = Load_Table(args, "import", io, loaded, Access::ReadModifyWrite); code != 0)
         return code;
     const Result<std::string> text = Read_File_Bytes(Path_From_Utf8(args[2]));
     if (!text) {

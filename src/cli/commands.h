@@ -27,6 +27,10 @@ inline constexpr int kExitFailure = 1;
 // Why a folder argument cannot be used ("<dir> cannot be read: <reason>"), or nothing when it
 // is a folder.
 std::optional<std::string> Folder_Problem(const std::string &dir);
+// The same for a configuration folder, which must also hold at least one of the
+// configuration's documents: a mistyped path to some other folder is refused before anything
+// is read from it or written into it.
+std::optional<std::string> Configuration_Folder_Problem(const std::string &dir);
 
 int Lang_Export(const std::vector<std::string> &args, Io io);
 int Lang_Check(const std::vector<std::string> &args, Io io);

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "common/file_io.h"
 #include "project/model_profile.h"
+#include "project/project_files.h"
 
 #include <sys/stat.h>
 
@@ -227,6 +228,16 @@ int Finish_Output(int code, Io io) {
 
 } // namespace
 
+std::optional<std::string> Configuration_Folder_Problem(const std::string &dir) {
+    if (auto problem = Folder_Problem(dir))
+        return problem;
+    if (!Holds_Configuration_Document(Path_From_Utf8(dir)))
+        return dir + " holds no configuration: none of its documents (" +
+               std::string(kProjectFileNames[0]) + ", " + std::string(kProjectFileNames[1]) +
+               ", ...) is there";
+    return std::nullopt;
+}
+
 std::optional<std::string> Folder_Problem(const std::string &dir) {
     struct stat st {};
     const std::filesystem::path path = Path_From_Utf8(dir);
@@ -256,6 +267,19 @@ int Run(const std::vector<std::string> &arguments, Io io) {
         // `COMMAND ... --help` asks for the usage of the command, whatever else it holds.
         if (help != args.end())
             return Finish_Output(Command_Help(command, rest, io), io);
+        // An empty argument is what an unset variable in a script gives: as a folder it would
+        // be the current one, so it is never taken for a path or a value.
+        if (const auto empty = std::find(rest.begin(), rest.end(), std::string());
+            empty != rest.end()) {
+            io.err << "gx114 " << Joined(command.words) << ": argument "
+                   << (empty - rest.begin()) + 1
+                   << " is empty; an empty path or value is not taken (not even as the current "
+                      "folder)\n";
+            for (const usage::UsageEntry &entry : Tool_Commands())
+                if (Starts_With(entry.words, command.words))
+                    io.err << "usage: " << entry.synopsis << '\n';
+            return kExitUsage;
+        }
         return Finish_Output(command.run(rest, io), io);
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {

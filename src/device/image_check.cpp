@@ -3,13 +3,26 @@
 #include "device/bank_record.h"
 #include "device/device_image.h"
 #include "opcua/variable_document.h"
+#include "params/par_gen_check.h"
+#include "project/configuration_lock.h"
 #include "project/project_files.h"
 
+#include <system_error>
 #include <utility>
 
 namespace gx {
 
 Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &conf_dir) {
+    // The parameters reach the device only as the parameter window's check judged them: a
+    // document it refuses (a key missing that the compiler would fill with a value of its own,
+    // a value out of range) is refused here too, whatever wrote it. A missing document is the
+    // update's to refuse; a compile alone builds the defaults from it.
+    const std::filesystem::path parameters = conf_dir / kProjectFileNames[0];
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(parameters, ec))) {
+        if (const std::optional<CheckFailure> failure = Check_ParGen_Document(parameters))
+            return Failure{std::string(kProjectFileNames[0]) + ": " + failure->message};
+    }
     Result<OpcUaRowViews> variables = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
     if (variables) {
         if (Status checked = Check_OPC_UA_Row_Views(variables->by_first_node); !checked)
@@ -18,7 +31,11 @@ Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &
     return Compile_Image(Read_Image_Source(conf_dir, std::move(variables)));
 }
 
-Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir) {
+Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir, std::string_view holder,
+                                    std::chrono::milliseconds patience) {
+    const auto lock = ConfigurationLock::Take(conf_dir, holder, patience);
+    if (!lock)
+        return Failure{lock.error()};
     Result<DeviceImage> image = Check_And_Compile_Device_Image(conf_dir);
     if (!image) {
         // The banks of an earlier compile must not pass for this configuration's any more.

@@ -3,7 +3,9 @@
 #include "common/result.h"
 #include "device/device_image.h"
 
+#include <chrono>
 #include <filesystem>
+#include <string_view>
 
 namespace gx {
 
@@ -17,6 +19,10 @@ Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &
 // table shows); then the image is compiled and written as Build_Device_Image does. The
 // documents are read once. A failure carries the message for the user; a missing variable
 // document passes the check, an unreadable one is the compiler's to report.
-Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir);
+// The documents are read and the bank pair written under the configuration's lock (`holder`
+// names the compile to another writer, which waits up to `patience`), so that the pair is
+// compiled from one state of the documents, never from a save half seen.
+Status Check_And_Build_Device_Image(const std::filesystem::path &conf_dir, std::string_view holder,
+                                    std::chrono::milliseconds patience);
 
 } // namespace gx

@@ -11,6 +11,7 @@
 #include "opcua/variable_tables.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
+#include "project/configuration_lock.h"
 #include "project/project_files.h"
 
 #include <algorithm>
@@ -414,7 +415,35 @@ Result<RebuiltConfiguration> Rebuild_Configuration_From_Files(const fs::path &ba
     return Rebuild_Configuration(std::move(*block), std::move(*area));
 }
 
+namespace {
+
+// Whether the folder holds anything but the configuration lock file (which an earlier writer,
+// or a pull itself, leaves there) and an empty bin folder (which a pull makes before it takes
+// the lock).
+Result<bool> Holds_Anything(const fs::path &dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path name = it->path().filename();
+        if (name == kConfigurationLockFileName)
+            continue;
+        std::error_code ignored;
+        if (name == kBinFolder && !it->is_symlink(ignored) && it->is_directory(ignored) &&
+            fs::is_empty(it->path(), ignored) && !ignored)
+            continue;
+        return true;
+    }
+    if (ec)
+        return Failure{Path_Text(dir) + " cannot be read: " + ec.message()};
+    return false;
+}
+
+} // namespace
+
 std::optional<std::string> Pull_Target_Problem(const fs::path &dir) {
+    // An empty path would be the current folder: an unset variable in a script must not make
+    // a pull write over whatever lies there.
+    if (dir.empty())
+        return std::string("no folder is named (the folder argument is empty)");
     std::error_code ec;
     const fs::file_status status = fs::status(dir, ec);
     if (status.type() == fs::file_type::not_found)
@@ -423,17 +452,18 @@ std::optional<std::string> Pull_Target_Problem(const fs::path &dir) {
         return Path_Text(dir) + " cannot be read: " + ec.message();
     if (status.type() != fs::file_type::directory)
         return Path_Text(dir) + " is not a folder";
-    const bool empty = fs::is_empty(dir, ec);
-    if (ec)
-        return Path_Text(dir) + " cannot be read: " + ec.message();
-    if (!empty)
+    const Result<bool> holds = Holds_Anything(dir);
+    if (!holds)
+        return holds.error();
+    if (*holds)
         return Path_Text(dir) +
                " is not empty: a configuration is rebuilt only into an empty or new folder, "
                "never over one";
     return std::nullopt;
 }
 
-Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfiguration &rebuilt) {
+Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfiguration &rebuilt,
+                                   std::string_view holder) {
     if (const auto problem = Pull_Target_Problem(dir))
         return Failure{*problem};
     // The folders made here, innermost first, so that a failure leaves nothing behind.
@@ -447,17 +477,30 @@ Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfigurati
         if (folder == folder.parent_path())
             break;
     }
-    auto remove_made = [&made] {
-        for (const fs::path &folder : made) {
-            std::error_code ignored;
+    std::error_code lock_ec;
+    const fs::path lock_file = dir / kConfigurationLockFileName;
+    const bool lock_file_made = !fs::exists(fs::symlink_status(lock_file, lock_ec));
+    auto remove_made = [&made, lock_file_made, &lock_file] {
+        std::error_code ignored;
+        if (lock_file_made)
+            fs::remove(lock_file, ignored);
+        for (const fs::path &folder : made)
             fs::remove(folder, ignored); // only when still empty
-        }
     };
     std::error_code ec;
     fs::create_directories(bin, ec);
     if (ec) {
         remove_made();
         return Failure{Path_Text(bin) + " cannot be created: " + ec.message()};
+    }
+    // Under the folder's lock, the folder is looked at again: two pulls into one new folder, or
+    // a pull beside a writer of a configuration just made there, never write over each other.
+    const auto lock = ConfigurationLock::Take(dir, holder, kCommandLockPatience);
+    if (!lock)
+        return Failure{lock.error()}; // the folder is the other writer's now
+    if (const auto problem = Pull_Target_Problem(dir)) {
+        // Another writer was first: what is there now is its, the lock file included.
+        return Failure{*problem};
     }
 
     std::vector<FileContent> files;

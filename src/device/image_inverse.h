@@ -51,17 +51,19 @@ Result<RebuiltConfiguration> Rebuild_Configuration(std::string bank1, std::strin
 Result<RebuiltConfiguration> Rebuild_Configuration_From_Files(const std::filesystem::path &bank1,
                                                               const std::filesystem::path &bank2);
 
-// Why `dir` cannot take a rebuilt configuration: it is not a folder, cannot be read, or holds
-// anything at all (a configuration is never written over). Nothing for an empty folder or a
-// path where nothing exists yet.
+// Why `dir` cannot take a rebuilt configuration: it is empty (no folder named: not the current
+// folder), not a folder, cannot be read, or holds anything at all (a configuration is never
+// written over). Nothing for an empty folder or a path where nothing exists yet.
 std::optional<std::string> Pull_Target_Problem(const std::filesystem::path &dir);
 
 // Writes the rebuilt documents into `dir` (created with its parents when missing) and the two
 // images as given into dir/bin with their record (device/bank_record.h), each file whole.
 // `dir` must pass Pull_Target_Problem. Either every file is written or none: on a failure the
 // folders made for them are removed again, and the failure names the file or folder and the
-// system's reason.
+// system's reason. The folder is looked at again and written under its configuration lock
+// (`holder` names the pull to a writer that waits), so that two writers into one new folder
+// never write over each other.
 Status Write_Rebuilt_Configuration(const std::filesystem::path &dir,
-                                   const RebuiltConfiguration &rebuilt);
+                                   const RebuiltConfiguration &rebuilt, std::string_view holder);
 
 } // namespace gx

@@ -51,6 +51,14 @@ inline constexpr std::string_view kBinFolder = "bin";
 inline constexpr std::string_view kBank1FileName = "bank1.bin";
 inline constexpr std::string_view kBank2FileName = "bank2.bin";
 
+// The record of the model a configuration was made for (app/configuration_model.h).
+inline constexpr std::string_view kConfigurationModelFileName = "gx-model.txt";
+
+// True when the folder holds at least one of the project documents or the model record
+// (present, of whatever content): a configuration folder, not some other folder given by
+// mistake.
+bool Holds_Configuration_Document(const std::filesystem::path &conf_dir);
+
 // Paths of every project document of the open configuration.
 class ProjectFiles {
 public:

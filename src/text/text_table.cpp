@@ -140,4 +140,16 @@ std::string Text_Format(int index, std::initializer_list<long long> numbers) {
     return Format_Numbers(Text(index), numbers);
 }
 
+std::string Fill_Words(std::string text, std::initializer_list<std::string_view> words) {
+    std::size_t at = 0;
+    for (const std::string_view word : words) {
+        at = text.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, word);
+        at += word.size();
+    }
+    return text;
+}
+
 } // namespace gx

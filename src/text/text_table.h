@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gx {
@@ -54,5 +55,8 @@ const std::string &Text(int index);
 std::string Format_Numbers(const std::string &pattern, std::initializer_list<long long> numbers);
 // Text N with its "%d" placeholders filled.
 std::string Text_Format(int index, std::initializer_list<long long> numbers);
+// Fills the "%s" placeholders of `text` with `words`, in order (after Format_Numbers: a word
+// is never read as a placeholder). Surplus placeholders are left as they stand.
+std::string Fill_Words(std::string text, std::initializer_list<std::string_view> words);
 
 } // namespace gx

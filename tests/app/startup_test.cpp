@@ -90,7 +90,9 @@ TEST_F(WorkspaceTest, ShippedLanguagesAreCopiedBeforeTheLanguageLoads) {
     Write_Settings(
         "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
 
-    const gx::ShippedLanguagesCopy copy = gx::Start_Up(m_state, m_texts, m_dir);
+    const gx::StartupProblems problems = gx::Start_Up(m_state, m_texts, m_dir);
+    EXPECT_TRUE(problems.workspace.empty());
+    const gx::ShippedLanguagesCopy &copy = problems.shipped;
     EXPECT_TRUE(copy.ok());
     EXPECT_EQ(copy.copied, (std::vector<std::string>{"Deutsch.bmp", "Deutsch.lng"}));
     EXPECT_EQ(m_state.settings.Language, "Deutsch");
@@ -135,6 +137,24 @@ TEST_F(WorkspaceTest, NewConfigurationRulesAndRefusals) {
         EXPECT_EQ(m_state.settings.Conf_Name, "Plant1") << name;
     }
     EXPECT_FALSE(fs::exists(m_dir / "escape"));
+}
+
+// A workspace that cannot be made is told as such, not as the shipped languages' copy that
+// fails because of it.
+TEST_F(WorkspaceTest, WorkspaceThatCannotBeMadeIsToldInsteadOfTheLanguages) {
+    const fs::path missing = m_dir / "missing" / "workspace";
+    const gx::StartupProblems gone = gx::Start_Up(m_state, m_texts, missing);
+    ASSERT_EQ(gone.workspace.size(), 1u);
+    EXPECT_EQ(gone.workspace[0].rfind(gx::Path_Text(missing) + ": ", 0), 0u) << gone.workspace[0];
+    EXPECT_EQ(gone.Message(), gx::Text(1626) + "\n" + gone.workspace[0]);
+
+    std::ofstream(m_dir / "LANGUAGE") << "not a folder";
+    const gx::StartupProblems file = gx::Start_Up(m_state, m_texts, m_dir);
+    ASSERT_EQ(file.workspace.size(), 1u);
+    EXPECT_EQ(file.workspace[0].rfind(gx::Path_Text(m_dir / "LANGUAGE") + ": ", 0), 0u);
+    EXPECT_FALSE(file.shipped.ok()); // caused by the same folder, and not told twice
+    EXPECT_EQ(file.Message().find(gx::Text(1467)), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(m_dir / "MASTER"));
 }
 
 TEST_F(WorkspaceTest, ListAndSearchConfigurations) {

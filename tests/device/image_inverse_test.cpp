@@ -1,6 +1,7 @@
 // Rebuilding a configuration's documents from its device image: compile, rebuild, compile
 // again must give the same bytes; images that do not decode are refused with their reason.
 #include "device/image_inverse.h"
+#include "project/configuration_lock.h"
 
 #include "common/file_io.h"
 #include "common/little_endian.h"
@@ -194,20 +195,21 @@ TEST_P(RoundTripTest, CompilingTheRebuiltDocumentsGivesTheSameImages) {
     if (const std::string variables = trip.variables(); !variables.empty())
         std::ofstream(m_original / "OPC_UA_Server.xml", std::ios::binary) << variables;
     // As gx114 compile and the Update Device step compile.
-    ASSERT_TRUE(gx::Check_And_Build_Device_Image(m_original).ok());
+    ASSERT_TRUE(
+        gx::Check_And_Build_Device_Image(m_original, "test", gx::kCommandLockPatience).ok());
     const std::string bank1 = Text_Of(m_original / "bin" / "bank1.bin");
     const std::string bank2 = Text_Of(m_original / "bin" / "bank2.bin");
 
     auto rebuilt = gx::Rebuild_Configuration(bank1, bank2);
     ASSERT_TRUE(rebuilt.ok()) << rebuilt.error();
     EXPECT_TRUE(rebuilt->warnings.empty()) << rebuilt->warnings[0];
-    ASSERT_TRUE(gx::Write_Rebuilt_Configuration(m_rebuilt, *rebuilt).ok());
+    ASSERT_TRUE(gx::Write_Rebuilt_Configuration(m_rebuilt, *rebuilt, "test").ok());
     // The images go into bin as they were read, the documents beside them.
     EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank1.bin"), bank1);
     EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank2.bin"), bank2);
     EXPECT_EQ(fs::exists(m_rebuilt / "ParGen.xml"), trip.par_gen().has_value());
 
-    ASSERT_TRUE(gx::Check_And_Build_Device_Image(m_rebuilt).ok());
+    ASSERT_TRUE(gx::Check_And_Build_Device_Image(m_rebuilt, "test", gx::kCommandLockPatience).ok());
     EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank1.bin"), bank1);
     EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank2.bin"), bank2);
 
@@ -438,21 +440,23 @@ TEST(PullTargetTest, OnlyAnEmptyOrNewFolderIsWrittenInto) {
     const Images images = Sample_Images();
     auto rebuilt = gx::Rebuild_Configuration(images.bank1, images.bank2);
     ASSERT_TRUE(rebuilt.ok());
-    const gx::Status refusal = gx::Write_Rebuilt_Configuration(temp / "configuration", *rebuilt);
+    const gx::Status refusal =
+        gx::Write_Rebuilt_Configuration(temp / "configuration", *rebuilt, "test");
     ASSERT_FALSE(refusal.ok());
     EXPECT_EQ(refusal.error(), gx::Path_Text(temp / "configuration") + refused);
     EXPECT_EQ(Text_Of(temp / "configuration" / "Notes.txt"), "mine");
     EXPECT_FALSE(fs::exists(temp / "configuration" / "bin"));
 
     // A folder that cannot be made: nothing is left behind.
-    const gx::Status failed = gx::Write_Rebuilt_Configuration(temp / "file" / "Plant", *rebuilt);
+    const gx::Status failed =
+        gx::Write_Rebuilt_Configuration(temp / "file" / "Plant", *rebuilt, "test");
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().find("cannot be created") != std::string::npos) << failed.error();
     EXPECT_EQ(Text_Of(temp / "file"), "x");
 
     // A new folder several levels deep is made with the four files and the banks' record in
     // it, nothing else.
-    ASSERT_TRUE(gx::Write_Rebuilt_Configuration(temp / "new" / "deeper", *rebuilt).ok());
+    ASSERT_TRUE(gx::Write_Rebuilt_Configuration(temp / "new" / "deeper", *rebuilt, "test").ok());
     std::set<std::string> written;
     for (const auto &entry : fs::recursive_directory_iterator(temp / "new" / "deeper"))
         written.insert(fs::relative(entry.path(), temp / "new" / "deeper").string());

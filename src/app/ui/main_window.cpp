@@ -101,8 +101,9 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     // the toolkit's own), the last configuration, the texts.
     Build_Controls();
     Show_Style_Icons_After_First_Paint(this);
-    Prepare_Workspace(m_state, work_dir);
-    const ShippedLanguagesCopy shipped = Copy_Shipped_Languages(m_state);
+    StartupProblems problems;
+    problems.workspace = Prepare_Workspace(m_state, work_dir);
+    problems.shipped = Copy_Shipped_Languages(m_state);
     Read_Startup_Settings(m_state);
     Apply_Update_Timer();
     setWindowTitle(QUtf8(std::string(kModelProfile.main_caption)));
@@ -113,12 +114,10 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     Restore_Last_Configuration(m_state); // also computes the project document paths
     Set_Lang();
     m_registry.Add("TFZozerovFirmWare", this, this);
-    // Shipped languages that could not be copied are reported once the window is up, in the
-    // language just loaded.
-    if (!shipped.ok())
-        QTimer::singleShot(0, this, [this, shipped] {
-            Show_Error(this, QUtf8(Shipped_Languages_Message(shipped)));
-        });
+    // A workspace that could not be made whole, or else shipped languages that could not be
+    // copied, are reported once the window is up, in the language just loaded.
+    if (const std::string message = problems.Message(); !message.empty())
+        QTimer::singleShot(0, this, [this, message] { Show_Error(this, QUtf8(message)); });
 }
 
 void TFZozerovFirmWare::Build_Controls() {

@@ -6,7 +6,9 @@
 #include "device/update_job.h"
 #include "device/update_road.h"
 #include "platform/platform_set.h"
+#include "project/configuration_lock.h"
 #include "project/model_profile.h"
+#include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -447,7 +449,9 @@ void TFBoot::reject() {
 namespace gx {
 
 void Update_Device(AppState &state, TFBoot &boot, QWidget *parent) {
-    if (const Status built = Check_And_Build_Device_Image(state.Conf_Dir); !built) {
+    if (const Status built = Check_And_Build_Device_Image(state.Conf_Dir, Window_Lock_Holder(&boot),
+                                                          kWindowLockPatience);
+        !built) {
         Show_Error(parent, QUtf8(built.error()));
         return;
     }

@@ -1,5 +1,6 @@
 #include "devicenet/ui/define_offset_window.h"
 
+#include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
@@ -25,7 +26,8 @@ constexpr int kTextReplaceUnread = 4134;
 } // namespace
 
 TFDefOffset::TFDefOffset(AppState &state, QWidget *parent)
-    : ChooserDialog("TFDefOffset", QSize(482, 610), parent), m_state(state) {
+    : ChooserDialog("TFDefOffset", QSize(482, 610), parent), m_state(state),
+      m_watch(new DocumentWatch(this, [this] { FormShow(); })) {
     m_slave_model = new ColumnGridModel(&m_offsets.Slave_Grid(), this);
     for (int t = 0; t < 2; ++t)
         m_byte_models[t] = new ColumnGridModel(&m_offsets.Byte_Grid(t), this);
@@ -111,6 +113,7 @@ void TFDefOffset::Set_Content_Texts() {
 
 void TFDefOffset::FormShow() {
     Ensure_Controls();
+    m_watch->Loading(m_state.Conf_Dir, m_state.files.path(ProjectFile::DNETM_DefOff));
     const Status loaded = m_offsets.Load(ProjectContext(m_state.Conf_Dir));
     m_page_control->setCurrentIndex(DeviceNetOffsets::kByteIn);
     {
@@ -172,11 +175,12 @@ void TFDefOffset::Btn_OKClick() {
         if (!Ask_Yes_No(this, QText_Format(kTextKeepLostSlaves, {lost})))
             m_offsets.Drop_Lost_Slaves();
     }
-    if (const Status saved = m_offsets.Save(m_state.files.path(ProjectFile::DNETM_DefOff));
-        !saved) {
-        Show_Error(this, QUtf8(saved.error()));
+    // Under the configuration's lock, and asked first when another hand changed the document
+    // since the window read it.
+    if (!m_watch->Save(
+            [this] { return m_offsets.Save(m_state.files.path(ProjectFile::DNETM_DefOff)); },
+            [](const QString &reason) { return reason; }))
         return;
-    }
     accept();
 }
 

@@ -9,6 +9,8 @@ class QTabWidget;
 
 namespace gx {
 
+class DocumentWatch;
+
 class ColumnGridModel;
 class GridView;
 
@@ -48,6 +50,7 @@ private:
 
     AppState &m_state;
     DeviceNetOffsets m_offsets;
+    DocumentWatch *m_watch; // a child: the loaded document's stamp and the save under the lock
     QLabel *m_l_select_slave = nullptr;
     QLabel *m_l_position = nullptr;
     QLabel *m_l_none = nullptr;

@@ -5,6 +5,7 @@
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
 #include "project/model_profile.h"
+#include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -63,7 +64,8 @@ bool Dhcp_Greys(OctetRole role) {
 } // namespace
 
 TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code)
-    : DeferredDialog(parent), m_state(state), m_model_code(model_code) {
+    : DeferredDialog(parent), m_state(state), m_model_code(model_code),
+      m_watch(new DocumentWatch(this, [this] { FormShow(); })) {
     setObjectName("TFParGen");
     setFixedWidth(kClientWidth); // only the height can change
     setMinimumHeight(240);
@@ -482,7 +484,9 @@ void TFParGen::showEvent(QShowEvent *event) {
 }
 
 void TFParGen::FormShow() {
-    auto loaded = Read_ParGen(m_state.files.path(ProjectFile::ParGen), m_model_code);
+    const std::filesystem::path document = m_state.files.path(ProjectFile::ParGen);
+    m_watch->Loading(m_state.Conf_Dir, document);
+    auto loaded = Read_ParGen(document, m_model_code);
     Set_Parameters(loaded ? *loaded : Parameters_From_Values(ParGenValues{}, m_model_code));
     m_loaded = Parameters();
     Move_GroupBoxs();
@@ -539,13 +543,16 @@ void TFParGen::reject() {
 void TFParGen::Btn_OKClick() {
     if (Controllo_Dati())
         return;
-    const Status saved =
-        Save_ParGen(Parameters(), m_state.files.path(ProjectFile::ParGen), m_model_code);
-    if (!saved) {
-        // The edits stay in the window so that the user can try again.
-        Show_Error(this, QText(1178) + QUtf8(saved.error()));
+    // Under the configuration's lock, and asked first when another hand changed the document
+    // since the window read it. A failure keeps the edits in the window to try again.
+    const ParameterSet parameters = Parameters();
+    if (!m_watch->Save(
+            [&] {
+                return Save_ParGen(parameters, m_state.files.path(ProjectFile::ParGen),
+                                   m_model_code);
+            },
+            [](const QString &reason) { return QText(1178) + reason; }))
         return;
-    }
     accept();
 }
 

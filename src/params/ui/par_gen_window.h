@@ -26,6 +26,8 @@ class QWheelEvent;
 
 namespace gx {
 
+class DocumentWatch;
+
 class CategoryPanel;
 
 // The "Set Communication" step: the communication parameters of the open configuration in
@@ -121,6 +123,7 @@ private:
     std::vector<PanelId> m_shown;                  // the model's panels, in order
     std::map<QLineEdit *, QLineEdit *> m_dot_next; // octet field -> "." successor (or null)
     ParameterSet m_loaded; // the values as shown by FormShow, to tell whether anything changed
+    DocumentWatch *m_watch; // a child: the loaded document's stamp and the save under the lock
 
     QLabel *m_l_sw_desc = nullptr;
     QScrollArea *m_cpg = nullptr;

@@ -5,6 +5,7 @@
 #include "tables/table_csv.h"
 #include "text/text_table.h"
 #include "widgets/csv_import_question.h"
+#include "widgets/document_watch.h"
 #include "widgets/find_line.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
@@ -67,7 +68,8 @@ QString Warnings_Question(const std::vector<CheckFailure> &warnings) {
 
 RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> tables,
                                  const QString &name, QWidget *parent)
-    : DeferredDialog(parent), m_state(state), m_tables(std::move(tables)) {
+    : DeferredDialog(parent), m_state(state), m_tables(std::move(tables)),
+      m_watch(new DocumentWatch(this, [this] { FormShow(); })) {
     setObjectName(name);
     const RuleDocumentSchema &schema = m_tables->schema();
     setModal(true);
@@ -354,6 +356,7 @@ void RuleTableWindow::FormShow() {
     Ensure_Controls();
     for (int t = 0; t < m_tables->Table_Count(); ++t)
         m_tables->grid(t).Unmark();
+    m_watch->Loading(m_state.Conf_Dir, Document_Path());
     const Status loaded = m_tables->Load(ProjectContext(m_state.Conf_Dir));
     for (QLineEdit *find : m_find_bars)
         find->clear();
@@ -523,12 +526,13 @@ void RuleTableWindow::Btn_OKClick() {
     if (m_tables->Document_Unreadable() && !Ask_Yes_No(this, QText(texts.replace_unreadable)))
         return;
     Keep_Or_Drop_Surplus_Rows();
-    if (const Status saved = m_tables->Save(Document_Path()); !saved) {
-        const QString reason = QUtf8(saved.error());
-        Show_Error(this,
-                   texts.not_written >= 0 ? QText(texts.not_written) + "\n" + reason : reason);
+    // Under the configuration's lock, and asked first when another hand changed the document
+    // since the window read it.
+    const auto failure_text = [&texts](const QString &reason) {
+        return texts.not_written >= 0 ? QText(texts.not_written) + "\n" + reason : reason;
+    };
+    if (!m_watch->Save([this] { return m_tables->Save(Document_Path()); }, failure_text))
         return;
-    }
     accept();
 }
 

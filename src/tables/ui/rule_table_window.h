@@ -25,6 +25,7 @@ class QTabWidget;
 namespace gx {
 
 class ColumnGridModel;
+class DocumentWatch;
 class GridView;
 
 // The one window of every rule-table editor: any schema, one table or more on tabs. It loads
@@ -113,6 +114,7 @@ private:
 
     AppState &m_state;
     std::unique_ptr<RuleTables> m_tables;
+    DocumentWatch *m_watch; // a child: the loaded document's stamp and the save under the lock
     std::map<std::string, QPushButton *> m_extra_buttons; // children of this window
     std::map<std::string, ButtonAction> m_button_actions;
     std::map<std::string, CellChooser> m_choosers;

@@ -7,6 +7,7 @@
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
+#include "widgets/qt_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -975,6 +977,81 @@ TEST_F(OpcUaWindowTest, OpensShowingTwentyRowsRemembersItsSizeAndKeepsItsControl
     Button("Btn_Cancel")->click();
     Show();
     EXPECT_EQ(m_window->size(), QSize(1300, 800));
+}
+
+// Clicks the button of the next message box whose text is `button`, and keeps the box's text.
+void Click_In_Next_Message_Box(const QString &button, QString *text) {
+    When_Modal_Shown([button, text](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        *text = box->text();
+        for (QAbstractButton *candidate : box->buttons()) {
+            if (candidate->text() == button) {
+                candidate->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << button.toStdString();
+        box->reject();
+    });
+}
+
+// Another hand (a second window, gx114 table import) replaces the document while the window is
+// open: the window offers to reload at once, and at OK it asks before it overwrites the newer
+// document, offering to reload instead. Nothing the other hand wrote is lost unasked.
+TEST_F(OpcUaWindowTest, ADocumentChangedOnDiskIsNeverOverwrittenUnasked) {
+    Write_Document(Row("Byte", "0", "1", "Loaded"));
+    Show();
+    const auto other_hand = [this](const std::string &name) {
+        ASSERT_TRUE(
+            Write_File_Atomic(Document_Path(), kHead + Row("Int16", "4", "2", name) + kTail));
+    };
+
+    // At once: the window tells of the change; No keeps the window's rows.
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    other_hand("Imported");
+    ASSERT_TRUE(Wait_Until([&] { return seen.shown; })) << "no question when the file changed";
+    EXPECT_EQ(seen.text.toStdString(), Fill_Words(gx::Text(1624), {"OPC_UA_Server.xml"}));
+    EXPECT_EQ(Text(1, V::kName), "Loaded");
+
+    // At OK: Cancel writes nothing and keeps the window open.
+    const std::string imported = Document_Text();
+    const QString asked = QUtf8(Fill_Words(gx::Text(1621), {"OPC_UA_Server.xml"}));
+    QString text;
+    Click_In_Next_Message_Box(QApplication::translate("QPlatformTheme", "Cancel"), &text);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(text, asked);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Document_Text(), imported);
+
+    // Reload shows what the other hand wrote; the next OK saves without a question.
+    Click_In_Next_Message_Box(QText(1623), &text);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(text, asked);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Text(1, V::kName), "Imported");
+    EXPECT_EQ(Document_Text(), imported);
+    Type_Into(2, V::kName, "Added");
+    Pick(2, V::kType, "Byte");
+    Type_Into(2, V::kPosition, "10");
+    Button("Btn_OK")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_NE(Document_Text().find("Name=\"Imported\""), std::string::npos) << Document_Text();
+    EXPECT_NE(Document_Text().find("Name=\"Added\""), std::string::npos) << Document_Text();
+
+    // Overwrite, when the user chooses it, writes the window's rows over the newer document.
+    Show();
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    seen.shown = false;
+    other_hand("Second");
+    ASSERT_TRUE(Wait_Until([&] { return seen.shown; }));
+    Click_In_Next_Message_Box(QText(1622), &text);
+    Button("Btn_OK")->click();
+    EXPECT_EQ(text, asked);
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_NE(Document_Text().find("Name=\"Added\""), std::string::npos) << Document_Text();
+    EXPECT_EQ(Document_Text().find("Name=\"Second\""), std::string::npos) << Document_Text();
 }
 
 } // namespace
