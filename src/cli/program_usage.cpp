@@ -124,6 +124,11 @@ ProgramUsage Simulator_Usage() {
               "answer the area query \"unknown command\", as an older boot loader",
               ""},
              {{},
+              "--bad-area-query long|short",
+              "answer the area query malformed: its length and CRC-32 followed by 4 bytes more "
+              "(long), or its length alone (short)",
+              ""},
+             {{},
               "--decode FOLDER",
               "print the images stored in FOLDER field by field, as gx114 decode does, and exit",
               "gx114-sim --decode /tmp/gx-device"},
