@@ -378,10 +378,10 @@ void TFBoot::Start_Uploader(const std::filesystem::path &job_file) {
         m_uploader = nullptr;
         UpdateProgress::Outcome not_started;
         not_started.kind = UpdateProgress::OutcomeKind::Failure;
-        const QString kept = Finish_Job_File(not_started);
+        Finish_Job_File(not_started);
         m_p_progress->setVisible(false);
         Set_Busy(false);
-        Show_Error(this, QText(kTextUploaderNotStarted) + reason + kept);
+        Show_Error(this, QText(kTextUploaderNotStarted) + reason);
     });
     Set_Busy(true);
     m_uploader->start();
@@ -439,9 +439,8 @@ void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
     // The window keeps what happened and what the device holds (or what to do next); the
     // message box and the tooltip have it all, the files written included.
     const QString message = QUtf8(outcome.message) +
-                            (outcome.next_step.empty() ? QString() : "\n" + QUtf8(outcome.next_step)) +
-                            Finish_Job_File(outcome);
-    Set_Status_Line(Status_Summary(outcome), message);
+                            (outcome.next_step.empty() ? QString() : "\n" + QUtf8(outcome.next_step));
+    Set_Status_Line(Status_Summary(outcome), message + Finish_Job_File(outcome));
     Set_Busy(false);
     switch (outcome.kind) {
     case UpdateProgress::OutcomeKind::Success:

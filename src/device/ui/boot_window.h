@@ -83,8 +83,8 @@ private:
     void Set_Busy(bool busy);
     bool Confirm_Reachable(const std::string &address);
     void Start_Uploader(const std::filesystem::path &job_file);
-    // After the uploader: its job file removed, or kept after a failure (what the message then
-    // says of it), and the device's lock let go.
+    // After the uploader: its job file removed, or kept after a failure (the note that says
+    // so, for the status line's tooltip), and the device's lock let go.
     QString Finish_Job_File(const UpdateProgress::Outcome &outcome);
     void Uploader_Output();
     void Uploader_Finished(bool normal_exit, int exit_code);
