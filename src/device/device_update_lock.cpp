@@ -18,8 +18,8 @@ AdvisoryFileLock::~AdvisoryFileLock() {
 
 AdvisoryFileLock::AdvisoryFileLock(AdvisoryFileLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
-      m_state(std::exchange(other.m_state, State::Unavailable)),
-      m_error(std::move(other.m_error)) {}
+      m_state(std::exchange(other.m_state, State::Unavailable)), m_error(std::move(other.m_error)) {
+}
 
 AdvisoryFileLock &AdvisoryFileLock::operator=(AdvisoryFileLock &&other) noexcept {
     if (this != &other) {

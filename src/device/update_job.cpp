@@ -123,8 +123,7 @@ std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
             const bool missing = status.type() == std::filesystem::file_type::not_found ||
                                  status.type() == std::filesystem::file_type::none;
             return Document_Failure(Text(missing ? kTextFirmwareMissing : kTextFirmwareNotAFile) +
-                                    Path_Text(job.firmware_file) + "\n" +
-                                    Text(kTextFirmwareHowTo));
+                                    Path_Text(job.firmware_file) + "\n" + Text(kTextFirmwareHowTo));
         }
         // The device stores what it is sent over its whole firmware area: an empty file would
         // wipe it, one larger than the area is no firmware of this model.

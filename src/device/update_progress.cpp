@@ -165,9 +165,9 @@ UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
         return outcome;
     }
     // A program ended by a signal has no exit code: the signal says what ended it.
-    outcome.message = normal_exit ? Text_Format(kTextNoResult, {exit_code})
-                                  : Text_Format(kTextEndedBySignal, {exit_code}) +
-                                        Signal_Name(exit_code) + ".";
+    outcome.message =
+        normal_exit ? Text_Format(kTextNoResult, {exit_code})
+                    : Text_Format(kTextEndedBySignal, {exit_code}) + Signal_Name(exit_code) + ".";
     return outcome;
 }
 

@@ -5,8 +5,8 @@
 
 #include "common/file_io.h"
 #include "support/device_simulator.h"
-#include "uploader/protocol.h"
 #include "support/spawn.h"
+#include "uploader/protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -344,8 +344,8 @@ TEST_F(UpdateCliTest, AnUnreachableDeviceIsNotWritten) {
     // The job file of the failed update is kept for a look, and said so.
     const std::vector<fs::path> kept = Job_Files(m_work, device.substr(10));
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(Contains(r.err, device + ": The job file of the failed update is kept: " +
-                                    kept[0].string() + "\n"))
+    EXPECT_TRUE(Contains(
+        r.err, device + ": The job file of the failed update is kept: " + kept[0].string() + "\n"))
         << r.err;
     const std::string job = Bytes_Of(kept[0]);
     EXPECT_TRUE(Contains(job, "<Boot_Port>" + device.substr(10) + "</Boot_Port>")) << job;
@@ -395,7 +395,8 @@ TEST_F(UpdateCliTest, AnIdentityTextCannotForgeTheOutcome) {
     ASSERT_EQ(kept.size(), 1u);
     const std::string port = Start_Simulator("device", {"--identity", "GX114 a\n@GX failed 1 3 b"});
     std::string text = Bytes_Of(kept[0]);
-    for (std::size_t at = 0; (at = text.find(">" + other.substr(10) + "<", at)) != std::string::npos;)
+    for (std::size_t at = 0;
+         (at = text.find(">" + other.substr(10) + "<", at)) != std::string::npos;)
         text.replace(at + 1, other.size() - 10, port);
     const fs::path job = m_work / "turned.xml";
     ASSERT_TRUE(Write_File_Atomic(job, text));
@@ -455,8 +456,9 @@ TEST_F(UpdateCliTest, ParallelRunsAtOneDeviceEachEndWithWhatTheDeviceHolds) {
         std::ofstream(conf / "OPC_UA_Server.xml")
             << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"Int16\" "
                "Position=\"0\" Length=\"2\" Name=\"Level"
-            << i << "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/></OPC_UA_Server_Variables>"
-                    "</OPC_UA_Server>";
+            << i
+            << "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/></OPC_UA_Server_Variables>"
+               "</OPC_UA_Server>";
         confs.push_back(conf);
     }
     for (int round = 0; round < kRounds; ++round) {
@@ -466,9 +468,9 @@ TEST_F(UpdateCliTest, ParallelRunsAtOneDeviceEachEndWithWhatTheDeviceHolds) {
         for (int i = 0; i < kRuns; ++i) {
             const fs::path out = m_work / ("run" + std::to_string(i) + ".out");
             fs::remove(out);
-            runs.push_back(Spawn({GX114_TOOL, "update", confs[i].string(), "--device", device,
-                                  "--option", "2"},
-                                 out, m_work / ("run" + std::to_string(i) + ".err")));
+            runs.push_back(Spawn(
+                {GX114_TOOL, "update", confs[i].string(), "--device", device, "--option", "2"}, out,
+                m_work / ("run" + std::to_string(i) + ".err")));
         }
         std::vector<std::string> rows;
         for (int i = 0; i < kRuns; ++i) {
@@ -603,10 +605,11 @@ TEST_F(UpdateCliTest, ARefusedHelloIsReportedAsARefusal) {
     stop = true;
     refuser.join();
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    EXPECT_EQ(r.out, device + "  not-written  0/2  Update FAILED in operation 1 of 2: bank1.bin: "
-                              "the device at " +
-                         device + " refused the hello: " +
-                         boot::Status_Text(boot::Unknown_Command) +
+    EXPECT_EQ(r.out, device +
+                         "  not-written  0/2  Update FAILED in operation 1 of 2: bank1.bin: "
+                         "the device at " +
+                         device +
+                         " refused the hello: " + boot::Status_Text(boot::Unknown_Command) +
                          ". Nothing was written to the device: run the update again.\n");
 }
 
@@ -621,8 +624,7 @@ TEST_F(UpdateCliTest, AnUploaderEndedByASignalIsReportedWithTheSignal) {
     const ToolOutput r = Update("--device " + name + " --option 2");
     EXPECT_EQ(r.exit_code, 5) << r.err;
     EXPECT_EQ(r.out, name + "  partial  0/2  Error! The uploader was ended by signal " +
-                         std::to_string(SIGTERM) +
-                         " before it reported a result: SIGTERM.\n");
+                         std::to_string(SIGTERM) + " before it reported a result: SIGTERM.\n");
 }
 
 // Usage errors (exit 2) and unreadable inputs (exit 1) stop before anything is compiled or

@@ -368,8 +368,7 @@ TEST_F(BootWindowTest, ADeviceThatStopsMidwayFailsTheUpdateWithItsOperation) {
     // where.
     const std::vector<fs::path> kept = Job_Files();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(
-        kept[0].filename().string().starts_with("Ethernet_Update-127.0.0.1-" + port + "-"))
+    EXPECT_TRUE(kept[0].filename().string().starts_with("Ethernet_Update-127.0.0.1-" + port + "-"))
         << kept[0];
     EXPECT_TRUE(Operation()->toolTip().endsWith(
         QString::fromStdString("\nThe job file of the failed update is kept: " + kept[0].string())))
