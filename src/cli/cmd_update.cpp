@@ -31,6 +31,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 namespace gx::cli {
 
@@ -140,13 +141,31 @@ struct ArgumentError {
     int exit_code = kExitUsage;
 };
 
-// The devices of a --devices file: one address a line; blank lines and what follows a "#"
-// are skipped.
+// The bytes of standard input, at most as many as of a file.
+Result<std::string> Read_Standard_Input() {
+    std::string bytes;
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (bytes.size() > kMaxReadFileSize)
+            return Failure{"standard input cannot be read: it holds more than " +
+                           std::to_string(kMaxReadFileSize) + " bytes"};
+    }
+    if (std::cin.bad())
+        return Failure{"standard input cannot be read"};
+    return bytes;
+}
+
+// The devices of a --devices file ("-": standard input): one address a line; blank lines and
+// what follows a "#" are skipped, and so is a UTF-8 byte-order mark at its start.
 std::optional<ArgumentError> Read_Devices_File(const std::string &file, std::vector<Device> &out) {
-    const auto bytes = Read_File_Bytes(Path_From_Utf8(file));
+    const auto bytes = file == "-" ? Read_Standard_Input() : Read_File_Bytes(Path_From_Utf8(file));
     if (!bytes)
         return ArgumentError{bytes.error(), kExitFailure};
-    std::istringstream lines(*bytes);
+    std::string_view text = *bytes;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::istringstream lines{std::string(text)};
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
         ++number;
@@ -214,11 +233,11 @@ std::optional<ArgumentError> Parse_Arguments(const std::vector<std::string> &arg
     if (o.devices.empty())
         return ArgumentError{"no device: name one with --device HOST[:PORT] or --devices FILE"};
     // Two uploaders at one device: the second would only be told the device is busy.
-    for (std::size_t i = 0; i < o.devices.size(); ++i) {
-        for (std::size_t k = 0; k < i; ++k) {
-            if (o.devices[k].Name() == o.devices[i].Name())
-                return ArgumentError{"the device " + o.devices[i].Name() + " is named twice"};
-        }
+    std::unordered_set<std::string> named;
+    named.reserve(o.devices.size());
+    for (const Device &device : o.devices) {
+        if (!named.insert(device.Name()).second)
+            return ArgumentError{"the device " + device.Name() + " is named twice"};
     }
     return std::nullopt;
 }
@@ -598,14 +617,12 @@ int Update(const std::vector<std::string> &args, Io io) {
         device_job.boot_port = device.Boot_Port();
         device_job.boot_port_sec =
             device.port.empty() ? std::string(kDefaultBootPortSec) : device.port;
-        // A job file per device, kept in the workspace as the window keeps its own.
-        const fs::path job_file =
-            work_dir / ("Ethernet_Update-" + device.host + "-" + device_job.boot_port + ".xml");
         const std::unique_ptr<EchoClient> echo = Make_System_Echo_Client();
         SteadyPingClock clock;
         DeviceObserver observer(report, i);
         DeviceResult &result = results[i];
-        result.outcome = Update_One_Device(place, device_job, job_file, *echo, clock, observer);
+        // The device's lock on this computer, a job file of its own in the workspace.
+        result.outcome = Update_One_Device(place, device_job, *echo, clock, observer);
         result.word = Word_Of(result.outcome.holds);
         report.Finished(i, result.word.word);
     });

@@ -31,8 +31,8 @@ ProgramUsage Configurator_Usage() {
              "The configurator keeps its data in a workspace: the per-user data folder for an "
              "installed copy or a copy whose folder is not writable, otherwise the folder of its "
              "executable. MASTER, PROJECTS and LANGUAGE are created there when missing. A device "
-             "update writes the job Ethernet_Update.xml into the workspace and runs the "
-             "uploader Ethernet_Update on it.",
+             "update writes a job file of its own into the workspace and runs the uploader "
+             "Ethernet_Update on it.",
              "With --model the program runs as another model of the family: that model's codes "
              "and captions in every window, its panels in Set Communication and its editors and "
              "exports in the main window. The device update is the GX114's alone."},
@@ -54,7 +54,8 @@ ProgramUsage Configurator_Usage() {
                    "one folder per configuration: its XML documents and bin/bank1.bin, "
                    "bin/bank2.bin"},
                   {"MASTER/", "the gateway firmware image SimGX114.sim"},
-                  {"Ethernet_Update.xml", "the job of the last device update"}},
+                  {"Ethernet_Update-<host>-<port>-<XXXXXX>.xml",
+                   "the job of a device update, removed after the update unless it failed"}},
         .examples = {{"Start the configurator", "gx114-configurator"},
                      {"Start it as the GX121, the PROFINET model of the family",
                       "gx114-configurator --model GX121"}},
@@ -124,6 +125,11 @@ ProgramUsage Simulator_Usage() {
               "answer the area query \"unknown command\", as an older boot loader",
               ""},
              {{},
+              "--bad-area-query KIND",
+              "answer the area query malformed: KIND long, its length and CRC-32 followed by 4 "
+              "bytes more; KIND short, its length alone",
+              ""},
+             {{},
               "--decode FOLDER",
               "print the images stored in FOLDER field by field, as gx114 decode does, and exit",
               "gx114-sim --decode /tmp/gx-device"},
@@ -167,10 +173,13 @@ ProgramUsage Uploader_Usage() {
         .exit_status = {{0, "every operation of the job succeeded"},
                         {1, "the job cannot be read, or an operation failed"},
                         {2, "usage error"}},
-        .files = {{"Ethernet_Update.xml",
-                   "the update job, written by the configurator into its workspace"}},
-        .examples = {{"Perform the job of the configurator's last update",
-                      "Ethernet_Update ~/.local/share/'GX114 Configurator'/Ethernet_Update.xml"}},
+        .files = {{"Ethernet_Update.xml", "the update job performed when none is named"},
+                  {"Ethernet_Update-<host>-<port>-<XXXXXX>.xml",
+                   "the job of one update the configurator wrote into its workspace, kept there "
+                   "when the update failed"}},
+        .examples = {{"Perform again the job of a failed update the configurator kept",
+                      "Ethernet_Update ~/.local/share/'GX114 Configurator'/"
+                      "Ethernet_Update-192.168.2.205-2008-Xq3b7Z.xml"}},
         .see_also = {"gx114-configurator(1)", "gx114-sim(1)"},
     };
 }

@@ -86,7 +86,9 @@ const std::vector<Command> &Commands() {
          "job file, uploader), several at once, with progress on standard error and one "
          "outcome line per device: verified (exit 0), not-written (1), refused (3: a check "
          "failed, nothing was sent), unverified (4) or partial (5), the worst deciding the exit "
-         "code. --devices FILE names one address a line; --option 0, 1 or 2 writes firmware "
+         "code. --devices FILE (- for standard input) names one address a line; a device "
+         "already being updated from this computer is refused; --option 0, 1 or 2 writes "
+         "firmware "
          "and configuration, the firmware or the configuration; --no-read-back; --json gives "
          "one JSON object per device; --jobs N (1 to 32, default 8) updates at once; "
          "--workspace WS when DIR is not WS/PROJECTS/NAME.",
@@ -388,8 +390,12 @@ usage::ProgramUsage Tool_Usage() {
                    "the length and CRC-32 of both images, written with them: decode and update "
                    "refuse a pair that differs from it"},
                   {"LANGUAGE/<Language>.lng", "a language file of the configurator"},
-                  {"Ethernet_Update-<host>-<port>.xml",
-                   "the job update gave the uploader for that device, in the workspace"}},
+                  {"Ethernet_Update-<host>-<port>-<XXXXXX>.xml",
+                   "the job update gave the uploader for one update of that device, in the "
+                   "workspace; removed after the update unless it failed"},
+                  {"$TMPDIR/gx114-device-locks/<host>-<port>.lock",
+                   "the lock an update of that device holds on this computer (update and the "
+                   "Update Device window): one update of a device at a time"}},
         .examples = std::move(examples),
         .see_also = {"gx114-configurator(1)", "gx114-sim(1)", "Ethernet_Update(1)"},
     };

@@ -21,6 +21,7 @@ constexpr int kTextParametersNeverSaved = 1451;
 constexpr int kTextFirmwareEmpty = 1480;
 constexpr int kTextFirmwareTooLarge = 1481;
 constexpr int kTextNothingWritten = 1482;
+constexpr int kTextFirmwareNotAFile = 2469;
 
 enum class JobFile { Firmware, Bank1, Bank2 };
 
@@ -114,9 +115,15 @@ std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
                                                    const std::filesystem::path &par_gen_file) {
     std::error_code error;
     if (Writes_Firmware(job)) {
-        if (!std::filesystem::is_regular_file(job.firmware_file, error)) {
-            return Document_Failure(Text(kTextFirmwareMissing) + Path_Text(job.firmware_file) +
-                                    "\n" + Text(kTextFirmwareHowTo));
+        // Missing is only what is not there: a folder, a pipe or a link to a device is there,
+        // and is no firmware the device can be sent.
+        const std::filesystem::file_status status =
+            std::filesystem::status(job.firmware_file, error);
+        if (!std::filesystem::is_regular_file(status)) {
+            const bool missing = status.type() == std::filesystem::file_type::not_found ||
+                                 status.type() == std::filesystem::file_type::none;
+            return Document_Failure(Text(missing ? kTextFirmwareMissing : kTextFirmwareNotAFile) +
+                                    Path_Text(job.firmware_file) + "\n" + Text(kTextFirmwareHowTo));
         }
         // The device stores what it is sent over its whole firmware area: an empty file would
         // wipe it, one larger than the area is no firmware of this model.

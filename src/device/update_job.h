@@ -61,7 +61,8 @@ bool Writes_Firmware(const UpdateJob &job);
 bool Writes_Configuration(const UpdateJob &job);
 
 // What makes an update impossible before anything is sent, with the message for the user:
-// Nothing when the update can start. For an option that writes the firmware, the firmware file missing, empty or larger than the
+// Nothing when the update can start. For an option that writes the firmware, the firmware file
+// missing, not a regular file (a folder, a pipe, a link to a device), empty or larger than the
 // device's firmware area (the message names the file); for an option that writes the
 // configuration, a parameter document `par_gen_file` that was never saved, or bank files that
 // differ from the record compiled with them (Check_Bank_Pair).

@@ -4,6 +4,8 @@
 #include "common/text_util.h"
 #include "text/text_table.h"
 
+#include <csignal>
+
 namespace gx {
 
 namespace {
@@ -25,6 +27,7 @@ constexpr int kTextCancelledPartWritten = 2418;
 constexpr int kTextVerifiedNext = 2419;
 constexpr int kTextUnverifiedNext = 2420;
 constexpr int kTextCancelledAllWritten = 2421;
+constexpr int kTextEndedBySignal = 2468;
 
 long long Number(std::size_t value) {
     return static_cast<long long>(value);
@@ -34,6 +37,38 @@ long long Number(std::size_t value) {
 std::string File_Name(const std::string &path) {
     const std::string name = Path_Text(Path_From_Utf8(path).filename());
     return name.empty() ? path : name;
+}
+
+// The name of a signal that ends a program, as `kill -l` gives it.
+std::string Signal_Name(int signal) {
+    switch (signal) {
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGINT:
+        return "SIGINT";
+    case SIGQUIT:
+        return "SIGQUIT";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGKILL:
+        return "SIGKILL";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGPIPE:
+        return "SIGPIPE";
+    case SIGALRM:
+        return "SIGALRM";
+    case SIGTERM:
+        return "SIGTERM";
+    default:
+        return "signal " + std::to_string(signal);
+    }
 }
 
 } // namespace
@@ -129,7 +164,10 @@ UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
             File_Name(m_file) + ": " + m_reason + "\n" + Text(holds_text);
         return outcome;
     }
-    outcome.message = Text_Format(kTextNoResult, {normal_exit ? exit_code : -1});
+    // A program ended by a signal has no exit code: the signal says what ended it.
+    outcome.message =
+        normal_exit ? Text_Format(kTextNoResult, {exit_code})
+                    : Text_Format(kTextEndedBySignal, {exit_code}) + Signal_Name(exit_code) + ".";
     return outcome;
 }
 

@@ -48,7 +48,8 @@ public:
     };
     // The final message once the uploader has ended, saying what the device holds and what
     // to do next: `cancelled` when the user stopped it,
-    // `normal_exit` false when it crashed or was killed, with its exit code otherwise. The
+    // `normal_exit` false when it crashed or was killed (`exit_code` is then the signal that
+    // ended it), with its exit code otherwise. The
     // uploader's result counts only when its last "completed" or "failed" line and its exit
     // status agree (0 with completed, another code with failed): an earlier such line may have
     // come from text the device sent, and an uploader that ended otherwise gave no result.

@@ -7,6 +7,12 @@
 #include "project/project_files.h"
 #include "text/text_table.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace gx {
@@ -19,6 +25,9 @@ constexpr int kTextJobNotWritten = 1241;
 constexpr int kTextUploaderNotStarted = 1447;
 constexpr int kTextChecking = 1463;
 constexpr int kTextNoEchoGoingOn = 1466;
+constexpr int kTextBusyHere = 2470;
+constexpr int kTextJobKept = 2471;
+constexpr int kTextNoDeviceLock = 2472;
 
 // An end before the uploader ran: nothing was sent, the device keeps what it held.
 UpdateProgress::Outcome Nothing_Sent(const UpdateJob &job, std::string message) {
@@ -27,6 +36,36 @@ UpdateProgress::Outcome Nothing_Sent(const UpdateJob &job, std::string message) 
     outcome.holds = DeviceHolds::Old_Content;
     outcome.message = std::move(message);
     outcome.operations_total = Operation_Count(job);
+    return outcome;
+}
+
+// The job written whole to `job_file`, then the uploader run on it to its end, its output
+// followed.
+UpdateProgress::Outcome Run_Job_File(const UpdatePlace &place, const UpdateJob &job,
+                                     const std::filesystem::path &job_file,
+                                     UpdateObserver &observer) {
+    // An old job file would make the uploader write something else than was chosen.
+    if (const Status written = Compile_XML_Parameter_New_Boot(job, job_file); !written)
+        return Nothing_Sent(job, Text(kTextJobNotWritten) + "\n" + written.error());
+
+    const UploaderCommand command = Uploader_Command(place, job_file);
+    std::vector<std::string> arguments;
+    if (command.job_file_argument)
+        arguments.push_back(job_file.string());
+    ChildProcess uploader;
+    if (const Status started = uploader.Start(command.program, arguments); !started)
+        return Nothing_Sent(job, Text(kTextUploaderNotStarted) + started.error());
+
+    UpdateProgress progress;
+    while (const std::optional<std::string> line = uploader.Read_Line()) {
+        if (progress.Feed_Line(Trim(*line)))
+            observer.Progress(progress);
+    }
+    const ChildProcess::Exit exit = uploader.Wait();
+    UpdateProgress::Outcome outcome = progress.Finish(false, exit.normal, exit.code);
+    // An uploader that ended before naming its job's operations leaves their count unknown.
+    if (outcome.operations_total == 0)
+        outcome.operations_total = Operation_Count(job);
     return outcome;
 }
 
@@ -78,9 +117,42 @@ UploaderCommand Uploader_Command(const UpdatePlace &place, const std::filesystem
     return command;
 }
 
+std::string Device_Busy_Here_Message() {
+    return Text(kTextBusyHere);
+}
+
+Result<std::filesystem::path> Make_Job_File(const std::filesystem::path &work_dir,
+                                            std::string_view host, std::string_view boot_port) {
+    const std::string device = Device_File_Name_Part(host, boot_port);
+    const std::string stem = Path_Text(std::filesystem::path(kUpdateJobFileName).stem());
+    std::string name = (work_dir / (stem + "-" + device + "-XXXXXX.xml")).string();
+    // mkstemps makes the file with a name no other file has, and only for its owner.
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0)
+        return Failure{Path_Text(work_dir) + ": " + std::strerror(errno)};
+    ::close(fd);
+    return std::filesystem::path(name);
+}
+
+bool Keep_Or_Remove_Job_File(const std::filesystem::path &job_file,
+                             const UpdateProgress::Outcome &outcome) {
+    if (outcome.kind == UpdateProgress::OutcomeKind::Failure)
+        return true;
+    std::error_code ignored;
+    std::filesystem::remove(job_file, ignored);
+    return false;
+}
+
 UpdateProgress::Outcome Update_One_Device(const UpdatePlace &place, const UpdateJob &job,
-                                          const std::filesystem::path &job_file, EchoClient &echo,
-                                          PingClock &clock, UpdateObserver &observer) {
+                                          EchoClient &echo, PingClock &clock,
+                                          UpdateObserver &observer) {
+    // Held to the uploader's end: a second update of the device from here is refused.
+    AdvisoryFileLock lock = Lock_Device_For_Update(job.device_address, job.boot_port);
+    if (lock.Lock_State() == AdvisoryFileLock::State::Busy)
+        return Nothing_Sent(job, Device_Busy_Here_Message());
+    if (lock.Lock_State() == AdvisoryFileLock::State::Unavailable)
+        observer.Step(Text(kTextNoDeviceLock) + lock.Error());
+
     observer.Step(Text(kTextChecking));
     const PingOutcome ping = Send_Ping(echo, clock, job.device_address);
     switch (const Reachability reachability = Judge_Reachability(ping)) {
@@ -94,28 +166,13 @@ UpdateProgress::Outcome Update_One_Device(const UpdatePlace &place, const Update
         return Nothing_Sent(job, Reachability_Failure_Message(reachability));
     }
 
-    // An old job file would make the uploader write something else than was chosen.
-    if (const Status written = Compile_XML_Parameter_New_Boot(job, job_file); !written)
-        return Nothing_Sent(job, Text(kTextJobNotWritten) + "\n" + written.error());
-
-    const UploaderCommand command = Uploader_Command(place, job_file);
-    std::vector<std::string> arguments;
-    if (command.job_file_argument)
-        arguments.push_back(job_file.string());
-    ChildProcess uploader;
-    if (const Status started = uploader.Start(command.program, arguments); !started)
-        return Nothing_Sent(job, Text(kTextUploaderNotStarted) + started.error());
-
-    UpdateProgress progress;
-    while (const std::optional<std::string> line = uploader.Read_Line()) {
-        if (progress.Feed_Line(Trim(*line)))
-            observer.Progress(progress);
-    }
-    const ChildProcess::Exit exit = uploader.Wait();
-    UpdateProgress::Outcome outcome = progress.Finish(false, exit.normal, exit.code);
-    // An uploader that ended before naming its job's operations leaves their count unknown.
-    if (outcome.operations_total == 0)
-        outcome.operations_total = Operation_Count(job);
+    const Result<std::filesystem::path> job_file =
+        Make_Job_File(place.work_dir, job.device_address, job.boot_port);
+    if (!job_file)
+        return Nothing_Sent(job, Text(kTextJobNotWritten) + "\n" + job_file.error());
+    UpdateProgress::Outcome outcome = Run_Job_File(place, job, *job_file, observer);
+    if (Keep_Or_Remove_Job_File(*job_file, outcome))
+        observer.Step(Text(kTextJobKept) + Path_Text(*job_file));
     return outcome;
 }
 

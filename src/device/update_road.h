@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "device/device_update_lock.h"
 #include "device/reachability.h"
 #include "device/update_job.h"
 #include "device/update_progress.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace gx {
 
@@ -63,6 +65,17 @@ struct UploaderCommand {
 };
 UploaderCommand Uploader_Command(const UpdatePlace &place, const std::filesystem::path &job_file);
 
+// The job file of one update: a name of its own in the workspace,
+// "Ethernet_Update-HOST-PORT-XXXXXX.xml", made (empty) so that no other update takes it; the
+// job is then written over it. Two updates never share a job file, so neither can run the
+// other's job.
+Result<std::filesystem::path> Make_Job_File(const std::filesystem::path &work_dir,
+                                            std::string_view host, std::string_view boot_port);
+// After the uploader's end: the job file of a failed update is kept, for a look at what was
+// asked; any other is removed. Whether it was kept.
+bool Keep_Or_Remove_Job_File(const std::filesystem::path &job_file,
+                             const UpdateProgress::Outcome &outcome);
+
 // Follows one device's update; called on the thread that runs it.
 class UpdateObserver {
 public:
@@ -73,15 +86,21 @@ public:
     virtual void Progress(const UpdateProgress &progress) = 0;
 };
 
-// One device's update once the image is compiled and the job checked: the reachability check
-// of `job.device_address`, the job written whole to `job_file`, the uploader run to its end
-// with its output followed. Asks nothing: where this system cannot send an echo, the update
-// goes on without the check (the uploader itself stops before writing anything when the
-// device does not answer). A device not found, a job file that cannot be written or an
-// uploader that cannot be started end with the device's old content and the message saying
-// why.
+// One device's update once the image is compiled and the job checked: the device's lock on
+// this computer (an update of it already running here refuses this one), the reachability
+// check of `job.device_address`, the job written whole to a job file of its own in the
+// workspace (Make_Job_File), the uploader run to its end with its output followed, and the job
+// file removed unless the update failed. Asks nothing: where this system cannot send an echo,
+// the update goes on without the check (the uploader itself stops before writing anything when
+// the device does not answer). A device busy with another update from here, not found, a job
+// file that cannot be written or an uploader that cannot be started end with the device's old
+// content and the message saying why.
 UpdateProgress::Outcome Update_One_Device(const UpdatePlace &place, const UpdateJob &job,
-                                          const std::filesystem::path &job_file, EchoClient &echo,
-                                          PingClock &clock, UpdateObserver &observer);
+                                          EchoClient &echo, PingClock &clock,
+                                          UpdateObserver &observer);
+
+// The message of an update refused because another update of the same device runs on this
+// computer.
+std::string Device_Busy_Here_Message();
 
 } // namespace gx

@@ -91,6 +91,7 @@ public:
         const Exchange exchange = m_link.Request(command, address, std::move(data));
         m_repeats += exchange.unanswered;
         m_status = exchange.reply ? exchange.reply->status : std::uint8_t{Ok};
+        m_answered = exchange.reply.has_value();
         m_session_lost = false;
         if (exchange.send_failed)
             return Failure{"cannot send to " + m_link.Where()};
@@ -123,6 +124,8 @@ public:
     // Tells the device the session is over (used after a failure).
     void Abandon() { m_link.Abandon(); }
 
+    // Whether the last request got a reply (whatever its status).
+    bool Answered() const { return m_answered; }
     // Whether the last request changes the memory and failed as Session_Lost tells: the
     // device may have performed it and restarted (or ended the session) before it answered.
     bool Lost_Session() const { return m_session_lost; }
@@ -137,6 +140,7 @@ private:
     UploadSession &m_session;
     int m_repeats = 0;
     std::uint8_t m_status = Ok;
+    bool m_answered = false;
     bool m_session_lost = false;
 };
 
@@ -198,8 +202,12 @@ Result<DeviceLink> Open_Link(const OperationContext &context) {
             link.emplace(trial);
             break;
         }
-        if (hello.error().starts_with("device busy"))
+        // A refusal is an answer: the device is there and said why it will not talk.
+        if (trial.Answered() && trial.Last_Status() == Busy)
             return Failure{hello.error()};
+        if (trial.Answered())
+            return Failure{"the device at " + UdpSocket::Peer_Text(trial.Peer()) +
+                           " refused the hello: " + Status_Text(trial.Last_Status())};
     }
     if (!link)
         return Failure{Abandon_Unanswered(context.socket, context.address, context.ports,
@@ -386,6 +394,14 @@ Status Check_Unconfirmed_Image(const OperationContext &context, const StoreOutco
             return Failure{why + "; the device cannot tell what its area at " + Hex(context.start) +
                            " holds (it does not know the area query)"};
         return Failure{why + "; asked again: " + held.error()};
+    }
+    // A reply that is not a length and a CRC-32 tells nothing of what the area holds.
+    if (held->data.size() != Length_And_Crc(context.image).size()) {
+        link->Abandon();
+        image_unchecked = true;
+        return Failure{why + "; the device's answer to the area query at " + Hex(context.start) +
+                       " cannot be read (" + std::to_string(held->data.size()) +
+                       " bytes, not a length and a CRC-32)"};
     }
     if (held->data != Length_And_Crc(context.image)) {
         link->Abandon();

@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "support/device_simulator.h"
 #include "support/spawn.h"
+#include "uploader/protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,18 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gx {
@@ -90,6 +94,19 @@ std::vector<std::string> Lines(const std::string &text) {
 
 bool Contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
+}
+
+// The job files of updates of the device at 127.0.0.1:`port` left in the workspace `work`
+// (those of failed updates are kept).
+std::vector<fs::path> Job_Files(const fs::path &work, const std::string &port) {
+    std::vector<fs::path> files;
+    const std::string prefix = "Ethernet_Update-127.0.0.1-" + port + "-";
+    for (const auto &entry : fs::directory_iterator(work)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".xml"))
+            files.push_back(entry.path());
+    }
+    return files;
 }
 
 class UpdateCliTest : public ::testing::Test {
@@ -172,9 +189,8 @@ TEST_F(UpdateCliTest, OneGatewayIsUpdatedAndTheOutcomeLineSaysWhatItHolds) {
     // The last update wrote the firmware alone; the one before, the configuration.
     EXPECT_EQ(Stored("device", "firmware-08000.bin"), m_firmware);
     EXPECT_EQ(Stored("device", "parameter-block-07000.bin"), "<missing>");
-    const std::string job = Bytes_Of(m_work / ("Ethernet_Update-127.0.0.1-" + port + ".xml"));
-    EXPECT_TRUE(Contains(job, "<Boot_Port>" + port + "</Boot_Port>")) << job;
-    EXPECT_TRUE(Contains(job, "<Ope_Read_Back>1</Ope_Read_Back>")) << job;
+    // The job file of an update that succeeded is not left behind.
+    EXPECT_EQ(Job_Files(m_work, port), std::vector<fs::path>{});
 
     // A configuration folder outside a workspace's PROJECTS, with the workspace named.
     const fs::path elsewhere = m_work / "elsewhere";
@@ -270,6 +286,25 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
          "refused  0/1  Error! The firmware file of the update is larger than the device's "
          "firmware area (491520 bytes): " +
              (m_work / "MASTER" / "SimGX114.sim").string()},
+        // Not missing: there, and no firmware the device can be sent.
+        {"firmware a pipe",
+         [&] {
+             fs::remove(m_work / "MASTER" / "SimGX114.sim");
+             ASSERT_EQ(::mkfifo((m_work / "MASTER" / "SimGX114.sim").c_str(), 0600), 0);
+         },
+         "",
+         "refused  0/3  Error! The firmware file of the update is not a regular file (a folder, "
+         "a device, a pipe or a link to one of them): " +
+             (m_work / "MASTER" / "SimGX114.sim").string()},
+        {"firmware a link to a device",
+         [&] {
+             fs::remove(m_work / "MASTER" / "SimGX114.sim");
+             fs::create_symlink("/dev/zero", m_work / "MASTER" / "SimGX114.sim");
+         },
+         "--option 1",
+         "refused  0/1  Error! The firmware file of the update is not a regular file (a folder, "
+         "a device, a pipe or a link to one of them): " +
+             (m_work / "MASTER" / "SimGX114.sim").string()},
         {"parameters never saved", [&] { fs::remove(m_conf / "ParGen.xml"); }, "--option 2",
          "refused  0/2  Error! The communication parameters of this configuration were never "
          "saved."},
@@ -306,6 +341,15 @@ TEST_F(UpdateCliTest, AnUnreachableDeviceIsNotWritten) {
                          device.substr(10) +
                          ". Nothing was written to the device: run the update again.\n");
     EXPECT_TRUE(Contains(r.err, device + ": not-written\n")) << r.err;
+    // The job file of the failed update is kept for a look, and said so.
+    const std::vector<fs::path> kept = Job_Files(m_work, device.substr(10));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(Contains(
+        r.err, device + ": The job file of the failed update is kept: " + kept[0].string() + "\n"))
+        << r.err;
+    const std::string job = Bytes_Of(kept[0]);
+    EXPECT_TRUE(Contains(job, "<Boot_Port>" + device.substr(10) + "</Boot_Port>")) << job;
+    EXPECT_TRUE(Contains(job, "<Ope_Read_Back>1</Ope_Read_Back>")) << job;
 }
 
 // --json: one object per device in the order of the --devices file (comments and blank lines
@@ -345,9 +389,17 @@ TEST_F(UpdateCliTest, AnIdentityTextCannotForgeTheOutcome) {
     EXPECT_TRUE(Contains(r.out, "  not-written  0/3  ")) << r.out;
     EXPECT_TRUE(Contains(r.out, "is \"GX220 boot @GX completed 3 1\", not a GX114")) << r.out;
 
+    // The uploader run on the failed update's job file, turned to a device whose identity
+    // holds a forged failed line.
+    const std::vector<fs::path> kept = Job_Files(m_work, other.substr(10));
+    ASSERT_EQ(kept.size(), 1u);
     const std::string port = Start_Simulator("device", {"--identity", "GX114 a\n@GX failed 1 3 b"});
-    ASSERT_EQ(Update("--device 127.0.0.1:" + port).exit_code, 0);
-    const fs::path job = m_work / ("Ethernet_Update-127.0.0.1-" + port + ".xml");
+    std::string text = Bytes_Of(kept[0]);
+    for (std::size_t at = 0;
+         (at = text.find(">" + other.substr(10) + "<", at)) != std::string::npos;)
+        text.replace(at + 1, other.size() - 10, port);
+    const fs::path job = m_work / "turned.xml";
+    ASSERT_TRUE(Write_File_Atomic(job, text));
     const ToolOutput upload = test::Run_Command(Quoted(GX_UPLOADER) + " " + Quoted(job.string()));
     EXPECT_EQ(upload.exit_code, 0) << upload.out;
     EXPECT_TRUE(Contains(upload.out, "  device: GX114 a @GX failed 1 3 b at ")) << upload.out;
@@ -382,6 +434,197 @@ TEST_F(UpdateCliTest, AJobTextCannotForgeTheOutcome) {
         EXPECT_FALSE(Contains(upload.out, "\n@GX failed 0 0 y")) << upload.out;
         EXPECT_TRUE(Contains(upload.out, "\n@GX failed 1 1 ")) << upload.out;
     }
+}
+
+// Several `gx114 update` runs at one device at once, each with a configuration of its own, in
+// rounds: every run ends with an outcome that matches what the device holds. The device holds
+// one run's configuration whole (both banks of the same run), that run is verified, and every
+// other run either was verified before it or wrote nothing, refused because an update of the
+// device was running on this computer (or, from elsewhere, the device was busy). No run may
+// perform another's job: the job files are the runs' own, and none is left after a success.
+TEST_F(UpdateCliTest, ParallelRunsAtOneDeviceEachEndWithWhatTheDeviceHolds) {
+    const std::string device = "127.0.0.1:" + Start_Simulator("device");
+    constexpr int kRuns = 6;
+    constexpr int kRounds = 3;
+    std::vector<fs::path> confs;
+    for (int i = 0; i < kRuns; ++i) {
+        const fs::path conf = m_work / "PROJECTS" / ("Line " + std::to_string(i));
+        fs::create_directories(conf);
+        std::ofstream(conf / "ParGen.xml")
+            << "<Par_Gen><OPC_UA_Server_IP1>10</OPC_UA_Server_IP1><OPC_UA_Server_IP4>" << i + 1
+            << "</OPC_UA_Server_IP4></Par_Gen>";
+        std::ofstream(conf / "OPC_UA_Server.xml")
+            << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"Int16\" "
+               "Position=\"0\" Length=\"2\" Name=\"Level"
+            << i
+            << "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/></OPC_UA_Server_Variables>"
+               "</OPC_UA_Server>";
+        confs.push_back(conf);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(m_work / "device");
+        std::vector<pid_t> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            const fs::path out = m_work / ("run" + std::to_string(i) + ".out");
+            fs::remove(out);
+            runs.push_back(Spawn(
+                {GX114_TOOL, "update", confs[i].string(), "--device", device, "--option", "2"}, out,
+                m_work / ("run" + std::to_string(i) + ".err")));
+        }
+        std::vector<std::string> rows;
+        for (int i = 0; i < kRuns; ++i) {
+            Wait_Exit(runs[i]);
+            rows.push_back(Bytes_Of(m_work / ("run" + std::to_string(i) + ".out")));
+        }
+        if (round == 0) { // the runs' images differ: the device's tell whose they are
+            EXPECT_NE(Bytes_Of(confs[0] / "bin" / "bank1.bin"),
+                      Bytes_Of(confs[1] / "bin" / "bank1.bin"));
+            EXPECT_NE(Bytes_Of(confs[0] / "bin" / "bank2.bin"),
+                      Bytes_Of(confs[1] / "bin" / "bank2.bin"));
+        }
+        const std::string held1 = Stored("device", "parameter-block-07000.bin");
+        const std::string held2 = Stored("device", "variable-area-80000.bin");
+        int holder = -1;
+        for (int i = 0; i < kRuns; ++i) {
+            SCOPED_TRACE(rows[i]);
+            const std::string bank1 = Bytes_Of(confs[i] / "bin" / "bank1.bin");
+            const std::string bank2 = Bytes_Of(confs[i] / "bin" / "bank2.bin");
+            // Both banks of a run or neither: never one run's bank 1 with another's bank 2.
+            EXPECT_EQ(held1 == bank1, held2 == bank2);
+            if (held2 == bank2)
+                holder = i;
+            const bool verified = rows[i].starts_with(device + "  verified  2/2  ");
+            const bool refused =
+                rows[i].starts_with(device + "  not-written  0/2  ") &&
+                (Contains(rows[i], "Another update of this device is running on this computer") ||
+                 Contains(rows[i], "device busy"));
+            EXPECT_TRUE(verified || refused);
+        }
+        ASSERT_GE(holder, 0) << "the device holds no run's configuration";
+        EXPECT_TRUE(rows[holder].starts_with(device + "  verified  2/2  ")) << rows[holder];
+        for (const auto &entry : fs::directory_iterator(m_work)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name.starts_with("Ethernet_Update-") && name.ends_with(".xml")) << name;
+        }
+    }
+}
+
+// A device that stores an image and restarts before its reply, so that the end's reply is
+// lost, then answers the area query with a reply the uploader cannot read (the length and
+// CRC-32 with 4 bytes more, or 4 bytes only): the uploader cannot tell what the area holds,
+// and the outcome says that the device may hold the new image, never that nothing was
+// written. The device does hold the image.
+TEST_F(UpdateCliTest, AnAreaQueryReplyThatCannotBeReadLeavesTheOutcomeOpen) {
+    for (const std::string form : {"long", "short"}) {
+        SCOPED_TRACE(form);
+        const std::string device =
+            "127.0.0.1:" +
+            Start_Simulator(form, {"--restart-after-store", "1", "--bad-area-query", form});
+        const ToolOutput r = Update("--device " + device + " --option 2");
+        EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
+        EXPECT_TRUE(r.out.starts_with(device + "  partial  0/2  Update FAILED in operation 1 of 2: "
+                                               "bank1.bin: "))
+            << r.out;
+        EXPECT_TRUE(Contains(r.out, "cannot be read")) << r.out;
+        EXPECT_TRUE(r.out.ends_with("The device may hold the new image; its check could not be "
+                                    "made: run the update again.\n"))
+            << r.out;
+        EXPECT_EQ(Stored(form, "parameter-block-07000.bin"), Bank("bank1.bin"));
+        // The failed run's job file is kept, and said so.
+        EXPECT_TRUE(Contains(r.err, device + ": The job file of the failed update is kept: " +
+                                        (m_work / "Ethernet_Update-127.0.0.1-").string()))
+            << r.err;
+    }
+}
+
+// A --devices file may start with a UTF-8 byte-order mark (as editors save it) and may be
+// standard input ("-"), as Unix tools take it.
+TEST_F(UpdateCliTest, ADevicesFileWithAByteOrderMarkOrFromStandardInputIsRead) {
+    const std::string device = "127.0.0.1:" + Start_Simulator("device");
+    std::ofstream(m_work / "devices.txt") << "\xEF\xBB\xBF" << device << "  # the door\r\n";
+    const std::string verified = device + "  verified  2/2  ";
+    ToolOutput r = Update("--devices " + Quoted((m_work / "devices.txt").string()) + " --option 2");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with(verified)) << r.out;
+
+    r = test::Run_Command("printf '# line 3\\n%s\\n' " + Quoted(device) + " | " +
+                          std::string(GX114_TOOL) + " update " + Quoted(m_conf.string()) +
+                          " --devices - --option 2");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with(verified)) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+
+    // A device named twice on standard input is found as in a file.
+    r = test::Run_Command("printf '%s\\n%s\\n' " + Quoted(device) + " " + Quoted(device) + " | " +
+                          std::string(GX114_TOOL) + " update " + Quoted(m_conf.string()) +
+                          " --devices -");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(Contains(r.err, "the device " + device + " is named twice")) << r.err;
+}
+
+// A --devices file of 100000 gateways (loopback addresses, never reached: the duplicate stops
+// the run) whose last line names the first one again: the duplicate is found.
+TEST_F(UpdateCliTest, ADeviceNamedTwiceInALongDevicesFileIsFound) {
+    std::string list;
+    for (int i = 0; i < 100000; ++i)
+        list += "127." + std::to_string(1 + i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
+                std::to_string(i % 256) + ":2008\n";
+    list += "127.1.0.0:2008\n";
+    ASSERT_TRUE(Write_File_Atomic(m_work / "fleet.txt", list));
+    const ToolOutput r = Update("--devices " + Quoted((m_work / "fleet.txt").string()));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Contains(r.err, "the device 127.1.0.0:2008 is named twice")) << r.err;
+    EXPECT_FALSE(fs::exists(m_conf / "bin"));
+}
+
+// A device that refuses the hello answered: the message says that it refused and why, not
+// that it does not answer; nothing was written.
+TEST_F(UpdateCliTest, ARefusedHelloIsReportedAsARefusal) {
+    boot::UdpSocket socket;
+    std::string error;
+    ASSERT_TRUE(socket.Open("127.0.0.1", 0, error)) << error;
+    const std::string device = "127.0.0.1:" + std::to_string(socket.Local_Port());
+    std::atomic<bool> stop{false};
+    std::thread refuser([&] {
+        while (!stop) {
+            boot::UdpSocket::Peer from;
+            const auto datagram = socket.Receive(50, &from);
+            const auto request = datagram ? boot::Decode(*datagram) : std::nullopt;
+            if (!request || request->command != boot::Hello)
+                continue;
+            boot::Packet reply = *request;
+            reply.command = boot::Hello | boot::kReplyFlag;
+            reply.status = boot::Unknown_Command;
+            reply.data.clear();
+            socket.Send_To(from, boot::Encode(reply));
+        }
+    });
+    const ToolOutput r = Update("--device " + device + " --option 2");
+    stop = true;
+    refuser.join();
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.out, device +
+                         "  not-written  0/2  Update FAILED in operation 1 of 2: bank1.bin: "
+                         "the device at " +
+                         device +
+                         " refused the hello: " + boot::Status_Text(boot::Unknown_Command) +
+                         ". Nothing was written to the device: run the update again.\n");
+}
+
+// An uploader ended by a signal reported no result: the outcome names the signal, not an exit
+// code it never had.
+TEST_F(UpdateCliTest, AnUploaderEndedByASignalIsReportedWithTheSignal) {
+    fs::remove(m_work / "Ethernet_Update");
+    std::ofstream(m_work / "Ethernet_Update") << "#!/bin/sh\nkill -TERM $$\n";
+    fs::permissions(m_work / "Ethernet_Update", fs::perms::owner_all);
+    const SilentPort device;
+    const std::string name = "127.0.0.1:" + device.Port();
+    const ToolOutput r = Update("--device " + name + " --option 2");
+    EXPECT_EQ(r.exit_code, 5) << r.err;
+    EXPECT_EQ(r.out, name + "  partial  0/2  Error! The uploader was ended by signal " +
+                         std::to_string(SIGTERM) + " before it reported a result: SIGTERM.\n");
 }
 
 // Usage errors (exit 2) and unreadable inputs (exit 1) stop before anything is compiled or

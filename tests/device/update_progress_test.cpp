@@ -128,8 +128,10 @@ TEST_F(UpdateProgressTest, OutcomeOfEachEnd) {
     gx::UpdateProgress silent;
     EXPECT_EQ(silent.Finish(false, true, 3).message,
               "Error! The uploader ended without reporting a result (exit code 3).");
-    EXPECT_EQ(silent.Finish(false, false, 0).message,
-              "Error! The uploader ended without reporting a result (exit code -1).");
+    EXPECT_EQ(silent.Finish(false, false, 15).message,
+              "Error! The uploader was ended by signal 15 before it reported a result: SIGTERM.");
+    EXPECT_EQ(silent.Finish(false, false, 40).message,
+              "Error! The uploader was ended by signal 40 before it reported a result: signal 40.");
 }
 
 // A success without read-back says how the files were confirmed and how to compare them.

@@ -99,15 +99,16 @@ const EndCase kEndCases[] = {
     {"completed_but_exit_1", kTwoOperationsVerified, true, 1, Kind::Failure,
      DeviceHolds::Maybe_Partial, 2, 2,
      "Error! The uploader ended without reporting a result (exit code 1)."},
+    // A program ended by a signal has no exit code: the signal is named.
     {"completed_then_killed", kTwoOperationsVerified, false, 9, Kind::Failure,
      DeviceHolds::Maybe_Partial, 2, 2,
-     "Error! The uploader ended without reporting a result (exit code -1)."},
+     "Error! The uploader was ended by signal 9 before it reported a result: SIGKILL."},
     {"failed_but_exit_0", "@GX operation 1 1 /a/bank1.bin\n@GX failed 1 1 x\n", true, 0,
      Kind::Failure, DeviceHolds::Maybe_Partial, 0, 1,
      "Error! The uploader ended without reporting a result (exit code 0)."},
-    {"no_outcome_line", "@GX operation 1 3 /a/SimGX114.sim\n@GX sent 1024 4096\n", false, 9,
+    {"no_outcome_line", "@GX operation 1 3 /a/SimGX114.sim\n@GX sent 1024 4096\n", false, 11,
      Kind::Failure, DeviceHolds::Maybe_Partial, 0, 3,
-     "Error! The uploader ended without reporting a result"},
+     "Error! The uploader was ended by signal 11 before it reported a result: SIGSEGV."},
 };
 
 class UpdateEndTest : public ::testing::TestWithParam<EndCase> {
@@ -167,12 +168,20 @@ protected:
         const auto job = gx::Make_Checked_Update_Job(m_place, m_work / "PROJECTS" / "A", address, 2,
                                                      true, "40001", "40001");
         EXPECT_TRUE(job.ok());
-        return gx::Update_One_Device(m_place, *job, m_job_file, m_echo, m_clock, m_steps);
+        return gx::Update_One_Device(m_place, *job, m_echo, m_clock, m_steps);
+    }
+    // The job files the road left in the workspace.
+    std::vector<fs::path> Job_Files() const {
+        std::vector<fs::path> files;
+        for (const auto &entry : fs::directory_iterator(m_work.path())) {
+            if (entry.path().filename().string().starts_with("Ethernet_Update-"))
+                files.push_back(entry.path());
+        }
+        return files;
     }
 
     const gx::test::TempDir m_work{"gx_road"};
     gx::UpdatePlace m_place;
-    const fs::path m_job_file = m_work / "Ethernet_Update-127.0.0.1-40001.xml";
     FakeEcho m_echo;
     gx::test::FakePingClock m_clock;
     StepLog m_steps;
@@ -190,7 +199,7 @@ TEST_F(OneDeviceTest, ASilentDeviceIsNotFoundAndNothingIsSent) {
     EXPECT_EQ(m_echo.opened, std::vector<std::string>{"127.0.0.7"});
     EXPECT_EQ(m_echo.requests, 13); // one every 400 ms until more than 5 s have passed
     EXPECT_EQ(m_steps.steps, std::vector<std::string>{"Checking that the device answers..."});
-    EXPECT_FALSE(fs::exists(m_job_file));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
 
 TEST_F(OneDeviceTest, AnUnusableAddressIsReported) {
@@ -198,7 +207,7 @@ TEST_F(OneDeviceTest, AnUnusableAddressIsReported) {
     const auto outcome = Update("127.0.0.300");
     EXPECT_EQ(outcome.holds, DeviceHolds::Old_Content);
     EXPECT_EQ(outcome.message, "Error!!! Check the Ip Address");
-    EXPECT_FALSE(fs::exists(m_job_file));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
 
 // Where no echo can be sent the tool goes on without the check and says so; here the uploader
@@ -206,15 +215,85 @@ TEST_F(OneDeviceTest, AnUnusableAddressIsReported) {
 TEST_F(OneDeviceTest, WithoutEchoTheRoadGoesOnAndAMissingUploaderIsReported) {
     m_echo.mode = FakeEcho::Mode::No_Socket;
     const auto outcome = Update("127.0.0.1");
-    ASSERT_EQ(m_steps.steps.size(), 2u);
+    const std::vector<fs::path> kept = Job_Files();
+    ASSERT_EQ(kept.size(), 1u);
+    // A name of its own: the device's address and port and a part no other job file has.
+    const std::string name = kept[0].filename().string();
+    EXPECT_TRUE(name.starts_with("Ethernet_Update-127.0.0.1-40001-") && name.ends_with(".xml") &&
+                name.size() == std::string("Ethernet_Update-127.0.0.1-40001-XXXXXX.xml").size())
+        << name;
+    ASSERT_EQ(m_steps.steps.size(), 3u);
     EXPECT_EQ(m_steps.steps[1], gx::Text(1466) + "no socket");
+    EXPECT_EQ(m_steps.steps[2], "The job file of the failed update is kept: " + kept[0].string());
     EXPECT_EQ(outcome.holds, DeviceHolds::Old_Content);
     EXPECT_TRUE(outcome.message.starts_with("Error! The uploader could not be started: "))
         << outcome.message;
-    const auto job = gx::Read_File_Bytes(m_job_file);
+    const auto job = gx::Read_File_Bytes(kept[0]);
     ASSERT_TRUE(job.ok());
     EXPECT_NE(job->find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"), std::string::npos);
     EXPECT_NE(job->find("<Boot_Port>40001</Boot_Port>"), std::string::npos);
+}
+
+// While an update of the device runs on this computer (it holds the device's lock), another
+// one is refused before anything is sent, not even an echo; once it has ended, the device is
+// free again. Another port of the same address is another device (a simulator).
+TEST_F(OneDeviceTest, AnUpdateOfTheSameDeviceFromHereIsRefusedWhileOneRuns) {
+    m_echo.mode = FakeEcho::Mode::Silent;
+    gx::AdvisoryFileLock running = gx::Lock_Device_For_Update("127.0.0.1", "40001");
+    ASSERT_TRUE(running.Held()) << running.Error();
+    auto outcome = Update("127.0.0.1");
+    EXPECT_EQ(outcome.holds, DeviceHolds::Old_Content);
+    EXPECT_EQ(outcome.message, "Another update of this device is running on this computer: "
+                               "nothing was sent to the device. Run the update again when it "
+                               "has ended.");
+    EXPECT_EQ(m_echo.requests, 0);
+    EXPECT_TRUE(m_steps.steps.empty());
+
+    EXPECT_TRUE(gx::Lock_Device_For_Update("127.0.0.1", "40002").Held());
+    running.Release();
+    outcome = Update("127.0.0.1");
+    EXPECT_EQ(outcome.message, "Device Not Found!");
+    EXPECT_GT(m_echo.requests, 0);
+}
+
+// The lock is the process's: a second taker in the same process is refused too, and a lock
+// let go (or whose holder ended) can be taken again. Names stay inside the lock folder.
+TEST(DeviceUpdateLockTest, OneHolderAtATime) {
+    gx::AdvisoryFileLock first = gx::Lock_Device_For_Update("127.0.0.9", "2008");
+    ASSERT_TRUE(first.Held()) << first.Error();
+    EXPECT_EQ(gx::Lock_Device_For_Update("127.0.0.9", "2008").Lock_State(),
+              gx::AdvisoryFileLock::State::Busy);
+    gx::AdvisoryFileLock moved = std::move(first);
+    EXPECT_FALSE(first.Held());
+    EXPECT_EQ(gx::Lock_Device_For_Update("127.0.0.9", "2008").Lock_State(),
+              gx::AdvisoryFileLock::State::Busy);
+    moved.Release();
+    EXPECT_TRUE(gx::Lock_Device_For_Update("127.0.0.9", "2008").Held());
+    EXPECT_EQ(gx::Device_Lock_File("../x/1.2", "20 08").filename(), ".._x_1.2-20_08.lock");
+    EXPECT_EQ(gx::Device_Lock_File("../x/1.2", "20 08").parent_path(),
+              gx::Device_Lock_File("127.0.0.1", "2008").parent_path());
+}
+
+// Two job files of the same device are two files; a success's is removed, a failure's kept.
+TEST(JobFileTest, EachUpdateHasItsOwnAndOnlyAFailuresIsKept) {
+    const gx::test::TempDir work{"gx_job_file"};
+    const auto first = gx::Make_Job_File(work.path(), "127.0.0.1", "2008");
+    const auto second = gx::Make_Job_File(work.path(), "127.0.0.1", "2008");
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(first->parent_path(), work.path());
+    gx::UpdateProgress::Outcome outcome;
+    outcome.kind = Kind::Success;
+    EXPECT_FALSE(gx::Keep_Or_Remove_Job_File(*first, outcome));
+    EXPECT_FALSE(fs::exists(*first));
+    outcome.kind = Kind::Cancelled;
+    EXPECT_FALSE(gx::Keep_Or_Remove_Job_File(*second, outcome));
+    EXPECT_FALSE(fs::exists(*second));
+    const auto third = gx::Make_Job_File(work.path(), "127.0.0.1", "2008");
+    outcome.kind = Kind::Failure;
+    EXPECT_TRUE(gx::Keep_Or_Remove_Job_File(*third, outcome));
+    EXPECT_TRUE(fs::exists(*third));
+    EXPECT_FALSE(gx::Make_Job_File(work / "none", "127.0.0.1", "2008").ok());
 }
 
 // The workspace's uploader finds Ethernet_Update.xml beside itself; any other job file, or an

@@ -256,7 +256,10 @@ Packet DeviceSim::Perform(const Packet &request) {
         const std::string *stored = Stored(*area);
         const std::string_view held = stored ? std::string_view(*stored) : std::string_view();
         Append_U32(reply.data, static_cast<std::uint32_t>(held.size()));
-        Append_U32(reply.data, Crc32(held));
+        if (m_area_query_reply != AreaQueryReply::Short)
+            Append_U32(reply.data, Crc32(held));
+        if (m_area_query_reply == AreaQueryReply::Long)
+            Append_U32(reply.data, 0);
         return reply;
     }
     case Read: {

@@ -48,6 +48,10 @@ public:
 
     // An older boot loader, which answers the area query "unknown command".
     void Set_Knows_Area_Query(bool knows) { m_knows_area_query = knows; }
+    // A boot loader whose answer to the area query is malformed: the length and CRC-32
+    // followed by 4 bytes more, or the length alone (4 bytes).
+    enum class AreaQueryReply { Proper, Long, Short };
+    void Set_Area_Query_Reply(AreaQueryReply reply) { m_area_query_reply = reply; }
     // The device restarts (it flashes the image and boots again) right after it has stored its
     // `count`-th image, before it answers: the reply is lost, and the open session and the
     // ended ones are forgotten. 0: never.
@@ -77,6 +81,7 @@ private:
     bool m_app_started = false;
     std::vector<std::string> m_log;
     bool m_knows_area_query = true;
+    AreaQueryReply m_area_query_reply = AreaQueryReply::Proper;
     int m_restart_after_store = 0;
     // What each area's file holds, kept with the file's size and time: a read-back asks for
     // an image 1 KB at a time, and reading the whole file for each would make it quadratic.

@@ -3,7 +3,7 @@
 //   gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] [--idle-exit SECONDS]
 //             [--drop N] [--identity TEXT] [--session-timeout SECONDS] [--verbose]
 //             [--opcua-port N] [--restart-after-store N] [--exit-after-stores N]
-//             [--no-area-query]
+//             [--no-area-query] [--bad-area-query long|short]
 //   gx114-sim --decode FOLDER
 //   gx114-sim --help | --version
 // The options are described in the table Simulator_Usage of cli/usage.h (help, manual page).
@@ -50,6 +50,7 @@ int main(int argc, char **argv) {
     long restart_after_store = 0;
     long exit_after_stores = 0;
     bool knows_area_query = true;
+    auto area_query_reply = gx::sim::DeviceSim::AreaQueryReply::Proper;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -97,6 +98,9 @@ int main(int argc, char **argv) {
             restart_after_store = std::strtol(value.c_str(), nullptr, 10);
         else if (arg == "--exit-after-stores")
             exit_after_stores = std::strtol(value.c_str(), nullptr, 10);
+        else if (arg == "--bad-area-query" && (value == "long" || value == "short"))
+            area_query_reply = value == "long" ? gx::sim::DeviceSim::AreaQueryReply::Long
+                                               : gx::sim::DeviceSim::AreaQueryReply::Short;
         else
             return Usage();
     }
@@ -125,6 +129,7 @@ int main(int argc, char **argv) {
     gx::sim::DeviceSim device(gx::Path_From_Utf8(dir), identity,
                               std::chrono::seconds(session_timeout_s));
     device.Set_Knows_Area_Query(knows_area_query);
+    device.Set_Area_Query_Reply(area_query_reply);
     device.Set_Restart_After_Store(static_cast<int>(restart_after_store));
     std::unique_ptr<gx::sim::OpcUaServerProcess> opcua;
     const auto print = [](const std::vector<std::string> &lines) {

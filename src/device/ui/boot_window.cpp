@@ -53,6 +53,7 @@ constexpr int kTextJobNotWritten = 1241;
 constexpr int kTextUploaderNotStarted = 1447;
 constexpr int kTextNoEcho = 1452;
 constexpr int kTextChecking = 1463;
+constexpr int kTextJobKept = 2471;
 
 constexpr int kWindowWidth = 420;
 constexpr int kButtonsTop = 270;
@@ -301,11 +302,20 @@ void TFBoot::Btn_UpdateClick() {
     }
     const UpdateJob &job = *checked;
 
+    // Another update of this device from this computer (another window, `gx114 update`) would
+    // write its images in turns with this one's: refused until it has ended.
+    m_device_lock = Lock_Device_For_Update(address, job.boot_port);
+    if (m_device_lock.Lock_State() == AdvisoryFileLock::State::Busy) {
+        Show_Error(this, QUtf8(Device_Busy_Here_Message()));
+        return;
+    }
+
     // The interface stays responsive during the check: the controls wait for its end, so that
     // no second update starts and the window does not close under it.
     Set_Busy(true);
     const bool go_on = Confirm_Reachable(address);
     if (!go_on) {
+        m_device_lock.Release();
         m_p_progress->setVisible(false);
         Set_Busy(false);
         return;
@@ -314,28 +324,44 @@ void TFBoot::Btn_UpdateClick() {
     m_state.Update_Option_Index = job.option;
     m_state.Update_Read_Back = job.read_back;
 
-    const Status written =
-        Compile_XML_Parameter_New_Boot(job, m_state.Work_Dir / kUpdateJobFileName);
+    // A job file of its own: another update in the workspace cannot replace it before the
+    // uploader has read it.
+    const Result<std::filesystem::path> job_file =
+        Make_Job_File(m_state.Work_Dir, job.device_address, job.boot_port);
+    const Status written = job_file ? Compile_XML_Parameter_New_Boot(job, *job_file)
+                                    : Status(Failure{job_file.error()});
     if (!written) {
         // An old job file would make the uploader write something else than was chosen.
+        if (job_file) {
+            std::error_code ignored;
+            std::filesystem::remove(*job_file, ignored);
+        }
+        m_device_lock.Release();
         m_p_progress->setVisible(false);
         Set_Busy(false);
         Show_Error(this, QText(kTextJobNotWritten) + "\n" + QUtf8(written.error()));
         return;
     }
-    Start_Uploader();
+    Start_Uploader(*job_file);
 }
 
-void TFBoot::Start_Uploader() {
+QString TFBoot::Finish_Job_File(const UpdateProgress::Outcome &outcome) {
+    const bool kept = Keep_Or_Remove_Job_File(m_job_file, outcome);
+    const QString note = kept ? "\n" + QText(kTextJobKept) + QPathText(m_job_file) : QString();
+    m_job_file.clear();
+    m_device_lock.Release();
+    return note;
+}
+
+void TFBoot::Start_Uploader(const std::filesystem::path &job_file) {
+    m_job_file = job_file;
     m_progress = UpdateProgress{};
     m_cancel_requested = false;
     Set_Status_Line(QString(), QString());
     m_pb_operation->setValue(0);
     m_uploader = new QProcess(this);
     m_uploader->setObjectName("Uploader");
-    // The workspace's own uploader finds its job file beside itself and gets no argument; the
-    // installed copy's lies elsewhere, so the job file in the workspace is named to it.
-    const std::filesystem::path job_file = m_state.Work_Dir / kUpdateJobFileName;
+    // The job file has a name of its own: it is named to the uploader.
     const UploaderCommand command = Uploader_Command(Update_Place_Of(m_state), job_file);
     m_uploader->setProgram(QPathText(command.program));
     if (command.job_file_argument)
@@ -352,6 +378,9 @@ void TFBoot::Start_Uploader() {
         const QString reason = m_uploader->errorString();
         m_uploader->deleteLater();
         m_uploader = nullptr;
+        UpdateProgress::Outcome not_started;
+        not_started.kind = UpdateProgress::OutcomeKind::Failure;
+        Finish_Job_File(not_started);
         m_p_progress->setVisible(false);
         Set_Busy(false);
         Show_Error(this, QText(kTextUploaderNotStarted) + reason);
@@ -413,7 +442,7 @@ void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
     // message box and the tooltip have it all, the files written included.
     const QString message = QUtf8(outcome.message) +
                             (outcome.next_step.empty() ? QString() : "\n" + QUtf8(outcome.next_step));
-    Set_Status_Line(Status_Summary(outcome), message);
+    Set_Status_Line(Status_Summary(outcome), message + Finish_Job_File(outcome));
     Set_Busy(false);
     switch (outcome.kind) {
     case UpdateProgress::OutcomeKind::Success:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/device_update_lock.h"
 #include "device/reachability.h"
 #include "device/update_progress.h"
 #include "project/app_state.h"
@@ -7,6 +8,7 @@
 #include "widgets/language_aware.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 class QCheckBox;
@@ -80,7 +82,10 @@ private:
     std::string Joined_Address() const;
     void Set_Busy(bool busy);
     bool Confirm_Reachable(const std::string &address);
-    void Start_Uploader();
+    void Start_Uploader(const std::filesystem::path &job_file);
+    // After the uploader: its job file removed, or kept after a failure (the note that says
+    // so, for the status line's tooltip), and the device's lock let go.
+    QString Finish_Job_File(const UpdateProgress::Outcome &outcome);
     void Uploader_Output();
     void Uploader_Finished(bool normal_exit, int exit_code);
     void Btn_CancelClick();
@@ -97,6 +102,10 @@ private:
     std::string m_boot_port = "2008";
     std::string m_boot_port_sec = "2007";
     QProcess *m_uploader = nullptr; // child of this window while it runs
+    // The device's lock on this computer and the job file of the update, from the
+    // reachability check to the uploader's end.
+    AdvisoryFileLock m_device_lock;
+    std::filesystem::path m_job_file;
     UpdateProgress m_progress;
 
     QLabel *m_l_sw_desc = nullptr;

@@ -78,6 +78,16 @@ protected:
             firmware[i] = static_cast<char>(i * 7 % 251);
         ASSERT_TRUE(gx::Write_File_Atomic(m_work / "MASTER" / gx::kFirmwareFileName, firmware));
     }
+    // The job files of updates left in the workspace (a failed update's is kept).
+    std::vector<fs::path> Job_Files() const {
+        std::vector<fs::path> files;
+        for (const auto &entry : fs::directory_iterator(m_work)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("Ethernet_Update") && name.ends_with(".xml"))
+                files.push_back(entry.path());
+        }
+        return files;
+    }
     QLabel *Operation() { return m_window->findChild<QLabel *>("L_Operation"); }
     QProgressBar *Bar() { return m_window->findChild<QProgressBar *>("PB_Operation"); }
     QPushButton *Button(const char *name) { return m_window->findChild<QPushButton *>(name); }
@@ -198,9 +208,8 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     EXPECT_TRUE(m_window->isVisible()); // the window stays open
     EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
     EXPECT_EQ(Device_File("variable-area-80000.bin"), Bank("bank2.bin"));
-    const auto job = gx::Read_File_Bytes(m_work / "Ethernet_Update.xml");
-    ASSERT_TRUE(job.ok());
-    EXPECT_NE(job->find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"), std::string::npos);
+    // The job file of an update that succeeded is not left behind.
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
 
 // An installed copy: the workspace (the per-user folder) holds neither the uploader nor the
@@ -227,7 +236,7 @@ TEST_F(BootWindowTest, AnInstalledCopyUpdatesWithItsInstalledUploaderAndFirmware
     EXPECT_EQ(seen.icon, QMessageBox::Information) << seen.text.toStdString();
     EXPECT_EQ(Device_File("firmware-08000.bin"), firmware);
     EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
-    EXPECT_TRUE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
     EXPECT_FALSE(fs::exists(m_work / gx::kUploaderFileName));
 }
 
@@ -245,7 +254,7 @@ TEST_F(BootWindowTest, AMissingFirmwareIsRefusedUpFront) {
         seen.text.contains(QString::fromStdString((m_work / "MASTER" / "SimGX114.sim").string())))
         << seen.text.toStdString();
     EXPECT_EQ(m_echo.requests, 0);
-    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
     EXPECT_FALSE(m_window->Busy());
 
     // A configuration whose parameters were never saved is refused the same way.
@@ -279,7 +288,7 @@ TEST_F(BootWindowTest, AnEmptyFirmwareOrATornImageIsRefusedUpFront) {
     Click_Update();
     EXPECT_EQ(seen.text, QString::fromStdString(gx::Text(1484) + "bank2.bin"));
     EXPECT_EQ(m_echo.requests, 0);
-    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
 
 // A device that stores the firmware and restarts before its reply arrives (it flashes the
@@ -337,6 +346,7 @@ TEST_F(BootWindowTest, ADeviceThatStopsMidwayFailsTheUpdateWithItsOperation) {
     Prepare_Update();
     Write_Firmware(96 * 1024);
     Start_Simulator(3); // every third request lost: the transfer takes seconds
+    const std::string port = std::to_string(m_sim->Port());
     m_window->show();
     Read_Back()->setChecked(false);
     gx::test::MessageBoxSeen seen;
@@ -354,6 +364,18 @@ TEST_F(BootWindowTest, ADeviceThatStopsMidwayFailsTheUpdateWithItsOperation) {
     EXPECT_TRUE(seen.text.contains("does not answer"));
     EXPECT_TRUE(seen.text.endsWith("run the update again."));
     EXPECT_FALSE(m_window->Busy());
+    // The job file of the failed update is kept for a look; the status line's tooltip says
+    // where.
+    const std::vector<fs::path> kept = Job_Files();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].filename().string().starts_with("Ethernet_Update-127.0.0.1-" + port + "-"))
+        << kept[0];
+    EXPECT_TRUE(Operation()->toolTip().endsWith(
+        QString::fromStdString("\nThe job file of the failed update is kept: " + kept[0].string())))
+        << Operation()->toolTip().toStdString();
+    const auto job = gx::Read_File_Bytes(kept[0]);
+    ASSERT_TRUE(job.ok());
+    EXPECT_NE(job->find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"), std::string::npos);
 }
 
 // A device that does not answer the uploader (the echo came from the computer, the device's
@@ -410,6 +432,60 @@ TEST_F(BootWindowTest, CancelStopsTheUploader) {
     EXPECT_FALSE(m_window->isVisible());
 }
 
+// While another update of the same device runs on this computer (another window, or
+// `gx114 update`: it holds the device's lock), the window refuses to start one before it sends
+// anything, not even an echo; once the other has ended, it updates.
+TEST_F(BootWindowTest, AnUpdateOfADeviceAlreadyBeingUpdatedHereIsRefused) {
+    Prepare_Update();
+    Start_Simulator();
+    const std::string port = std::to_string(m_sim->Port());
+    gx::AdvisoryFileLock other = gx::Lock_Device_For_Update("127.0.0.1", port);
+    ASSERT_TRUE(other.Held()) << other.Error();
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click_Update();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, "Another update of this device is running on this computer: nothing "
+                         "was sent to the device. Run the update again when it has ended.");
+    EXPECT_EQ(m_echo.requests, 0);
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
+    EXPECT_FALSE(m_window->Busy());
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), "<missing>");
+
+    // While this window's update runs, the device is locked for the others.
+    other.Release();
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    seen.shown = false;
+    Click_Update();
+    EXPECT_EQ(gx::Lock_Device_For_Update("127.0.0.1", port).Lock_State(),
+              gx::AdvisoryFileLock::State::Busy);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
+    EXPECT_EQ(seen.icon, QMessageBox::Information) << seen.text.toStdString();
+    EXPECT_EQ(Device_File("variable-area-80000.bin"), Bank("bank2.bin"));
+    EXPECT_TRUE(gx::Lock_Device_For_Update("127.0.0.1", port).Held());
+}
+
+// An uploader ended by a signal (here it ends itself, as one killed from outside): the window
+// names the signal, not an exit code it never had.
+TEST_F(BootWindowTest, AnUploaderEndedByASignalIsNamedBySignal) {
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    std::ofstream(m_work / gx::kUploaderFileName) << "#!/bin/sh\nkill -TERM $$\n";
+    fs::permissions(m_work / gx::kUploaderFileName, fs::perms::owner_all);
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Click_Update();
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, "Error! The uploader was ended by signal 15 before it reported a "
+                         "result: SIGTERM.");
+}
+
 TEST_F(BootWindowTest, AMissingUploaderIsReported) {
     std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
     m_window->show();
@@ -436,7 +512,7 @@ TEST_F(BootWindowTest, ASilentDeviceIsNotFound) {
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(m_echo.requests, 13);
     EXPECT_EQ(m_state.settings.Last_IP_Address, "127.0.0.1");
-    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
 
 TEST_F(BootWindowTest, AnUnusableAddressAsksToCheckIt) {
@@ -450,7 +526,7 @@ TEST_F(BootWindowTest, AnUnusableAddressAsksToCheckIt) {
     Click_Update();
     EXPECT_EQ(seen.text, "Error!!! Check the Ip Address");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
 
 // Without any way to send an echo the address is not blamed: the user may go on without the
@@ -466,7 +542,7 @@ TEST_F(BootWindowTest, WithoutEchoTheUserMayGoOnWithoutTheCheck) {
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_TRUE(seen.text.startsWith("This computer does not let the program send an ICMP echo"));
     EXPECT_TRUE(seen.text.endsWith("no socket"));
-    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 
     // Yes: the job is written and the uploader started (here missing: reported).
     gx::test::MessageBoxSeen started;
@@ -476,7 +552,7 @@ TEST_F(BootWindowTest, WithoutEchoTheUserMayGoOnWithoutTheCheck) {
     });
     Click_Update();
     ASSERT_TRUE(gx::test::Wait_Until([&] { return started.shown; })) << "the start failure";
-    EXPECT_TRUE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files().size(), 1u); // written, and kept after the failure
     EXPECT_TRUE(started.text.startsWith("Error! The uploader could not be started"));
     EXPECT_EQ(m_state.settings.Last_IP_Address, "127.0.0.1");
 }
@@ -535,7 +611,7 @@ TEST_F(BootWindowTest, BanksOfAnEarlierCompileAreRefusedAfterARefusedOne) {
     EXPECT_EQ(seen.text, QString::fromStdString(gx::Text(2456) +
                                                 (m_state.Conf_Dir / "bin").string()));
     EXPECT_EQ(m_echo.requests, 0);
-    EXPECT_FALSE(fs::exists(m_work / "Ethernet_Update.xml"));
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
 
 } // namespace
