@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "device/bank_record.h"
 #include "device/device_image.h"
 #include "device/image_check.h"
@@ -26,7 +27,7 @@ bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io
         return false;
     }
     if (const auto problem = Folder_Problem(args[0])) {
-        io.err << *problem << '\n';
+        io.err << Printable(*problem) << '\n';
         exit_code = kExitFailure;
         return false;
     }
@@ -48,7 +49,7 @@ int Compile(const std::vector<std::string> &args, Io io) {
     }
     // As the Update Device step: a variable table its editor's check refuses is not compiled.
     if (const Status built = Check_And_Build_Device_Image(dir); !built) {
-        io.err << built.error() << '\n';
+        io.err << Printable(built.error()) << '\n';
         return kExitFailure;
     }
     return 0;
@@ -62,7 +63,7 @@ int Decode(const std::vector<std::string> &args, Io io) {
     // A pair that differs from the record written with it is not one image: refused.
     const Result<BankPair> pair = Read_Bank_Pair(dir / kBinFolder);
     if (!pair) {
-        io.err << pair.error() << '\n';
+        io.err << Printable(pair.error()) << '\n';
         return kExitFailure;
     }
     if (!pair->recorded)

@@ -24,8 +24,8 @@ struct Io {
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitFailure = 1;
 
-// Why a folder argument cannot be used ("<dir> cannot be read: <reason>"), or nothing when it
-// is a folder.
+// Why a folder argument cannot be used ("<dir> cannot be read: <reason>", the folder's name as
+// Printable shows it), or nothing when it is a folder.
 std::optional<std::string> Folder_Problem(const std::string &dir);
 
 int Lang_Export(const std::vector<std::string> &args, Io io);
