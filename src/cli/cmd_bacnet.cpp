@@ -28,7 +28,7 @@ int Export_EDE(const std::vector<std::string> &args, Io io) {
     const auto written =
         Export_EDE_File(dir, conf_name, Path_From_Utf8(args[1]), state, Local_Time_Now());
     if (!written) {
-        io.err << "gx114 export ede: " << Printable(written.error()) << '\n';
+        io.err << "gx114 export ede: " << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;
@@ -41,7 +41,7 @@ int EDE_Objects(const std::vector<std::string> &args, Io io) {
     }
     const Result<EdeContents> contents = Read_EDE_File(Path_From_Utf8(args[0]));
     if (!contents) {
-        io.err << "gx114 ede-objects: " << Printable(contents.error()) << '\n';
+        io.err << "gx114 ede-objects: " << Printable_Lines(contents.error()) << '\n';
         return 1;
     }
     for (const std::string &note : contents->notes)

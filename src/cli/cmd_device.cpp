@@ -27,7 +27,7 @@ bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io
         return false;
     }
     if (const auto problem = Folder_Problem(args[0])) {
-        io.err << Printable(*problem) << '\n';
+        io.err << Printable_Lines(*problem) << '\n';
         exit_code = kExitFailure;
         return false;
     }
@@ -49,7 +49,7 @@ int Compile(const std::vector<std::string> &args, Io io) {
     }
     // As the Update Device step: a variable table its editor's check refuses is not compiled.
     if (const Status built = Check_And_Build_Device_Image(dir); !built) {
-        io.err << Printable(built.error()) << '\n';
+        io.err << Printable_Lines(built.error()) << '\n';
         return kExitFailure;
     }
     return 0;
@@ -63,7 +63,7 @@ int Decode(const std::vector<std::string> &args, Io io) {
     // A pair that differs from the record written with it is not one image: refused.
     const Result<BankPair> pair = Read_Bank_Pair(dir / kBinFolder);
     if (!pair) {
-        io.err << Printable(pair.error()) << '\n';
+        io.err << Printable_Lines(pair.error()) << '\n';
         return kExitFailure;
     }
     if (!pair->recorded)

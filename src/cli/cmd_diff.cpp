@@ -202,7 +202,7 @@ int Print(const ConfigurationDiff &diff, const DiffArguments &arguments, Io io,
 }
 
 int Cannot_Compare(const std::string &message, Io io) {
-    io.err << "gx114 diff: cannot compare: " << Printable(message) << '\n';
+    io.err << "gx114 diff: cannot compare: " << Printable_Lines(message) << '\n';
     return kExitCannotCompare;
 }
 
@@ -213,7 +213,7 @@ int Git_Diff(const DiffArguments &arguments, Io io) {
     const std::optional<ProjectFile> document =
         Document_Of_File_Name(Path_Text(Path_From_Utf8(path).filename()));
     if (!document)
-        return Cannot_Compare(path + " is not a document of a configuration", io);
+        return Cannot_Compare(Printable(path) + " is not a document of a configuration", io);
     auto side = [](const std::string &file) -> std::optional<fs::path> {
         if (file == kNoFile)
             return std::nullopt;

@@ -24,7 +24,7 @@ int Export_Eds(const std::vector<std::string> &args, Io io) {
     }
     if (const auto written = Write_EDS_File(dir, Path_From_Utf8(args[1]), Local_EDS_Time());
         !written) {
-        io.err << Printable(written.error()) << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;

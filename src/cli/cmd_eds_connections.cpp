@@ -24,7 +24,7 @@ int Eds_Connections(const std::vector<std::string> &args, Io io) {
             io.out << '\n';
         });
     if (!count) {
-        io.err << Printable(count.error()) << '\n';
+        io.err << Printable_Lines(count.error()) << '\n';
         return 1;
     }
     if (*count == 0) {

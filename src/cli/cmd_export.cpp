@@ -53,7 +53,7 @@ int Export_Gsdml(const std::vector<std::string> &args, Io io) {
     ProjectFiles files;
     files.Set_Files(dir);
     if (const auto written = Write_Gsdml_File(files.path(ProjectFile::ParGen), file); !written) {
-        io.err << Printable(written.error()) << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;
@@ -68,7 +68,7 @@ int Export_Nodeset(const std::vector<std::string> &args, Io io) {
     files.Set_Files(dir);
     if (const auto written = Export_NodeSet(files.path(ProjectFile::OPC_UA_Server), file);
         !written) {
-        io.err << Printable(written.error()) << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;

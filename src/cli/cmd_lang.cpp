@@ -155,7 +155,7 @@ int Lang_Export(const std::vector<std::string> &args, Io io) {
     if (args.size() == 1) {
         const auto bytes = Read_File_Bytes(Path_From_Utf8(args[0]));
         if (!bytes) {
-            io.err << Printable(bytes.error()) << '\n';
+            io.err << Printable_Lines(bytes.error()) << '\n';
             return kExitFailure;
         }
         table.Apply_Lng_Text(Decode_Text_File(*bytes));
@@ -175,7 +175,7 @@ int Lang_Check(const std::vector<std::string> &args, Io io) {
     }
     const auto bytes = Read_File_Bytes(Path_From_Utf8(args[0]));
     if (!bytes) {
-        io.err << Printable(bytes.error()) << '\n';
+        io.err << Printable_Lines(bytes.error()) << '\n';
         return kExitFailure;
     }
     const std::string text = Decode_Text_File(*bytes);

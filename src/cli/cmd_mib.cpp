@@ -25,7 +25,7 @@ int Export_Mib(const std::vector<std::string> &args, Io io) {
     const std::string document(kProjectFileNames[static_cast<std::size_t>(ProjectFile::SNMP_Trap)]);
     const auto status = Write_MIB_File(dir / document, Path_From_Utf8(args[1]));
     if (!status.ok()) {
-        io.err << Printable(status.error()) << '\n';
+        io.err << Printable_Lines(status.error()) << '\n';
         return 1;
     }
     return 0;

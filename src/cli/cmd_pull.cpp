@@ -73,7 +73,7 @@ int Pull(const std::vector<std::string> &args, Io io) {
     std::string problem;
     const auto parsed = Parse(args, problem);
     if (!parsed) {
-        io.err << "gx114 pull: " << Printable(problem) << '\n' << kPullUsage;
+        io.err << "gx114 pull: " << Printable_Lines(problem) << '\n' << kPullUsage;
         return kExitUsage;
     }
     std::optional<DeviceAddress> device;
@@ -92,7 +92,7 @@ int Pull(const std::vector<std::string> &args, Io io) {
     // The folder is looked at before the device is: a configuration is never written over.
     const std::filesystem::path dir = Path_From_Utf8(parsed->folders[0]);
     if (const auto refused = Pull_Target_Problem(dir)) {
-        io.err << "gx114 pull: " << Printable(*refused) << '\n';
+        io.err << "gx114 pull: " << Printable_Lines(*refused) << '\n';
         return kExitFailure;
     }
 
@@ -101,7 +101,7 @@ int Pull(const std::vector<std::string> &args, Io io) {
     if (device) {
         auto images = Read_Device_At(*device);
         if (!images) {
-            io.err << "gx114 pull: " << Printable(images.error()) << "; nothing was written\n";
+            io.err << "gx114 pull: " << Printable_Lines(images.error()) << "; nothing was written\n";
             return kExitFailure;
         }
         source = "Read the device at " + images->where + " (" + images->identity +
@@ -120,11 +120,11 @@ int Pull(const std::vector<std::string> &args, Io io) {
                      std::to_string(rebuilt->bank2.size()) + " bytes)";
     }
     if (!rebuilt) {
-        io.err << "gx114 pull: " << Printable(rebuilt.error()) << "; nothing was written\n";
+        io.err << "gx114 pull: " << Printable_Lines(rebuilt.error()) << "; nothing was written\n";
         return kExitFailure;
     }
     if (const Status written = Write_Rebuilt_Configuration(dir, *rebuilt); !written) {
-        io.err << "gx114 pull: " << Printable(written.error()) << "; nothing was written\n";
+        io.err << "gx114 pull: " << Printable_Lines(written.error()) << "; nothing was written\n";
         return kExitFailure;
     }
 

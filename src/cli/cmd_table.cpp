@@ -172,7 +172,7 @@ int Table_Export(const std::vector<std::string> &arguments, Io io) {
     const Status written = Write_File_Atomic(Path_From_Utf8(args[2]),
                                              Export_Table_Csv(*loaded.tables, loaded.table, header));
     if (!written) {
-        io.err << Printable(written.error()) << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;

@@ -101,8 +101,10 @@ std::optional<std::string> Not_A_Regular_File(const fs::path &shown, const fs::p
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode))
         return std::nullopt;
-    const char *kind = S_ISDIR(st.st_mode)    ? "a folder"
-                       : S_ISFIFO(st.st_mode) ? "a named pipe"
+    // A folder is never replaced by a rename either: the system's own reason says it.
+    if (S_ISDIR(st.st_mode))
+        return std::string(std::strerror(EISDIR));
+    const char *kind = S_ISFIFO(st.st_mode)   ? "a named pipe"
                        : S_ISCHR(st.st_mode)  ? "a character device"
                        : S_ISBLK(st.st_mode)  ? "a block device"
                        : S_ISSOCK(st.st_mode) ? "a socket"

@@ -67,6 +67,19 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::string Printable_Lines(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t end = message.find('\n', start);
+        Append_Printable(out, message.substr(start, end - start), false);
+        if (end == std::string_view::npos)
+            return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
 std::string Printable_Quoted(std::string_view text) {
     std::string out = "\"";
     out.reserve(text.size() + 2);

@@ -112,7 +112,7 @@ TEST_F(FileIoTest, AFailedReplaceGivesTheRealCauseAndLeavesNoTemporary) {
     const gx::Status written = gx::Write_File_Atomic(target, "new");
     ASSERT_FALSE(written);
     EXPECT_NE(written.error().find("doc.xml"), std::string::npos);
-    EXPECT_NE(written.error().find("it is a folder"), std::string::npos) << written.error();
+    EXPECT_NE(written.error().find("Is a directory"), std::string::npos) << written.error();
     EXPECT_EQ(written.error().find("Success"), std::string::npos);
     EXPECT_EQ(Names(), std::vector<std::string>{"doc.xml"});
 }
@@ -146,7 +146,7 @@ TEST_F(FileIoTest, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
              ", a character device, not a regular file, and is left as it is",
          fs::file_type::character},
         {"an empty folder", [](const fs::path &p) { fs::create_directory(p); },
-         "it is a folder, not a regular file, and is left as it is", fs::file_type::directory},
+         "Is a directory", fs::file_type::directory},
     };
     for (const TargetCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 #include "common/printable_text.h"
+#include "common/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,28 @@ TEST(PrintableTextTest, QuotedTextEscapesItsQuotesAndBackslashes) {
     EXPECT_EQ(gx::Printable_Quoted(" a "), "\" a \"");
     EXPECT_EQ(gx::Printable_Quoted("say \"hi\"\\n\n"), "\"say \\\"hi\\\"\\\\n\\n\"");
     EXPECT_EQ(gx::Printable_Quoted("\xC3\xA8\x1b"), "\"\xC3\xA8\\x1b\"");
+}
+
+TEST(PrintableTextTest, AMessageKeepsItsOwnLineBreaksOnly) {
+    EXPECT_EQ(gx::Printable_Lines("Error!\n/tmp/a\x1b[2J.xml cannot be read\r"),
+              "Error!\n/tmp/a\\x1b[2J.xml cannot be read\\r");
+    EXPECT_EQ(gx::Printable_Lines("\n\n"), "\n\n");
+    EXPECT_EQ(gx::Printable_Lines(""), "");
+}
+
+// The JSON of scripts: valid UTF-8 whatever the bytes, and nothing that acts on a terminal.
+TEST(JsonTextTest, EveryTextIsValidEscapedJson) {
+    const PrintableCase cases[] = {
+        {"plain and accented", "Salle \xC3\xA9t\xC3\xA9", "\"Salle \xC3\xA9t\xC3\xA9\""},
+        {"quote, backslash, short escapes", "\"\\\n\r\t", "\"\\\"\\\\\\n\\r\\t\""},
+        {"other controls", std::string("\x1b[2J\0\x7F", 6), "\"\\u001b[2J\\u0000\\u007f\""},
+        {"C1 and separators", "\xC2\x9B\xE2\x80\xA8", "\"\\u009b\\u2028\""},
+        {"malformed bytes", "a\xFF\xC3", "\"a\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const PrintableCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(gx::Json_String(c.text), c.printable);
+    }
 }
 
 } // namespace
