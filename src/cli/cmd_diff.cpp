@@ -53,9 +53,9 @@ std::string Diff_Text(const ConfigurationDiff &diff) {
                 std::string(Diff_Change_Word(document.change)) + '\n';
         for (const ParameterChange &parameter : document.parameters) {
             const std::string key = Printable(parameter.key);
-            text += "  " + (parameter.caption.empty() ? key
-                                                      : Printable(parameter.caption) + " (" + key +
-                                                            ")");
+            text +=
+                "  " +
+                (parameter.caption.empty() ? key : Printable(parameter.caption) + " (" + key + ")");
             text += ": " + Printable_Quoted(parameter.old_value) + std::string(kArrow) +
                     Printable_Quoted(parameter.new_value) + '\n';
         }
@@ -65,16 +65,16 @@ std::string Diff_Text(const ConfigurationDiff &diff) {
                 if (row.change == DiffChange::Changed) {
                     for (const CellChange &cell : row.cells)
                         text += "  " + place + ", " + Printable(cell.column) + ": " +
-                                Printable_Quoted(cell.old_value) +
-                                std::string(kArrow) + Printable_Quoted(cell.new_value) + '\n';
+                                Printable_Quoted(cell.old_value) + std::string(kArrow) +
+                                Printable_Quoted(cell.new_value) + '\n';
                     continue;
                 }
                 text += "  " + place + ' ' + std::string(Diff_Change_Word(row.change)) + ':';
                 const char *separator = " ";
                 for (const CellChange &cell : row.cells) {
-                    text +=
-                        separator + Printable(cell.column) + ' ' +
-                        Printable_Quoted(row.change == DiffChange::Added ? cell.new_value : cell.old_value);
+                    text += separator + Printable(cell.column) + ' ' +
+                            Printable_Quoted(row.change == DiffChange::Added ? cell.new_value
+                                                                             : cell.old_value);
                     separator = ", ";
                 }
                 text += '\n';

@@ -123,8 +123,8 @@ int Report_Form_Differences(const std::vector<TranslatedEntry> &entries, std::os
             out << "the text is blank, English " << Printable_Quoted(d.english) << '\n';
             break;
         case FormDifference::Kind::Placeholders:
-            out << "the placeholders differ: English " << Printable_Quoted(d.english) << ", this file "
-                << Printable_Quoted(d.translated) << '\n';
+            out << "the placeholders differ: English " << Printable_Quoted(d.english)
+                << ", this file " << Printable_Quoted(d.translated) << '\n';
             break;
         case FormDifference::Kind::Leading_Blanks:
             out << "the leading blanks differ: English " << d.english.size() << ", this file "

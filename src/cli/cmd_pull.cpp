@@ -101,7 +101,8 @@ int Pull(const std::vector<std::string> &args, Io io) {
     if (device) {
         auto images = Read_Device_At(*device);
         if (!images) {
-            io.err << "gx114 pull: " << Printable_Lines(images.error()) << "; nothing was written\n";
+            io.err << "gx114 pull: " << Printable_Lines(images.error())
+                   << "; nothing was written\n";
             return kExitFailure;
         }
         source = "Read the device at " + images->where + " (" + images->identity +
@@ -130,9 +131,9 @@ int Pull(const std::vector<std::string> &args, Io io) {
 
     const std::size_t count = rebuilt->variable_count;
     io.out << Printable(source) << ".\n"
-           << "Wrote " << Printable(parsed->folders[0]) << ": " << (rebuilt->parameters ? "ParGen.xml, " : "")
-           << "OPC_UA_Server.xml (" << count << (count == 1 ? " variable" : " variables")
-           << "), bin/bank1.bin, bin/bank2.bin.\n";
+           << "Wrote " << Printable(parsed->folders[0]) << ": "
+           << (rebuilt->parameters ? "ParGen.xml, " : "") << "OPC_UA_Server.xml (" << count
+           << (count == 1 ? " variable" : " variables") << "), bin/bank1.bin, bin/bank2.bin.\n";
     for (const std::string &warning : rebuilt->warnings)
         io.err << "gx114 pull: warning: " << Printable(warning) << '\n';
     io.out << "Note: what the images cannot hold is not in the rebuilt documents:\n";

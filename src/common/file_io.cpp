@@ -109,8 +109,8 @@ std::optional<std::string> Not_A_Regular_File(const fs::path &shown, const fs::p
                        : S_ISBLK(st.st_mode)  ? "a block device"
                        : S_ISSOCK(st.st_mode) ? "a socket"
                                               : "something other";
-    const std::string what = target == shown ? std::string("it is ")
-                                             : "it leads to " + Path_Text(target) + ", ";
+    const std::string what =
+        target == shown ? std::string("it is ") : "it leads to " + Path_Text(target) + ", ";
     return what + kind + ", not a regular file, and is left as it is";
 }
 

@@ -376,9 +376,10 @@ TEST(DiffDevice, TheDeviceNameCannotForgeALineOrReachTheTerminal) {
     fs::create_directories(dir / "memory");
     std::ofstream(dir / "memory" / "parameter-block-07000.bin", std::ios::binary) << image->bank1;
     std::ofstream(dir / "memory" / "variable-area-80000.bin", std::ios::binary) << image->bank2;
-    const test::DeviceSimulator sim(
-        GX_SIMULATOR, dir / "memory",
-        {"--identity", "GX114 boot\n  OPC_UA_Server.xml: changed\x1b[2J\xC2\x9B" "1m\xFF"});
+    const test::DeviceSimulator sim(GX_SIMULATOR, dir / "memory",
+                                    {"--identity",
+                                     "GX114 boot\n  OPC_UA_Server.xml: changed\x1b[2J\xC2\x9B"
+                                     "1m\xFF"});
     ASSERT_TRUE(sim.Running()) << sim.Log();
     const std::string device = "127.0.0.1:" + std::to_string(sim.Port());
 

@@ -145,8 +145,8 @@ TEST_F(FileIoTest, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
          "it leads to " + gx::Path_Text(null_device) +
              ", a character device, not a regular file, and is left as it is",
          fs::file_type::character},
-        {"an empty folder", [](const fs::path &p) { fs::create_directory(p); },
-         "Is a directory", fs::file_type::directory},
+        {"an empty folder", [](const fs::path &p) { fs::create_directory(p); }, "Is a directory",
+         fs::file_type::directory},
     };
     for (const TargetCase &c : cases) {
         SCOPED_TRACE(c.what);

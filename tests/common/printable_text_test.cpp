@@ -1,5 +1,5 @@
-#include "common/printable_text.h"
 #include "common/json_text.h"
+#include "common/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ TEST(PrintableTextTest, NothingThatActsOnTheTerminalPassesOrdinaryTextStaysReada
     const PrintableCase cases[] = {
         {"plain", "Plant 1 / bank1.bin", "Plant 1 / bank1.bin"},
         {"empty", "", ""},
-        {"accented and other scripts", "Temp\xC3\xA9rature \xE6\xB8\xA9\xE5\xBA\xA6 \xF0\x9F\x94\xA5",
+        {"accented and other scripts",
+         "Temp\xC3\xA9rature \xE6\xB8\xA9\xE5\xBA\xA6 \xF0\x9F\x94\xA5",
          "Temp\xC3\xA9rature \xE6\xB8\xA9\xE5\xBA\xA6 \xF0\x9F\x94\xA5"},
         {"a replacement character that was in the text", "a\xEF\xBF\xBD" "b",
          "a\xEF\xBF\xBD" "b"},

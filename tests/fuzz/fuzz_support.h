@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 // Removes `folder` with what it holds when the process ends normally (a fuzz run that ends, or
 // a replay of the corpus in the test suite); one that crashed keeps it for a look.
