@@ -322,6 +322,16 @@ TEST(DiffCommand, GitUsesItAsTheDiffDriverOfConfigurationDocuments) {
 
 // ---- Against a device ------------------------------------------------------------------------
 
+// The images compiled from the configuration in `conf_dir` as the simulator keeps them in
+// `memory`.
+void Put_Images_In_Memory(const fs::path &conf_dir, const fs::path &memory) {
+    const Result<DeviceImage> image = Compile_Device_Image(conf_dir);
+    ASSERT_TRUE(image.ok()) << image.error();
+    fs::create_directories(memory);
+    std::ofstream(memory / "parameter-block-07000.bin", std::ios::binary) << image->bank1;
+    std::ofstream(memory / "variable-area-80000.bin", std::ios::binary) << image->bank2;
+}
+
 // The simulator holds the images of one configuration; another is compared with them. Only
 // what the images hold is compared: the Mnemonic and the disabled row of the configuration
 // make no difference, and a variable is named by the device's number and the window's.
@@ -329,11 +339,7 @@ TEST(DiffDevice, AConfigurationAgainstTheImagesOfASimulatedDevice) {
     const TempDir dir("gx_diff_cli_device");
     ConfigurationFixture on_device;
     on_device.Write(dir / "device");
-    const Result<DeviceImage> image = Compile_Device_Image(dir / "device");
-    ASSERT_TRUE(image.ok()) << image.error();
-    fs::create_directories(dir / "memory");
-    std::ofstream(dir / "memory" / "parameter-block-07000.bin", std::ios::binary) << image->bank1;
-    std::ofstream(dir / "memory" / "variable-area-80000.bin", std::ios::binary) << image->bank2;
+    ASSERT_NO_FATAL_FAILURE(Put_Images_In_Memory(dir / "device", dir / "memory"));
     const test::DeviceSimulator sim(GX_SIMULATOR, dir / "memory");
     ASSERT_TRUE(sim.Running()) << sim.Log();
     const std::string device = "127.0.0.1:" + std::to_string(sim.Port());
@@ -371,11 +377,7 @@ TEST(DiffDevice, TheDeviceNameCannotForgeALineOrReachTheTerminal) {
     const TempDir dir("gx_diff_cli_forged");
     ConfigurationFixture config;
     config.Write(dir / "local");
-    const Result<DeviceImage> image = Compile_Device_Image(dir / "local");
-    ASSERT_TRUE(image.ok()) << image.error();
-    fs::create_directories(dir / "memory");
-    std::ofstream(dir / "memory" / "parameter-block-07000.bin", std::ios::binary) << image->bank1;
-    std::ofstream(dir / "memory" / "variable-area-80000.bin", std::ios::binary) << image->bank2;
+    ASSERT_NO_FATAL_FAILURE(Put_Images_In_Memory(dir / "local", dir / "memory"));
     const test::DeviceSimulator sim(GX_SIMULATOR, dir / "memory",
                                     {"--identity",
                                      "GX114 boot\n  OPC_UA_Server.xml: changed\x1b[2J\xC2\x9B"
