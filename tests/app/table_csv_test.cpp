@@ -100,30 +100,12 @@ TEST(TableCsv, ColumnsThatAreNotTheTablesAreRefused) {
 // number (not guarded), a guard the user typed, control characters, a leading byte-order mark,
 // the empty text.
 const std::vector<std::string> &Character_Classes() {
-    static const std::vector<std::string> classes = {"plain",
-                                                     "comma, here",
-                                                     "semi;colon",
-                                                     "tab\there",
-                                                     "quote \" inside",
-                                                     "\"quoted\"",
-                                                     "two\nlines",
-                                                     "cr lf\r\nend",
-                                                     " padded ",
-                                                     "ünïcödé €",
-                                                     "=SUM(A1:A2)",
-                                                     "+cmd",
-                                                     "-x",
-                                                     "@at",
-                                                     "-5",
-                                                     "'=typed guard",
-                                                     "ctl\x01\x1f",
-                                                     "\xEF\xBB\xBF"
-                                                     "bom",
-                                                     "",
-                                                     "   ",
-                                                     "lone\rcr",
-                                                     "\t=tab formula",
-                                                     "\r=cr formula"};
+    static const std::vector<std::string> classes = {
+        "plain",          "comma, here",   "semi;colon",      "tab\there",     "quote \" inside",
+        "\"quoted\"",     "two\nlines",    "cr lf\r\nend",    " padded ",      "ünïcödé €",
+        "=SUM(A1:A2)",    "+cmd",          "-x",              "@at",           "-5",
+        "'=typed guard",  "ctl\x01\x1f",   "\xEF\xBB\xBF" "bom", "",          "   ",
+        "lone\rcr",       "\t=tab formula", "\r=cr formula"};
     return classes;
 }
 

@@ -20,33 +20,18 @@ TEST(PrintableTextTest, NothingThatActsOnTheTerminalPassesOrdinaryTextStaysReada
         {"accented and other scripts",
          "Temp\xC3\xA9rature \xE6\xB8\xA9\xE5\xBA\xA6 \xF0\x9F\x94\xA5",
          "Temp\xC3\xA9rature \xE6\xB8\xA9\xE5\xBA\xA6 \xF0\x9F\x94\xA5"},
-        {"a replacement character that was in the text",
-         "a\xEF\xBF\xBD"
-         "b",
-         "a\xEF\xBF\xBD"
-         "b"},
+        {"a replacement character that was in the text", "a\xEF\xBF\xBD" "b",
+         "a\xEF\xBF\xBD" "b"},
         {"a forged line", "GW-1\n  ParGen.xml: changed", "GW-1\\n  ParGen.xml: changed"},
         {"tab and carriage return", "a\tb\rc", "a\\tb\\rc"},
         {"a colour escape", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
         {"a title escape ended by BEL", "\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
         {"NUL, backspace and DEL", std::string("a\0b\bc\x7F", 6), "a\\x00b\\x08c\\x7f"},
-        {"C1 controls in UTF-8 (CSI, NEL)",
-         "a\xC2\x9B"
-         "31mb\xC2\x85"
-         "c",
-         "a\\u009b31mb\\u0085c"},
-        {"line and paragraph separators",
-         "a\xE2\x80\xA8"
-         "b\xE2\x80\xA9",
-         "a\\u2028b\\u2029"},
-        {"bidirectional controls",
-         "x\xE2\x80\xAE"
-         "gnp.exe\xE2\x81\xA6",
+        {"C1 controls in UTF-8 (CSI, NEL)", "a\xC2\x9B" "31mb\xC2\x85" "c", "a\\u009b31mb\\u0085c"},
+        {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
+        {"bidirectional controls", "x\xE2\x80\xAE" "gnp.exe\xE2\x81\xA6",
          "x\\u202egnp.exe\\u2066"},
-        {"malformed bytes",
-         "a\xFF\x9B"
-         "b\xC3",
-         "a\\xff\\x9bb\\xc3"},
+        {"malformed bytes", "a\xFF\x9B" "b\xC3", "a\\xff\\x9bb\\xc3"},
         {"an overlong slash", "\xC0\xAF", "\\xc0\\xaf"},
         {"a backslash and quotes stay", "C:\\dir \"x\"", "C:\\dir \"x\""},
     };
