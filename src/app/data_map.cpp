@@ -3,6 +3,7 @@
 #include "app/editor_registry.h"
 #include "can/pgn_capture.h"
 #include "common/lenient_int.h"
+#include "common/printable_text.h"
 #include "common/text_util.h"
 #include "device/device_image.h"
 #include "devicenet/dnet_offsets.h"
@@ -551,7 +552,8 @@ std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans,
 
 std::string Span_Line(const DataSpan &span) {
     return std::to_string(span.start) + '\t' + std::to_string(span.end) + '\t' + span.window + ':' +
-           std::to_string(span.table + 1) + '\t' + std::to_string(span.row) + '\t' + span.name;
+           std::to_string(span.table + 1) + '\t' + std::to_string(span.row) + '\t' +
+           Printable(span.name);
 }
 
 DataMap Build_Data_Map(const std::filesystem::path &conf_dir, std::string_view model_code) {

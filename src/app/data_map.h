@@ -104,7 +104,7 @@ std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans,
 std::string Span_Place(const DataSpan &span);
 
 // "start<TAB>end<TAB>window:table<TAB>row<TAB>name", the table counted from 1 as the
-// problems name it.
+// problems name it; the name as Printable shows it (no TAB or line break of its own).
 std::string Span_Line(const DataSpan &span);
 
 } // namespace gx

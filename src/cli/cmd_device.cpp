@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "device/bank_record.h"
 #include "device/device_image.h"
 #include "device/image_check.h"
@@ -31,7 +32,7 @@ bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io
     if (const auto problem = kind == FolderKind::Configuration
                                  ? Configuration_Folder_Problem(args[0])
                                  : Folder_Problem(args[0])) {
-        io.err << *problem << '\n';
+        io.err << Printable_Lines(*problem) << '\n';
         exit_code = kExitFailure;
         return false;
     }
@@ -55,7 +56,7 @@ int Compile(const std::vector<std::string> &args, Io io) {
     if (const Status built =
             Check_And_Build_Device_Image(dir, "gx114 compile", kCommandLockPatience);
         !built) {
-        io.err << built.error() << '\n';
+        io.err << Printable_Lines(built.error()) << '\n';
         return kExitFailure;
     }
     return 0;
@@ -69,7 +70,7 @@ int Decode(const std::vector<std::string> &args, Io io) {
     // A pair that differs from the record written with it is not one image: refused.
     const Result<BankPair> pair = Read_Bank_Pair(dir / kBinFolder);
     if (!pair) {
-        io.err << pair.error() << '\n';
+        io.err << Printable_Lines(pair.error()) << '\n';
         return kExitFailure;
     }
     if (!pair->recorded)

@@ -4,13 +4,14 @@
 #include "app/device_diff.h"
 #include "cli/device_address.h"
 #include "common/file_io.h"
+#include "common/json_text.h"
+#include "common/printable_text.h"
 #include "device/device_reader.h"
 #include "project/model_profile.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -31,42 +32,8 @@ constexpr std::string_view kNoFile = "/dev/null";
 
 // ---- Text: one line per difference, every line whole in itself ----
 
-// A value in double quotes, so that an empty value and blanks around one show; a quote, a
-// backslash and control characters are escaped as in C.
-std::string Quoted(std::string_view value) {
-    std::string out = "\"";
-    for (const char c : value) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
 std::string Row_Place(const TableChange &table, const RowChange &row) {
-    std::string place = table.caption + ", row ";
+    std::string place = Printable(table.caption) + ", row ";
     if (row.change == DiffChange::Removed)
         return place + std::to_string(row.old_row);
     place += std::to_string(row.new_row);
@@ -75,32 +42,39 @@ std::string Row_Place(const TableChange &table, const RowChange &row) {
     return place;
 }
 
+// Values are quoted (Printable_Quoted), so that an empty value and blanks around one show and
+// nothing a document or a device holds can act on the terminal or forge a line.
 std::string Diff_Text(const ConfigurationDiff &diff) {
     std::string text;
     for (const DocumentDiff &document : diff.documents) {
-        text += document.document + ": " + std::string(Diff_Change_Word(document.change)) + '\n';
+        // Names come from the documents and from git (a path in the repository): filtered as
+        // the values are.
+        text += Printable(document.document) + ": " +
+                std::string(Diff_Change_Word(document.change)) + '\n';
         for (const ParameterChange &parameter : document.parameters) {
+            const std::string key = Printable(parameter.key);
             text +=
-                "  " + (parameter.caption.empty() ? parameter.key
-                                                  : parameter.caption + " (" + parameter.key + ")");
-            text += ": " + Quoted(parameter.old_value) + std::string(kArrow) +
-                    Quoted(parameter.new_value) + '\n';
+                "  " +
+                (parameter.caption.empty() ? key : Printable(parameter.caption) + " (" + key + ")");
+            text += ": " + Printable_Quoted(parameter.old_value) + std::string(kArrow) +
+                    Printable_Quoted(parameter.new_value) + '\n';
         }
         for (const TableChange &table : document.tables) {
             for (const RowChange &row : table.rows) {
                 const std::string place = Row_Place(table, row);
                 if (row.change == DiffChange::Changed) {
                     for (const CellChange &cell : row.cells)
-                        text += "  " + place + ", " + cell.column + ": " + Quoted(cell.old_value) +
-                                std::string(kArrow) + Quoted(cell.new_value) + '\n';
+                        text += "  " + place + ", " + Printable(cell.column) + ": " +
+                                Printable_Quoted(cell.old_value) + std::string(kArrow) +
+                                Printable_Quoted(cell.new_value) + '\n';
                     continue;
                 }
                 text += "  " + place + ' ' + std::string(Diff_Change_Word(row.change)) + ':';
                 const char *separator = " ";
                 for (const CellChange &cell : row.cells) {
-                    text +=
-                        separator + cell.column + ' ' +
-                        Quoted(row.change == DiffChange::Added ? cell.new_value : cell.old_value);
+                    text += separator + Printable(cell.column) + ' ' +
+                            Printable_Quoted(row.change == DiffChange::Added ? cell.new_value
+                                                                             : cell.old_value);
                     separator = ", ";
                 }
                 text += '\n';
@@ -111,38 +85,6 @@ std::string Diff_Text(const ConfigurationDiff &diff) {
 }
 
 // ---- JSON: one object ----
-
-std::string Json_String(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
 
 std::string Json_Cell(const CellChange &cell, DiffChange change) {
     std::string out =
@@ -231,7 +173,7 @@ std::optional<DiffArguments> Parse(const std::vector<std::string> &args, Io io) 
         } else if (arg.size() > 1 && arg.starts_with("-")) {
             io.err << "gx114 diff: "
                    << (arg == "--device" ? "--device needs one HOST[:PORT]"
-                                         : "unknown option " + arg)
+                                         : "unknown option " + Printable(arg))
                    << '\n'
                    << kUsage;
             return std::nullopt;
@@ -260,7 +202,7 @@ int Print(const ConfigurationDiff &diff, const DiffArguments &arguments, Io io,
 }
 
 int Cannot_Compare(const std::string &message, Io io) {
-    io.err << "gx114 diff: cannot compare: " << message << '\n';
+    io.err << "gx114 diff: cannot compare: " << Printable_Lines(message) << '\n';
     return kExitCannotCompare;
 }
 
@@ -271,7 +213,7 @@ int Git_Diff(const DiffArguments &arguments, Io io) {
     const std::optional<ProjectFile> document =
         Document_Of_File_Name(Path_Text(Path_From_Utf8(path).filename()));
     if (!document)
-        return Cannot_Compare(path + " is not a document of a configuration", io);
+        return Cannot_Compare(Printable(path) + " is not a document of a configuration", io);
     auto side = [](const std::string &file) -> std::optional<fs::path> {
         if (file == kNoFile)
             return std::nullopt;
@@ -293,7 +235,8 @@ int Git_Diff(const DiffArguments &arguments, Io io) {
 int Device_Diff(const DiffArguments &arguments, Io io) {
     const std::optional<DeviceAddress> device = Parse_Device_Address(*arguments.device);
     if (!device) {
-        io.err << "gx114 diff: " << Not_A_Device_Address(*arguments.device) << '\n' << kUsage;
+        io.err << "gx114 diff: " << Printable(Not_A_Device_Address(*arguments.device)) << '\n'
+               << kUsage;
         return kExitUsage;
     }
     if (!Model_Has_Device_Update(kModelProfile.model_code)) {
@@ -311,7 +254,8 @@ int Device_Diff(const DiffArguments &arguments, Io io) {
     if (!diff)
         return Cannot_Compare(diff.error(), io);
     if (!arguments.json)
-        io.out << "Compared with the device at " << images->where << " (" << images->identity
+        io.out << "Compared with the device at " << Printable(images->where) << " ("
+               << Printable(images->identity)
                << ") as its images hold the configuration: " << kImageDiffScope
                << "; a variable's row is the device's, after \"was\" the configuration's.\n";
     return Print(*diff, arguments, io, dir, images->where, true, kImageDiffScope);
@@ -363,7 +307,7 @@ int Diff(const std::vector<std::string> &args, Io io) {
     if (!document)
         document = Document_Of_File_Name(Path_Text(old_path.filename()));
     if (!document) {
-        io.err << "gx114 diff: neither " << old_name << " nor " << new_name
+        io.err << "gx114 diff: neither " << Printable(old_name) << " nor " << Printable(new_name)
                << " is named as a document of a configuration (ParGen.xml, OPC_UA_Server.xml, "
                   "...)\n"
                << kUsage;

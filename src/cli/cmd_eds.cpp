@@ -2,6 +2,7 @@
 
 #include "canopen/eds_export.h"
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "text/text_table.h"
 
 #include <filesystem>
@@ -18,12 +19,12 @@ int Export_Eds(const std::vector<std::string> &args, Io io) {
     const std::filesystem::path dir = Path_From_Utf8(args[0]);
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
-        io.err << "not a configuration folder: " << args[0] << '\n';
+        io.err << "not a configuration folder: " << Printable(args[0]) << '\n';
         return kExitUsage;
     }
     if (const auto written = Write_EDS_File(dir, Path_From_Utf8(args[1]), Local_EDS_Time());
         !written) {
-        io.err << written.error() << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;

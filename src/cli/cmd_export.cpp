@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "opcua/nodeset_export.h"
 #include "profinet/gsdml.h"
 #include "project/project_files.h"
@@ -38,7 +39,7 @@ bool Folder_And_File(const std::vector<std::string> &args, std::string_view usag
     file = Path_From_Utf8(args[1]);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        io.err << "not a configuration folder: " << args[0] << '\n';
+        io.err << "not a configuration folder: " << Printable(args[0]) << '\n';
         return false;
     }
     return true;
@@ -52,7 +53,7 @@ int Export_Gsdml(const std::vector<std::string> &args, Io io) {
     ProjectFiles files;
     files.Set_Files(dir);
     if (const auto written = Write_Gsdml_File(files.path(ProjectFile::ParGen), file); !written) {
-        io.err << written.error() << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;
@@ -67,7 +68,7 @@ int Export_Nodeset(const std::vector<std::string> &args, Io io) {
     files.Set_Files(dir);
     if (const auto written = Export_NodeSet(files.path(ProjectFile::OPC_UA_Server), file);
         !written) {
-        io.err << written.error() << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;

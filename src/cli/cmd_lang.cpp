@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
 #include "text/default_texts.h"
@@ -98,9 +99,6 @@ std::string Ranges(const std::vector<int> &indexes) {
     return out;
 }
 
-// A text as the file would hold it between quote marks, so that its blanks show.
-std::string Quoted(const std::string &text) { return "\"" + text + "\""; }
-
 // The entries that still read as in English, one a line; returns how many. `language` (the
 // file's name) chooses the words that may stay in that language.
 int Report_Still_English(const std::vector<TranslatedEntry> &entries, std::string_view language,
@@ -108,7 +106,7 @@ int Report_Still_English(const std::vector<TranslatedEntry> &entries, std::strin
     const std::vector<TranslatedEntry> still = Still_English(entries, language);
     for (const TranslatedEntry &entry : still)
         out << "entry " << entry.index << " (line " << entry.line_number
-            << ") is the same as English: " << Quoted(entry.text) << '\n';
+            << ") is the same as English: " << Printable_Quoted(entry.text) << '\n';
     if (!still.empty())
         out << still.size() << " entries are the same as English\n";
     return static_cast<int>(still.size());
@@ -122,11 +120,11 @@ int Report_Form_Differences(const std::vector<TranslatedEntry> &entries, std::os
         out << "entry " << d.index << " (line " << d.line_number << "): ";
         switch (d.kind) {
         case FormDifference::Kind::Blank:
-            out << "the text is blank, English " << Quoted(d.english) << '\n';
+            out << "the text is blank, English " << Printable_Quoted(d.english) << '\n';
             break;
         case FormDifference::Kind::Placeholders:
-            out << "the placeholders differ: English " << Quoted(d.english) << ", this file "
-                << Quoted(d.translated) << '\n';
+            out << "the placeholders differ: English " << Printable_Quoted(d.english)
+                << ", this file " << Printable_Quoted(d.translated) << '\n';
             break;
         case FormDifference::Kind::Leading_Blanks:
             out << "the leading blanks differ: English " << d.english.size() << ", this file "
@@ -157,7 +155,7 @@ int Lang_Export(const std::vector<std::string> &args, Io io) {
     if (args.size() == 1) {
         const auto bytes = Read_File_Bytes(Path_From_Utf8(args[0]));
         if (!bytes) {
-            io.err << bytes.error() << '\n';
+            io.err << Printable_Lines(bytes.error()) << '\n';
             return kExitFailure;
         }
         table.Apply_Lng_Text(Decode_Text_File(*bytes));
@@ -177,7 +175,7 @@ int Lang_Check(const std::vector<std::string> &args, Io io) {
     }
     const auto bytes = Read_File_Bytes(Path_From_Utf8(args[0]));
     if (!bytes) {
-        io.err << bytes.error() << '\n';
+        io.err << Printable_Lines(bytes.error()) << '\n';
         return kExitFailure;
     }
     const std::string text = Decode_Text_File(*bytes);

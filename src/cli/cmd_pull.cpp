@@ -2,6 +2,7 @@
 
 #include "cli/device_address.h"
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "device/device_reader.h"
 #include "device/image_inverse.h"
 #include "project/model_profile.h"
@@ -65,18 +66,22 @@ std::optional<PullArguments> Parse(const std::vector<std::string> &args, std::st
 
 } // namespace
 
+// What came from the device or the files (its name, the notes and warnings about what the
+// images hold), and the paths given, is printed through Printable: nothing in it ends a line
+// or acts on the terminal.
 int Pull(const std::vector<std::string> &args, Io io) {
     std::string problem;
     const auto parsed = Parse(args, problem);
     if (!parsed) {
-        io.err << "gx114 pull: " << problem << '\n' << kPullUsage;
+        io.err << "gx114 pull: " << Printable_Lines(problem) << '\n' << kPullUsage;
         return kExitUsage;
     }
     std::optional<DeviceAddress> device;
     if (parsed->device) {
         device = Parse_Device_Address(*parsed->device);
         if (!device) {
-            io.err << "gx114 pull: " << Not_A_Device_Address(*parsed->device) << '\n' << kPullUsage;
+            io.err << "gx114 pull: " << Printable(Not_A_Device_Address(*parsed->device)) << '\n'
+                   << kPullUsage;
             return kExitUsage;
         }
     }
@@ -87,7 +92,7 @@ int Pull(const std::vector<std::string> &args, Io io) {
     // The folder is looked at before the device is: a configuration is never written over.
     const std::filesystem::path dir = Path_From_Utf8(parsed->folders[0]);
     if (const auto refused = Pull_Target_Problem(dir)) {
-        io.err << "gx114 pull: " << *refused << '\n';
+        io.err << "gx114 pull: " << Printable_Lines(*refused) << '\n';
         return kExitFailure;
     }
 
@@ -96,7 +101,8 @@ int Pull(const std::vector<std::string> &args, Io io) {
     if (device) {
         auto images = Read_Device_At(*device);
         if (!images) {
-            io.err << "gx114 pull: " << images.error() << "; nothing was written\n";
+            io.err << "gx114 pull: " << Printable_Lines(images.error())
+                   << "; nothing was written\n";
             return kExitFailure;
         }
         source = "Read the device at " + images->where + " (" + images->identity +
@@ -115,24 +121,25 @@ int Pull(const std::vector<std::string> &args, Io io) {
                      std::to_string(rebuilt->bank2.size()) + " bytes)";
     }
     if (!rebuilt) {
-        io.err << "gx114 pull: " << rebuilt.error() << "; nothing was written\n";
+        io.err << "gx114 pull: " << Printable_Lines(rebuilt.error()) << "; nothing was written\n";
         return kExitFailure;
     }
-    if (const Status written = Write_Rebuilt_Configuration(dir, *rebuilt, "gx114 pull"); !written) {
-        io.err << "gx114 pull: " << written.error() << "; nothing was written\n";
+    if (const Status written = Write_Rebuilt_Configuration(dir, *rebuilt, "gx114 pull");
+        !written) {
+        io.err << "gx114 pull: " << Printable_Lines(written.error()) << "; nothing was written\n";
         return kExitFailure;
     }
 
     const std::size_t count = rebuilt->variable_count;
-    io.out << source << ".\n"
-           << "Wrote " << parsed->folders[0] << ": " << (rebuilt->parameters ? "ParGen.xml, " : "")
-           << "OPC_UA_Server.xml (" << count << (count == 1 ? " variable" : " variables")
-           << "), bin/bank1.bin, bin/bank2.bin.\n";
+    io.out << Printable(source) << ".\n"
+           << "Wrote " << Printable(parsed->folders[0]) << ": "
+           << (rebuilt->parameters ? "ParGen.xml, " : "") << "OPC_UA_Server.xml (" << count
+           << (count == 1 ? " variable" : " variables") << "), bin/bank1.bin, bin/bank2.bin.\n";
     for (const std::string &warning : rebuilt->warnings)
-        io.err << "gx114 pull: warning: " << warning << '\n';
+        io.err << "gx114 pull: warning: " << Printable(warning) << '\n';
     io.out << "Note: what the images cannot hold is not in the rebuilt documents:\n";
     for (const std::string &note : rebuilt->notes)
-        io.out << "  " << note << '\n';
+        io.out << "  " << Printable(note) << '\n';
     return 0;
 }
 

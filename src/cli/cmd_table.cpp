@@ -2,6 +2,7 @@
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "project/configuration_lock.h"
 #include "tables/table_csv.h"
 
@@ -188,7 +189,7 @@ int Table_Export(const std::vector<std::string> &arguments, Io io) {
     const Status written = Write_File_Atomic(Path_From_Utf8(args[2]),
                                              Export_Table_Csv(*loaded.tables, loaded.table, header));
     if (!written) {
-        io.err << written.error() << '\n';
+        io.err << Printable_Lines(written.error()) << '\n';
         return 1;
     }
     return 0;

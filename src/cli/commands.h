@@ -24,8 +24,8 @@ struct Io {
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitFailure = 1;
 
-// Why a folder argument cannot be used ("<dir> cannot be read: <reason>"), or nothing when it
-// is a folder.
+// Why a folder argument cannot be used ("<dir> cannot be read: <reason>", the folder's name as
+// Printable shows it), or nothing when it is a folder.
 std::optional<std::string> Folder_Problem(const std::string &dir);
 // The same for a configuration folder, which must also hold at least one of the
 // configuration's documents: a mistyped path to some other folder is refused before anything

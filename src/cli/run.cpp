@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "project/model_profile.h"
 #include "project/project_files.h"
 
@@ -244,9 +245,9 @@ std::optional<std::string> Folder_Problem(const std::string &dir) {
     struct stat st {};
     const std::filesystem::path path = Path_From_Utf8(dir);
     if (::stat(path.c_str(), &st) != 0)
-        return dir + " cannot be read: " + std::strerror(errno);
+        return Printable(dir) + " cannot be read: " + std::strerror(errno);
     if (!S_ISDIR(st.st_mode))
-        return dir + " cannot be read: " + std::strerror(ENOTDIR);
+        return Printable(dir) + " cannot be read: " + std::strerror(ENOTDIR);
     return std::nullopt;
 }
 

@@ -205,7 +205,9 @@ bool Reads_As_Formula(std::string_view field, std::size_t apostrophes) {
     const std::string_view rest = field.substr(apostrophes);
     if (rest.empty())
         return false;
-    if (rest.front() == '=' || rest.front() == '@')
+    // A tab or a carriage return in front is skipped by some spreadsheets, which then read
+    // what follows as a formula.
+    if (rest.front() == '=' || rest.front() == '@' || rest.front() == '\t' || rest.front() == '\r')
         return true;
     if (rest.front() != '+' && rest.front() != '-')
         return false;

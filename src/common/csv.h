@@ -60,7 +60,8 @@ private:
 // or a tab), a quote or a line break, or starts or ends with a blank.
 std::string Csv_Line(const std::vector<std::string> &fields, char separator = ',');
 
-// Spreadsheets run a cell that begins with "=", "+", "-" or "@" as a formula. An exported field
+// Spreadsheets run a cell that begins with "=", "+", "-" or "@" as a formula, and some one that
+// begins with a tab or a carriage return before such a character. An exported field
 // that would be read so gets an apostrophe in front, which spreadsheets take as "this is text"
 // and do not show; a plain number ("-5", "+1.5") stays as it is. Formula_Guard adds it and
 // Formula_Unguard takes it off again on import, so a round trip keeps every cell: a field that

@@ -93,6 +93,27 @@ Status Check_Within(const fs::path &shown, const fs::path &target, const fs::pat
                                            ", to " + Path_Text(real))};
 }
 
+// What stands at an existing target that is not a regular file, for the refusal; nothing for
+// a regular file or a name not taken yet. Renaming over a pipe, a device node or a socket would
+// put a file in its place (a reader of the pipe waits on, a program using the device loses it),
+// so such a target is refused and left as it is.
+std::optional<std::string> Not_A_Regular_File(const fs::path &shown, const fs::path &target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::nullopt;
+    // A folder is never replaced by a rename either: the system's own reason says it.
+    if (S_ISDIR(st.st_mode))
+        return std::string(std::strerror(EISDIR));
+    const char *kind = S_ISFIFO(st.st_mode)   ? "a named pipe"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "something other";
+    const std::string what =
+        target == shown ? std::string("it is ") : "it leads to " + Path_Text(target) + ", ";
+    return what + kind + ", not a regular file, and is left as it is";
+}
+
 std::string Random_Suffix() {
     // Names need not be hard to guess, only unlikely to meet: a small generator will do.
     static std::minstd_rand random{std::random_device{}()};
@@ -306,6 +327,10 @@ Status Write_Files_Atomic(const std::vector<FileContent> &files) {
         if (Status inside = Check_Within(file.path, *target, file.within); !inside) {
             discard();
             return inside;
+        }
+        if (const auto refused = Not_A_Regular_File(file.path, *target)) {
+            discard();
+            return Failure{Cannot_Write(file.path, *refused)};
         }
         Remove_Stale_Temporaries(*target);
         Staged next{file.path, *target, Temporary_Path(*target, ""), {}, {}, false};

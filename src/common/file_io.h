@@ -39,7 +39,9 @@ Result<std::optional<std::size_t>> Read_File_Into(const std::filesystem::path &p
 // Writes `bytes` whole: a temporary file beside the target is written and flushed, then
 // renamed over the target and the folder flushed, so the target is either the old file or the
 // new one, never torn. A target that is a symbolic link is written through (the link stays);
-// an existing target keeps its permission bits. Temporary files that an earlier run left
+// an existing target keeps its permission bits. An existing target (after links) that is not a
+// regular file (a folder, a named pipe, a device node, a socket) is refused with a failure
+// that names what it is, and left as it is. Temporary files that an earlier run left
 // behind for the same target are removed.
 // `within`, when not empty, is the folder the written file belongs to (a configuration
 // folder): a target that a symbolic link, or a linked folder on the way, places outside it is

@@ -10,8 +10,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one character at `i`, advancing `i`; malformed input yields U+FFFD for one byte.
-char32_t Decode_One(std::string_view text, std::size_t &i) {
+} // namespace
+
+char32_t Utf8_Decode_At(std::string_view text, std::size_t &i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     if (lead < 0x80) {
@@ -53,6 +54,8 @@ char32_t Decode_One(std::string_view text, std::size_t &i) {
     return cp;
 }
 
+namespace {
+
 // The text with every malformed byte replaced by U+FFFD, as decoding and encoding it again
 // would give, made in one pass without a code point per byte.
 std::string Repaired_Utf8(std::string_view text) {
@@ -60,7 +63,7 @@ std::string Repaired_Utf8(std::string_view text) {
     out.reserve(text.size() + text.size() / 2);
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
-        if (Decode_One(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
+        if (Utf8_Decode_At(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
             out += "\xEF\xBF\xBD";
         else
             out.append(text.substr(at, i - at));
@@ -104,7 +107,7 @@ std::vector<char32_t> Utf8_Decode(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
-        out.push_back(Decode_One(text, i));
+        out.push_back(Utf8_Decode_At(text, i));
     return out;
 }
 
@@ -139,14 +142,14 @@ std::string Utf8_Encode(const std::vector<char32_t> &code_points) {
 std::size_t Utf8_Length(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++count)
-        Decode_One(text, i);
+        Utf8_Decode_At(text, i);
     return count;
 }
 
 std::string Utf8_Left(std::string_view text, std::size_t count) {
     std::size_t i = 0;
     for (std::size_t n = 0; n < count && i < text.size(); ++n)
-        Decode_One(text, i);
+        Utf8_Decode_At(text, i);
     return std::string(text.substr(0, i));
 }
 
@@ -165,7 +168,7 @@ std::string Low_Bytes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
-        out += static_cast<char>(Decode_One(text, i) & 0xFF);
+        out += static_cast<char>(Utf8_Decode_At(text, i) & 0xFF);
     return out;
 }
 
@@ -261,7 +264,7 @@ bool Is_Valid_Utf8(std::string_view text) {
             continue;
         }
         const std::size_t at = i;
-        if (Decode_One(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
+        if (Utf8_Decode_At(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
             return false;
     }
     return true;

@@ -16,6 +16,10 @@ std::vector<char32_t> Utf8_Decode(std::string_view text);
 std::string Utf8_Encode(char32_t code_point);
 std::string Utf8_Encode(const std::vector<char32_t> &code_points);
 
+// The character at byte `i`, advancing `i` past it; a malformed byte gives U+FFFD and advances
+// by one.
+char32_t Utf8_Decode_At(std::string_view text, std::size_t &i);
+
 std::size_t Utf8_Length(std::string_view text);
 // The first `count` characters of `text`.
 std::string Utf8_Left(std::string_view text, std::size_t count);

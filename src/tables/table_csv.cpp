@@ -1,6 +1,7 @@
 #include "tables/table_csv.h"
 
 #include "common/csv.h"
+#include "common/printable_text.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
 #include "project/project_files.h"
@@ -356,7 +357,7 @@ void Apply_Table_Csv(RuleTables &tables, int table, std::vector<CsvImportRow> ro
 std::string Bad_Lines_Text(const CsvImport &import) {
     std::string text;
     for (const CsvBadLine &line : import.bad)
-        text += line.message + "\n";
+        text += Printable(line.message) + "\n"; // it may quote what the file holds
     const int unlisted = import.refused - static_cast<int>(import.bad.size());
     if (unlisted > 0)
         text +=

@@ -105,7 +105,7 @@ const std::vector<std::string> &Character_Classes() {
         "\"quoted\"",     "two\nlines",    "cr lf\r\nend",    " padded ",      "ünïcödé €",
         "=SUM(A1:A2)",    "+cmd",          "-x",              "@at",           "-5",
         "'=typed guard",  "ctl\x01\x1f",   "\xEF\xBB\xBF" "bom", "",          "   ",
-        "lone\rcr"};
+        "lone\rcr",       "\t=tab formula", "\r=cr formula"};
     return classes;
 }
 

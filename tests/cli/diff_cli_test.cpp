@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -321,6 +322,16 @@ TEST(DiffCommand, GitUsesItAsTheDiffDriverOfConfigurationDocuments) {
 
 // ---- Against a device ------------------------------------------------------------------------
 
+// The images compiled from the configuration in `conf_dir` as the simulator keeps them in
+// `memory`.
+void Put_Images_In_Memory(const fs::path &conf_dir, const fs::path &memory) {
+    const Result<DeviceImage> image = Compile_Device_Image(conf_dir);
+    ASSERT_TRUE(image.ok()) << image.error();
+    fs::create_directories(memory);
+    std::ofstream(memory / "parameter-block-07000.bin", std::ios::binary) << image->bank1;
+    std::ofstream(memory / "variable-area-80000.bin", std::ios::binary) << image->bank2;
+}
+
 // The simulator holds the images of one configuration; another is compared with them. Only
 // what the images hold is compared: the Mnemonic and the disabled row of the configuration
 // make no difference, and a variable is named by the device's number and the window's.
@@ -328,11 +339,7 @@ TEST(DiffDevice, AConfigurationAgainstTheImagesOfASimulatedDevice) {
     const TempDir dir("gx_diff_cli_device");
     ConfigurationFixture on_device;
     on_device.Write(dir / "device");
-    const Result<DeviceImage> image = Compile_Device_Image(dir / "device");
-    ASSERT_TRUE(image.ok()) << image.error();
-    fs::create_directories(dir / "memory");
-    std::ofstream(dir / "memory" / "parameter-block-07000.bin", std::ios::binary) << image->bank1;
-    std::ofstream(dir / "memory" / "variable-area-80000.bin", std::ios::binary) << image->bank2;
+    ASSERT_NO_FATAL_FAILURE(Put_Images_In_Memory(dir / "device", dir / "memory"));
     const test::DeviceSimulator sim(GX_SIMULATOR, dir / "memory");
     ASSERT_TRUE(sim.Running()) << sim.Log();
     const std::string device = "127.0.0.1:" + std::to_string(sim.Port());
@@ -362,6 +369,61 @@ TEST(DiffDevice, AConfigurationAgainstTheImagesOfASimulatedDevice) {
         Run_Tool("diff " + Quoted((dir / "device").string()) + " --device " + device);
     EXPECT_EQ(same.exit_code, 0) << same.err << sim.Log();
     EXPECT_EQ(same.out, scope);
+}
+
+// What the device says of itself is printed through the output filter: a name with a line
+// break cannot forge a "changed" line while diff exits 0, and no terminal escape passes.
+TEST(DiffDevice, TheDeviceNameCannotForgeALineOrReachTheTerminal) {
+    const TempDir dir("gx_diff_cli_forged");
+    ConfigurationFixture config;
+    config.Write(dir / "local");
+    ASSERT_NO_FATAL_FAILURE(Put_Images_In_Memory(dir / "local", dir / "memory"));
+    const test::DeviceSimulator sim(GX_SIMULATOR, dir / "memory",
+                                    {"--identity",
+                                     "GX114 boot\n  OPC_UA_Server.xml: changed\x1b[2J\xC2\x9B"
+                                     "1m\xFF"});
+    ASSERT_TRUE(sim.Running()) << sim.Log();
+    const std::string device = "127.0.0.1:" + std::to_string(sim.Port());
+
+    const ToolOutput r =
+        Run_Tool("diff " + Quoted((dir / "local").string()) + " --device " + device);
+    EXPECT_EQ(r.exit_code, 0) << r.err << sim.Log();
+    EXPECT_TRUE(r.out.starts_with(
+        "Compared with the device at " + device +
+        " (GX114 boot\\n  OPC_UA_Server.xml: changed\\x1b[2J\\u009b1m\\xff) as its images "
+        "hold the configuration: "))
+        << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+
+    // The JSON names the device by its address only, and stays valid UTF-8 and escaped.
+    const ToolOutput json =
+        Run_Tool("diff --json " + Quoted((dir / "local").string()) + " --device " + device);
+    EXPECT_EQ(json.exit_code, 0) << json.err;
+    EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
+}
+
+// Git's path of the document is printed through the filter too, in the differences and in the
+// refusal of a path that names no document.
+TEST(DiffCommand, GitsPathIsFilteredLikeAnyText) {
+    const TempDir dir("gx_diff_cli_git_path");
+    ConfigurationFixture config;
+    config.Write(dir / "old");
+    config.parameters->OPC_UA_Server_Port = "4841";
+    config.Write(dir / "new");
+    const std::string path = "PROJECTS/Plant\x1b]0;owned\x07\n/ParGen.xml";
+    const ToolOutput r = Run_Tool("diff --git " + Quoted(path) + " " +
+                                  Quoted((dir / "old" / "ParGen.xml").string()) + " 1a2b 100644 " +
+                                  Quoted((dir / "new" / "ParGen.xml").string()) + " 3c4d 100644");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "PROJECTS/Plant\\x1b]0;owned\\x07\\n/ParGen.xml: changed\n"
+                     "  OPC UA Server / Port (OPC_UA_Server_Port): \"4840\" \u2192 \"4841\"\n");
+
+    const ToolOutput unknown =
+        Run_Tool("diff --git " + Quoted("notes\x1b[2J.xml") + " /dev/null . . /dev/null . .");
+    EXPECT_EQ(unknown.exit_code, 3);
+    EXPECT_EQ(unknown.err, "gx114 diff: cannot compare: notes\\x1b[2J.xml is not a document of "
+                           "a configuration\n");
 }
 
 TEST(DiffDevice, ADeviceThatDoesNotAnswerCannotBeCompared) {

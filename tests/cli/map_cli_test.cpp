@@ -2,9 +2,12 @@
 #include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,6 +100,21 @@ TEST(MapCommand, SvgFileHoldsOneShapePerSpan) {
         ++shapes;
     EXPECT_EQ(shapes, 6u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+// The picture is not written over a named pipe (a link to one included): refused, exit 1.
+TEST(MapCommand, SvgOverANamedPipeIsRefused) {
+    const gx::test::TempDir dir("gx_map_cli_pipe");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("pipe", dir / "map.svg");
+    const std::string file = (dir / "map.svg").string();
+    const ToolOutput r = Run_Tool("map " + Fixture("gx114") + " --svg '" + file + "'");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "gx114 map: Cannot write " + file + ": it leads to " +
+                         (dir / "pipe").string() +
+                         ", a named pipe, not a regular file, and is left as it is\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "map.svg"));
 }
 
 TEST(MapCommand, MissingFolderAndMissingArgument) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,6 +119,17 @@ TEST_F(ModelCliTest, ExportNodesetWritesTheEnabledVariablesAfterTheCheck) {
     EXPECT_EQ(bad.err, "Error row 1!! Position Must be Between 0 and 2000\n");
     EXPECT_EQ(Read(file), text);
     EXPECT_EQ(Run_Tool("export nodeset " + m_dir.string()).exit_code, 2);
+
+    // A named pipe under the file's name is refused and stays.
+    write_variables("0");
+    const fs::path pipe = m_dir / "pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const ToolOutput piped = Run_Tool("export nodeset " + m_dir.string() + " " + pipe.string());
+    EXPECT_EQ(piped.exit_code, 1);
+    EXPECT_NE(piped.err.find(": it is a named pipe, not a regular file, and is left as it is"),
+              std::string::npos)
+        << piped.err;
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 } // namespace

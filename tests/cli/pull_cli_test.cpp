@@ -124,6 +124,26 @@ TEST_F(PullCliTest, WhatTheDeviceHoldsComesBackAndCompilesToTheSameImages) {
         EXPECT_EQ(Bytes_Of(from_files / name), Bytes_Of(m_pulled / name)) << name;
 }
 
+// The device's name is printed through the output filter: no line of its own, no terminal
+// escape; an accented name stays readable.
+TEST_F(PullCliTest, TheDeviceNameIsPrintedOnItsLineWithoutEscapes) {
+    Write_Configuration(m_original);
+    ASSERT_EQ(Run_Tool("compile " + Q(m_original)).exit_code, 0);
+    fs::create_directories(m_memory);
+    fs::copy_file(m_original / "bin" / "bank1.bin", m_memory / "parameter-block-07000.bin");
+    fs::copy_file(m_original / "bin" / "bank2.bin", m_memory / "variable-area-80000.bin");
+    const auto sim = Start_Simulator({"--identity", "GX114 Sal\xC3\xA9\nWrote /etc\x1b[31m"});
+    const std::string device = "127.0.0.1:" + std::to_string(sim->Port());
+    const ToolOutput pull = Run_Tool("pull --device " + device + " " + Q(m_pulled));
+    ASSERT_EQ(pull.exit_code, 0) << pull.err;
+    EXPECT_TRUE(pull.out.starts_with("Read the device at " + device +
+                                     " (GX114 Sal\xC3\xA9\\nWrote /etc\\x1b[31m): parameter "
+                                     "block 2048 bytes"))
+        << pull.out;
+    EXPECT_EQ(pull.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(pull.out.find("\nWrote /etc"), std::string::npos);
+}
+
 // Each refusal says why, exits 1 and leaves the target as it was: a new folder is not made.
 TEST_F(PullCliTest, RefusalsWriteNothing) {
     Write_Configuration(m_original);

@@ -9,6 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace gx {
 namespace {
 
@@ -56,6 +60,38 @@ TEST_F(TableCliTest, ExportThenImportLeavesTheDocumentAsItWas) {
     }
     EXPECT_EQ(Read(dir / "ModbusTCPM_SetAccess.xml"), before);
     EXPECT_NE(before.find("IP_Address=\"192.168.1.126\""), std::string::npos) << before;
+}
+
+// An export whose file name is a named pipe, or a link to a device node, is refused with the
+// reason: the pipe and the node stay what they were (a rename would have put a regular file in
+// their place and exited 0).
+TEST_F(TableCliTest, AnExportOverAPipeOrADeviceNodeIsRefused) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0644), 0);
+    // As root the node is one of the test's own (the numbers of /dev/null), so that a fault
+    // could not replace the machine's.
+    const fs::path node = ::geteuid() == 0 ? dir / "null" : fs::path("/dev/null");
+    if (::geteuid() == 0)
+        ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    fs::create_symlink(node, dir / "node.csv");
+    struct Case {
+        const char *file;
+        std::string reason;
+        fs::file_type stays;
+    };
+    const Case cases[] = {
+        {"pipe.csv", "it is a named pipe", fs::file_type::fifo},
+        {"node.csv", "it leads to " + node.string() + ", a character device",
+         fs::file_type::character},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto result = Run_Tool(Args("export", "ModbusTCPM_SetAccess.xml", c.file));
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Cannot write " + (dir / c.file).string() + ": " + c.reason +
+                                  ", not a regular file, and is left as it is\n");
+        EXPECT_EQ(fs::status(dir / c.file).type(), c.stays);
+    }
 }
 
 TEST_F(TableCliTest, ABadLineChangesNothingAndIsNamed) {

@@ -82,6 +82,11 @@ TEST(Csv, FormulaCellsAreGuardedAndComeBackUnchanged) {
                                            {"'=x", "''=x"},
                                            {"'plain", "'plain"},
                                            {"a=b", "a=b"},
+                                           {"\t=1+2", "'\t=1+2"},
+                                           {"\rcmd", "'\rcmd"},
+                                           {"\t", "'\t"},
+                                           {"'\r=x", "''\r=x"},
+                                           {"a\tb", "a\tb"},
                                            {"", ""}}) {
         EXPECT_EQ(gx::Formula_Guard(c.cell), c.exported) << c.cell;
         EXPECT_EQ(gx::Formula_Unguard(c.exported), c.cell) << c.cell;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +115,61 @@ TEST_F(FileIoTest, AFailedReplaceGivesTheRealCauseAndLeavesNoTemporary) {
     EXPECT_NE(written.error().find("Is a directory"), std::string::npos) << written.error();
     EXPECT_EQ(written.error().find("Success"), std::string::npos);
     EXPECT_EQ(Names(), std::vector<std::string>{"doc.xml"});
+}
+
+// A rename would put a regular file in the place of a pipe (its reader waits on, the data
+// goes nowhere) or of a device node (as root: /dev/null or /dev/full replaced for everyone).
+// Such a target, reached directly or through a link, is refused and stays what it was.
+TEST_F(FileIoTest, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    struct TargetCase {
+        const char *what;
+        std::function<void(const fs::path &)> make;
+        std::string reason;
+        fs::file_type stays; // what the name (the link followed) still is afterwards
+    };
+    // As root a fault here would replace the device node itself: the link then leads to a node
+    // of the test's own, with the numbers of /dev/null.
+    const fs::path null_device = ::geteuid() == 0 ? m_dir / "null" : fs::path("/dev/null");
+    const std::vector<TargetCase> cases = {
+        {"a named pipe", [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "it is a named pipe, not a regular file, and is left as it is", fs::file_type::fifo},
+        {"a link to a named pipe",
+         [this](const fs::path &p) {
+             ASSERT_EQ(::mkfifo((m_dir / "pipe").c_str(), 0644), 0);
+             fs::create_symlink("pipe", p);
+         },
+         "it leads to " + gx::Path_Text(m_dir / "pipe") +
+             ", a named pipe, not a regular file, and is left as it is",
+         fs::file_type::fifo},
+        {"a link to a device node", [&](const fs::path &p) { fs::create_symlink(null_device, p); },
+         "it leads to " + gx::Path_Text(null_device) +
+             ", a character device, not a regular file, and is left as it is",
+         fs::file_type::character},
+        {"an empty folder", [](const fs::path &p) { fs::create_directory(p); }, "Is a directory",
+         fs::file_type::directory},
+    };
+    for (const TargetCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.path());
+        if (::geteuid() == 0)
+            ASSERT_EQ(::mknod(null_device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        const fs::path target = m_dir / "export.csv";
+        c.make(target);
+        const std::vector<std::string> before = Names();
+        const gx::Status written = gx::Write_File_Atomic(target, "new");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), "Cannot write " + gx::Path_Text(target) + ": " + c.reason);
+        EXPECT_EQ(fs::status(target).type(), c.stays);
+        EXPECT_EQ(Names(), before);
+        // In a set of files, no file is replaced when one of them is refused.
+        const fs::path other = m_dir / "other.csv";
+        std::ofstream(other) << "old";
+        EXPECT_FALSE(gx::Write_Files_Atomic({{other, "new"}, {target, "new"}}));
+        EXPECT_EQ(Content(other), "old");
+        EXPECT_EQ(fs::status(target).type(), c.stays);
+        fs::remove(other);
+    }
 }
 
 TEST_F(FileIoTest, AReplacedFileKeepsItsPermissionsAndItsSymbolicLink) {

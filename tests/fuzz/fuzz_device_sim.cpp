@@ -8,6 +8,7 @@
 #include "common/little_endian.h"
 #include "device/device_image.h"
 #include "device_sim.h"
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,9 @@ const fs::path &Memory_Dir() {
     static const fs::path dir = [] {
         const fs::path shm = "/dev/shm";
         const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
-        return base / ("gx_fuzz_sim_" + std::to_string(::getpid()));
+        const fs::path made = base / ("gx_fuzz_sim_" + std::to_string(::getpid()));
+        Remove_At_Exit(made);
+        return made;
     }();
     return dir;
 }

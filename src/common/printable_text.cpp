@@ -1,0 +1,90 @@
+#include "common/printable_text.h"
+
+#include "common/utf8.h"
+
+#include <cstdio>
+
+namespace gx {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void Append_Escape(std::string &out, char32_t c) {
+    switch (c) {
+    case U'\t':
+        out += "\\t";
+        return;
+    case U'\n':
+        out += "\\n";
+        return;
+    case U'\r':
+        out += "\\r";
+        return;
+    default:
+        break;
+    }
+    char escaped[8];
+    if (c <= 0x7F)
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(c));
+    else
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+    out += escaped;
+}
+
+void Append_Printable(std::string &out, std::string_view text, bool quoted) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const char32_t c = Utf8_Decode_At(text, i);
+        if (c == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD")) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                          static_cast<unsigned>(static_cast<unsigned char>(text[at])));
+            out += escaped;
+        } else if (Acts_On_Display(c)) {
+            Append_Escape(out, c);
+        } else if (quoted && (c == U'"' || c == U'\\')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            out.append(text.substr(at, i - at));
+        }
+    }
+}
+
+} // namespace
+
+bool Acts_On_Display(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    Append_Printable(out, text, false);
+    return out;
+}
+
+std::string Printable_Lines(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t end = message.find('\n', start);
+        Append_Printable(out, message.substr(start, end - start), false);
+        if (end == std::string_view::npos)
+            return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
+std::string Printable_Quoted(std::string_view text) {
+    std::string out = "\"";
+    out.reserve(text.size() + 2);
+    Append_Printable(out, text, true);
+    return out + "\"";
+}
+
+} // namespace gx
