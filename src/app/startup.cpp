@@ -57,6 +57,10 @@ std::vector<std::string> Prepare_Workspace(AppState &state, const fs::path &work
         const bool parent_missing = !fs::exists(work_dir, ec);
         if (!parent_missing && fs::create_directory(dir, ec) && !ec)
             continue;
+        // A LANGUAGE folder that cannot be made in a workspace that is there is the shipped
+        // languages' copy's to report (it names the folder and the reason).
+        if (!parent_missing && dir == state.Language_Dir)
+            continue;
         if (!ec)
             ec = std::make_error_code(parent_missing ? std::errc::no_such_file_or_directory
                                                      : std::errc::not_a_directory);

@@ -34,8 +34,9 @@ std::filesystem::path Choose_Work_Dir(const std::filesystem::path &exe_dir,
                                       bool installed = false);
 
 // Sets the workspace paths from `work_dir` and creates MASTER, PROJECTS and LANGUAGE when
-// missing. Returns one line per folder that is not there afterwards ("<folder>: <reason>"),
-// empty when the workspace is whole.
+// missing. Returns one line per folder that is not there afterwards ("<folder>: <reason>"):
+// the workspace itself when it is missing, else MASTER and PROJECTS (a LANGUAGE that cannot be
+// made is reported by the shipped languages' copy); empty when the workspace is whole.
 std::vector<std::string> Prepare_Workspace(AppState &state, const std::filesystem::path &work_dir);
 
 // The message a user is shown when the workspace is not whole: what cannot be kept, then one

@@ -2,6 +2,7 @@
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "project/project_files.h"
 
 #include <filesystem>
@@ -34,7 +35,7 @@ int Check_Documents(const std::vector<std::string> &args,
         return kExitUsage;
     }
     if (const auto problem = Configuration_Folder_Problem(args[0])) {
-        io.err << "gx114 check: " << *problem << '\n';
+        io.err << "gx114 check: " << Printable_Lines(*problem) << '\n';
         return kExitFailure;
     }
     const fs::path dir = Path_From_Utf8(args[0]);
@@ -55,14 +56,14 @@ int Check_Documents(const std::vector<std::string> &args,
             present ? Check_Document_And_Warnings(*editor, path)
                     : DocumentFindings{Document_Failure(present.error()), {}};
         if (checked.failure) {
-            io.out << name << ": " << checked.failure->message << '\n';
+            io.out << name << ": " << Printable_Lines(checked.failure->message) << '\n';
             exit_code = 1;
         } else {
             io.out << name << ": OK\n";
         }
         // What reaches the device otherwise than the editor shows it: told, never a failure.
         for (const CheckFailure &warning : checked.warnings)
-            io.out << name << ": warning: " << warning.message << '\n';
+            io.out << name << ": warning: " << Printable_Lines(warning.message) << '\n';
     }
     return exit_code;
 }

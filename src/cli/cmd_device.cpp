@@ -45,13 +45,13 @@ bool Folder_Argument(const std::vector<std::string> &args, const char *usage, Io
 int Compile(const std::vector<std::string> &args, Io io) {
     std::filesystem::path dir;
     int exit_code = 0;
-    if (!Folder_Argument(args, "gx114 compile DIR", io, dir, exit_code, FolderKind::Configuration))
-        return exit_code;
     if (!Model_Has_Device_Update(kModelProfile.model_code)) {
         // The device image is defined for the build's model only.
         io.err << "no device image is defined for " << kModelProfile.model_code << '\n';
         return kExitUsage;
     }
+    if (!Folder_Argument(args, "gx114 compile DIR", io, dir, exit_code, FolderKind::Configuration))
+        return exit_code;
     // As the Update Device step: a variable table its editor's check refuses is not compiled.
     if (const Status built =
             Check_And_Build_Device_Image(dir, "gx114 compile", kCommandLockPatience);

@@ -81,25 +81,26 @@ int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, Lo
     const fs::path dir = Path_From_Utf8(args[0]);
     std::error_code error;
     if (!fs::is_directory(dir, error)) {
-        io.err << "gx114 table: not a folder: " << args[0] << '\n';
+        io.err << "gx114 table: not a folder: " << Printable(args[0]) << '\n';
         return kExitUsage;
     }
     const TableChoice choice = Find_Table(args[1]);
     if (choice.editor == nullptr) {
-        io.err << "gx114 table: no table editor edits " << args[1] << '\n';
+        io.err << "gx114 table: no table editor edits " << Printable(args[1]) << '\n';
         return kExitUsage;
     }
     out.tables = choice.editor->tables();
     out.table = Table_Index(*out.tables, choice.table_name);
     if (out.table < 0) {
-        io.err << "gx114 table: the document has no table " << choice.table_name << '\n';
+        io.err << "gx114 table: the document has no table " << Printable(choice.table_name)
+               << '\n';
         return kExitUsage;
     }
     if (access == Access::ReadModifyWrite) {
         auto lock =
             ConfigurationLock::Take(dir, std::string("gx114 table ") + verb, kCommandLockPatience);
         if (!lock) {
-            io.err << lock.error() << '\n';
+            io.err << Printable_Lines(lock.error()) << '\n';
             return 1;
         }
         out.lock.emplace(std::move(*lock));
@@ -107,7 +108,7 @@ int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, Lo
     const ProjectContext context(dir);
     out.document = context.Path(choice.editor->document);
     if (const Status loaded = out.tables->Load(context); !loaded) {
-        io.err << loaded.error() << '\n';
+        io.err << Printable_Lines(loaded.error()) << '\n';
         return 1;
     }
     return 0;
@@ -151,7 +152,7 @@ int Table_List(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     if (const auto problem = Folder_Problem(args[0])) {
-        io.err << "gx114 table list: " << *problem << '\n';
+        io.err << "gx114 table list: " << Printable_Lines(*problem) << '\n';
         return kExitFailure;
     }
     const std::vector<ListedTable> listed = Listed_Tables();
@@ -201,12 +202,12 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         return code;
     const Result<std::string> text = Read_File_Bytes(Path_From_Utf8(args[2]));
     if (!text) {
-        io.err << text.error() << '\n';
+        io.err << Printable_Lines(text.error()) << '\n';
         return 1;
     }
     Result<CsvImport> import = Read_Table_Csv(*text, *loaded.tables, loaded.table, nullptr);
     if (!import) {
-        io.err << import.error() << '\n';
+        io.err << Printable_Lines(import.error()) << '\n';
         return 1;
     }
     // The lines go into the table, and the editor's check judges the table as its OK does
@@ -223,18 +224,18 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         (void)scratch->Load(ProjectContext(Path_From_Utf8(args[0])));
         import = Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get());
         if (!import)
-            io.err << import.error() << '\n';
+            io.err << Printable_Lines(import.error()) << '\n';
         else if (!import->bad.empty())
             io.err << Bad_Lines_Text(*import);
         else if (failure)
-            io.err << failure->message << '\n';
+            io.err << Printable_Lines(failure->message) << '\n';
         return 1;
     }
     if (const Status saved = loaded.tables->Save(loaded.document); !saved) {
-        io.err << saved.error() << '\n';
+        io.err << Printable_Lines(saved.error()) << '\n';
         return 1;
     }
-    io.out << imported << " rows imported into " << args[1] << '\n';
+    io.out << imported << " rows imported into " << Printable(args[1]) << '\n';
     return 0;
 }
 

@@ -4,12 +4,15 @@
 #include "cli/commands.h"
 
 #include "common/file_io.h"
+#include "common/json_text.h"
+#include "common/printable_text.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
 #include "device/bank_record.h"
 #include "device/image_check.h"
 #include "device/update_road.h"
 #include "platform/echo_client.h"
+#include "project/configuration_lock.h"
 #include "project/install_layout.h"
 #include "project/model_profile.h"
 #include "project/project_files.h"
@@ -452,38 +455,6 @@ std::string One_Line_Message(const DeviceResult &result) {
     return line;
 }
 
-std::string Json_String(std::string_view text) {
-    std::string json = "\"";
-    for (const char32_t c : Utf8_Decode(text)) {
-        switch (c) {
-        case U'"':
-            json += "\\\"";
-            break;
-        case U'\\':
-            json += "\\\\";
-            break;
-        case U'\n':
-            json += "\\n";
-            break;
-        case U'\t':
-            json += "\\t";
-            break;
-        case U'\r':
-            json += "\\r";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                json += escaped;
-            } else {
-                json += Utf8_Encode(c);
-            }
-        }
-    }
-    return json + "\"";
-}
-
 void Print_Json(const Device &device, const DeviceResult &result, std::ostream &out) {
     out << "{\"host\":" << Json_String(device.host) << ",\"port\":" << device.Boot_Port()
         << ",\"outcome\":" << Json_String(result.word.word)
@@ -511,10 +482,12 @@ void Print_Table(const std::vector<Device> &devices, const std::vector<DeviceRes
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const std::string name = devices[i].Name();
         const std::string word(results[i].word.word);
-        out << name << std::string(name_width - name.size() + 2, ' ') << word
+        // The address comes from the command line or a devices file, the message may quote
+        // what a device said: both through the output filter.
+        out << Printable(name) << std::string(name_width - name.size() + 2, ' ') << word
             << std::string(word_width - word.size() + 2, ' ')
             << std::string(count_width - counts[i].size(), ' ') << counts[i] << "  "
-            << One_Line_Message(results[i]) << '\n';
+            << Printable(One_Line_Message(results[i])) << '\n';
     }
 }
 
@@ -560,7 +533,7 @@ int Update(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     if (const auto problem = Folder_Problem(Path_Text(options.conf_dir))) {
-        io.err << "gx114 update: " << *problem << '\n';
+        io.err << "gx114 update: " << Printable_Lines(*problem) << '\n';
         return kExitFailure;
     }
     // The workspace gives the firmware (MASTER) and the uploader, and takes the job files.
@@ -575,7 +548,13 @@ int Update(const std::vector<std::string> &args, Io io) {
         return kExitUsage;
     }
     if (const auto problem = Folder_Problem(Path_Text(work_dir))) {
-        io.err << "gx114 update: " << *problem << '\n';
+        io.err << "gx114 update: " << Printable_Lines(*problem) << '\n';
+        return kExitFailure;
+    }
+    // A folder without any of the configuration's documents is a mistyped path, not a
+    // configuration of all defaults to send to the devices.
+    if (const auto problem = Configuration_Folder_Problem(Path_Text(options.conf_dir))) {
+        io.err << "gx114 update: " << Printable_Lines(*problem) << '\n';
         return kExitFailure;
     }
     // The job file names every file by its whole path, whatever the uploader's current folder.
@@ -589,15 +568,25 @@ int Update(const std::vector<std::string> &args, Io io) {
     UpdateJob job =
         Make_Update_Job(place.master_dir, options.conf_dir, "", options.option, options.read_back);
     const std::size_t operations = Operation_Count(job);
-    const Result<DeviceImage> image = Check_And_Compile_Device_Image(options.conf_dir);
-    if (!image) {
-        // The banks of an earlier compile are not this configuration's any more.
-        const Status marked = Mark_Bank_Pair_Stale(options.conf_dir / kBinFolder);
-        const std::string why = marked ? image.error() : image.error() + "\n" + marked.error();
-        return Report(options, Same_For_All(count, kRefused, why, operations), io);
+    {
+        // The documents are read and the bank pair written in one turn of the configuration's
+        // lock: a window or a script saving meanwhile waits, so the pair is of one state.
+        const auto lock =
+            ConfigurationLock::Take(options.conf_dir, "gx114 update", kCommandLockPatience);
+        if (!lock)
+            return Report(options, Same_For_All(count, kNotWritten, lock.error(), operations), io);
+        const Result<DeviceImage> image = Check_And_Compile_Device_Image(options.conf_dir);
+        if (!image) {
+            // The banks of an earlier compile are not this configuration's any more.
+            const Status marked = Mark_Bank_Pair_Stale(options.conf_dir / kBinFolder);
+            const std::string why =
+                marked ? image.error() : image.error() + "\n" + marked.error();
+            return Report(options, Same_For_All(count, kRefused, why, operations), io);
+        }
+        if (const Status written = Write_Device_Image(*image, options.conf_dir); !written)
+            return Report(options, Same_For_All(count, kNotWritten, written.error(), operations),
+                          io);
     }
-    if (const Status written = Write_Device_Image(*image, options.conf_dir); !written)
-        return Report(options, Same_For_All(count, kNotWritten, written.error(), operations), io);
     const Result<UpdateJob> checked =
         Make_Checked_Update_Job(place, options.conf_dir, "", options.option, options.read_back);
     if (!checked)

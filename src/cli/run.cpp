@@ -390,6 +390,10 @@ usage::ProgramUsage Tool_Usage() {
                   {"PROJECTS/<name>/bin/banks.txt",
                    "the length and CRC-32 of both images, written with them: decode and update "
                    "refuse a pair that differs from it"},
+                  {"PROJECTS/<name>/.gx114-configuration.lock",
+                   "the lock every writer of the configuration holds in turn (table import, "
+                   "compile, pull, update, a window's OK); a writer that waits for it in vain "
+                   "names its holder"},
                   {"LANGUAGE/<Language>.lng", "a language file of the configurator"},
                   {"Ethernet_Update-<host>-<port>-<XXXXXX>.xml",
                    "the job update gave the uploader for one update of that device, in the "

@@ -72,7 +72,22 @@ std::string Printable_Lines(std::string_view message) {
     out.reserve(message.size());
     for (std::size_t start = 0;;) {
         const std::size_t end = message.find('\n', start);
-        Append_Printable(out, message.substr(start, end - start), false);
+        std::string_view line = message.substr(start, end - start);
+        // A carriage return beside the message's own line break (CR LF, or LF CR as some
+        // texts have it) only ends that line: it stays. Anywhere else it could write over the
+        // start of a line, and is shown as an escape.
+        const bool leading = start > 0 && line.starts_with('\r');
+        const bool trailing = end != std::string_view::npos && line.ends_with('\r') &&
+                              !(leading && line.size() == 1);
+        if (leading) {
+            out += '\r';
+            line.remove_prefix(1);
+        }
+        if (trailing)
+            line.remove_suffix(1);
+        Append_Printable(out, line, false);
+        if (trailing)
+            out += '\r';
         if (end == std::string_view::npos)
             return out;
         out += '\n';

@@ -18,8 +18,8 @@ namespace gx {
 std::string Printable(std::string_view text);
 
 // A message of the program's own that quotes such text (a failure naming a path, a name from a
-// document), as Printable shows each of its lines: its own line breaks stay, nothing else that
-// acts on the terminal does.
+// document), as Printable shows each of its lines: its own line breaks stay (with a carriage
+// return right beside one), nothing else that acts on the terminal does.
 std::string Printable_Lines(std::string_view message);
 
 // The same in double quotes, with a quote and a backslash escaped as well, so that an empty

@@ -8,6 +8,7 @@
 #include "device/bank_record.h"
 #include "device/image_layout.h"
 #include "opcua/opcua_types.h"
+#include "params/parameter_set.h"
 #include "project/project_files.h"
 #include "text/text_table.h"
 
@@ -142,7 +143,7 @@ void Read_Parameters(const Keys &keys, std::string &block, TOPC_UA_Server &serve
     // What the variable area carries of the parameters.
     server.Port = static_cast<std::uint16_t>(keys.Int(kServerPortKey, 4840));
     server.NTP = keys.Text_Of(kNtpServerKey).value_or("");
-    server.NTP_Time = static_cast<std::uint32_t>(keys.Int(kNtpPollTimeKey, 1000));
+    server.NTP_Time = static_cast<std::uint32_t>(keys.Int(kNtpPollTimeKey, kCompiledNtpPollTime));
 }
 
 std::uint16_t Row_Number(std::optional<std::string_view> text, std::int32_t fallback) {

@@ -1,6 +1,7 @@
 #include "device/device_reader.h"
 
 #include "common/little_endian.h"
+#include "common/printable_text.h"
 #include "device/device_image.h"
 #include "project/model_profile.h"
 #include "uploader/protocol.h"
@@ -272,8 +273,9 @@ Result<DeviceImages> Read_Device_Images(const std::string &host, std::uint16_t p
         options.model.empty() ? std::string(kModelProfile.model_code) : options.model;
     if (boot::Identity_Model(images.identity) != model) {
         session.Abandon();
-        return Failure{"the device at " + images.where + " is \"" + images.identity + "\", not a " +
-                       model + ": nothing was read"};
+        return Failure{"the device at " + images.where + " is " +
+                       Printable_Quoted(images.identity) + ", not a " + model +
+                       ": nothing was read"};
     }
 
     auto bank1 = Fetch_Parameter_Block(session);

@@ -3,26 +3,14 @@
 #include "device/bank_record.h"
 #include "device/device_image.h"
 #include "opcua/variable_document.h"
-#include "params/par_gen_check.h"
 #include "project/configuration_lock.h"
 #include "project/project_files.h"
 
-#include <system_error>
 #include <utility>
 
 namespace gx {
 
 Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &conf_dir) {
-    // The parameters reach the device only as the parameter window's check judged them: a
-    // document it refuses (a key missing that the compiler would fill with a value of its own,
-    // a value out of range) is refused here too, whatever wrote it. A missing document is the
-    // update's to refuse; a compile alone builds the defaults from it.
-    const std::filesystem::path parameters = conf_dir / kProjectFileNames[0];
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(parameters, ec))) {
-        if (const std::optional<CheckFailure> failure = Check_ParGen_Document(parameters))
-            return Failure{std::string(kProjectFileNames[0]) + ": " + failure->message};
-    }
     Result<OpcUaRowViews> variables = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
     if (variables) {
         if (Status checked = Check_OPC_UA_Row_Views(variables->by_first_node); !checked)

@@ -1,5 +1,6 @@
 #include "device/image_decoder.h"
 
+#include "common/printable_text.h"
 #include "common/utf8.h"
 #include "device/device_image.h"
 #include "device/image_layout.h"
@@ -34,23 +35,13 @@ std::string Address(std::string_view bytes, std::size_t offset) {
            std::to_string(static_cast<unsigned char>(bytes[offset + 3]));
 }
 
-// Device bytes are one byte per character: shown as the characters they stand for.
+// Device bytes are one byte per character: shown as the characters they stand for, through
+// the output filter (a byte that would act on the terminal shows as an escape).
 std::string Quoted(std::string_view device_bytes) {
-    std::string out = "\"";
-    for (const char c : device_bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x20 || code == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", code);
-            out += buffer;
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else {
-            out += Utf8_Encode(static_cast<char32_t>(code));
-        }
-    }
-    return out + "\"";
+    std::string text;
+    for (const char c : device_bytes)
+        text += Utf8_Encode(static_cast<char32_t>(static_cast<unsigned char>(c)));
+    return Printable_Quoted(text);
 }
 
 void Line(std::string &out, std::string_view label, const std::string &value) {

@@ -418,17 +418,17 @@ Result<RebuiltConfiguration> Rebuild_Configuration_From_Files(const fs::path &ba
 namespace {
 
 // Whether the folder holds anything but the configuration lock file (which an earlier writer,
-// or a pull itself, leaves there) and an empty bin folder (which a pull makes before it takes
-// the lock).
-Result<bool> Holds_Anything(const fs::path &dir) {
+// or a pull itself, leaves there) and, when `bin_made` (a pull made it before it took the
+// lock), an empty bin folder.
+Result<bool> Holds_Anything(const fs::path &dir, bool bin_made = false) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path name = it->path().filename();
         if (name == kConfigurationLockFileName)
             continue;
         std::error_code ignored;
-        if (name == kBinFolder && !it->is_symlink(ignored) && it->is_directory(ignored) &&
-            fs::is_empty(it->path(), ignored) && !ignored)
+        if (bin_made && name == kBinFolder && !it->is_symlink(ignored) &&
+            it->is_directory(ignored) && fs::is_empty(it->path(), ignored) && !ignored)
             continue;
         return true;
     }
@@ -437,9 +437,10 @@ Result<bool> Holds_Anything(const fs::path &dir) {
     return false;
 }
 
-} // namespace
 
-std::optional<std::string> Pull_Target_Problem(const fs::path &dir) {
+// Why `dir` cannot take a rebuilt configuration (Pull_Target_Problem), `bin_made` as for
+// Holds_Anything.
+std::optional<std::string> Target_Problem(const fs::path &dir, bool bin_made) {
     // An empty path would be the current folder: an unset variable in a script must not make
     // a pull write over whatever lies there.
     if (dir.empty())
@@ -452,7 +453,7 @@ std::optional<std::string> Pull_Target_Problem(const fs::path &dir) {
         return Path_Text(dir) + " cannot be read: " + ec.message();
     if (status.type() != fs::file_type::directory)
         return Path_Text(dir) + " is not a folder";
-    const Result<bool> holds = Holds_Anything(dir);
+    const Result<bool> holds = Holds_Anything(dir, bin_made);
     if (!holds)
         return holds.error();
     if (*holds)
@@ -460,6 +461,12 @@ std::optional<std::string> Pull_Target_Problem(const fs::path &dir) {
                " is not empty: a configuration is rebuilt only into an empty or new folder, "
                "never over one";
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> Pull_Target_Problem(const fs::path &dir) {
+    return Target_Problem(dir, false);
 }
 
 Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfiguration &rebuilt,
@@ -498,7 +505,8 @@ Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfigurati
     const auto lock = ConfigurationLock::Take(dir, holder, kCommandLockPatience);
     if (!lock)
         return Failure{lock.error()}; // the folder is the other writer's now
-    if (const auto problem = Pull_Target_Problem(dir)) {
+    const bool bin_made = std::find(made.begin(), made.end(), bin) != made.end();
+    if (const auto problem = Target_Problem(dir, bin_made)) {
         // Another writer was first: what is there now is its, the lock file included.
         return Failure{*problem};
     }

@@ -107,10 +107,15 @@ std::optional<CheckFailure> Controllo_Dati(const ParameterSet &set, std::string_
 }
 
 std::optional<CheckFailure> Check_ParGen_Document(const std::filesystem::path &path) {
-    Result<ParameterSet> set = Read_ParGen(path);
-    if (!set)
-        return Document_Failure(set.error());
-    return Controllo_Dati(*set);
+    const ParGenValues values = Read_ParGen_Values(path);
+    if (values.source == ParGenSource::Unreadable)
+        return Document_Failure(values.error);
+    ParameterSet set = Parameters_From_Values(values, Build_Model_Code());
+    // A document without a poll time reaches the device with the compiler's: that value is
+    // what is judged, so that check and compile read the document alike.
+    if (!values.value("NTP_Poll_Time"))
+        set.NTP_Poll_Time = std::to_string(kCompiledNtpPollTime);
+    return Controllo_Dati(set);
 }
 
 } // namespace gx

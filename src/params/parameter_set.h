@@ -13,6 +13,11 @@
 
 namespace gx {
 
+// The NTP poll time (seconds) the device image holds for a parameter document without one: a
+// document written before the key existed, or by hand. The window still asks a new
+// configuration for a value of its own.
+inline constexpr int kCompiledNtpPollTime = 1000;
+
 // Four octet texts of one IPv4 address, most significant first (key suffixes 1 to 4).
 using Octets = std::array<std::string, 4>;
 

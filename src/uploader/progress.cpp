@@ -1,5 +1,7 @@
 #include "uploader/progress.h"
 
+#include "common/printable_text.h"
+
 #include <charconv>
 #include <ostream>
 
@@ -28,13 +30,14 @@ bool Take_Number(std::string_view &rest, std::size_t &value) {
 } // namespace
 
 std::string One_Line(std::string_view text) {
+    // A line break of a reason the uploader words itself reads best as a blank; whatever else
+    // would act on the terminal goes through the output filter.
     std::string line(text);
     for (char &c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
+        if (c == '\n' || c == '\r' || c == '\t')
             c = ' ';
     }
-    return line;
+    return Printable(line);
 }
 
 void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,

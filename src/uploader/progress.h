@@ -32,8 +32,9 @@ inline constexpr std::string_view kNothingWrittenLine = "Nothing was written to 
 inline constexpr std::string_view kMayHoldImageLine =
     "The device may hold the new image; its check could not be made: run the update again.";
 
-// A text of the job or of the device as one printable line: a line end or another control
-// character of its own could otherwise make a line that passes for one of the progress lines.
+// A text of the job or of the device as one printable line, through the program's one output
+// filter: a line end or another control character of its own could otherwise make a line that
+// passes for one of the progress lines, or act on the terminal.
 std::string One_Line(std::string_view text);
 
 void Report_Operation(std::ostream &out, std::size_t index, std::size_t count,

@@ -148,13 +148,13 @@ TEST_F(WorkspaceTest, WorkspaceThatCannotBeMadeIsToldInsteadOfTheLanguages) {
     EXPECT_EQ(gone.workspace[0].rfind(gx::Path_Text(missing) + ": ", 0), 0u) << gone.workspace[0];
     EXPECT_EQ(gone.Message(), gx::Text(1626) + "\n" + gone.workspace[0]);
 
-    std::ofstream(m_dir / "LANGUAGE") << "not a folder";
+    // In a workspace that is there, the folder that cannot be made is named.
+    std::ofstream(m_dir / "PROJECTS") << "not a folder";
     const gx::StartupProblems file = gx::Start_Up(m_state, m_texts, m_dir);
     ASSERT_EQ(file.workspace.size(), 1u);
-    EXPECT_EQ(file.workspace[0].rfind(gx::Path_Text(m_dir / "LANGUAGE") + ": ", 0), 0u);
-    EXPECT_FALSE(file.shipped.ok()); // caused by the same folder, and not told twice
-    EXPECT_EQ(file.Message().find(gx::Text(1467)), std::string::npos);
+    EXPECT_EQ(file.workspace[0].rfind(gx::Path_Text(m_dir / "PROJECTS") + ": ", 0), 0u);
     EXPECT_TRUE(fs::is_directory(m_dir / "MASTER"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "LANGUAGE"));
 }
 
 TEST_F(WorkspaceTest, ListAndSearchConfigurations) {

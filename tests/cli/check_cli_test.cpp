@@ -78,10 +78,13 @@ TEST(CheckCommand, UsageErrorsExitTwoAndAFolderThatCannotBeReadOne) {
         << file.err;
 }
 
-TEST(CheckCommand, EmptyFolderPasses) {
+// A folder with none of the configuration's documents is not a configuration: refused, so
+// that a mistyped path is never reported as a configuration that passes.
+TEST(CheckCommand, AFolderWithoutDocumentsIsRefused) {
     const ToolOutput r = Run_Tool("check " + Fixture(""));
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(" holds no configuration: "), std::string::npos) << r.err;
 }
 
 // A box the device reads otherwise than the editor shows it is a warning line after the

@@ -93,7 +93,8 @@ TEST_F(DeviceCliTest, RefusalsAndFailuresExitOneWithTheMessage) {
     EXPECT_EQ(c.err, "Error row 1!! Length must be between 1 and 2000\n");
     EXPECT_FALSE(fs::exists(m_conf / "bin" / "bank1.bin"));
 
-    fs::remove(m_conf / "OPC_UA_Server.xml");
+    std::ofstream(m_conf / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables/></OPC_UA_Server>";
     fs::create_directories(m_conf / "bin");
     std::ofstream(m_conf / "bin" / "bank1.bin") << "old bank 1";
     fs::create_directories(m_conf / "bin" / "bank2.bin"); // cannot be replaced by a file

@@ -19,16 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Run_Tool;
 
-std::string Read(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+constexpr auto Read = &test::File_Text;
+constexpr auto Write = &test::Write_Text;
 
 class TableCliTest : public ::testing::Test {
 protected:

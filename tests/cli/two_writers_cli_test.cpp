@@ -25,16 +25,8 @@ using test::Run_Command;
 using test::Run_Tool;
 using test::ToolOutput;
 
-std::string Read(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+constexpr auto Read = &test::File_Text;
+constexpr auto Write = &test::Write_Text;
 
 // The lines of a text (CR LF or LF).
 std::vector<std::string> Lines(const std::string &text) {
@@ -176,8 +168,13 @@ TEST_F(TwoWritersCliTest, AnEmptyArgumentIsAUsageErrorAndTheCurrentFolderStaysAs
 TEST_F(TwoWritersCliTest, AFolderWithoutAConfigurationIsRefused) {
     const fs::path empty = files / "typo";
     fs::create_directories(empty / "bin");
-    for (const std::string command : {"check", "compile", "map"}) {
-        const ToolOutput result = Run_Tool(command + " " + Quoted(empty.string()));
+    for (const std::string command : {"check", "compile", "map", "update"}) {
+        // The update stops before it asks any device (loopback, in case it did not).
+        const std::string device =
+            command == "update"
+                ? " --device 127.0.0.1:1 --workspace " + Quoted(files.path().string())
+                : "";
+        const ToolOutput result = Run_Tool(command + " " + Quoted(empty.string()) + device);
         EXPECT_EQ(result.exit_code, 1) << command;
         EXPECT_NE(result.err.find(empty.string() + " holds no configuration"), std::string::npos)
             << command << ": " << result.err;

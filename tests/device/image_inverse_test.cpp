@@ -455,13 +455,14 @@ TEST(PullTargetTest, OnlyAnEmptyOrNewFolderIsWrittenInto) {
     EXPECT_EQ(Text_Of(temp / "file"), "x");
 
     // A new folder several levels deep is made with the four files and the banks' record in
-    // it, nothing else.
+    // it, and the lock the pull held while writing; nothing else.
     ASSERT_TRUE(gx::Write_Rebuilt_Configuration(temp / "new" / "deeper", *rebuilt, "test").ok());
     std::set<std::string> written;
     for (const auto &entry : fs::recursive_directory_iterator(temp / "new" / "deeper"))
         written.insert(fs::relative(entry.path(), temp / "new" / "deeper").string());
-    EXPECT_EQ(written, (std::set<std::string>{"ParGen.xml", "OPC_UA_Server.xml", "bin",
-                                              "bin/bank1.bin", "bin/bank2.bin", "bin/banks.txt"}));
+    EXPECT_EQ(written, (std::set<std::string>{".gx114-configuration.lock", "ParGen.xml",
+                                              "OPC_UA_Server.xml", "bin", "bin/bank1.bin",
+                                              "bin/bank2.bin", "bin/banks.txt"}));
 }
 
 } // namespace
