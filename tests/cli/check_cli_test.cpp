@@ -4,11 +4,13 @@
 #include "cli/commands.h"
 #include "common/file_io.h"
 #include "support/device_reading_tables.h"
+#include "support/temp_dir.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -85,6 +87,37 @@ TEST(CheckCommand, AFolderWithoutDocumentsIsRefused) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(" holds no configuration: "), std::string::npos) << r.err;
+}
+
+// A parameter document without keys (written by hand, or before a key existed) is judged as
+// the compiler reads it: what check passes is what compile builds, both or neither. The NTP
+// poll time the window asks a new configuration for reaches the device as the compiler's 1000.
+TEST(CheckCommand, AParameterDocumentWithoutKeysIsJudgedAsItIsCompiled) {
+    const gx::test::TempDir dir("gx_check_par_gen");
+    const struct {
+        const char *document;
+        int exit_code;
+    } cases[] = {
+        {"<Par_Gen/>", 0},
+        {"<Par_Gen><NTP_Poll_Time>1000</NTP_Poll_Time></Par_Gen>", 0},
+        {"<Par_Gen><NTP_Poll_Time></NTP_Poll_Time></Par_Gen>", 1},
+        {"<Par_Gen><NTP_Poll_Time>10000001</NTP_Poll_Time></Par_Gen>", 1},
+    };
+    std::string compiled_without_key;
+    for (const auto &c : cases) {
+        std::ofstream(dir / "ParGen.xml") << c.document;
+        const ToolOutput check = Run_Tool("check '" + dir.path().string() + "'");
+        EXPECT_EQ(check.exit_code, c.exit_code) << c.document << '\n' << check.out;
+        if (c.exit_code != 0)
+            continue;
+        ASSERT_EQ(Run_Tool("compile '" + dir.path().string() + "'").exit_code, 0) << c.document;
+        const ToolOutput decoded = Run_Tool("decode '" + dir.path().string() + "'");
+        ASSERT_EQ(decoded.exit_code, 0) << decoded.err;
+        if (compiled_without_key.empty())
+            compiled_without_key = decoded.out;
+        else
+            EXPECT_EQ(decoded.out, compiled_without_key) << "the same image as the poll time 1000";
+    }
 }
 
 // A box the device reads otherwise than the editor shows it is a warning line after the

@@ -120,6 +120,31 @@ void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen 
                timeout_ms, "a message box");
 }
 
+void Click_In_Next_Message_Box(const QString &button_text, MessageBoxSeen *seen,
+                               int timeout_ms) {
+    Poll_Modal([](QWidget *modal) { return qobject_cast<QMessageBox *>(modal) != nullptr; },
+               [button_text, seen](QWidget *modal) {
+                   auto *box = qobject_cast<QMessageBox *>(modal);
+                   if (seen != nullptr) {
+                       seen->shown = true;
+                       seen->text = box->text();
+                       seen->icon = box->icon();
+                       seen->title = box->windowTitle();
+                       seen->details = box->detailedText();
+                   }
+                   for (QAbstractButton *candidate : box->buttons()) {
+                       if (candidate->text() == button_text) {
+                           candidate->click();
+                           return;
+                       }
+                   }
+                   ADD_FAILURE() << "The message box has no button \""
+                                 << button_text.toStdString() << "\"";
+                   box->reject();
+               },
+               timeout_ms, "a message box");
+}
+
 void Choose_File_In_Next_Dialog(const QString &file, std::function<void(QFileDialog *)> before) {
     When_Modal_Shown([file, before](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);

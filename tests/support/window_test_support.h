@@ -51,6 +51,11 @@ struct MessageBoxSeen {
 void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen,
                              int timeout_ms = 5000);
 
+// The same for a box of buttons of its own ("Overwrite", "Reload"): clicks the one whose text is
+// `button_text` (a box without it fails the test and is closed).
+void Click_In_Next_Message_Box(const QString &button_text, MessageBoxSeen *seen,
+                               int timeout_ms = 5000);
+
 // Processes events in short steps until `condition` holds or `timeout_ms` have passed, and says
 // whether it held. For GoogleTest bodies, where a QTRY_ macro that times out only returns and
 // the test passes: use it as ASSERT_TRUE(Wait_Until(...)) << "what was awaited". A condition

@@ -979,23 +979,6 @@ TEST_F(OpcUaWindowTest, OpensShowingTwentyRowsRemembersItsSizeAndKeepsItsControl
     EXPECT_EQ(m_window->size(), QSize(1300, 800));
 }
 
-// Clicks the button of the next message box whose text is `button`, and keeps the box's text.
-void Click_In_Next_Message_Box(const QString &button, QString *text) {
-    When_Modal_Shown([button, text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_NE(box, nullptr);
-        *text = box->text();
-        for (QAbstractButton *candidate : box->buttons()) {
-            if (candidate->text() == button) {
-                candidate->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << button.toStdString();
-        box->reject();
-    });
-}
-
 // Another hand (a second window, gx114 table import) replaces the document while the window is
 // open: the window offers to reload at once, and at OK it asks before it overwrites the newer
 // document, offering to reload instead. Nothing the other hand wrote is lost unasked.
@@ -1018,17 +1001,18 @@ TEST_F(OpcUaWindowTest, ADocumentChangedOnDiskIsNeverOverwrittenUnasked) {
     // At OK: Cancel writes nothing and keeps the window open.
     const std::string imported = Document_Text();
     const QString asked = QUtf8(Fill_Words(gx::Text(1621), {"OPC_UA_Server.xml"}));
-    QString text;
-    Click_In_Next_Message_Box(QApplication::translate("QPlatformTheme", "Cancel"), &text);
+    MessageBoxSeen question;
+    Click_In_Next_Message_Box(QApplication::translate("QPlatformTheme", "Cancel"), &question);
     Button("Btn_OK")->click();
-    EXPECT_EQ(text, asked);
+    EXPECT_EQ(question.text, asked);
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(Document_Text(), imported);
 
     // Reload shows what the other hand wrote; the next OK saves without a question.
-    Click_In_Next_Message_Box(QText(1623), &text);
+    Click_In_Next_Message_Box(QText(1623), &question);
     Button("Btn_OK")->click();
-    EXPECT_EQ(text, asked);
+    EXPECT_EQ(question.text, asked);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(Text(1, V::kName), "Imported");
     EXPECT_EQ(Document_Text(), imported);
@@ -1046,9 +1030,9 @@ TEST_F(OpcUaWindowTest, ADocumentChangedOnDiskIsNeverOverwrittenUnasked) {
     seen.shown = false;
     other_hand("Second");
     ASSERT_TRUE(Wait_Until([&] { return seen.shown; }));
-    Click_In_Next_Message_Box(QText(1622), &text);
+    Click_In_Next_Message_Box(QText(1622), &question);
     Button("Btn_OK")->click();
-    EXPECT_EQ(text, asked);
+    EXPECT_EQ(question.text, asked);
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
     EXPECT_NE(Document_Text().find("Name=\"Added\""), std::string::npos) << Document_Text();
     EXPECT_EQ(Document_Text().find("Name=\"Second\""), std::string::npos) << Document_Text();

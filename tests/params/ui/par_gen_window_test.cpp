@@ -5,6 +5,7 @@
 #include "params/ui/category_panel.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -292,6 +293,32 @@ TEST_F(ParGenWindowTest, AFailureShowsItsFieldInItsOpenedPanel) {
     Answer_Next_Message_Box(QMessageBox::Ok, nullptr);
     Click("Btn_OK");
     EXPECT_EQ(m_window->focusWidget(), Edit("E_OPC_UA_Server_IP3"));
+}
+
+// A parameter document another hand wrote while the window was open (gx114 pull into the
+// folder, a second window) is not overwritten unasked: the window offers to reload it at once,
+// and OK asks again; Cancel writes nothing, Overwrite writes the window's values.
+TEST_F(ParGenWindowTest, ADocumentWrittenMeanwhileIsOverwrittenOnlyWhenTheUserSaysSo) {
+    Open(); // a new configuration: no document yet
+    Type("E_NTP_Poll_Time", "60");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    ASSERT_TRUE(Write_File_Atomic(Doc(), "<Par_Gen><NTP_Poll_Time>120</NTP_Poll_Time></Par_Gen>"));
+    ASSERT_TRUE(Wait_Until([&] { return seen.shown; })) << "no question when the file came";
+    EXPECT_EQ(seen.text.toStdString(), Fill_Words(Text(1624), {"ParGen.xml"}));
+    EXPECT_EQ(Edit("E_NTP_Poll_Time")->text(), "60"); // No keeps the window's values
+
+    MessageBoxSeen question;
+    Click_In_Next_Message_Box(QApplication::translate("QPlatformTheme", "Cancel"), &question);
+    Click("Btn_OK");
+    EXPECT_EQ(question.text.toStdString(), Fill_Words(Text(1621), {"ParGen.xml"}));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(Read_Doc(), "<Par_Gen><NTP_Poll_Time>120</NTP_Poll_Time></Par_Gen>");
+
+    Click_In_Next_Message_Box(QUtf8(Text(1622)), &question);
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_NE(Read_Doc().find("<NTP_Poll_Time>60</NTP_Poll_Time>"), std::string::npos);
 }
 
 TEST_F(ParGenWindowTest, ClosingAfterEditsAsksWhetherToDiscardThem) {
