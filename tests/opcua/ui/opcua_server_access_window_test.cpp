@@ -1030,6 +1030,14 @@ TEST_F(OpcUaWindowTest, ADocumentChangedOnDiskIsNeverOverwrittenUnasked) {
     seen.shown = false;
     other_hand("Second");
     ASSERT_TRUE(Wait_Until([&] { return seen.shown; }));
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the question for the documentation.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        When_Modal_Shown([dir](QWidget *box) {
+            box->grab().save(dir + "/document-changed-on-disk.png");
+            box->close();
+        });
+        Button("Btn_OK")->click();
+    }
     Click_In_Next_Message_Box(QText(1622), &question);
     Button("Btn_OK")->click();
     EXPECT_EQ(question.text, asked);
