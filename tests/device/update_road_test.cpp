@@ -236,12 +236,13 @@ TEST_F(OneDeviceTest, WithoutEchoTheRoadGoesOnAndAMissingUploaderIsReported) {
 
 // While an update of the device runs on this computer (it holds the device's lock), another
 // one is refused before anything is sent, not even an echo; once it has ended, the device is
-// free again. Another port of the same address is another device (a simulator).
+// free again. Another port of the same address is another device (a simulator). The lock is the
+// machine's, so the address is one no other test of the suite updates while this one runs.
 TEST_F(OneDeviceTest, AnUpdateOfTheSameDeviceFromHereIsRefusedWhileOneRuns) {
     m_echo.mode = FakeEcho::Mode::Silent;
-    gx::AdvisoryFileLock running = gx::Lock_Device_For_Update("127.0.0.1", "40001");
+    gx::AdvisoryFileLock running = gx::Lock_Device_For_Update("127.0.0.6", "40001");
     ASSERT_TRUE(running.Held()) << running.Error();
-    auto outcome = Update("127.0.0.1");
+    auto outcome = Update("127.0.0.6");
     EXPECT_EQ(outcome.holds, DeviceHolds::Old_Content);
     EXPECT_EQ(outcome.message, "Another update of this device is running on this computer: "
                                "nothing was sent to the device. Run the update again when it "
@@ -249,9 +250,9 @@ TEST_F(OneDeviceTest, AnUpdateOfTheSameDeviceFromHereIsRefusedWhileOneRuns) {
     EXPECT_EQ(m_echo.requests, 0);
     EXPECT_TRUE(m_steps.steps.empty());
 
-    EXPECT_TRUE(gx::Lock_Device_For_Update("127.0.0.1", "40002").Held());
+    EXPECT_TRUE(gx::Lock_Device_For_Update("127.0.0.6", "40002").Held());
     running.Release();
-    outcome = Update("127.0.0.1");
+    outcome = Update("127.0.0.6");
     EXPECT_EQ(outcome.message, "Device Not Found!");
     EXPECT_GT(m_echo.requests, 0);
 }

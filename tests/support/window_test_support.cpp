@@ -100,18 +100,27 @@ void When_Modal_Shown(std::function<void(QWidget *)> action, int timeout_ms) {
                timeout_ms, "a modal dialog");
 }
 
+namespace {
+
+// What a message box showed, for the test to check (nothing when `seen` is null).
+void Record_Box(const QMessageBox *box, MessageBoxSeen *seen) {
+    if (seen == nullptr)
+        return;
+    seen->shown = true;
+    seen->text = box->text();
+    seen->icon = box->icon();
+    seen->title = box->windowTitle();
+    seen->details = box->detailedText();
+}
+
+} // namespace
+
 void Answer_Next_Message_Box(QMessageBox::StandardButton button, MessageBoxSeen *seen,
                              int timeout_ms) {
     Poll_Modal([](QWidget *modal) { return qobject_cast<QMessageBox *>(modal) != nullptr; },
                [button, seen](QWidget *modal) {
                    auto *box = qobject_cast<QMessageBox *>(modal);
-                   if (seen != nullptr) {
-                       seen->shown = true;
-                       seen->text = box->text();
-                       seen->icon = box->icon();
-                       seen->title = box->windowTitle();
-                       seen->details = box->detailedText();
-                   }
+                   Record_Box(box, seen);
                    if (QAbstractButton *b = box->button(button))
                        b->click();
                    else
@@ -125,13 +134,7 @@ void Click_In_Next_Message_Box(const QString &button_text, MessageBoxSeen *seen,
     Poll_Modal([](QWidget *modal) { return qobject_cast<QMessageBox *>(modal) != nullptr; },
                [button_text, seen](QWidget *modal) {
                    auto *box = qobject_cast<QMessageBox *>(modal);
-                   if (seen != nullptr) {
-                       seen->shown = true;
-                       seen->text = box->text();
-                       seen->icon = box->icon();
-                       seen->title = box->windowTitle();
-                       seen->details = box->detailedText();
-                   }
+                   Record_Box(box, seen);
                    for (QAbstractButton *candidate : box->buttons()) {
                        if (candidate->text() == button_text) {
                            candidate->click();
