@@ -77,6 +77,10 @@ std::string Configuration_Busy_Message(const fs::path &conf_dir, std::string_vie
 
 Result<ConfigurationLock> ConfigurationLock::Take(const fs::path &conf_dir, std::string_view holder,
                                                   std::chrono::milliseconds patience) {
+    // No folder (no configuration open) has nothing to lock: never a lock file in the current
+    // folder.
+    if (conf_dir.empty())
+        return ConfigurationLock(-1);
     const fs::path file = conf_dir / kConfigurationLockFileName;
     const int fd = Open_Lock_File(file);
     if (fd < 0)

@@ -28,8 +28,8 @@ class ConfigurationLock {
 public:
     // Takes the lock of `conf_dir`, waiting up to `patience` for another holder. `holder` says
     // who takes it ("gx114 table import"); it is shown to a writer that waits in vain. A
-    // folder where no lock file can be made (read-only, or missing) gives a lock that holds
-    // nothing: nothing can be written there anyway, and the write says why.
+    // folder where no lock file can be made (read-only, or missing), and an empty path, give a
+    // lock that holds nothing: nothing can be written there anyway, and the write says why.
     static Result<ConfigurationLock> Take(const std::filesystem::path &conf_dir,
                                           std::string_view holder,
                                           std::chrono::milliseconds patience);

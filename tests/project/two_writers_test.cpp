@@ -57,12 +57,16 @@ TEST_F(TwoWritersTest, TheLockIsTakenInTurnAndARefusalNamesTheHolder) {
 }
 
 // A folder where no lock file can be made takes the lock without holding anything: the write
-// that follows fails there and says why.
+// that follows fails there and says why. No folder at all never locks the current one.
 TEST_F(TwoWritersTest, AFolderWithoutALockFileLocksNothing) {
     const auto lock = ConfigurationLock::Take(dir / "missing", "gx114 compile", 100ms);
     ASSERT_TRUE(lock);
     EXPECT_FALSE(lock->Held());
     EXPECT_FALSE(fs::exists(dir / "missing"));
+    const auto none = ConfigurationLock::Take(fs::path(), "gx114 compile", 100ms);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->Held());
+    EXPECT_FALSE(fs::exists(std::string(kConfigurationLockFileName)));
 }
 
 // The stamp tells a change of content, a document that came or went, and not a file only
