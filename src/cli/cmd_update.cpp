@@ -595,7 +595,7 @@ int Update(const std::vector<std::string> &args, Io io) {
 
     std::vector<std::string> names;
     for (const Device &device : options.devices)
-        names.push_back(device.Name());
+        names.push_back(Printable(device.Name())); // as typed in a devices file
     const bool terminal = &io.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     ProgressReport report(io.err, terminal, names, options.read_back);
     std::vector<DeviceResult> results(count);
