@@ -6,6 +6,8 @@
 #include "project/model_profile.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <system_error>
 
 namespace gx {
@@ -24,6 +26,12 @@ ParGenValues Values_From_Document(const pugi::xml_document &doc) {
     }
     return values;
 }
+
+// The keys of older documents that the loader takes into today's DNS values: a save writes
+// today's keys instead of them.
+constexpr std::array<std::string_view, 5> kOlderDnsKeys = {
+    "OPC_UA_Server_DNS1", "OPC_UA_Server_DNS2", "OPC_UA_Server_DNS3", "OPC_UA_Server_DNS4",
+    "OPC_UA_Server_EN_DNS"};
 
 ParGenValues Unreadable(std::string error) {
     ParGenValues values;
@@ -121,13 +129,13 @@ ParameterSet Parameters_From_Values(const ParGenValues &values, std::string_view
         else if (std::string *held = Text_Value(set, field))
             *held = *text;
     }
-    // Older documents kept the DNS on the OPC UA Server side.
+    // Older documents kept the DNS on the OPC UA Server side (kOlderDnsKeys).
     for (std::size_t k = 0; k < 4; ++k) {
-        const auto old = values.value("OPC_UA_Server_DNS" + std::to_string(k + 1));
+        const auto old = values.value(kOlderDnsKeys[k]);
         if (old.has_value())
             set.Eth_Conn_Primary_DNS[k] = *old;
     }
-    if (const auto old = values.value("OPC_UA_Server_EN_DNS"))
+    if (const auto old = values.value(kOlderDnsKeys[4]))
         set.Eth_Conn_Enable_DNS = *old == "1";
     return set;
 }
@@ -144,13 +152,29 @@ ParameterSet Load_ParGen(const std::filesystem::path &path, std::string_view mod
     return read ? *read : Parameters_From_Values(ParGenValues{}, model_code);
 }
 
-std::string ParGen_Xml(const ParameterSet &set, std::string_view model_code) {
+std::string ParGen_Xml(const ParameterSet &set, std::string_view model_code,
+                       const pugi::xml_document *existing) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(std::string(kParGenRootName).c_str());
     Append_Version_Comment(doc, kModelProfile.sw_version);
+    std::set<std::string, std::less<>> written;
     for (const RowValue &key : Model_Document_Keys(model_code)) {
         const auto value = Value_Of(set, key.key);
         Append_Text_Element(root, key.key, value.has_value() ? *value : key.default_text);
+        written.insert(key.key);
+    }
+    // What the running model does not edit stays as it stands (another model of the family
+    // opened this configuration, or a newer program wrote keys this one does not know): a
+    // save never drops it. The older DNS keys are the exception: their values are in today's.
+    if (existing != nullptr) {
+        for (pugi::xml_node child = Document_Root(*existing).first_child(); child;
+             child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || written.contains(child.name()) ||
+                std::find(kOlderDnsKeys.begin(), kOlderDnsKeys.end(), child.name()) !=
+                    kOlderDnsKeys.end())
+                continue;
+            root.append_copy(child);
+        }
     }
     return Xml_To_String(doc);
 }
@@ -159,7 +183,10 @@ Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path,
                    std::string_view model_code) {
     if (path.empty())
         return Failure{"Cannot write the parameter document: no configuration is open"};
-    return Write_File_Atomic(path, ParGen_Xml(set, model_code), path.parent_path());
+    // A document that cannot be read keeps nothing: the window asked before replacing it.
+    const auto existing = Load_Xml_File_If_Present(path);
+    const pugi::xml_document *kept = existing && *existing ? existing->get() : nullptr;
+    return Write_File_Atomic(path, ParGen_Xml(set, model_code, kept), path.parent_path());
 }
 
 } // namespace gx

@@ -3,6 +3,8 @@
 #include "common/result.h"
 #include "params/parameter_set.h"
 
+#include <pugixml.hpp>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -60,11 +62,15 @@ ParameterSet Load_ParGen(const std::filesystem::path &path,
                          std::string_view model_code = Build_Model_Code());
 
 // The whole document as written: no declaration, no indentation, the model's elements in
-// document order (for the build's model the 43), then the version comment.
-std::string ParGen_Xml(const ParameterSet &set, std::string_view model_code = Build_Model_Code());
+// document order (for the build's model the 43), then every other element of `existing` (the
+// document being replaced) as it stands, but the older DNS keys the loader took in; then the
+// version comment.
+std::string ParGen_Xml(const ParameterSet &set, std::string_view model_code = Build_Model_Code(),
+                       const pugi::xml_document *existing = nullptr);
 
-// Replaces the file with the document of `set` (written whole through a temporary file). The
-// failure message names the path and the system's reason.
+// Replaces the file with the document of `set` (written whole through a temporary file),
+// keeping the elements of the file it replaces that the model does not edit. The failure
+// message names the path and the system's reason.
 Status Save_ParGen(const ParameterSet &set, const std::filesystem::path &path,
                    std::string_view model_code = Build_Model_Code());
 

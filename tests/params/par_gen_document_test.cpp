@@ -1,4 +1,5 @@
 #include "params/par_gen_document.h"
+#include "params/parameter_set.h"
 
 #include "common/file_io.h"
 #include "common/xml_doc.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,42 @@ TEST_F(ParGenDocumentTest, OlderDnsKeysReplaceTheDnsValues) {
     EXPECT_FALSE(p.Eth_Conn_Enable_DNS);
 }
 
+// A save keeps what the running model does not edit: another model of the family that opened
+// a GX114 configuration writes its own keys and leaves the EtherNet/IP keys, and a key this
+// program does not know, as they stand; the next GX114 save reads them back.
+TEST_F(ParGenDocumentTest, ASaveKeepsTheKeysItsModelDoesNotEdit) {
+    const std::string body = "<EtherNetIP_IP1>10</EtherNetIP_IP1>"
+                             "<EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>"
+                             "<NTP_Poll_Time>60</NTP_Poll_Time>"
+                             "<Newer_Key a=\"1\">x<b/></Newer_Key>"
+                             "<OPC_UA_Server_DNS1>2</OPC_UA_Server_DNS1>";
+    Write("<Par_Gen>" + body + "</Par_Gen>");
+    std::set<std::string> gx107;
+    for (const gx::RowValue &key : gx::Model_Document_Keys("GX107"))
+        gx107.insert(key.key);
+    ASSERT_FALSE(gx107.contains("EtherNetIP_NB_Input")); // the case this test is about
+
+    const ParameterSet other = *gx::Read_ParGen(m_path, "GX107");
+    ASSERT_TRUE(gx::Save_ParGen(other, m_path, "GX107"));
+    const std::string saved = Read();
+    for (const char *kept : {"<EtherNetIP_IP1>10</EtherNetIP_IP1>",
+                             "<EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>",
+                             "<Newer_Key a=\"1\">x<b/></Newer_Key>"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << '\n' << saved;
+    // The older DNS key is in today's values: written as those, not kept beside them.
+    EXPECT_EQ(saved.find("OPC_UA_Server_DNS1"), std::string::npos) << saved;
+    EXPECT_TRUE(saved.ends_with("</Par_Gen><!--SW_VERSION = 1.001-->")) << saved;
+
+    const ParameterSet gx114 = *gx::Read_ParGen(m_path);
+    EXPECT_EQ(gx114.EtherNetIP_NB_Input, "100");
+    EXPECT_EQ(gx114.NTP_Poll_Time, gx107.contains("NTP_Poll_Time") ? other.NTP_Poll_Time : "60");
+    // A save of the model that edits every key writes each once.
+    ASSERT_TRUE(gx::Save_ParGen(gx114, m_path));
+    const std::string again = Read();
+    EXPECT_EQ(again.find("<EtherNetIP_NB_Input>"), again.rfind("<EtherNetIP_NB_Input>"));
+    EXPECT_NE(again.find("<Newer_Key a=\"1\">x<b/></Newer_Key>"), std::string::npos);
+}
+
 TEST_F(ParGenDocumentTest, ValuesAreKeptAsTyped) {
     const ParameterSet p =
         Load_Body("<OPC_UA_Server_IP4/>"
@@ -194,8 +232,13 @@ TEST_F(ParGenDocumentTest, ValuesAreKeptAsTyped) {
     EXPECT_NE(saved.find("<OPC_UA_Server_IP4/>"), std::string::npos);
     EXPECT_NE(saved.find("<OPC_UA_Server_IP1>010</OPC_UA_Server_IP1>"), std::string::npos);
     EXPECT_NE(saved.find("Hall \xC3\xA8 &lt;2&gt;"), std::string::npos);
-    for (const char *gone : {"EtherNetIP_PORT", "opc_ua_server_sm1", "<x>"})
-        EXPECT_EQ(saved.find(gone), std::string::npos) << gone;
+    // The model's keys are written once, from the values; the elements it does not edit stay as
+    // they stand (the compiler reads EtherNetIP_PORT: dropping it would change the image).
+    EXPECT_EQ(saved.find("<x>"), std::string::npos);
+    EXPECT_EQ(saved.find("<EtherNetIP_IP3>8</EtherNetIP_IP3>"), std::string::npos);
+    for (const char *kept :
+         {"<EtherNetIP_PORT>44818</EtherNetIP_PORT>", "<opc_ua_server_sm1>1</opc_ua_server_sm1>"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept;
     EXPECT_EQ(gx::Read_ParGen(m_path).value(), p);
 
     // The raw reader gives the compiler its own view: "010" reads as 10.
@@ -203,8 +246,7 @@ TEST_F(ParGenDocumentTest, ValuesAreKeptAsTyped) {
     EXPECT_EQ(values.source, gx::ParGenSource::Loaded);
     EXPECT_EQ(values.integer("OPC_UA_Server_IP1", 0), 10);
     EXPECT_EQ(values.integer("OPC_UA_Server_IP4", 99), 99);
-    EXPECT_EQ(values.integer("EtherNetIP_PORT", 2000), 2000);
-    EXPECT_FALSE(values.value("EtherNetIP_PORT").has_value());
+    EXPECT_EQ(values.integer("EtherNetIP_PORT", 2000), 44818);
 }
 
 TEST_F(ParGenDocumentTest, UnreadableFilesAreReportedAndGiveTheDefaults) {

@@ -372,8 +372,9 @@ TEST_F(ParGenWindowTest, OkWritesTheDocumentAsTypedAndCloses) {
     EXPECT_EQ(saved.Eth_Conn_Device_Name, std::string(31, 'h'));
     EXPECT_TRUE(saved.EtherNetIP_EN_GAT);
     EXPECT_FALSE(saved.Eth_Conn_DHCP_WiFi);
+    // A key the window does not edit (another model's, a newer program's) stays as it stood.
     const std::string text = Read_Doc();
-    EXPECT_EQ(text.find("Unknown"), std::string::npos);
+    EXPECT_NE(text.find("<Unknown>1</Unknown>"), std::string::npos);
     EXPECT_EQ(text.find("44818"), std::string::npos);
     EXPECT_NE(text.find("<!--SW_VERSION = 1.001-->"), std::string::npos);
 }
