@@ -420,7 +420,7 @@ namespace {
 // Whether the folder holds anything but the configuration lock file (which an earlier writer,
 // or a pull itself, leaves there) and, when `bin_made` (a pull made it before it took the
 // lock), an empty bin folder.
-Result<bool> Holds_Anything(const fs::path &dir, bool bin_made = false) {
+Result<bool> Holds_Anything(const fs::path &dir, bool bin_made) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path name = it->path().filename();
