@@ -1,6 +1,7 @@
 #include "common/xml_doc.h"
 
 #include "common/file_io.h"
+#include "common/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -233,6 +234,44 @@ void Append_Version_Comment(pugi::xml_document &doc, std::string_view version) {
 Status Save_Xml_File(const pugi::xml_document &doc, const std::filesystem::path &path,
                      const std::filesystem::path &within) {
     return Write_File_Atomic(path, Xml_To_String(doc), within);
+}
+
+bool Xml10_Character(char32_t c) {
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r';
+    return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+std::optional<char32_t> Xml10_Forbidden_Character(std::string_view document) {
+    if (!Is_Valid_Utf8(document))
+        return U'\uFFFD';
+    for (std::size_t i = 0; i < document.size();) {
+        if (document.compare(i, 2, "&#") != 0) {
+            const char32_t c = Utf8_Decode_At(document, i);
+            if (!Xml10_Character(c))
+                return c;
+            continue;
+        }
+        // A character reference: decimal, or hexadecimal after "x".
+        std::size_t at = i + 2;
+        const bool hex = at < document.size() && document[at] == 'x';
+        at += hex ? 1 : 0;
+        char32_t c = 0;
+        for (; at < document.size() && document[at] != ';'; ++at) {
+            const char d = document[at];
+            const int digit = d >= '0' && d <= '9'                ? d - '0'
+                              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                              : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                                  : -1;
+            if (digit < 0)
+                break;
+            c = std::min<char32_t>(c * (hex ? 16 : 10) + static_cast<char32_t>(digit), 0x110000);
+        }
+        if (!Xml10_Character(c))
+            return c;
+        i = at + 1;
+    }
+    return std::nullopt;
 }
 
 } // namespace gx

@@ -61,6 +61,16 @@ enum class XmlPlace { Attribute, Text };
 void Append_Xml_Escaped(std::string &out, std::string_view text, XmlPlace place);
 std::string Xml_Escaped(std::string_view text, XmlPlace place);
 
+// Whether an XML 1.0 document may hold the character at all, as itself or as a character
+// reference: TAB, LF, CR and the codes from U+0020 on, but the surrogates, U+FFFE and U+FFFF.
+// Append_Xml_Escaped writes the other control characters as references, which every XML 1.0
+// reader refuses.
+bool Xml10_Character(char32_t c);
+// The first character a serialised document holds (as itself or as a character reference)
+// that XML 1.0 does not allow; nothing when there is none. A document that is not UTF-8 gives
+// U+FFFD.
+std::optional<char32_t> Xml10_Forbidden_Character(std::string_view document);
+
 // Appends the "SW_VERSION = <version>" comment as the last top-level node, after the root.
 void Append_Version_Comment(pugi::xml_document &doc, std::string_view version);
 

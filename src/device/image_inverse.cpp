@@ -10,8 +10,10 @@
 #include "opcua/variable_document.h"
 #include "opcua/variable_tables.h"
 #include "params/par_gen_check.h"
+#include "params/panels.h"
 #include "params/par_gen_document.h"
 #include "project/configuration_lock.h"
+#include "project/model_profile.h"
 #include "project/project_files.h"
 
 #include <algorithm>
@@ -52,13 +54,53 @@ std::string Dotted(std::uint32_t octets) {
            std::to_string(octets >> 8 & 0xFF) + "." + std::to_string(octets & 0xFF);
 }
 
-// The device's text, one byte per character, as UTF-8 (the compiler keeps the low 8 bits of
-// each character, so Latin-1 is what comes back).
-std::string Device_Text(std::string_view bytes) {
+// Whether a byte of a device text cannot stand in a document as its own Latin-1 character:
+// a zero inside the text (a character the device stores as 0), a control character XML does
+// not allow, or, in an element's text, a CR (a reader takes it as a line feed).
+bool Needs_Stand_In(unsigned char byte, XmlPlace place) {
+    return byte == 0 || !Xml10_Character(byte) || (place == XmlPlace::Text && byte == '\r');
+}
+
+// The character that gives the byte back with the compiler's rule (the low 8 bits of each
+// character) where the byte's own cannot stand: U+0100 plus the byte, from Latin Extended-A.
+constexpr char32_t kStandInBase = 0x100;
+
+std::string Hex_Bytes(std::string_view bytes) {
     std::string text;
     for (const char c : bytes)
-        text += Utf8_Encode(static_cast<char32_t>(static_cast<unsigned char>(c)));
+        text += (text.empty() ? "" : ", ") + Hex(static_cast<unsigned char>(c), 2);
     return text;
+}
+
+// A device text, one byte per character, as the document holds it (UTF-8): each byte its own
+// Latin-1 character (the compiler keeps the low 8 bits of each character), or a stand-in
+// (Needs_Stand_In), whose bytes go into `stood_in`.
+std::string Document_Text(std::string_view bytes, XmlPlace place, std::string &stood_in) {
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool stand_in = Needs_Stand_In(byte, place);
+        if (stand_in && stood_in.find(c) == std::string::npos)
+            stood_in += c;
+        text += Utf8_Encode(stand_in ? kStandInBase + byte : char32_t{byte});
+    }
+    return text;
+}
+
+// The note on a text field that holds stand-ins.
+std::string Stand_In_Note(std::string_view label, std::string_view stood_in) {
+    std::string characters;
+    for (const char c : stood_in)
+        characters += (characters.empty() ? "" : ", ") +
+                      Utf8_Encode(kStandInBase + static_cast<unsigned char>(c));
+    const bool one = stood_in.size() == 1;
+    return std::string(label) + ": the device holds " + (one ? "the byte " : "the bytes ") +
+           Hex_Bytes(stood_in) +
+           ", which the document cannot hold as such (XML has no such character, or a 0 would "
+           "end the text); it holds " +
+           characters + (one ? " in its place, which the device stores as the same byte"
+                             : " in their place, which the device stores as the same bytes") +
+           " (check and compile warn about them).";
 }
 
 // Erased or never written memory: every byte the same 0xFF or 0.
@@ -137,9 +179,11 @@ public:
         return Status::Ok();
     }
 
-    // The keys of the parameter document, field by field; `notes` gets what the block does
-    // not hold of them.
-    Status Fill(ParameterSet &set, std::vector<std::string> &notes) const {
+    // The keys of the parameter document, field by field; `extra_keys` gets the keys the
+    // compiler reads that the parameter set has no field for, `notes` what the block does not
+    // hold of them.
+    Status Fill(ParameterSet &set, std::vector<std::pair<std::string, std::string>> &extra_keys,
+                std::vector<std::string> &notes) const {
         // An address behind a switch (a gateway, the DNS servers) holds the switch's "off"
         // value while the switch is off; any other value means the switch was on.
         std::map<std::string_view, bool> switched_on;
@@ -169,19 +213,23 @@ public:
             }
             case FieldKind::Number: {
                 const std::uint32_t value = Get(m_block, field.offset, field.size);
+                // Numbers are read as 32-bit signed: a negative one comes back as typed.
+                const std::string text =
+                    field.size == 4 ? std::to_string(static_cast<std::int32_t>(value))
+                                    : std::to_string(value);
                 if (Find_Param_Field(field.key) == nullptr) {
-                    // A key the compiler reads but the parameter document never holds: only
-                    // its fall-back can come back.
+                    // A key the compiler reads that the parameter window does not show: it
+                    // goes into the document beside the window's keys, which its save keeps.
+                    extra_keys.emplace_back(field.key, text);
                     if (value != field.fallback)
-                        return Failure{"the " + std::string(field.label) + " is " +
-                                       std::to_string(value) +
-                                       ", which the parameter document cannot hold (it has no "
-                                       "key " +
-                                       std::string(field.key) + "; compiled, it gives " +
-                                       std::to_string(field.fallback) + ")"};
+                        notes.push_back(std::string(field.label) + ": the device's " +
+                                        text + " is written as the key " +
+                                        std::string(field.key) +
+                                        ", which compile reads; the parameter window does not "
+                                        "show it and keeps it when it saves.");
                     break;
                 }
-                Set_Value(set, field.key, std::to_string(value));
+                Set_Value(set, field.key, text);
                 break;
             }
             case FieldKind::Flag: {
@@ -192,9 +240,23 @@ public:
                 break;
             }
             case FieldKind::Text: {
+                // The text runs to its last byte that is not 0: a character the device stores
+                // as 0 ends it on the device, but the bytes after it are the text's too.
                 const std::string_view stored = m_block.substr(field.offset, field.size);
-                const std::string_view text = stored.substr(0, stored.find('\0'));
-                Set_Value(set, field.key, Device_Text(text));
+                const std::size_t last = stored.find_last_not_of('\0');
+                const std::string_view text =
+                    last == std::string_view::npos ? std::string_view() : stored.substr(0, last + 1);
+                if (text.size() == field.size)
+                    return Failure{"the " + std::string(field.label) + " fills all " +
+                                   std::to_string(field.size) +
+                                   " bytes of its field, without the 0 that ends it: compile "
+                                   "keeps at most " +
+                                   std::to_string(field.size - 1) +
+                                   " characters, so no document gives that"};
+                std::string stood_in;
+                Set_Value(set, field.key, Document_Text(text, XmlPlace::Text, stood_in));
+                if (!stood_in.empty())
+                    notes.push_back(Stand_In_Note(field.label, stood_in));
                 if (text.size() == field.size - 1)
                     notes.push_back(std::string(field.label) + ": the device keeps the first " +
                                     std::to_string(field.size - 1) +
@@ -300,28 +362,151 @@ Status Check_Compiles_Back(const RebuiltConfiguration &rebuilt) {
     return Status::Ok();
 }
 
-// The variable document of the area's variables, as the variable window writes it: one row
-// each, every one enabled, in the area's order (the rows after the 250th as the window keeps
-// them beyond its table).
-std::string Variable_Document(const std::vector<TOPC_UA_Var> &variables) {
-    using V = OpcUaVariableTables;
-    V tables;
-    tables.Set_Row_Count(0, std::max<int>(V::kRows, static_cast<int>(variables.size())));
-    for (std::size_t k = 0; k < variables.size(); ++k) {
-        const TOPC_UA_Var &var = variables[k];
-        const int row = static_cast<int>(k) + 1;
-        tables.Set_Cell(0, row, V::kEnable, "Y");
-        tables.Set_Cell(0, row, V::kType, std::string(Type_Name(var.VarType)));
-        tables.Set_Cell(0, row, V::kPosition, std::to_string(var.Position));
-        tables.Set_Cell(0, row, V::kLength, std::to_string(var.Length));
-        tables.Set_Cell(0, row, V::kName, var.Name);
-        tables.Set_Cell(0, row, V::kReadWrite,
-                        std::string((var.Options & 1) != 0 ? kOpcUaReadWrite : kOpcUaReadOnly));
+// The texts of the variable area as the compiler laid them out: the NTP server text, then the
+// names in variable order, each running from its address up to the zero before the next text,
+// the last one up to its last byte that is not 0. So a text holding a character the device stores as
+// 0 comes back whole, the bytes after that 0 included. When the texts do not lie that way,
+// each is read up to its first zero (the compare after the rebuild then names the difference).
+struct AreaTexts {
+    std::string ntp;                // bytes, one per character
+    std::vector<std::string> names; // bytes, one per character, one per variable
+};
+
+AreaTexts Laid_Out_Texts(std::string_view area, const TOPC_UA_Server &server) {
+    AreaTexts texts;
+    texts.ntp = Low_Bytes(server.NTP);
+    for (const TOPC_UA_Var &var : server.Variables)
+        texts.names.push_back(Low_Bytes(var.Name));
+    const std::uint64_t empty_string =
+        kVariableAreaAddress + kVariableHeaderSize + kDescriptorSize * server.Variables.size();
+    // The texts in the compiler's order: (address, owner), owner -1 for the NTP server text.
+    std::vector<std::pair<std::uint64_t, std::ptrdiff_t>> laid;
+    if (server.Add_NTP != empty_string)
+        laid.emplace_back(server.Add_NTP, -1);
+    for (std::size_t k = 0; k < server.Variables.size(); ++k) {
+        if (server.Variables[k].Add_Name != empty_string)
+            laid.emplace_back(server.Variables[k].Add_Name, static_cast<std::ptrdiff_t>(k));
     }
-    return tables.Document_Text();
+    const std::uint64_t area_end = kVariableAreaAddress + area.size();
+    std::uint64_t expected = empty_string + 1;
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const std::uint64_t next = i + 1 < laid.size() ? laid[i + 1].first : area_end;
+        if (laid[i].first != expected || next <= expected ||
+            area[next - 1 - kVariableAreaAddress] != '\0')
+            return texts;
+        expected = next;
+    }
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const std::uint64_t next = i + 1 < laid.size() ? laid[i + 1].first : area_end;
+        const std::size_t from = laid[i].first - kVariableAreaAddress;
+        std::string bytes(area.substr(from, next - 1 - laid[i].first));
+        // Zeros after the last text are no character of it: the area is longer than its texts.
+        if (i + 1 == laid.size())
+            bytes.erase(std::min(bytes.size(), bytes.find_last_not_of('\0') + 1));
+        if (laid[i].second < 0)
+            texts.ntp = std::move(bytes);
+        else
+            texts.names[static_cast<std::size_t>(laid[i].second)] = std::move(bytes);
+    }
+    return texts;
 }
 
-// The editors' checks over the documents as their editors would load them.
+// A variable's row, and whether it is rebuilt without a type (see Settle_Variables).
+struct RebuiltVariable {
+    TOPC_UA_Var var;
+    bool untyped = false;
+};
+
+// The variable document of the area's variables, as the variable window writes it: one row
+// each, every one enabled, in the area's order (the rows after the 250th as the window keeps
+// them beyond its table). A row without a type does not end the rows here (the window's save
+// would stop there): the compiler takes every row.
+std::string Variable_Document(const std::vector<RebuiltVariable> &variables) {
+    pugi::xml_document doc;
+    pugi::xml_node section = doc.append_child(std::string(kOpcUaRootElement).c_str())
+                                 .append_child(std::string(kOpcUaVariablesElement).c_str());
+    Append_Version_Comment(doc, kModelProfile.sw_version);
+    for (const RebuiltVariable &variable : variables) {
+        const TOPC_UA_Var &var = variable.var;
+        const std::string cells[][2] = {
+            {"Enable", "Y"},
+            {"Type", variable.untyped ? std::string() : std::string(Type_Name(var.VarType))},
+            {"Position", std::to_string(var.Position)},
+            {"Length", std::to_string(var.Length)},
+            {"Name", var.Name},
+            {"ReadWrite",
+             std::string((var.Options & 1) != 0 ? kOpcUaReadWrite : kOpcUaReadOnly)},
+            {"Mnemonic", ""}};
+        pugi::xml_node row = section.append_child(std::string(kOpcUaRowElement).c_str());
+        for (const auto &[attribute, text] : cells)
+            row.append_attribute(attribute.c_str()).set_value(text.c_str());
+    }
+    return Xml_To_String(doc);
+}
+
+// The variable document and table, in the form the check that compile runs lets through
+// where one gives the same bytes. A variable of type code 0 whose "Boolean" row the check
+// refuses (a length other than 1, a position beyond the data array, a name already used) is
+// rebuilt without a type: the check passes over a row without a type and the compiler gives it
+// the code 0, so the bytes are the same. What the check refuses otherwise stays as the device
+// holds it (Check_As_Editors tells it).
+void Settle_Variables(std::vector<RebuiltVariable> &variables, RebuiltConfiguration &rebuilt,
+                      std::vector<std::string> &notes) {
+    std::vector<std::size_t> untyped;
+    for (;;) {
+        rebuilt.opc_ua_xml = Variable_Document(variables);
+        auto loaded = std::make_shared<OpcUaVariableTables>();
+        if (auto doc = Load_Xml_Text(rebuilt.opc_ua_xml))
+            (void)loaded->Load_Document(**doc);
+        const std::optional<CheckFailure> failure = loaded->Controllo_dati();
+        const std::size_t k = failure ? static_cast<std::size_t>(failure->row - 1) : 0;
+        if (!failure || failure->row < 1 || k >= variables.size() || variables[k].untyped ||
+            variables[k].var.VarType != 0) {
+            rebuilt.variables = std::move(loaded);
+            break;
+        }
+        variables[k].untyped = true;
+        untyped.push_back(k + 1);
+    }
+    if (untyped.empty())
+        return;
+    std::string rows;
+    for (const std::size_t row : untyped)
+        rows += (rows.empty() ? "" : ", ") + std::to_string(row);
+    const bool one = untyped.size() == 1;
+    notes.push_back("Rows without a type: variable" + std::string(one ? " " : "s ") + rows +
+                    (one ? " has" : " have") +
+                    " the type code of \"Boolean\" with a position, length or name the "
+                    "variable window refuses for a Boolean, so " +
+                    (one ? "its row has" : "their rows have") +
+                    " an empty Type: the window passes over it and compile gives the same "
+                    "code.");
+}
+
+// The variables of the area with their names as the document holds them. A name whose bytes
+// no name the variable window accepts gives (a 0 inside it, or a control character XML has no
+// place for; the characters the device stores as those bytes lie beyond code 255, which the
+// window refuses) is a failure naming the variable.
+Result<std::vector<RebuiltVariable>> Variables_Of(const TOPC_UA_Server &server,
+                                                  const AreaTexts &texts) {
+    std::vector<RebuiltVariable> variables;
+    for (std::size_t k = 0; k < server.Variables.size(); ++k) {
+        std::string stood_in;
+        RebuiltVariable &rebuilt = variables.emplace_back(RebuiltVariable{server.Variables[k]});
+        rebuilt.var.Name = Document_Text(texts.names[k], XmlPlace::Attribute, stood_in);
+        if (!stood_in.empty())
+            return Failure{"the name of variable " + std::to_string(k + 1) + " holds the byte" +
+                           (stood_in.size() == 1 ? " " : "s ") + Hex_Bytes(stood_in) +
+                           ", which no name the variable window accepts gives (XML has no "
+                           "such character, or a 0 would end the name; the characters the "
+                           "device stores as such bytes lie beyond code 255, which the window "
+                           "refuses)"};
+    }
+    return variables;
+}
+
+// The editors' checks over the documents as their editors would load them. A value they
+// refuse is still what the device holds and what the compiler takes: it is told, not refused.
 void Check_As_Editors(RebuiltConfiguration &rebuilt) {
     if (rebuilt.parameters) {
         const ParameterSet loaded =
@@ -338,6 +523,17 @@ void Check_As_Editors(RebuiltConfiguration &rebuilt) {
         rebuilt.warnings.push_back("the variable window's check, which gx114 compile runs too, "
                                    "refuses the rebuilt OPC_UA_Server.xml: " +
                                    checked.error());
+}
+
+// A document that is not well-formed XML 1.0 is never written: every XML reader refuses it.
+Status Check_Well_Formed(std::string_view name, std::string_view document) {
+    const auto forbidden = Xml10_Forbidden_Character(document);
+    if (!forbidden)
+        return Status::Ok();
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*forbidden));
+    return Failure{"the rebuilt " + std::string(name) + " would hold the character " + code +
+                   ", which XML does not allow"};
 }
 
 } // namespace
@@ -368,31 +564,47 @@ Result<RebuiltConfiguration> Rebuild_Configuration(std::string bank1, std::strin
     }
 
     std::vector<std::string> notes;
+    const AreaTexts texts = Laid_Out_Texts(rebuilt.bank2, *server);
     if (parameters.Has_Document()) {
         ParameterSet set;
-        if (Status filled = parameters.Fill(set, notes); !filled)
+        std::vector<std::pair<std::string, std::string>> extra_keys;
+        if (Status filled = parameters.Fill(set, extra_keys, notes); !filled)
             return Failure{filled.error()};
         Set_Value(set, kServerPortKey, std::to_string(server->Port));
-        Set_Value(set, kNtpServerKey, server->NTP);
-        Set_Value(set, kNtpPollTimeKey, std::to_string(server->NTP_Time));
-        rebuilt.par_gen_xml = ParGen_Xml(set);
+        std::string stood_in;
+        Set_Value(set, kNtpServerKey, Document_Text(texts.ntp, XmlPlace::Text, stood_in));
+        if (!stood_in.empty())
+            notes.push_back(Stand_In_Note("NTP server", stood_in));
+        Set_Value(set, kNtpPollTimeKey,
+                  std::to_string(static_cast<std::int32_t>(server->NTP_Time)));
+        // The keys the window does not show go in as the elements its save keeps.
+        pugi::xml_document kept;
+        pugi::xml_node root = kept.append_child(std::string(kParGenRootName).c_str());
+        for (const auto &[key, text] : extra_keys)
+            Append_Text_Element(root, key, text);
+        rebuilt.par_gen_xml = ParGen_Xml(set, Build_Model_Code(), &kept);
         rebuilt.parameters = std::move(set);
     } else {
         notes.emplace_back(kNoteNoParameters);
     }
 
     rebuilt.variable_count = server->Variables.size();
-    rebuilt.opc_ua_xml = Variable_Document(server->Variables);
-    auto variables = std::make_shared<OpcUaVariableTables>();
-    if (auto doc = Load_Xml_Text(rebuilt.opc_ua_xml))
-        (void)variables->Load_Document(**doc);
-    if (const int beyond = variables->Surplus_Rows(0); beyond > 0)
+    auto variables = Variables_Of(*server, texts);
+    if (!variables)
+        return Failure{variables.error()};
+    Settle_Variables(*variables, rebuilt, notes);
+    if (const int beyond = rebuilt.variables->Surplus_Rows(0); beyond > 0)
         notes.push_back("Variables after the " + std::to_string(OpcUaVariableTables::kRows) +
                         "th: the variable window shows " +
                         std::to_string(OpcUaVariableTables::kRows) + " rows; the other " +
                         std::to_string(beyond) + " are kept at the end of OPC_UA_Server.xml.");
-    rebuilt.variables = std::move(variables);
 
+    for (const auto &[name, document] :
+         {std::pair{kProjectFileNames[0], std::string_view(rebuilt.par_gen_xml)},
+          std::pair{kProjectFileNames[1], std::string_view(rebuilt.opc_ua_xml)}}) {
+        if (Status well_formed = Check_Well_Formed(name, document); !well_formed)
+            return Failure{well_formed.error()};
+    }
     if (Status same = Check_Compiles_Back(rebuilt); !same)
         return Failure{same.error()};
 

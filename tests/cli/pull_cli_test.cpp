@@ -5,6 +5,8 @@
 
 #include "common/file_io.h"
 #include "common/little_endian.h"
+#include "common/utf8.h"
+#include "common/xml_doc.h"
 #include "device/device_image.h"
 #include "device/update_job.h"
 #include "opcua/variable_document.h"
@@ -12,6 +14,7 @@
 #include "support/device_simulator.h"
 #include "support/plant_configuration.h"
 #include "support/temp_dir.h"
+#include "text/text_table.h"
 #include "uploader/protocol.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +279,183 @@ TEST_F(PullCliTest, ValuesTheEditorsRefuseAreWarnedAbout) {
         << r.out;
     EXPECT_FALSE(fs::exists(m_pulled / "ParGen.xml"));
     EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank2.bin"), image->bank2);
+}
+
+// One configuration of the pull table: its documents as a user or a script wrote them, and
+// what pull must do with the images they compile to.
+enum class Pulled {
+    Passing, // written, compiling to the same images, and the check passes
+    Warned,  // written, compiling to the same images; only a document the check refuses gives
+             // them, and pull says which check refuses what
+    Refused, // no configuration compile takes gives the images: nothing written, the reason
+};
+
+struct PullCase {
+    const char *name;
+    std::string par_gen;   // the children of Par_Gen
+    std::string variables; // the row elements
+    Pulled outcome;
+    std::string message{}; // the warning, or the start of the refusal
+    std::string pulled{};  // a text the rebuilt ParGen.xml or OPC_UA_Server.xml holds
+    bool checked = true;   // compiled by gx114 compile; else as an older configurator did
+};
+
+std::string Code_Points(char32_t from, char32_t to) {
+    std::string text;
+    for (char32_t c = from; c <= to; ++c)
+        text += gx::Utf8_Encode(c);
+    return text;
+}
+
+std::string Variable_Row(const std::string &type, const std::string &position,
+                         const std::string &length, const std::string &name) {
+    return "<row Enable=\"Y\" Type=\"" + type + "\" Position=\"" + position + "\" Length=\"" +
+           length + "\" Name=\"" + name + "\" ReadWrite=\"Read/Write\" Mnemonic=\"\"/>";
+}
+
+const std::string kRefusedBy = "the parameter window's check refuses the rebuilt ParGen.xml: ";
+
+// Every key the compiler reads, the numbers at and beyond their ends, and texts with every
+// class of byte the device stores.
+std::vector<PullCase> Pull_Cases() {
+    const std::string one_row = Variable_Row("Int16", "0", "2", "Temp");
+    return {
+        {"every switch on and every address key",
+         "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable><Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>"
+         "<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS><Eth_Conn_Primary_DNS1>1"
+         "</Eth_Conn_Primary_DNS1><Eth_Conn_Secondary_DNS4>9</Eth_Conn_Secondary_DNS4>"
+         "<OPC_UA_Server_IP1>10</OPC_UA_Server_IP1><OPC_UA_Server_SM4>128</OPC_UA_Server_SM4>"
+         "<OPC_UA_Server_EN_GAT>1</OPC_UA_Server_EN_GAT><OPC_UA_Server_GAT4>254"
+         "</OPC_UA_Server_GAT4><EtherNetIP_IP4>7</EtherNetIP_IP4><EtherNetIP_SM1>0"
+         "</EtherNetIP_SM1><EtherNetIP_EN_GAT>1</EtherNetIP_EN_GAT><EtherNetIP_GAT2>0"
+         "</EtherNetIP_GAT2><NTP_Server_URL>pool.example</NTP_Server_URL>"
+         "<NTP_Poll_Time>10000000</NTP_Poll_Time>",
+         one_row, Pulled::Passing, "", "<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>"},
+        {"the EtherNet/IP port, which the window does not show",
+         "<EtherNetIP_PORT>44818</EtherNetIP_PORT><NTP_Poll_Time>5</NTP_Poll_Time>", one_row,
+         Pulled::Passing, "", "<EtherNetIP_PORT>44818</EtherNetIP_PORT>"},
+        {"ports at their ends and beyond 16 bits",
+         "<EtherNetIP_PORT>70000</EtherNetIP_PORT><OPC_UA_Server_Port>0</OPC_UA_Server_Port>"
+         "<NTP_Poll_Time>0</NTP_Poll_Time>",
+         one_row, Pulled::Passing, "", "<EtherNetIP_PORT>4464</EtherNetIP_PORT>"},
+        {"a negative EtherNet/IP port",
+         "<EtherNetIP_PORT>-1</EtherNetIP_PORT><OPC_UA_Server_Port>65535</OPC_UA_Server_Port>"
+         "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row, Pulled::Passing, "", "<EtherNetIP_PORT>65535</EtherNetIP_PORT>"},
+        {"the port the OPC UA side must not use",
+         "<OPC_UA_Server_Port>10000</OPC_UA_Server_Port><NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row, Pulled::Warned, kRefusedBy + gx::Text(1136)},
+        {"negative sizes",
+         "<EtherNetIP_NB_Input>-3</EtherNetIP_NB_Input><EtherNetIP_NB_Output>-2147483648"
+         "</EtherNetIP_NB_Output><NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row, Pulled::Warned, kRefusedBy + gx::Text(1042) + "496",
+         "<EtherNetIP_NB_Input>-3</EtherNetIP_NB_Input>"},
+        {"a negative poll time", "<NTP_Poll_Time>-5</NTP_Poll_Time>", one_row, Pulled::Warned,
+         kRefusedBy + gx::Text(1092), "<NTP_Poll_Time>-5</NTP_Poll_Time>"},
+        {"typographic quotes, stored as control characters",
+         "<Eth_Conn_Device_Name>Joe\xE2\x80\x99s \xE2\x80\x9CGW\xE2\x80\x9D</Eth_Conn_Device_Name>"
+         "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row, Pulled::Passing, "",
+         "<Eth_Conn_Device_Name>Joe\xC4\x99s \xC4\x9CGW\xC4\x9D</Eth_Conn_Device_Name>"},
+        {"characters stored as 0 inside the texts",
+         "<Eth_Conn_Device_Name>d\xC4\x80x</Eth_Conn_Device_Name><NTP_Server_URL>a\xC8\x80"
+         "\xF0\x9F\x98\x80" "b</NTP_Server_URL><NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row, Pulled::Passing, "",
+         "<NTP_Server_URL>a\xC4\x80\xC4\x80" "b</NTP_Server_URL>"},
+        {"every control character",
+         "<Eth_Conn_Device_Name>" + Code_Points(0x101, 0x11F) + "</Eth_Conn_Device_Name>"
+         "<NTP_Server_URL>x" + Code_Points(0x101, 0x11F) + "</NTP_Server_URL>"
+         "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row, Pulled::Passing},
+        {"markup characters, DEL, the C1 range and Latin-1",
+         "<Eth_Conn_Device_Name>&amp;&lt;&gt;\"' \x7F" + Code_Points(0x80, 0x95) +
+             "</Eth_Conn_Device_Name><NTP_Server_URL>" + Code_Points(0x80, 0xFF) +
+             "</NTP_Server_URL><NTP_Poll_Time>5</NTP_Poll_Time>",
+         Variable_Row("Byte", "0", "1", "&amp;&lt;&gt;&quot;' \x7F" + Code_Points(0x80, 0xFF)),
+         Pulled::Passing},
+        {"blanks only, and blanks around a text",
+         "<Eth_Conn_Device_Name>   </Eth_Conn_Device_Name><NTP_Server_URL> \tx\n "
+         "</NTP_Server_URL><NTP_Poll_Time>5</NTP_Poll_Time>",
+         Variable_Row("Byte", "0", "1", " a&#9;b&#10;c&#13; "), Pulled::Passing, "",
+         "<Eth_Conn_Device_Name>   </Eth_Conn_Device_Name>"},
+        {"a device name longer than the device keeps",
+         "<Eth_Conn_Device_Name>" + std::string(40, 'n') + "</Eth_Conn_Device_Name>"
+         "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row, Pulled::Passing, "",
+         "<Eth_Conn_Device_Name>" + std::string(31, 'n') + "</Eth_Conn_Device_Name>"},
+        {"an empty row that compiles as a Boolean of length 0", "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         one_row + "<row Enable=\"Y\" Type=\"\" Position=\"7\"/>" +
+             Variable_Row("Int16", "2", "2", "Next"),
+         Pulled::Passing, "", "<row Enable=\"Y\" Type=\"\" Position=\"7\" Length=\"0\""},
+        {"a name stored with a control character", "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         Variable_Row("Byte", "0", "1", "Temp\xC4\x99"), Pulled::Refused,
+         "the name of variable 1 holds the byte 0x19, which no name the variable window accepts "
+         "gives",
+         "", false},
+        {"a name stored with a 0 inside", "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         Variable_Row("Byte", "0", "1", "a\xC4\x80" "b"), Pulled::Refused,
+         "the name of variable 1 holds the byte 0x00, which no name the variable window accepts "
+         "gives",
+         "", false},
+    };
+}
+
+// The table of configurations: each is either pulled, and compiling what was pulled gives the
+// images the original compiled to, or refused with its reason and nothing written. What pull
+// writes is always well-formed XML 1.0.
+TEST_F(PullCliTest, EveryConfigurationComesBackOrIsRefusedWithItsReason) {
+    int k = 0;
+    for (const PullCase &c : Pull_Cases()) {
+        SCOPED_TRACE(c.name);
+        const fs::path original = m_temp / ("original " + std::to_string(++k));
+        const fs::path pulled = m_temp / ("pulled " + std::to_string(k));
+        fs::create_directories(original);
+        gx::test::Write_Text(original / "ParGen.xml",
+                             "<Par_Gen>" + c.par_gen + "</Par_Gen><!--SW_VERSION = 1.001-->");
+        gx::test::Write_Text(original / "OPC_UA_Server.xml",
+                             "<OPC_UA_Server><OPC_UA_Server_Variables>" + c.variables +
+                                 "</OPC_UA_Server_Variables></OPC_UA_Server>");
+        if (c.checked) {
+            const ToolOutput compiled = Run_Tool("compile " + Q(original));
+            ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+        } else {
+            // As an older configurator compiled, without today's check.
+            auto image = gx::Compile_Device_Image(original);
+            ASSERT_TRUE(image.ok());
+            ASSERT_TRUE(gx::Write_Device_Image(*image, original).ok());
+        }
+        const std::string bank1 = Bytes_Of(original / "bin" / "bank1.bin");
+        const std::string bank2 = Bytes_Of(original / "bin" / "bank2.bin");
+
+        const ToolOutput pull = Run_Tool("pull --bank1 " + Q(original / "bin" / "bank1.bin") +
+                                         " --bank2 " + Q(original / "bin" / "bank2.bin") + " " +
+                                         Q(pulled));
+        if (c.outcome == Pulled::Refused) {
+            EXPECT_EQ(pull.exit_code, 1);
+            EXPECT_TRUE(pull.err.starts_with("gx114 pull: " + c.message)) << pull.err;
+            EXPECT_TRUE(pull.err.ends_with("; nothing was written\n")) << pull.err;
+            EXPECT_FALSE(fs::exists(pulled));
+            continue;
+        }
+        if (pull.exit_code != 0) {
+            ADD_FAILURE() << "refused: " << pull.err;
+            continue;
+        }
+        EXPECT_EQ(pull.err, c.outcome == Pulled::Warned
+                                ? "gx114 pull: warning: " + c.message + "\n"
+                                : std::string());
+        const std::string documents =
+            Bytes_Of(pulled / "ParGen.xml") + Bytes_Of(pulled / "OPC_UA_Server.xml");
+        EXPECT_EQ(gx::Xml10_Forbidden_Character(documents), std::nullopt) << documents;
+        EXPECT_NE(documents.find(c.pulled), std::string::npos) << documents;
+
+        const ToolOutput check = Run_Tool("check " + Q(pulled));
+        EXPECT_EQ(check.exit_code, c.outcome == Pulled::Passing ? 0 : 1) << check.out;
+        const ToolOutput compile = Run_Tool("compile " + Q(pulled));
+        EXPECT_EQ(compile.exit_code, 0) << compile.err;
+        EXPECT_EQ(Bytes_Of(pulled / "bin" / "bank1.bin"), bank1);
+        EXPECT_EQ(Bytes_Of(pulled / "bin" / "bank2.bin"), bank2);
+    }
 }
 
 } // namespace

@@ -134,4 +134,28 @@ TEST(ReadFileTest, RefusesMissingAndOversizedFiles) {
     EXPECT_TRUE(gx::Read_File_Bytes(path, 100));
 }
 
+// What every XML 1.0 reader refuses, as itself or as a character reference, is found; what
+// the documents may hold (the three blanks, the C1 range, Latin-1 and beyond, references to
+// them, entities) is not.
+TEST(XmlDocTest, CharactersXml10DoesNotAllowAreFound) {
+    const struct {
+        std::string document;
+        std::optional<char32_t> forbidden;
+    } cases[] = {
+        {"<a b=\"&#9;&#10;&#13;&#x9;&amp;&lt;\">\t\n\r&gt;</a>", std::nullopt},
+        {"<a>\xC2\x80\xC2\x9F\xC3\xBF\xC4\x80\xF0\x9F\x98\x80&#x80;&#255;&#1114111;</a>",
+         std::nullopt},
+        {"<a>Joe&#25;s</a>", 0x19},
+        {"<a b=\"&#x1C;\"/>", 0x1C},
+        {"<a b=\"&#X1C;&#0;\"/>", 0},
+        {"<a>\x01</a>", 0x01},
+        {"<a>&#xFFFE;</a>", 0xFFFE},
+        {"<a>&#xD800;</a>", 0xD800},
+        {"<a>&#1114112;</a>", 0x110000},
+        {"<a>\xFF</a>", 0xFFFD}, // not UTF-8
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gx::Xml10_Forbidden_Character(c.document), c.forbidden) << c.document;
+}
+
 } // namespace

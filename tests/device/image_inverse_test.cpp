@@ -46,13 +46,15 @@ std::string Text_Of(const fs::path &path) {
     return bytes ? *bytes : std::string();
 }
 
-// One configuration of the round-trip table: its documents (nothing: no such file) and the
-// kinds of the notes that only some images give (the text before the colon).
+// One configuration of the round-trip table: its documents (nothing: no such file), the
+// kinds of the notes that only some images give (the text before the colon) and the warnings
+// of the checks the rebuilt documents fail (values no document the checks pass gives).
 struct RoundTrip {
     const char *name;
     std::function<std::optional<std::string>()> par_gen;
     std::function<std::string()> variables;
     std::set<std::string> conditional_notes;
+    std::vector<std::string> warnings{};
 };
 
 gx::ParameterSet Edge_Parameters() {
@@ -172,6 +174,34 @@ const RoundTrip kRoundTrips[] = {
      },
      [] { return std::string(); },
      {"Switched-off addresses"}},
+    {"keys the window does not show, negative numbers",
+     [] {
+         return Params("<EtherNetIP_PORT>44818</EtherNetIP_PORT>"
+                       "<EtherNetIP_NB_Input>-3</EtherNetIP_NB_Input>"
+                       "<EtherNetIP_NB_Output>-2147483648</EtherNetIP_NB_Output>"
+                       "<NTP_Poll_Time>-5</NTP_Poll_Time>");
+     },
+     [] { return Variables(""); },
+     {"EtherNet/IP port", "Switched-off addresses"},
+     {"the parameter window's check refuses the rebuilt ParGen.xml: Error EtherNet/IP!! Number "
+      "Byte Input must be between 0 and 496"}},
+    {"texts with characters stored as a control character or 0",
+     [] {
+         return Params("<Eth_Conn_Device_Name>Joe\xE2\x80\x99s \xE2\x80\x9CGW\xE2\x80\x9D "
+                       "d\xC4\x80x</Eth_Conn_Device_Name>"
+                       "<NTP_Server_URL>a\xC4\x80\xF0\x9F\x98\x80b\r</NTP_Server_URL>"
+                       "<NTP_Poll_Time>5</NTP_Poll_Time>");
+     },
+     [] { return Variables(Row("Y", "Byte", "0", "1", "n&#9;&#10;&#13;", "")); },
+     {"Device name", "NTP server", "Switched-off addresses"}},
+    {"a row without a type between typed rows",
+     [] { return Params("<NTP_Poll_Time>5</NTP_Poll_Time>"); },
+     [] {
+         return Variables(Row("Y", "Int16", "0", "2", "a", "") +
+                          "<row Enable=\"Y\" Type=\"\" Position=\"2500\"/>" +
+                          Row("Y", "Int16", "2", "2", "b", ""));
+     },
+     {"Rows without a type", "Switched-off addresses"}},
     {"more variables than the table's 250 rows",
      [] { return Params("<NTP_Poll_Time>1</NTP_Poll_Time>"); },
      [] { return Variables(Many_Rows(300)); },
@@ -202,7 +232,7 @@ TEST_P(RoundTripTest, CompilingTheRebuiltDocumentsGivesTheSameImages) {
 
     auto rebuilt = gx::Rebuild_Configuration(bank1, bank2);
     ASSERT_TRUE(rebuilt.ok()) << rebuilt.error();
-    EXPECT_TRUE(rebuilt->warnings.empty()) << rebuilt->warnings[0];
+    EXPECT_EQ(rebuilt->warnings, trip.warnings);
     ASSERT_TRUE(gx::Write_Rebuilt_Configuration(m_rebuilt, *rebuilt, "test").ok());
     // The images go into bin as they were read, the documents beside them.
     EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank1.bin"), bank1);
@@ -327,14 +357,21 @@ const Damage kDamages[] = {
      },
      "not a parameter block of this device: offset 0x00C holds 0x00004B00 where the device's "
      "fixed value is 0x00002580"},
-    {"an EtherNet/IP port the document has no key for",
+    {"a device name without the zero that ends it",
      [](Images &i) {
-         gx::Put_U16(i.bank1, 0x036, 10001);
-         gx::Put_U16(i.bank1, 0x038, 10001);
+         std::fill_n(i.bank1.begin() + 0x514, 32, 'n');
          Fix_Checksum(i.bank1);
      },
-     "the EtherNet/IP port is 10001, which the parameter document cannot hold (it has no key "
-     "EtherNetIP_PORT; compiled, it gives 2000)"},
+     "the Device name fills all 32 bytes of its field, without the 0 that ends it: compile "
+     "keeps at most 31 characters, so no document gives that"},
+    {"a name holding a control character",
+     [](Images &i) { i.bank2[i.bank2.size() - 3] = '\x19'; },
+     "the name of variable 1 holds the byte 0x19, which no name the variable window accepts "
+     "gives"},
+    {"a name holding a zero",
+     [](Images &i) { i.bank2[i.bank2.size() - 3] = '\0'; },
+     "the name of variable 1 holds the byte 0x00, which no name the variable window accepts "
+     "gives"},
     {"a port copy that differs",
      [](Images &i) {
          gx::Put_U16(i.bank1, 0x038, 2001);
