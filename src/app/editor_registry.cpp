@@ -17,6 +17,7 @@
 #include "modbus/modbus_master.h"
 #include "mqtt/mqtt_topics.h"
 #include "opcua/variable_tables.h"
+#include "params/device_texts.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "project/model_profile.h"
@@ -54,7 +55,8 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 5,
          .document = P::ParGen,
          .button = {.name = "Btn_Prm_Gen", .caption = 20, .hint = 24, .row = 2},
-         .check = Check_ParGen_Document},
+         .check = Check_ParGen_Document,
+         .warnings = ParGen_Document_Warnings},
         {.window = "TFOPC_UA_Server_Access",
          .language_rank = 6,
          .document = P::OPC_UA_Server,
@@ -328,6 +330,8 @@ std::vector<CheckFailure> Loaded_Document_Warnings(const RuleTables &tables) {
 
 std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
                                             const std::filesystem::path &document) {
+    if (editor.warnings != nullptr)
+        return editor.warnings(document);
     if (editor.tables == nullptr)
         return {};
     std::unique_ptr<RuleTables> tables = editor.tables();

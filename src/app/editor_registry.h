@@ -28,6 +28,8 @@ template <typename Tables> std::unique_ptr<RuleTables> Make_Tables() {
 // Loads a document as its editor does and runs the editor's check: the first failure (a
 // document that cannot be read included), or nothing when it passes.
 using DocumentCheck = std::optional<CheckFailure> (*)(const std::filesystem::path &document);
+// What such a check lets pass but the user should know (a text the device holds otherwise).
+using DocumentWarnings = std::vector<CheckFailure> (*)(const std::filesystem::path &document);
 
 // A button of the main window. Step buttons stand in the step rows, numbered as the step labels
 // ("Step 1" is row 1), at most two a row (column 0 on the left, 1 on the right), and show a
@@ -54,6 +56,8 @@ struct EditorDescriptor {
     // Other editors: their document check. A rule table whose document a generator reads
     // may name the check that generator runs, so that `gx114 check` judges it the same way.
     DocumentCheck check = nullptr;
+    // Other editors: what `gx114 check` tells beside their check (nothing when null).
+    DocumentWarnings warnings = nullptr;
 };
 
 // The windows in their creation order (the main window first).
@@ -79,8 +83,8 @@ std::optional<CheckFailure> Check_Document(const EditorDescriptor &editor,
 bool Has_Document_Check(const EditorDescriptor &editor);
 // What the check lets pass but the user should know, for a rule table: the notes its window
 // shows at show (other documents' values it could not use, rows beyond the tables), then
-// RuleTables::Warnings (boxes the device reads otherwise, template keywords). Empty for the
-// other editors and for a document that cannot be loaded.
+// RuleTables::Warnings (boxes the device reads otherwise, template keywords); for another
+// editor its own warnings. Empty for a document that cannot be loaded.
 std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
                                             const std::filesystem::path &document);
 // Both of one document, as `gx114 check` tells them; a rule-table document is loaded once.

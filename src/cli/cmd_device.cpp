@@ -6,6 +6,7 @@
 #include "device/device_image.h"
 #include "device/image_check.h"
 #include "device/image_decoder.h"
+#include "params/device_texts.h"
 #include "project/configuration_lock.h"
 #include "project/model_profile.h"
 #include "project/project_files.h"
@@ -59,6 +60,10 @@ int Compile(const std::vector<std::string> &args, Io io) {
         io.err << Printable_Lines(built.error()) << '\n';
         return kExitFailure;
     }
+    // Texts the device holds otherwise than typed: compiled, and told as `gx114 check` tells.
+    const std::string_view par_gen = kProjectFileNames[static_cast<std::size_t>(ProjectFile::ParGen)];
+    for (const CheckFailure &warning : ParGen_Document_Warnings(dir / par_gen))
+        io.err << par_gen << ": warning: " << Printable_Lines(warning.message) << '\n';
     return 0;
 }
 

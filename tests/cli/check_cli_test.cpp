@@ -144,6 +144,37 @@ TEST(CheckCommand, WarningsFollowTheDocumentsLineAndKeepTheExitCode) {
     EXPECT_EQ(err.str(), "");
 }
 
+// A text the device holds otherwise than typed (a character beyond code 255, a host name
+// beyond the device's 31 characters) passes the check and compiles, with a warning naming the
+// field, the character and what the device will hold, at check and at compile alike.
+TEST(CheckCommand, TextsTheDeviceHoldsOtherwiseAreWarnedAtCheckAndCompile) {
+    const gx::test::TempDir dir("gx_check_device_texts");
+    std::ofstream(dir / "ParGen.xml")
+        << "<Par_Gen><Eth_Conn_Device_Name>Joe\xE2\x80\x99s \xE2\x80\x9CGW\xE2\x80\x9D "
+        << std::string(25, 'x')
+        << "</Eth_Conn_Device_Name><NTP_Server_URL>d\xC4\x80x</NTP_Server_URL>"
+           "<NTP_Poll_Time>60</NTP_Poll_Time></Par_Gen>";
+    const std::string warnings =
+        "ParGen.xml: warning: Device Name (Hostname): the device stores one byte per character "
+        "(codes up to 255) and holds \xE2\x80\x99 (U+2019) as 0x19, \xE2\x80\x9C (U+201C) as "
+        "0x1C, \xE2\x80\x9D (U+201D) as 0x1D; it will hold \"Joe\\x19s \\x1CGW\\x1D " +
+        std::string(20, 'x') +
+        "\"\n"
+        "ParGen.xml: warning: Device Name (Hostname): the device holds only the first 31 "
+        "characters; it will hold \"Joe\\x19s \\x1CGW\\x1D " +
+        std::string(20, 'x') +
+        "\"\n"
+        "ParGen.xml: warning: NTP Server URL: the device stores one byte per character (codes up "
+        "to 255) and holds \xC4\x80 (U+0100) as 0x00; it will hold \"d\"\n";
+    const ToolOutput check = Run_Tool("check '" + dir.path().string() + "'");
+    EXPECT_EQ(check.exit_code, 0);
+    EXPECT_EQ(check.out, "ParGen.xml: OK\n" + warnings);
+    const ToolOutput compile = Run_Tool("compile '" + dir.path().string() + "'");
+    EXPECT_EQ(compile.exit_code, 0);
+    EXPECT_EQ(compile.out, "");
+    EXPECT_EQ(compile.err, warnings);
+}
+
 } // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "params/ui/par_gen_window.h"
 
+#include "params/device_texts.h"
 #include "params/panel_layout.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
@@ -33,6 +34,9 @@
 namespace gx {
 
 namespace {
+
+// "Save anyway?", asked after the warnings about texts the device holds otherwise.
+constexpr int kTextSaveAnyway = 1336;
 
 // Places of the window design.
 constexpr int kGroupTop = 62;
@@ -543,9 +547,20 @@ void TFParGen::reject() {
 void TFParGen::Btn_OKClick() {
     if (Controllo_Dati())
         return;
+    const ParameterSet parameters = Parameters();
+    // A text the device will hold otherwise than typed: told, and saved only when the user
+    // wants it so.
+    if (const std::vector<CheckFailure> warnings = Device_Text_Warnings(parameters);
+        !warnings.empty()) {
+        QString lines;
+        for (const CheckFailure &warning : warnings)
+            lines += QUtf8(warning.message) + '\n';
+        Show_Field(warnings.front().field);
+        if (!Ask_Yes_No(this, lines + '\n' + QText(kTextSaveAnyway)))
+            return;
+    }
     // Under the configuration's lock, and asked first when another hand changed the document
     // since the window read it. A failure keeps the edits in the window to try again.
-    const ParameterSet parameters = Parameters();
     if (!m_watch->Save(
             [&] {
                 return Save_ParGen(parameters, m_state.files.path(ProjectFile::ParGen),

@@ -379,6 +379,35 @@ TEST_F(ParGenWindowTest, OkWritesTheDocumentAsTypedAndCloses) {
     EXPECT_NE(text.find("<!--SW_VERSION = 1.001-->"), std::string::npos);
 }
 
+// A text the device will hold otherwise than typed is told at OK with the field in view and
+// what the device will hold: No keeps the window and the document as they were, Yes saves the
+// text as typed.
+TEST_F(ParGenWindowTest, ATextTheDeviceHoldsOtherwiseIsAskedAboutAtOk) {
+    Write_Doc("<NTP_Poll_Time>60</NTP_Poll_Time>");
+    Open();
+    const std::string before = Read_Doc();
+    // Typed as a keyboard layout with typographic quotes gives it.
+    Type("E_EthConn_Device_Name", "Joe");
+    QTest::sendKeyEvent(QTest::Click, Edit("E_EthConn_Device_Name"), Qt::Key_unknown,
+                        QString(QChar(0x2019)), Qt::NoModifier);
+    QTest::keyClicks(Edit("E_EthConn_Device_Name"), "s");
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::No, &seen);
+    Click("Btn_OK");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QString::fromUtf8("Device Name (Hostname): the device stores one byte per "
+                                           "character (codes up to 255) and holds \u2019 (U+2019) "
+                                           "as 0x19; it will hold \"Joe\\x19s\"\n\nSave anyway?"));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_window->focusWidget(), Edit("E_EthConn_Device_Name"));
+    EXPECT_EQ(Read_Doc(), before);
+
+    Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(Load_ParGen(Doc()).Eth_Conn_Device_Name, "Joe\xE2\x80\x99s");
+}
+
 TEST_F(ParGenWindowTest, FailedWriteIsReportedAndTheWindowKeepsTheEdits) {
     // The configuration folder has gone: the document cannot be written.
     m_state.files.Set_Files(m_conf_dir / "gone");
