@@ -259,10 +259,10 @@ std::optional<char32_t> Xml10_Forbidden_Character(std::string_view document) {
         char32_t c = 0;
         for (; at < document.size() && document[at] != ';'; ++at) {
             const char d = document[at];
-            const int digit = d >= '0' && d <= '9'                ? d - '0'
+            const int digit = d >= '0' && d <= '9'          ? d - '0'
                               : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
                               : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
-                                                                  : -1;
+                                                            : -1;
             if (digit < 0)
                 break;
             c = std::min<char32_t>(c * (hex ? 16 : 10) + static_cast<char32_t>(digit), 0x110000);

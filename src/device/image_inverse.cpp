@@ -9,8 +9,8 @@
 #include "device/image_layout.h"
 #include "opcua/variable_document.h"
 #include "opcua/variable_tables.h"
-#include "params/par_gen_check.h"
 #include "params/panels.h"
+#include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "project/configuration_lock.h"
 #include "project/model_profile.h"
@@ -98,8 +98,9 @@ std::string Stand_In_Note(std::string_view label, std::string_view stood_in) {
            Hex_Bytes(stood_in) +
            ", which the document cannot hold as such (XML has no such character, or a 0 would "
            "end the text); it holds " +
-           characters + (one ? " in its place, which the device stores as the same byte"
-                             : " in their place, which the device stores as the same bytes") +
+           characters +
+           (one ? " in its place, which the device stores as the same byte"
+                : " in their place, which the device stores as the same bytes") +
            " (check and compile warn about them).";
 }
 
@@ -214,17 +215,16 @@ public:
             case FieldKind::Number: {
                 const std::uint32_t value = Get(m_block, field.offset, field.size);
                 // Numbers are read as 32-bit signed: a negative one comes back as typed.
-                const std::string text =
-                    field.size == 4 ? std::to_string(static_cast<std::int32_t>(value))
-                                    : std::to_string(value);
+                const std::string text = field.size == 4
+                                             ? std::to_string(static_cast<std::int32_t>(value))
+                                             : std::to_string(value);
                 if (Find_Param_Field(field.key) == nullptr) {
                     // A key the compiler reads that the parameter window does not show: it
                     // goes into the document beside the window's keys, which its save keeps.
                     extra_keys.emplace_back(field.key, text);
                     if (value != field.fallback)
-                        notes.push_back(std::string(field.label) + ": the device's " +
-                                        text + " is written as the key " +
-                                        std::string(field.key) +
+                        notes.push_back(std::string(field.label) + ": the device's " + text +
+                                        " is written as the key " + std::string(field.key) +
                                         ", which compile reads; the parameter window does not "
                                         "show it and keeps it when it saves.");
                     break;
@@ -244,8 +244,9 @@ public:
                 // as 0 ends it on the device, but the bytes after it are the text's too.
                 const std::string_view stored = m_block.substr(field.offset, field.size);
                 const std::size_t last = stored.find_last_not_of('\0');
-                const std::string_view text =
-                    last == std::string_view::npos ? std::string_view() : stored.substr(0, last + 1);
+                const std::string_view text = last == std::string_view::npos
+                                                  ? std::string_view()
+                                                  : stored.substr(0, last + 1);
                 if (text.size() == field.size)
                     return Failure{"the " + std::string(field.label) + " fills all " +
                                    std::to_string(field.size) +
@@ -364,9 +365,9 @@ Status Check_Compiles_Back(const RebuiltConfiguration &rebuilt) {
 
 // The texts of the variable area as the compiler laid them out: the NTP server text, then the
 // names in variable order, each running from its address up to the zero before the next text,
-// the last one up to its last byte that is not 0. So a text holding a character the device stores as
-// 0 comes back whole, the bytes after that 0 included. When the texts do not lie that way,
-// each is read up to its first zero (the compare after the rebuild then names the difference).
+// the last one up to its last byte that is not 0. So a text holding a character the device stores
+// as 0 comes back whole, the bytes after that 0 included. When the texts do not lie that way, each
+// is read up to its first zero (the compare after the rebuild then names the difference).
 struct AreaTexts {
     std::string ntp;                // bytes, one per character
     std::vector<std::string> names; // bytes, one per character, one per variable
@@ -434,8 +435,7 @@ std::string Variable_Document(const std::vector<RebuiltVariable> &variables) {
             {"Position", std::to_string(var.Position)},
             {"Length", std::to_string(var.Length)},
             {"Name", var.Name},
-            {"ReadWrite",
-             std::string((var.Options & 1) != 0 ? kOpcUaReadWrite : kOpcUaReadOnly)},
+            {"ReadWrite", std::string((var.Options & 1) != 0 ? kOpcUaReadWrite : kOpcUaReadOnly)},
             {"Mnemonic", ""}};
         pugi::xml_node row = section.append_child(std::string(kOpcUaRowElement).c_str());
         for (const auto &[attribute, text] : cells)
@@ -648,7 +648,6 @@ Result<bool> Holds_Anything(const fs::path &dir, bool bin_made) {
         return Failure{Path_Text(dir) + " cannot be read: " + ec.message()};
     return false;
 }
-
 
 // Why `dir` cannot take a rebuilt configuration (Pull_Target_Problem), `bin_made` as for
 // Holds_Anything.

@@ -38,12 +38,19 @@ struct RebuiltConfiguration {
 };
 
 // Rebuilds the documents of two images, and checks that they compile back to exactly these
-// bytes. Fails, saying why, when the images do not decode: a parameter block that is not 2048
+// bytes. The documents hold every key the compiler reads (EtherNetIP_PORT, which the parameter
+// window does not show, beside its keys), numbers the compiler reads as signed as typed, and,
+// where one gives the same bytes, the form the checks pass (a variable of the Boolean code the
+// check refuses as such comes back without a type). A text byte XML 1.0 cannot carry (a control
+// character, a 0 inside a text) comes back as the character U+0100 plus the byte, which the
+// device stores as the same byte; the documents are always well-formed XML 1.0.
+// Fails, saying why, when the images do not decode: a parameter block that is not 2048
 // bytes, is empty (erased), has a wrong checksum (refused, never trusted: the block is damaged)
 // or other fixed values than the device's; a variable area longer than the device's area,
-// whose header, descriptors or texts do not lie in it, or with a type code no type has; or a
-// value the documents cannot express, so that they would compile to other bytes (the message
-// names the first such field).
+// whose header, descriptors or texts do not lie in it, or with a type code no type has; a
+// variable name only a character the variable window refuses gives; or a value the documents
+// cannot express, so that they would compile to other bytes (the message names the first such
+// field).
 Result<RebuiltConfiguration> Rebuild_Configuration(std::string bank1, std::string bank2);
 
 // The same from two image files (bin/bank1.bin and bin/bank2.bin of a configuration folder,

@@ -62,9 +62,8 @@ const std::vector<DeviceTextField> &Device_Text_Fields() {
 }
 
 std::string Device_Held_Text(const DeviceTextField &field, std::string_view text) {
-    std::string bytes = Low_Bytes(field.max_characters != 0
-                                      ? std::string_view(Utf8_Left(text, field.max_characters))
-                                      : text);
+    std::string bytes = Low_Bytes(
+        field.max_characters != 0 ? std::string_view(Utf8_Left(text, field.max_characters)) : text);
     bytes.resize(std::min(bytes.size(), bytes.find('\0')));
     std::string held;
     for (const char c : bytes) {
@@ -92,18 +91,18 @@ std::vector<CheckFailure> Device_Text_Warnings(const ParameterSet &set) {
         const std::string kept =
             field.max_characters != 0 ? Utf8_Left(*text, field.max_characters) : *text;
         if (const std::string changed = Changed_Characters(kept); !changed.empty())
-            warnings.push_back({.field = std::string(field.key),
-                                .text = kTextStoredAsOther,
-                                .message = Fill_Words(Text(kTextStoredAsOther),
-                                                      {name, changed, held})});
+            warnings.push_back(
+                {.field = std::string(field.key),
+                 .text = kTextStoredAsOther,
+                 .message = Fill_Words(Text(kTextStoredAsOther), {name, changed, held})});
         if (kept.size() != text->size())
             warnings.push_back(
                 {.field = std::string(field.key),
                  .text = kTextCut,
                  .limit = static_cast<long long>(field.max_characters),
-                 .message = Fill_Words(Text_Format(kTextCut, {static_cast<long long>(
-                                                                  field.max_characters)}),
-                                       {name, held})});
+                 .message = Fill_Words(
+                     Text_Format(kTextCut, {static_cast<long long>(field.max_characters)}),
+                     {name, held})});
     }
     return warnings;
 }

@@ -343,8 +343,8 @@ std::vector<PullCase> Pull_Cases() {
          "<NTP_Poll_Time>5</NTP_Poll_Time>",
          one_row, Pulled::Passing, "", "<EtherNetIP_PORT>65535</EtherNetIP_PORT>"},
         {"the port the OPC UA side must not use",
-         "<OPC_UA_Server_Port>10000</OPC_UA_Server_Port><NTP_Poll_Time>5</NTP_Poll_Time>",
-         one_row, Pulled::Warned, kRefusedBy + gx::Text(1136)},
+         "<OPC_UA_Server_Port>10000</OPC_UA_Server_Port><NTP_Poll_Time>5</NTP_Poll_Time>", one_row,
+         Pulled::Warned, kRefusedBy + gx::Text(1136)},
         {"negative sizes",
          "<EtherNetIP_NB_Input>-3</EtherNetIP_NB_Input><EtherNetIP_NB_Output>-2147483648"
          "</EtherNetIP_NB_Output><NTP_Poll_Time>5</NTP_Poll_Time>",
@@ -359,13 +359,18 @@ std::vector<PullCase> Pull_Cases() {
          "<Eth_Conn_Device_Name>Joe\xC4\x99s \xC4\x9CGW\xC4\x9D</Eth_Conn_Device_Name>"},
         {"characters stored as 0 inside the texts",
          "<Eth_Conn_Device_Name>d\xC4\x80x</Eth_Conn_Device_Name><NTP_Server_URL>a\xC8\x80"
-         "\xF0\x9F\x98\x80" "b</NTP_Server_URL><NTP_Poll_Time>5</NTP_Poll_Time>",
+         "\xF0\x9F\x98\x80"
+         "b</NTP_Server_URL><NTP_Poll_Time>5</NTP_Poll_Time>",
          one_row, Pulled::Passing, "",
-         "<NTP_Server_URL>a\xC4\x80\xC4\x80" "b</NTP_Server_URL>"},
+         "<NTP_Server_URL>a\xC4\x80\xC4\x80"
+         "b</NTP_Server_URL>"},
         {"every control character",
-         "<Eth_Conn_Device_Name>" + Code_Points(0x101, 0x11F) + "</Eth_Conn_Device_Name>"
-         "<NTP_Server_URL>x" + Code_Points(0x101, 0x11F) + "</NTP_Server_URL>"
-         "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         "<Eth_Conn_Device_Name>" + Code_Points(0x101, 0x11F) +
+             "</Eth_Conn_Device_Name>"
+             "<NTP_Server_URL>x" +
+             Code_Points(0x101, 0x11F) +
+             "</NTP_Server_URL>"
+             "<NTP_Poll_Time>5</NTP_Poll_Time>",
          one_row, Pulled::Passing},
         {"markup characters, DEL, the C1 range and Latin-1",
          "<Eth_Conn_Device_Name>&amp;&lt;&gt;\"' \x7F" + Code_Points(0x80, 0x95) +
@@ -379,8 +384,9 @@ std::vector<PullCase> Pull_Cases() {
          Variable_Row("Byte", "0", "1", " a&#9;b&#10;c&#13; "), Pulled::Passing, "",
          "<Eth_Conn_Device_Name>   </Eth_Conn_Device_Name>"},
         {"a device name longer than the device keeps",
-         "<Eth_Conn_Device_Name>" + std::string(40, 'n') + "</Eth_Conn_Device_Name>"
-         "<NTP_Poll_Time>5</NTP_Poll_Time>",
+         "<Eth_Conn_Device_Name>" + std::string(40, 'n') +
+             "</Eth_Conn_Device_Name>"
+             "<NTP_Poll_Time>5</NTP_Poll_Time>",
          one_row, Pulled::Passing, "",
          "<Eth_Conn_Device_Name>" + std::string(31, 'n') + "</Eth_Conn_Device_Name>"},
         {"an empty row that compiles as a Boolean of length 0", "<NTP_Poll_Time>5</NTP_Poll_Time>",
@@ -393,7 +399,10 @@ std::vector<PullCase> Pull_Cases() {
          "gives",
          "", false},
         {"a name stored with a 0 inside", "<NTP_Poll_Time>5</NTP_Poll_Time>",
-         Variable_Row("Byte", "0", "1", "a\xC4\x80" "b"), Pulled::Refused,
+         Variable_Row("Byte", "0", "1",
+                      "a\xC4\x80"
+                      "b"),
+         Pulled::Refused,
          "the name of variable 1 holds the byte 0x00, which no name the variable window accepts "
          "gives",
          "", false},
@@ -427,9 +436,9 @@ TEST_F(PullCliTest, EveryConfigurationComesBackOrIsRefusedWithItsReason) {
         const std::string bank1 = Bytes_Of(original / "bin" / "bank1.bin");
         const std::string bank2 = Bytes_Of(original / "bin" / "bank2.bin");
 
-        const ToolOutput pull = Run_Tool("pull --bank1 " + Q(original / "bin" / "bank1.bin") +
-                                         " --bank2 " + Q(original / "bin" / "bank2.bin") + " " +
-                                         Q(pulled));
+        const ToolOutput pull =
+            Run_Tool("pull --bank1 " + Q(original / "bin" / "bank1.bin") + " --bank2 " +
+                     Q(original / "bin" / "bank2.bin") + " " + Q(pulled));
         if (c.outcome == Pulled::Refused) {
             EXPECT_EQ(pull.exit_code, 1);
             EXPECT_TRUE(pull.err.starts_with("gx114 pull: " + c.message)) << pull.err;
@@ -441,9 +450,8 @@ TEST_F(PullCliTest, EveryConfigurationComesBackOrIsRefusedWithItsReason) {
             ADD_FAILURE() << "refused: " << pull.err;
             continue;
         }
-        EXPECT_EQ(pull.err, c.outcome == Pulled::Warned
-                                ? "gx114 pull: warning: " + c.message + "\n"
-                                : std::string());
+        EXPECT_EQ(pull.err, c.outcome == Pulled::Warned ? "gx114 pull: warning: " + c.message + "\n"
+                                                        : std::string());
         const std::string documents =
             Bytes_Of(pulled / "ParGen.xml") + Bytes_Of(pulled / "OPC_UA_Server.xml");
         EXPECT_EQ(gx::Xml10_Forbidden_Character(documents), std::nullopt) << documents;

@@ -281,9 +281,9 @@ TEST(RebuildTest, TheEditorsLoadWhatTheyHadSaved) {
     EXPECT_EQ(rebuilt->variable_count, 2u);
     using V = gx::OpcUaVariableTables;
     const V &tables = *rebuilt->variables;
-    EXPECT_EQ(tables.grid(0).Row_Texts(1),
-              (std::vector<std::string>{"Y", "String", "20", "32", "Label \xC3\xA9", "Read/Write",
-                                        ""}));
+    EXPECT_EQ(
+        tables.grid(0).Row_Texts(1),
+        (std::vector<std::string>{"Y", "String", "20", "32", "Label \xC3\xA9", "Read/Write", ""}));
     EXPECT_EQ(tables.grid(0).Row_Texts(2),
               (std::vector<std::string>{"Y", "Int64", "100", "8", "", "Read Only", ""}));
     EXPECT_EQ(tables.Rule_Count(0), 2);
@@ -364,12 +364,10 @@ const Damage kDamages[] = {
      },
      "the Device name fills all 32 bytes of its field, without the 0 that ends it: compile "
      "keeps at most 31 characters, so no document gives that"},
-    {"a name holding a control character",
-     [](Images &i) { i.bank2[i.bank2.size() - 3] = '\x19'; },
+    {"a name holding a control character", [](Images &i) { i.bank2[i.bank2.size() - 3] = '\x19'; },
      "the name of variable 1 holds the byte 0x19, which no name the variable window accepts "
      "gives"},
-    {"a name holding a zero",
-     [](Images &i) { i.bank2[i.bank2.size() - 3] = '\0'; },
+    {"a name holding a zero", [](Images &i) { i.bank2[i.bank2.size() - 3] = '\0'; },
      "the name of variable 1 holds the byte 0x00, which no name the variable window accepts "
      "gives"},
     {"a port copy that differs",
@@ -497,9 +495,9 @@ TEST(PullTargetTest, OnlyAnEmptyOrNewFolderIsWrittenInto) {
     std::set<std::string> written;
     for (const auto &entry : fs::recursive_directory_iterator(temp / "new" / "deeper"))
         written.insert(fs::relative(entry.path(), temp / "new" / "deeper").string());
-    EXPECT_EQ(written, (std::set<std::string>{".gx114-configuration.lock", "ParGen.xml",
-                                              "OPC_UA_Server.xml", "bin", "bin/bank1.bin",
-                                              "bin/bank2.bin", "bin/banks.txt"}));
+    EXPECT_EQ(written,
+              (std::set<std::string>{".gx114-configuration.lock", "ParGen.xml", "OPC_UA_Server.xml",
+                                     "bin", "bin/bank1.bin", "bin/bank2.bin", "bin/banks.txt"}));
 }
 
 } // namespace
