@@ -212,7 +212,9 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     Expect_Status_Line(completed + "\n" + next);
     EXPECT_FALSE(m_window->Busy());
     EXPECT_TRUE(Button("Btn_Update")->isEnabled());
-    EXPECT_EQ(Bar()->value(), 100);
+    // The bar ends full: both operations written whole.
+    EXPECT_EQ(Bar()->value(), Bar()->maximum());
+    EXPECT_EQ(Bar()->text(), "2 / 2");
     EXPECT_TRUE(m_window->isVisible()); // the window stays open
     EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
     EXPECT_EQ(Device_File("variable-area-80000.bin"), Bank("bank2.bin"));
