@@ -11,7 +11,6 @@
 #include "project/app_state.h"
 #include "widgets/dialog_placement.h"
 #include "widgets/program_font.h"
-#include "widgets/window_title.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -47,8 +46,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     gx::Apply_Model_Option(*model);
-    // The desktop shows this name beside the windows' titles: the running model's.
-    QGuiApplication::setApplicationDisplayName(gx::Program_Name());
+    // The desktop shows the running model's program name beside the windows' titles: the main
+    // window sets it with the texts of the language.
 
     const std::filesystem::path exe_dir = QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path per_user_dir =

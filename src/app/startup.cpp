@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/configuration_model.h"
 #include "app/configurations.h"
 #include "common/file_io.h"
 #include "project/model_profile.h"
@@ -97,17 +98,24 @@ void Read_Startup_Settings(AppState &state) {
     state.settings = Read_Settings(state.Settings_Path());
 }
 
-void Restore_Last_Configuration(AppState &state) {
+std::optional<std::string> Restore_Last_Configuration(AppState &state) {
     state.Conf_Dir.clear();
+    std::optional<std::string> other_model;
     const std::string &name = state.settings.Conf_Name;
     // A stored name that would reach outside the projects folder opens nothing.
     if (Is_Safe_Configuration_Name(name)) {
         const fs::path dir = state.Projects_Dir / Path_From_Utf8(name);
         std::error_code ec;
-        if (fs::is_directory(dir, ec))
-            state.Conf_Dir = dir;
+        if (fs::is_directory(dir, ec)) {
+            // Another model's documents may mean something else to this one (a save would
+            // write this model's defaults over keys it does not know): never without asking.
+            other_model = Other_Model_Of(dir, kModelProfile.model_code);
+            if (!other_model)
+                state.Conf_Dir = dir;
+        }
     }
     state.files.Set_Files(state.Conf_Dir);
+    return other_model;
 }
 
 Result<std::string> Take_Model_Option(std::vector<std::string> &args) {

@@ -6,6 +6,7 @@
 #include "text/text_table.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +64,12 @@ ShippedLanguagesCopy Copy_Shipped_Languages(const AppState &state);
 // malformed) and resets the open configuration and the device update choices.
 void Read_Startup_Settings(AppState &state);
 
-// Opens the stored configuration when its folder still exists; otherwise none is open while
-// Conf_Name keeps the stored name, so that it is written back unchanged. Then Set_Files.
-void Restore_Last_Configuration(AppState &state);
+// Opens the stored configuration when its folder still exists and it was not made for another
+// model than the running one; otherwise none is open while Conf_Name keeps the stored name, so
+// that it is written back unchanged (and the right model reopens it). Then Set_Files.
+// Returns the recorded model of a configuration withheld as another model's: as with Open
+// Configuration, only the user opens it, when asked (Open_Configuration).
+std::optional<std::string> Restore_Last_Configuration(AppState &state);
 
 // The whole start-up of the state in its order: workspace, shipped languages, settings,
 // language, last configuration and document paths. Returns what could not be done.

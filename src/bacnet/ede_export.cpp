@@ -193,6 +193,15 @@ Result<ExportReport> Export_EDE_File(const std::filesystem::path &conf_dir,
                             state.device_instance + "."};
 }
 
+std::optional<std::string> EDE_Nothing_To_Export(const std::filesystem::path &conf_dir) {
+    EdeExportState scratch; // the run's device instance is the export's to keep
+    const Result<std::vector<TBACnet_EDE_Obj>> objects =
+        Build_EDE_Objects(ProjectContext(conf_dir), scratch);
+    if (objects && objects->empty())
+        return Text(kTextNoObjects);
+    return std::nullopt;
+}
+
 std::filesystem::path EDE_Target_Path(const std::filesystem::path &chosen) {
     const std::string text = Path_Text(chosen);
     if (text.size() >= 4 && To_Upper_Ascii(text.substr(text.size() - 4)) == ".CSV")

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ Result<ExportReport> Export_EDE_File(const std::filesystem::path &conf_dir,
                                      const std::string &conf_name,
                                      const std::filesystem::path &target, EdeExportState &state,
                                      const std::tm &local_time);
+
+// The refusal of an export of the configuration in `conf_dir` that would find no object (the
+// message of Export_EDE_File), told before a file is chosen; nothing when there are objects or
+// their document cannot be read (the export then says why).
+std::optional<std::string> EDE_Nothing_To_Export(const std::filesystem::path &conf_dir);
 
 // The file a chosen save path names: ".csv" appended unless it already ends so (any case).
 std::filesystem::path EDE_Target_Path(const std::filesystem::path &chosen);

@@ -1,16 +1,20 @@
 #include "canopen/eds_export.h"
 
 #include "common/file_io.h"
-
+#include "project/project_files.h"
 #include "text/text_table.h"
 
 #include <ctime>
+#include <system_error>
 
 namespace gx {
 
 namespace {
 
 constexpr int kTextHolds = 2440;
+constexpr int kTextNothingToDescribe = 2223;
+constexpr int kTextPdoCaption = 41;       // "Set PDO Access"
+constexpr int kTextSdoServerCaption = 37; // "Set SDO Server"
 
 } // namespace
 
@@ -25,6 +29,17 @@ Result<ExportReport> Write_EDS_File(const std::filesystem::path &conf_dir,
     return ExportReport{target, Text_Format(kTextHolds, {count(content->receive),
                                                          count(content->transmit),
                                                          count(content->objects)})};
+}
+
+std::optional<std::string> EDS_Nothing_To_Export(const std::filesystem::path &conf_dir) {
+    for (const ProjectFile file : {ProjectFile::PDO_CANopen, ProjectFile::SDO_Server_CANopen}) {
+        std::error_code error;
+        if (std::filesystem::exists(
+                conf_dir / kProjectFileNames[static_cast<std::size_t>(file)], error))
+            return std::nullopt;
+    }
+    return Fill_Words(Text(kTextNothingToDescribe),
+                      {Text(kTextPdoCaption), Text(kTextSdoServerCaption)});
 }
 
 EdsTime Local_EDS_Time() {

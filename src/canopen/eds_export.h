@@ -5,6 +5,8 @@
 #include "project/export_report.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace gx {
 
@@ -13,6 +15,11 @@ namespace gx {
 // failure says why).
 Result<ExportReport> Write_EDS_File(const std::filesystem::path &conf_dir,
                                     const std::filesystem::path &target, const EdsTime &time);
+
+// The refusal of an export of the configuration in `conf_dir` that has nothing to describe
+// (neither PDO_CANopen.xml nor SDO_Server_CANopen.xml was ever saved), told before a file is
+// chosen; nothing otherwise.
+std::optional<std::string> EDS_Nothing_To_Export(const std::filesystem::path &conf_dir);
 
 // The local date and time now.
 EdsTime Local_EDS_Time();

@@ -69,7 +69,9 @@ ProgramUsage Simulator_Usage() {
         .summary = "simulated GX114 boot loader on loopback, for device updates without a gateway",
         .synopsis = {"gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE] "
                      "[--idle-exit SECONDS] [--drop N] [--identity TEXT] "
-                     "[--session-timeout SECONDS] [--verbose] [--opcua-port N]",
+                     "[--session-timeout SECONDS] [--verbose] [--opcua-port N] "
+                     "[--restart-after-store N] [--exit-after-stores N] [--no-area-query] "
+                     "[--bad-area-query KIND]",
                      "gx114-sim --decode FOLDER"},
         .description =
             {"Answers the uploader Ethernet_Update as the gateway's boot loader does, over UDP, "

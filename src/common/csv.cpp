@@ -146,6 +146,15 @@ Status CsvRecordReader::Finish() {
     return Status::Ok();
 }
 
+std::optional<CsvRecordReader::Problem> CsvRecordReader::Failed_At() const {
+    if (!m_state->started)
+        return std::nullopt;
+    const int error = csv_error(&m_state->parser); // the library takes no const parser
+    if (error == 0)
+        return std::nullopt;
+    return Problem{.line = m_state->collector.line, .quote = error == CSV_EPARSE};
+}
+
 Status Read_Csv_Records(std::string_view text, char separator,
                         const std::function<void(CsvRecord &)> &take) {
     if (text.starts_with(kUtf8Bom))

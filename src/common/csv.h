@@ -51,6 +51,15 @@ public:
     bool Feed(std::string_view part);
     Status Finish();
 
+    // Where and why the text was not CSV, once Finish failed, for a message in the program's
+    // own words: the line of the record the reader was in, and whether a quote was to blame
+    // (a quoted field not closed, or a quote inside a field that is not quoted).
+    struct Problem {
+        int line = 0;
+        bool quote = false;
+    };
+    std::optional<Problem> Failed_At() const;
+
 private:
     struct State;
     std::unique_ptr<State> m_state;

@@ -156,12 +156,12 @@ UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
             outcome.message = Text(kTextFailed) + m_reason;
             return outcome;
         }
-        const int holds_text = nothing_written    ? kTextNothingWritten
-                               : m_may_hold_image ? kTextMayHoldImage
-                                                  : kTextPartialUpdate;
+        const std::string holds = nothing_written    ? Text(kTextNothingWritten)
+                                  : m_may_hold_image ? Text(kTextMayHoldImage)
+                                                     : Partial_Update_Text(m_failed_count);
         outcome.message =
             Text_Format(kTextFailedIn, {Number(m_failed_operation), Number(m_failed_count)}) +
-            File_Name(m_file) + ": " + m_reason + "\n" + Text(holds_text);
+            File_Name(m_file) + ": " + m_reason + "\n" + holds;
         return outcome;
     }
     // A program ended by a signal has no exit code: the signal says what ended it.
@@ -193,7 +193,7 @@ UpdateProgress::Outcome UpdateProgress::Cancelled_Outcome() const {
     const bool current_storing = m_storing_operation == m_operation && m_operation > 0;
     if (current_storing && !current_done) {
         outcome.holds = DeviceHolds::Maybe_Partial;
-        outcome.message += "\n" + Text(kTextPartialUpdate);
+        outcome.message += "\n" + Partial_Update_Text(m_count);
         return outcome;
     }
     if (m_written.empty()) {
@@ -209,11 +209,16 @@ UpdateProgress::Outcome UpdateProgress::Cancelled_Outcome() const {
         return outcome;
     }
     outcome.holds = DeviceHolds::Maybe_Partial;
-    outcome.message +=
-        "\n" +
-        Text_Format(kTextCancelledPartWritten, {Number(m_written.size()), Number(m_count)}) +
-        Written_Files();
+    outcome.message += "\n" + Partial_Update_Text(m_count);
     return outcome;
+}
+
+std::string UpdateProgress::Partial_Update_Text(std::size_t count) const {
+    // What was written whole before the stop is known: say it, file by file.
+    if (m_written.empty())
+        return Text(kTextPartialUpdate);
+    return Text_Format(kTextCancelledPartWritten, {Number(m_written.size()), Number(count)}) +
+           Written_Files();
 }
 
 } // namespace gx

@@ -69,6 +69,9 @@ private:
     Outcome Cancelled_Outcome() const;
     // The files written, one a line, each after a line end.
     std::string Written_Files() const;
+    // That the device may hold a partial update, with the operations of `count` written whole
+    // before the stop and their files when there are any.
+    std::string Partial_Update_Text(std::size_t count) const;
     // The last "completed" or "failed" line: only the uploader's final line decides.
     enum class FinalLine { None, Completed, Failed };
     FinalLine m_final = FinalLine::None;

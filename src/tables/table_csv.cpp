@@ -22,6 +22,8 @@ constexpr int kTextUnknownColumns = 1315; // columns that are not the table's
 constexpr int kTextNoHeader = 1316;       // no line names the columns
 constexpr int kTextLineAndRow = 3213;     // "Line %d, row %d: "
 constexpr int kTextUnlistedLines = 1277;  // "%d more lines were refused too; ..."
+constexpr int kTextCsvQuote = 2226;       // a quote not closed, or inside an unquoted cell
+constexpr int kTextCsvUnreadable = 2227;  // any other text that is not CSV
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -288,8 +290,14 @@ Result<CsvImport> Place_Lines(std::string_view bytes, const RuleTables &tables, 
     });
     if (!reader)
         reader.emplace(',', take); // an empty file
-    if (const Status read = reader->Finish(); !read)
-        return Failure{read.error()};
+    if (const Status read = reader->Finish(); !read) {
+        // The reader's own words are the library's English: the message is the program's.
+        const auto problem = reader->Failed_At();
+        if (!problem)
+            return Failure{read.error()};
+        return Failure{Text_Format(problem->quote ? kTextCsvQuote : kTextCsvUnreadable,
+                                   {problem->line})};
+    }
     return placer.Finish();
 }
 

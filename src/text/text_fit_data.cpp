@@ -87,10 +87,10 @@ constexpr Room kRooms[] = {
     {1152, 176, 1, false, true}, {1154, 396, 1, false, true}, {1156, 396, 1, false, true},
     {1158, 396, 1, false, true}, {1160, 176, 1, false, true}, {1165, 176, 1, false, true},
     {1203, 412, 1, true, true}, {1206, 404, 1, false, true}, {1214, 404, 1, false, true},
-    {1218, 374, 1, false, true}, {1219, 91, 1, false, true}, {1220, 191, 1, false, true},
-    {1601, 524, 1, true, true}, {1602, 524, 1, false, true}, {1603, 152, 1, false, true},
-    {1604, 212, 1, false, true}, {1605, 112, 1, false, true}, {1606, 76, 1, false, true},
-    {1607, 76, 1, false, true}, {2426, 221, 2, false, true},
+    {1218, 374, 1, false, true}, {1219, 91, 1, false, true}, {1601, 524, 1, true, true},
+    {1602, 524, 1, false, true}, {1603, 152, 1, false, true}, {1604, 212, 1, false, true},
+    {1605, 112, 1, false, true}, {1606, 76, 1, false, true}, {1607, 76, 1, false, true},
+    {2224, 287, 1, false, true}, {2426, 221, 2, false, true},
 };
 
 // {code point, advance, bold advance} in 64ths of a pixel

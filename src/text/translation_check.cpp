@@ -212,9 +212,17 @@ std::vector<std::string> Placeholders(std::string_view text) {
         return at;
     };
     std::vector<std::string> out;
+    std::vector<std::string> numbered; // "%1", "%2": filled by number, in any order of the text
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%')
             continue;
+        if (const std::size_t end = digits(i + 1);
+            end > i + 1 && (end >= text.size() || (!Is_Alnum(text[end]) && text[end] != '.' &&
+                                                   text[end] != '$'))) {
+            numbered.emplace_back(text.substr(i, end - i));
+            i = end - 1;
+            continue;
+        }
         if (i + 1 < text.size() && text[i + 1] == '%') {
             out.emplace_back("%%");
             ++i;
@@ -234,6 +242,8 @@ std::vector<std::string> Placeholders(std::string_view text) {
         out.emplace_back(text.substr(i, at + 1 - i));
         i = at;
     }
+    std::sort(numbered.begin(), numbered.end());
+    out.insert(out.end(), numbered.begin(), numbered.end());
     return out;
 }
 

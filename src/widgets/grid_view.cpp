@@ -25,6 +25,27 @@
 
 namespace gx {
 
+namespace {
+
+// Lists of words, not of numbers: measuring them costs nothing at a show.
+constexpr std::size_t kMeasuredItems = 64;
+
+// The width a list column needs to show each of its items whole in its cells; 0 for a column
+// without a short list of items.
+int Widest_Item_Width(const QWidget &view, const ColumnSpec &spec) {
+    if ((spec.kind != ColumnKind::List && spec.kind != ColumnKind::List_Free_Entry) ||
+        spec.items == nullptr || spec.items->size() > kMeasuredItems)
+        return 0;
+    const QFontMetrics metrics = view.fontMetrics();
+    int widest = 0;
+    for (const std::string &item : *spec.items)
+        widest = std::max(widest, metrics.horizontalAdvance(QUtf8(item)));
+    constexpr int kCellMargins = 12; // the cell's padding and grid line on both sides
+    return widest + kCellMargins;
+}
+
+} // namespace
+
 bool Grid_Jump_Next_Cell(QTableView &view, bool enabled, int &key) {
     if (!enabled || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return false;
@@ -349,8 +370,9 @@ void GridView::Apply_Columns() {
         // and every show applies the columns.
         if (itemDelegateForColumn(column) != delegate)
             setItemDelegateForColumn(column, delegate);
+        // The editor's width, or more where an item of the column's list would be cut.
         if (spec.width > 0)
-            setColumnWidth(column, spec.width);
+            setColumnWidth(column, std::max(spec.width, Widest_Item_Width(*this, spec)));
     }
 }
 

@@ -7,8 +7,18 @@
 
 namespace gx {
 
+namespace {
+
+// "%1 Configurator": the program's name, %1 the running model's software code.
+constexpr int kTextProgramName = 2222;
+
+} // namespace
+
 QString Program_Name() {
-    return QUtf8(std::string(kModelProfile.sw_code)) + " Configurator";
+    const QString code = QUtf8(std::string(kModelProfile.sw_code));
+    const QString pattern = QText(kTextProgramName);
+    // Before the texts are loaded (or with a translation that lost the code) the code alone.
+    return pattern.contains(QLatin1String("%1")) ? pattern.arg(code) : code;
 }
 
 QString Model_Window_Title(const QString &caption) {

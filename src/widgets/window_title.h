@@ -9,8 +9,9 @@ namespace gx {
 // Titles that name the model the program runs as and the window, so that two programs of the
 // family side by side (or a message box of either) can be told apart.
 
-// "SWGX114 Configurator": the program's name for the running model (the application's display
-// name too, which the desktop shows beside a window's title).
+// "SWGX114 Configurator" (text 2222 in the current language): the program's name for the
+// running model (the application's display name too, which the desktop adds to a window's
+// title unless the title already ends with it).
 QString Program_Name();
 
 // A window's title: its caption and the program's name ("Open Configuration - SWGX114

@@ -94,6 +94,36 @@ TEST(TableCsv, ColumnsThatAreNotTheTablesAreRefused) {
     EXPECT_FALSE(Read_Table_Csv("Slave_ID\n\"1\n", *tables, 0, nullptr).ok());
 }
 
+// A text that is not CSV is refused in the program's words, from the text table (so a language
+// file translates them), naming the line of the record in question.
+TEST(TableCsv, AQuoteThatBreaksTheFileNamesItsLine) {
+    Texts().Fill_Default_Texts();
+    std::unique_ptr<RuleTables> tables = Editor_Named("TFSetAccess")->tables();
+    const std::string quote_message = ": a quote is not closed, or stands inside a cell that does "
+                                      "not begin with one (a quote in a cell is written twice, and "
+                                      "the cell is put between quotes).";
+    const struct {
+        const char *name;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"not closed at the end", "Slave_ID,Mnemonic\n1,a\n2,\"b\n3,c\n", "Line 3" + quote_message},
+        {"inside an unquoted cell", "Slave_ID,Mnemonic\n1,a\"b\n", "Line 2" + quote_message},
+        {"text after a closing quote", "Slave_ID,Mnemonic\n1,a\n2,\"b\"c\n",
+         "Line 3" + quote_message},
+    };
+    for (const auto &c : cases) {
+        const auto import = Read_Table_Csv(c.text, *tables, 0, nullptr);
+        ASSERT_FALSE(import.ok()) << c.name;
+        EXPECT_EQ(import.error(), c.message) << c.name;
+    }
+    ASSERT_EQ(Texts().Apply_Lng_Text("STR2226 = Riga %d: virgolette\n"), 1);
+    const auto italian = Read_Table_Csv(cases[0].text, *tables, 0, nullptr);
+    ASSERT_FALSE(italian.ok());
+    EXPECT_EQ(italian.error(), "Riga 3: virgolette");
+    Texts().Fill_Default_Texts();
+}
+
 
 // Every class of character a cell may hold: separators, quotes, line breaks, blanks at the ends,
 // accented letters, texts a spreadsheet would run as a formula (guarded on export), a signed

@@ -78,6 +78,13 @@ TEST_P(ProgramsCliTest, HelpIsTheUsageTable) {
     // Every option of the table is in it.
     for (const usage::UsageEntry &option : program.usage().options)
         EXPECT_NE(r.out.find("\n  " + option.synopsis + " "), std::string::npos) << option.synopsis;
+    // ... and its usage lines name every option but --help and --version.
+    const std::string usage_lines = r.out.substr(0, r.out.find("\noptions:"));
+    for (const usage::UsageEntry &option : program.usage().options) {
+        const std::string name = option.synopsis.substr(0, option.synopsis.find(' '));
+        if (name != "--help" && name != "--version")
+            EXPECT_NE(usage_lines.find(name), std::string::npos) << name << " in\n" << usage_lines;
+    }
 }
 
 TEST_P(ProgramsCliTest, HelpThatCannotBeWrittenIsAFailure) {
@@ -91,8 +98,7 @@ TEST_P(ProgramsCliTest, HelpThatCannotBeWrittenIsAFailure) {
     }
 }
 
-// The usage errors the simulator and the uploader gave before their tables existed are
-// unchanged: scripts and the tests of the update read them.
+// The usage errors of the simulator and the uploader: their synopsis, as --help begins.
 TEST(ProgramsUsageErrorTest, SimulatorAndUploaderUsageErrorsAreUnchanged) {
     const ToolOutput sim = Run_Command(Quoted(GX_SIMULATOR) + " --frobnicate");
     EXPECT_EQ(sim.exit_code, 2);
@@ -100,6 +106,8 @@ TEST(ProgramsUsageErrorTest, SimulatorAndUploaderUsageErrorsAreUnchanged) {
               "usage: gx114-sim [--bind ADDR] [--port N] [--dir FOLDER] [--port-file FILE]\n"
               "                 [--idle-exit SECONDS] [--drop N] [--identity TEXT]\n"
               "                 [--session-timeout SECONDS] [--verbose] [--opcua-port N]\n"
+              "                 [--restart-after-store N] [--exit-after-stores N]\n"
+              "                 [--no-area-query] [--bad-area-query KIND]\n"
               "       gx114-sim --decode FOLDER\n");
     EXPECT_EQ(sim.out, "");
     const ToolOutput uploader = Run_Command(Quoted(GX_UPLOADER) + " one two");

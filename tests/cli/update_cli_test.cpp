@@ -235,8 +235,12 @@ TEST_F(UpdateCliTest, ThreeGatewaysAtOnceAndOneStoppedHalfWay) {
     EXPECT_TRUE(rows[1].starts_with(victim + "  partial   2/3  Update FAILED in operation 3 of "
                                              "3: bank2.bin: the device at 127.0.0.1"))
         << rows[1];
-    EXPECT_TRUE(rows[1].ends_with("The device may hold a partial update: run the update again."))
+    // What the device holds whole is named: the firmware and bank 1 of the stopped device.
+    EXPECT_NE(rows[1].find("The device holds a partial update (2 of 3 operations written before "
+                           "the stop): run the update again. Written:"),
+              std::string::npos)
         << rows[1];
+    EXPECT_TRUE(rows[1].ends_with("bank1.bin")) << rows[1];
     EXPECT_EQ(rows[2], last + verified);
     EXPECT_TRUE(Contains(Bytes_Of(err), victim + ": partial\n"));
     for (const char *device : {"first", "last"}) {

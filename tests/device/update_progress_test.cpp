@@ -120,6 +120,20 @@ TEST_F(UpdateProgressTest, OutcomeOfEachEnd) {
                                "the device: it keeps what it held. Run the update again when "
                                "you are ready.");
 
+    // A device that stops in operation 3 after two operations written and verified: the
+    // message names what it holds whole.
+    gx::UpdateProgress stopped;
+    for (const char *line :
+         {"@GX operation 1 3 /w/MASTER/SimGX114.sim", "@GX storing 1", "@GX verified 8 8",
+          "@GX done 1", "@GX operation 2 3 /w/A/bin/bank1.bin", "@GX storing 2", "@GX done 2",
+          "@GX operation 3 3 /w/A/bin/bank2.bin", "@GX storing 3",
+          "The device may hold a partial update.", "@GX failed 3 3 the device stopped"})
+        stopped.Feed_Line(line);
+    EXPECT_EQ(stopped.Finish(false, true, 1).message,
+              "Update FAILED in operation 3 of 3: bank2.bin: the device stopped\nThe device holds "
+              "a partial update (2 of 3 operations written before the stop): run the update "
+              "again. Written:\n/w/MASTER/SimGX114.sim\n/w/A/bin/bank1.bin");
+
     gx::UpdateProgress no_job;
     no_job.Feed_Line("@GX failed 0 0 cannot read the job file: Malformed XML");
     EXPECT_EQ(no_job.Finish(false, true, 1).message,
@@ -181,8 +195,9 @@ TEST_F(UpdateProgressTest, ACancelSaysWhatReachedTheDevice) {
         {"the second one storing",
          first_done + "@GX operation 2 3 /w/A/bin/bank1.bin\n@GX storing 2\n",
          gx::DeviceHolds::Maybe_Partial,
-         "Update cancelled in operation 2 of 3.\nThe device may hold a partial update: run the "
-         "update again.",
+         "Update cancelled in operation 2 of 3.\nThe device holds a partial update (1 of 3 "
+         "operations written before the stop): run the update again. Written:\n"
+         "/w/MASTER/SimGX114.sim",
          1},
         {"a storing line of another operation is no storing of this one",
          start + "@GX storing 2\n", gx::DeviceHolds::Old_Content,

@@ -74,8 +74,9 @@ const EndCase kEndCases[] = {
      "Update FAILED in operation 2 of 2 (/a/bank2.bin): silence.\n"
      "The device may hold a partial update: run the update again.\n@GX failed 2 2 silence\n",
      true, 1, Kind::Failure, DeviceHolds::Maybe_Partial, 1, 2,
-     "Update FAILED in operation 2 of 2: bank2.bin: silence\nThe device may hold a partial "
-     "update: run the update again."},
+     "Update FAILED in operation 2 of 2: bank2.bin: silence\nThe device holds a partial update "
+     "(1 of 2 operations written before the stop): run the update again. Written:\n"
+     "/a/bank1.bin"},
     // The device did not confirm the image and could not be asked what it holds.
     {"may_hold_the_image",
      "@GX operation 1 3 /w/MASTER/SimGX114.sim\n@GX sent 4096 4096\n"

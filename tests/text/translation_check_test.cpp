@@ -25,6 +25,9 @@ TEST(PlaceholdersTest, PrintfConversionsInOrderAndPlainPercentSigns) {
         {"%", {}},
         {"%l", {}},
         {"%y%d", {"%d"}},
+        // Numbered ones are filled by number: a translation may put them in another order.
+        {"%2 of %1 (%d)", {"%d", "%1", "%2"}},
+        {"Configuratore %1", {"%1"}},
         {"", {}},
     };
     for (const auto &[text, expected] : cases)

@@ -17,10 +17,12 @@
 #include "widgets/qt_text.h"
 #include "widgets/style_icon.h"
 #include "widgets/title_area.h"
+#include "widgets/window_title.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QLabel>
@@ -106,18 +108,29 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     problems.shipped = Copy_Shipped_Languages(m_state);
     Read_Startup_Settings(m_state);
     Apply_Update_Timer();
-    setWindowTitle(QUtf8(std::string(kModelProfile.main_caption)));
     m_l_sw_code->setText(QUtf8(std::string(kModelProfile.sw_code)));
     Set_Fitted_Text(m_l_sw_desc, QUtf8(std::string(kModelProfile.sw_desc)));
     Load_Language(Texts(), m_state.Language_Dir, m_state.settings.Language);
     Apply_Toolkit_Language(m_state.settings.Language);
-    Restore_Last_Configuration(m_state); // also computes the project document paths
+    // Also computes the project document paths. Another model's configuration is not reopened
+    // unasked: once the window is up the user is asked, as Open Configuration asks.
+    const std::optional<std::string> other_model = Restore_Last_Configuration(m_state);
     Set_Lang();
     m_registry.Add("TFZozerovFirmWare", this, this);
     // A workspace that could not be made whole, or else shipped languages that could not be
     // copied, are reported once the window is up, in the language just loaded.
     if (const std::string message = problems.Message(); !message.empty())
         QTimer::singleShot(0, this, [this, message] { Show_Error(this, QUtf8(message)); });
+    if (other_model)
+        QTimer::singleShot(0, this, [this, model = *other_model] { Reopen_Other_Model(model); });
+}
+
+void TFZozerovFirmWare::Reopen_Other_Model(const std::string &model) {
+    const std::string name = m_state.settings.Conf_Name;
+    if (m_state.Configuration_Open() || !Confirm_Other_Model_Configuration(this, name, model))
+        return;
+    Open_Configuration(m_state, name);
+    Update_Status_Lines();
 }
 
 void TFZozerovFirmWare::Build_Controls() {
@@ -226,6 +239,8 @@ QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool s
 }
 
 void TFZozerovFirmWare::Set_Lang() {
+    // The desktop shows the program's name beside every window's title: in the language too.
+    QGuiApplication::setApplicationDisplayName(Program_Name());
     // Captions of fixed size: a translation that does not fit is elided, in full as tooltip.
     Set_Fitted_Text(m_l_begin, QText(0));
     for (int k = 0; k < kStepLabels; ++k)
@@ -279,17 +294,17 @@ void TFZozerovFirmWare::resizeEvent(QResizeEvent *event) {
 }
 
 void TFZozerovFirmWare::Update_Status_Lines() {
-    const QString caption = QUtf8(std::string(kModelProfile.main_caption));
+    // The title ends with the program's name, so the desktop does not add it a second time.
     if (m_state.Configuration_Open()) {
         Set_Fitted_Text(m_l_name_conf, QText(11));
         Set_Fitted_Text(m_l_name_conf_l2, QUtf8(m_state.settings.Conf_Name));
         // The title names the open configuration, as in the task bar.
-        setWindowTitle(QUtf8(m_state.settings.Conf_Name) + " - " + caption);
+        setWindowTitle(Model_Window_Title(QUtf8(m_state.settings.Conf_Name)));
         return;
     }
     Set_Fitted_Text(m_l_name_conf, QText(9));
     Set_Fitted_Text(m_l_name_conf_l2, QText(10));
-    setWindowTitle(caption);
+    setWindowTitle(Program_Name());
 }
 
 bool TFZozerovFirmWare::eventFilter(QObject *watched, QEvent *event) {
@@ -347,7 +362,8 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         return;
     }
     if (!m_state.Configuration_Open()) {
-        Show_Error(this, QText(18));
+        // What to do follows: open or create a configuration first.
+        Show_Error(this, QText(18) + "\n" + QText(10));
         return;
     }
     if (const auto it = m_commands.find(name); it != m_commands.end()) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -73,6 +74,8 @@ private:
     void Show_Window(const QString &name);
     void Create_New_Project();
     void Open_Project();
+    // The last configuration, made for `model`, is opened when the user confirms it.
+    void Reopen_Other_Model(const std::string &model);
     void Show_Options();
     void Update_Status_Lines();
     // Step buttons as wide as the language's captions need (the window grows with them).

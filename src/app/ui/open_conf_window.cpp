@@ -24,6 +24,13 @@ constexpr int kTextOtherModel = 2467;
 
 } // namespace
 
+bool Confirm_Other_Model_Configuration(QWidget *parent, const std::string &name,
+                                       const std::string &model) {
+    return Ask_Yes_No(parent, QText(kTextOtherModel).arg(
+                                  QUtf8(name), QUtf8(model),
+                                  QUtf8(std::string(kModelProfile.model_code))));
+}
+
 TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : DeferredDialog(parent), m_state(state) {
     setObjectName("TFOpenConf");
     resize(377, 351);
@@ -101,9 +108,7 @@ void TFOpenConf::accept() {
     if (!m_name_conf.empty()) {
         const std::optional<std::string> other = Other_Model_Of(
             m_state.Projects_Dir / Path_From_Utf8(m_name_conf), kModelProfile.model_code);
-        if (other && !Ask_Yes_No(this, QText(kTextOtherModel).arg(
-                                           QUtf8(m_name_conf), QUtf8(*other),
-                                           QUtf8(std::string(kModelProfile.model_code)))))
+        if (other && !Confirm_Other_Model_Configuration(this, m_name_conf, *other))
             return;
     }
     QDialog::accept();

@@ -13,6 +13,11 @@ class QPushButton;
 
 namespace gx {
 
+// Asks whether to open the configuration `name`, made for the model `model` (not the running
+// one); No is the default. Open Configuration and the reopening at start both ask it.
+bool Confirm_Other_Model_Configuration(QWidget *parent, const std::string &name,
+                                       const std::string &model);
+
 // Lists the configurations of PROJECTS, each with the model it was made for when it records
 // one, and lets the user pick the one to open.
 class TFOpenConf : public DeferredDialog, public LanguageAware {

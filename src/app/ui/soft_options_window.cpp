@@ -74,6 +74,8 @@ void TFSoftOptions::Build_Controls() {
         label->setGeometry(left + 54, top + 12, 160, 24);
         label->setFlat(true);
         label->setStyleSheet("text-align: left;");
+        // The language in use is the checked one: its frame follows the user's choice.
+        label->setCheckable(true);
         connect(picture, &QPushButton::clicked, this, [this, k] { LangClick(k); });
         connect(label, &QPushButton::clicked, this, [this, k] { LangClick(k); });
         m_i_l[static_cast<std::size_t>(k)] = picture;
@@ -221,6 +223,20 @@ void TFSoftOptions::Update_Lang_Page(int num_page) {
             picture->setVisible(true);
         }
     }
+    Mark_Language_In_Use();
+}
+
+void TFSoftOptions::Mark_Language_In_Use() {
+    const int first = (m_show_page - 1) * kSlotsPerPage;
+    for (int k = 0; k < kSlotsPerPage; ++k) {
+        const auto index = static_cast<std::size_t>(first + k);
+        QPushButton *label = m_l_l[static_cast<std::size_t>(k)];
+        const bool in_use =
+            index < m_sl_languages.size() && m_sl_languages[index].name == m_language_in_use;
+        label->setChecked(in_use);
+        if (in_use && isVisible())
+            label->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFSoftOptions::Btn_NextClick(bool next) {
@@ -237,8 +253,10 @@ void TFSoftOptions::LangClick(int slot) {
         return;
     const std::string name = m_sl_languages[index].name;
     if (!Ask_Yes_No(this,
-                    QText(316) + QUtf8(m_language_in_use) + QText(317) + QUtf8(name) + QText(318)))
+                    QText(316) + QUtf8(m_language_in_use) + QText(317) + QUtf8(name) + QText(318))) {
+        Mark_Language_In_Use(); // the click's own check mark goes back to the language in use
         return;
+    }
     m_language_in_use = name;
     // The texts switch now, the toolkit's own with them; the setting itself changes only on
     // OK. A file that has disappeared loads as English, and the toolkit follows that.
@@ -247,6 +265,7 @@ void TFSoftOptions::LangClick(int slot) {
     Apply_Toolkit_Language(loaded);
     m_registry.Change_Language();
     Update_Selected_Label();
+    Mark_Language_In_Use();
 }
 
 void TFSoftOptions::Update_CheckBox() {

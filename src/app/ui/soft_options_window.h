@@ -41,6 +41,8 @@ private:
     void Build_Controls() override;
     void Set_Control_Texts();
     void Create_Lang_List();
+    // Checks the slot of the language in use (when on the page shown), and focuses it.
+    void Mark_Language_In_Use();
     void Update_Lang_Page(int num_page);
     int Page_Count() const;
     void Btn_NextClick(bool next);

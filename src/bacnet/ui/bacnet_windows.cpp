@@ -5,6 +5,7 @@
 #include "bacnet/ui/eng_unit_window.h"
 #include "bacnet/ui/import_ede_window.h"
 #include "widgets/message_box.h"
+#include "widgets/overwrite_question.h"
 #include "widgets/qt_text.h"
 #include "widgets/window_title.h"
 
@@ -21,7 +22,6 @@ namespace gx {
 namespace {
 
 constexpr int kTextMissingBACnetType = 2157;
-constexpr int kTextOverwrite = 1305;
 
 } // namespace
 
@@ -91,6 +91,11 @@ void BACnet_EDE_File(const AppState &state, QWidget *parent) {
     // The device instance of the last export stays for the run (a later parameter document
     // without it keeps it).
     static EdeExportState export_state;
+    // Nothing to export is said before a file is asked for, as the EDS export does.
+    if (const auto nothing = EDE_Nothing_To_Export(state.Conf_Dir)) {
+        Show_Error(parent, QUtf8(*nothing));
+        return;
+    }
     QFileDialog dialog(parent);
     dialog.setObjectName("SD1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -102,13 +107,8 @@ void BACnet_EDE_File(const AppState &state, QWidget *parent) {
         return;
     const std::filesystem::path target =
         EDE_Target_Path(QPath(dialog.selectedFiles().constFirst()));
-    std::error_code error;
-    if (std::filesystem::exists(target, error)) {
-        QMessageBox question(QMessageBox::Question, Message_Box_Title(parent), QText(kTextOverwrite),
-                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-        if (question.exec() != QMessageBox::Yes)
-            return;
-    }
+    if (!Confirm_Overwrite(parent, target))
+        return;
     const auto written = Export_EDE_File(state.Conf_Dir, state.settings.Conf_Name, target,
                                          export_state, Local_Time_Now());
     if (!written) {

@@ -43,7 +43,9 @@ constexpr int kTextSelectOptions = 1214;
 constexpr int kTextOptionFirst = 1215; // 1215 .. 1217
 constexpr int kTextReadBack = 1218;
 constexpr int kTextCancel = 1219;
-constexpr int kTextUpdate = 1220;
+constexpr int kTextUpdate = 1220;           // "Execute Update Firmware" (option 1)
+constexpr int kTextUpdateBoth = 2224;       // option 0, firmware and configuration
+constexpr int kTextUpdateConfiguration = 2225; // option 2
 constexpr int kTextIpHintFirst = 1221; // 1221 .. 1224
 constexpr int kTextOptionsHint = 1232;
 constexpr int kTextReadBackHint = 1233;
@@ -57,7 +59,9 @@ constexpr int kTextJobKept = 2471;
 
 constexpr int kWindowWidth = 420;
 constexpr int kButtonsTop = 270;
-constexpr int kStatusLineHeight = 18;
+// The status line keeps room for this many lines, running or finished, so that the window and
+// its buttons stay where they are; an outcome that needs more makes the window grow.
+constexpr int kStatusLines = 4;
 
 void Show_Warning(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Warning, Message_Box_Title(parent), text, QMessageBox::Ok, parent);
@@ -150,12 +154,11 @@ void TFBoot::Build_Controls() {
     m_pb_operation = new QProgressBar(m_p_progress);
     m_pb_operation->setObjectName("PB_Operation");
     m_pb_operation->setGeometry(0, 24, 404, 22);
-    m_pb_operation->setRange(0, 100);
-    m_pb_operation->setValue(0);
+    Reset_Bar();
 
     m_btn_update = new QPushButton(this);
     m_btn_update->setObjectName("Btn_Update");
-    m_btn_update->setGeometry(8, kButtonsTop, 200, 30);
+    m_btn_update->setGeometry(8, kButtonsTop, 296, 30); // up to Cancel
     m_btn_update->setAutoDefault(false);
     connect(m_btn_update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
     m_btn_cancel = new QPushButton(this);
@@ -163,6 +166,8 @@ void TFBoot::Build_Controls() {
     m_btn_cancel->setGeometry(312, kButtonsTop, 100, 30);
     m_btn_cancel->setAutoDefault(false);
     connect(m_btn_cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
+    connect(m_cb_update_options, &QComboBox::currentIndexChanged, this,
+            [this] { Set_Update_Caption(); });
 
     Set_Control_Texts();
 }
@@ -183,8 +188,16 @@ void TFBoot::Set_Control_Texts() {
         m_cb_update_options->setItemText(i, QText(kTextOptionFirst + i));
     m_cb_update_options->setToolTip(QText(kTextOptionsHint));
     Set_Fitted_Text(m_cb_read_back, QText(kTextReadBack), QText(kTextReadBackHint));
-    Set_Fitted_Text(m_btn_update, QText(kTextUpdate), QText(kTextUpdateHint));
+    Set_Update_Caption();
     Set_Fitted_Text(m_btn_cancel, QText(kTextCancel), QText(kTextCancelHint));
+}
+
+void TFBoot::Set_Update_Caption() {
+    // The button says what the chosen option sends.
+    static constexpr int captions[] = {kTextUpdateBoth, kTextUpdate, kTextUpdateConfiguration};
+    const int option = m_cb_update_options->currentIndex();
+    Set_Fitted_Text(m_btn_update, QText(captions[option >= 0 && option < 3 ? option : 0]),
+                    QText(kTextUpdateHint));
 }
 
 void TFBoot::showEvent(QShowEvent *event) {
@@ -206,7 +219,7 @@ void TFBoot::FormShow() {
     m_cb_update_options->setCurrentIndex(option >= 0 && option < 3 ? option : 0);
     m_cb_read_back->setChecked(m_state.Update_Read_Back);
     Set_Status_Line(QString(), QString());
-    m_pb_operation->setValue(0);
+    Reset_Bar();
     m_p_progress->setVisible(false);
     m_e_ip[0]->setFocus(Qt::TabFocusReason);
     m_e_ip[0]->selectAll();
@@ -269,7 +282,7 @@ void TFBoot::Set_Busy(bool busy) {
 bool TFBoot::Confirm_Reachable(const std::string &address) {
     m_p_progress->setVisible(true);
     Set_Status_Line(QText(kTextChecking), QString());
-    m_pb_operation->setValue(0);
+    Reset_Bar();
     Send_Ping(address);
     switch (const Reachability reachability = Judge_Reachability(m_last_ping)) {
     case Reachability::Reachable:
@@ -358,7 +371,7 @@ void TFBoot::Start_Uploader(const std::filesystem::path &job_file) {
     m_progress = UpdateProgress{};
     m_cancel_requested = false;
     Set_Status_Line(QString(), QString());
-    m_pb_operation->setValue(0);
+    Reset_Bar();
     m_uploader = new QProcess(this);
     m_uploader->setObjectName("Uploader");
     // The job file has a name of its own: it is named to the uploader.
@@ -403,9 +416,11 @@ void TFBoot::Uploader_Output() {
 void TFBoot::Set_Status_Line(const QString &text, const QString &tooltip) {
     m_l_operation->setText(text);
     m_l_operation->setToolTip(tooltip);
-    // The label is as tall as its wrapped text; the bar, the buttons and the window follow.
+    // The label keeps its room, or is as tall as a longer wrapped text; the bar, the buttons
+    // and the window follow.
     const int width = m_l_operation->width();
-    const int height = std::max(kStatusLineHeight, m_l_operation->heightForWidth(width));
+    const int room = kStatusLines * m_l_operation->fontMetrics().lineSpacing();
+    const int height = std::max(room, m_l_operation->heightForWidth(width));
     m_l_operation->resize(width, height);
     m_pb_operation->move(0, height + 6);
     const int panel_height = height + 6 + m_pb_operation->height() + 4;
@@ -414,6 +429,21 @@ void TFBoot::Set_Status_Line(const QString &text, const QString &tooltip) {
     m_btn_update->move(m_btn_update->x(), buttons_top);
     m_btn_cancel->move(m_btn_cancel->x(), buttons_top);
     setFixedSize(kWindowWidth, buttons_top + m_btn_update->height() + 10);
+}
+
+void TFBoot::Reset_Bar() {
+    m_pb_operation->setRange(0, 100);
+    m_pb_operation->setFormat(QStringLiteral("%p%"));
+    m_pb_operation->setValue(0);
+}
+
+void TFBoot::Show_Operations_Written(const UpdateProgress::Outcome &outcome) {
+    // The bytes of the last operation could show a full bar beside a stop: the end shows the
+    // operations written whole, out of all.
+    m_pb_operation->setRange(0, static_cast<int>(std::max<std::size_t>(outcome.operations_total, 1)));
+    m_pb_operation->setFormat(QStringLiteral("%v / %m"));
+    m_pb_operation->setValue(static_cast<int>(
+        std::min(outcome.operations_done, std::max<std::size_t>(outcome.operations_total, 1))));
 }
 
 void TFBoot::Show_Progress() {
@@ -443,6 +473,7 @@ void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
     const QString message = QUtf8(outcome.message) +
                             (outcome.next_step.empty() ? QString() : "\n" + QUtf8(outcome.next_step));
     Set_Status_Line(Status_Summary(outcome), message + Finish_Job_File(outcome));
+    Show_Operations_Written(outcome);
     Set_Busy(false);
     switch (outcome.kind) {
     case UpdateProgress::OutcomeKind::Success:

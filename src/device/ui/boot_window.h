@@ -89,6 +89,12 @@ private:
     void Uploader_Output();
     void Uploader_Finished(bool normal_exit, int exit_code);
     void Btn_CancelClick();
+    // The update button's caption for the chosen option.
+    void Set_Update_Caption();
+    // The bar at its start: the share of the current operation's bytes.
+    void Reset_Bar();
+    // The bar at the end of an update: the operations written whole, of all ("2 / 3").
+    void Show_Operations_Written(const UpdateProgress::Outcome &outcome);
     void Show_Progress();
     // The status line under the options, as many lines as `text` needs (the window grows).
     void Set_Status_Line(const QString &text, const QString &tooltip);

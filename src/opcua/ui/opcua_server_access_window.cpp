@@ -4,6 +4,7 @@
 #include "opcua/nodeset_export.h"
 #include "project/model_profile.h"
 #include "widgets/message_box.h"
+#include "widgets/overwrite_question.h"
 #include "widgets/qt_text.h"
 
 #include <QFileDialog>
@@ -15,7 +16,6 @@ namespace gx {
 namespace {
 
 constexpr int kTextExportNodeSetCaption = 2415;
-constexpr int kTextOverwriteFile = 1608;
 
 } // namespace
 
@@ -43,8 +43,7 @@ void Btn_ExportNodeSetClick(RuleTableWindow &window, const AppState &state) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const std::filesystem::path target = Path_From_Utf8(Utf8(dialog.selectedFiles().constFirst()));
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !Ask_Yes_No(&window, QText(kTextOverwriteFile)))
+    if (!Confirm_Overwrite(&window, target))
         return;
     const auto written = Write_NodeSet_File(*tables, target);
     if (!written) {

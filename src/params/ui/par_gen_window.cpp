@@ -76,7 +76,7 @@ TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code
     setMaximumHeight(QWIDGETSIZE_MAX);
     resize(kClientWidth, kClientHeight);
     Set_Model_Window_Title(this, QText(400));
-    // The panel headers keep the language active at creation.
+    // The panel headers are numbered and worded in the language of the moment (Set_Lang).
     m_placements = gx::Order_TAB_Panels(m_model_code);
     // The controls are built at the first show or the first call that needs them
     // (FormCreate): the window is created at start and most runs never open it.
@@ -92,7 +92,8 @@ void TFParGen::FormCreate() {
     m_cpg = new QScrollArea(this);
     m_cpg->setObjectName("CPG");
     m_cpg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_cpg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A scroll bar only when the panels do not fit: never one without a thumb.
+    m_cpg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_cpg->setWidgetResizable(false);
     m_cpg_content = new QWidget;
     m_cpg_content->setObjectName("CPG_Content");
@@ -380,7 +381,13 @@ void TFParGen::Set_Lang() {
     Set_Fitted_Text(m_l_sw_desc, QText(401));
     Set_Fitted_Text(m_btn_ok, QText(402), QText(404));
     Set_Fitted_Text(m_btn_cancel, QText(403), QText(405));
-    // Captions and hints of every panel; the headers keep the language they were arranged in.
+    // The headers of the model's panels, numbered as arranged, in the new language.
+    m_placements = gx::Order_TAB_Panels(m_model_code);
+    for (const PanelPlacement &placement : m_placements)
+        if (PanelWidgets *panel = Find_Panel(placement.id))
+            panel->panel->setCaption(QUtf8(placement.header));
+    Restack_Panels();
+    // Captions and hints of every panel.
     auto hint = [](QWidget *widget, int text) {
         if (widget != nullptr && text > 0)
             widget->setToolTip(QText(text));

@@ -4,6 +4,7 @@
 #include "profinet/gsdml.h"
 #include "profinet/ui/profinet_file_name_window.h"
 #include "widgets/message_box.h"
+#include "widgets/overwrite_question.h"
 #include "widgets/qt_text.h"
 
 #include <QFileDialog>
@@ -30,8 +31,7 @@ void PROFINET_XML(QWidget *parent, const AppState &state, TFProfinetFileName &wi
     const QString folder = QFileInfo(dialog.selectedFiles().constFirst()).absolutePath();
     const std::filesystem::path target =
         Path_From_Utf8(Utf8(folder)) / Path_From_Utf8(window.Name_File_XML());
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !Ask_Yes_No(parent, QText(1608)))
+    if (!Confirm_Overwrite(parent, target))
         return;
     const auto written = Write_Gsdml_File(state.files.path(ProjectFile::ParGen), target);
     if (!written) {

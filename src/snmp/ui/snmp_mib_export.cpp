@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "snmp/mib_writer.h"
 #include "widgets/message_box.h"
+#include "widgets/overwrite_question.h"
 #include "widgets/qt_text.h"
 
 #include <QFileDialog>
@@ -17,7 +18,7 @@ void Export_SNMP_MIB(AppState &state, QWidget *parent) {
     dialog.setNameFilter("Management Information Base (*.mib)");
     dialog.setDefaultSuffix("mib");
     dialog.setDirectory(QUtf8(Path_Text(state.Conf_Dir)));
-    // The overwrite question is the program's own (text 1305).
+    // The overwrite question is the program's own, as for every export.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -25,7 +26,7 @@ void Export_SNMP_MIB(AppState &state, QWidget *parent) {
 }
 
 void Export_SNMP_MIB_To(AppState &state, QWidget *parent, const QString &target) {
-    if (QFileInfo::exists(target) && !Ask_Yes_No(parent, QText(1305)))
+    if (!Confirm_Overwrite(parent, Path_From_Utf8(Utf8(target))))
         return;
     const auto written =
         Write_MIB_File(state.files.path(ProjectFile::SNMP_Trap), Path_From_Utf8(Utf8(target)));

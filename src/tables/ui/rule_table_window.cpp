@@ -12,6 +12,7 @@
 #include "widgets/grid_questions.h"
 #include "widgets/grid_view.h"
 #include "widgets/message_box.h"
+#include "widgets/overwrite_question.h"
 #include "widgets/qt_text.h"
 #include "widgets/table_window_height.h"
 #include "widgets/title_area.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -44,6 +46,7 @@ QString Caption(int text) {
 // Texts of the boxes the device reads otherwise than the table shows them.
 constexpr int kTextSaveAnyway = 1336;
 constexpr int kTextExportWithNames = 3214; // the CSV menu's export with the attribute line
+constexpr int kTextFileWritten = 2436;     // "File written: "
 constexpr std::size_t kWarningsShown = 10; // lines of the question; "..." stands for the rest
 // Insert Row on a table whose last row holds data.
 constexpr int kTextInsertDropsLastRow = 1618;
@@ -295,17 +298,24 @@ void RuleTableWindow::Export_Csv(int table, CsvHeader header) {
     const std::filesystem::path suggested =
         m_state.Conf_Dir /
         Path_From_Utf8(Table_Csv_File_Name(*m_tables, table, m_state.settings.Conf_Name));
-    const QString file = QFileDialog::getSaveFileName(
-        this, QText(1322), QUtf8(Path_Text(suggested)), QText(1324));
-    if (file.isEmpty())
+    QFileDialog dialog(this, QText(1322), QUtf8(Path_Text(suggested)), QText(1324));
+    dialog.setObjectName("SaveCSV");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the question below asks instead
+    dialog.selectFile(QUtf8(Path_Text(suggested)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const Status written = Write_File_Atomic(Path_From_Utf8(Utf8(file)),
-                                             Export_Table_Csv(*m_tables, table, header));
+    const std::filesystem::path target = Path_From_Utf8(Utf8(dialog.selectedFiles().constFirst()));
+    if (!Confirm_Overwrite(this, target))
+        return;
+    const Status written = Write_File_Atomic(target, Export_Table_Csv(*m_tables, table, header));
     if (!written) {
         Show_Error(this, QText(1329) + QUtf8(written.error()));
         return;
     }
-    Show_Information(this, QText_Format(1330, {m_tables->Rule_Count(table)}));
+    // The confirmation names the file, as every export's does.
+    Show_Information(this, QText(kTextFileWritten) + QUtf8(Path_Text(target)) + "\n" +
+                               QText_Format(1330, {m_tables->Rule_Count(table)}));
 }
 
 void RuleTableWindow::Import_Csv(int table) {
@@ -439,7 +449,12 @@ void RuleTableWindow::Fit_Height_To_Rows() {
     // Everything is laid out once the show begins: the window around the rows is what is not
     // the table's viewport.
     const GridView *view = m_views.front();
-    const int chrome = height() - view->viewport()->height();
+    int chrome = height() - view->viewport()->height();
+    // A wide table gets its horizontal scroll bar only once shown, where it would cover the
+    // last row: it is counted now.
+    const QScrollBar *across = view->horizontalScrollBar();
+    if (across->isHidden() && view->horizontalHeader()->length() > view->viewport()->width())
+        chrome += across->sizeHint().height();
     const QScreen *shown_on = screen();
     if (shown_on == nullptr)
         return;

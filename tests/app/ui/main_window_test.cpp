@@ -4,6 +4,7 @@
 #include "project/model_profile.h"
 #include "widgets/qt_text.h"
 
+#include <QGuiApplication>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -22,8 +23,9 @@ QString Label_Text(QWidget *w, const char *name) {
 
 TEST_F(AppWindowTest, StartsWithNoConfigurationAndTheGx114Layout) {
     Start();
-    EXPECT_EQ(m_main->windowTitle(),
-              "Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
+    // The program's name, which the desktop then does not add a second time.
+    EXPECT_EQ(m_main->windowTitle(), "SWGX114 Configurator");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "SWGX114 Configurator");
     EXPECT_EQ(Label_Text(m_main.get(), "L_SW_Code"), "SWGX114");
     EXPECT_EQ(Label_Text(m_main.get(), "L_SW_Desc"), "OPC UA Server / EtherNet/IP - Converter");
     EXPECT_EQ(Label_Text(m_main.get(), "L_Name_Conf"), "None Configuration Opened ");
@@ -71,7 +73,10 @@ TEST_F(AppWindowTest, EditorsAreRefusedWithoutAConfiguration) {
         Answer_Next_Message_Box(QMessageBox::Ok, &seen);
         m_main->Button(name)->click();
         EXPECT_TRUE(seen.shown) << name;
-        EXPECT_EQ(seen.text, "Error! Project not Valid") << name;
+        // The message says what to do.
+        EXPECT_EQ(seen.text, "Error! Project not Valid\nUse Step1 to open or create new "
+                             "configuration")
+            << name;
         EXPECT_EQ(seen.icon, QMessageBox::Critical) << name;
     }
 }
@@ -105,8 +110,7 @@ TEST_F(AppWindowTest, CreatingAConfigurationOpensIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
     EXPECT_EQ(Read_File_Bytes(dir / "gx-model.txt").value(), "GX114\n");
     // The title carries the open configuration's name.
-    EXPECT_EQ(m_main->windowTitle(),
-              "Plant1 - Nolvexnet - Configurator SWGX114 - OPC UA Server / EtherNet/IP ");
+    EXPECT_EQ(m_main->windowTitle(), "Plant1 - SWGX114 Configurator");
 }
 
 // A translation too long even for the widest step button is elided at its end, in full as the
@@ -226,7 +230,7 @@ TEST_F(AppWindowTest, TheKeyboardReachesEveryButton) {
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     QTest::keyClick(step, Qt::Key_Return);
-    EXPECT_EQ(seen.text, "Error! Project not Valid"); // the command ran
+    EXPECT_TRUE(seen.text.startsWith("Error! Project not Valid")); // the command ran
 
     QPushButton *info = m_main->Button("Btn_Info");
     EXPECT_TRUE(info->isFlat());

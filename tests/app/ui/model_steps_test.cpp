@@ -3,8 +3,10 @@
 #include "app/editor_registry.h"
 #include "common/file_io.h"
 #include "params/ui/category_panel.h"
+#include "params/par_gen_document.h"
 #include "params/ui/par_gen_window.h"
 #include "project/model_profile.h"
+#include "support/spawn.h"
 #include "widgets/qt_text.h"
 
 #include <QFileDialog>
@@ -12,6 +14,9 @@
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <fstream>
+#include <sstream>
 
 namespace gx::test {
 namespace {
@@ -49,7 +54,8 @@ protected:
 
 TEST_F(ModelStepsTest, CANopenShowsItsEditorsAndExportAndNoDeviceUpdate) {
     Start_As("GX109");
-    EXPECT_EQ(m_main->windowTitle(), "Nolvexnet - Configurator SWGX109 - OPC UA Server / CANopen ");
+    // The title ends with the program's name (which the desktop then does not add again).
+    EXPECT_EQ(m_main->windowTitle(), "SWGX109 Configurator");
     EXPECT_EQ(m_main->findChild<QLabel *>("L_SW_Code")->text(), "SWGX109");
     EXPECT_EQ(m_main->findChild<QLabel *>("L_SW_Desc")->text(),
               "OPC UA Server / CANopen - Converter");
@@ -111,17 +117,22 @@ TEST_F(ModelStepsTest, BACnetServerFillsItsObjectsAndTheExportSaysWhatItWrote) {
     EXPECT_EQ(Window_Shown_By("Btn_BACnet_Slave_SetAccess"), "TFBACnetSlaveSetAccess");
 
     const std::filesystem::path target = m_work_dir / "objects.csv";
-    auto run_export = [&] {
+    // Without objects the export says so before it asks for a file.
+    auto run_export = [&](bool asks_for_file = true) {
         MessageBoxSeen seen;
-        Choose_File_In_Next_Dialog(QUtf8(Path_Text(target)),
-                                   [&](QFileDialog *) { Answer_Next_Message_Box(QMessageBox::Ok, &seen); });
+        if (asks_for_file)
+            Choose_File_In_Next_Dialog(QUtf8(Path_Text(target)), [&](QFileDialog *) {
+                Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+            });
+        else
+            Answer_Next_Message_Box(QMessageBox::Ok, &seen);
         m_main->Button("Btn_BACnet_EDE_File")->click();
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ(seen.title, m_main->windowTitle());
         EXPECT_TRUE(seen.title.contains("SWGX107")) << seen.title.toStdString();
         return seen;
     };
-    const MessageBoxSeen no_objects = run_export();
+    const MessageBoxSeen no_objects = run_export(false);
     EXPECT_EQ(no_objects.icon, QMessageBox::Critical);
     EXPECT_TRUE(no_objects.text.startsWith("Error! The configuration has no BACnet object to "
                                            "export: define the objects the converter serves "
@@ -179,8 +190,81 @@ TEST_F(ModelStepsTest, WindowTitlesAndMessageCaptionsNameTheModelAndTheWindow) {
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     m_main->Button("Btn_KNX_Access")->click();
-    EXPECT_EQ(seen.text, "Error! Project not Valid");
-    EXPECT_EQ(seen.title, "Nolvexnet - Configurator SWGX116 - OPC UA Server / KNX ");
+    EXPECT_TRUE(seen.text.startsWith("Error! Project not Valid\n"));
+    EXPECT_EQ(seen.title, "SWGX116 Configurator");
+}
+
+// Plant1, the configuration last opened, was made for GX114 (EtherNet/IP address ...77, 100
+// input bytes) and the program starts as GX107, whose parameters hold no EtherNet/IP keys.
+class OtherModelAtStartTest : public ModelStepsTest {
+protected:
+    void SetUp() override {
+        ModelStepsTest::SetUp();
+        Write("Vesmar.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+                            "</lastproj></Conf_Settings>");
+        Write("PROJECTS/Plant1/gx-model.txt", "GX114\n");
+        std::filesystem::create_directories(Conf_Dir() / "bin");
+        ParameterSet set;
+        set.EtherNetIP_IP[3] = "77";
+        set.EtherNetIP_NB_Input = "100";
+        set.NTP_Poll_Time = "1000";
+        ASSERT_TRUE(Save_ParGen(set, Conf_Dir() / "ParGen.xml", "GX114"));
+    }
+    std::filesystem::path Conf_Dir() const { return m_work_dir / "PROJECTS" / "Plant1"; }
+    // Starts as GX107 and answers the question about the last configuration with `answer`.
+    MessageBoxSeen Start_As_GX107(QMessageBox::StandardButton answer) {
+        MessageBoxSeen seen;
+        Answer_Next_Message_Box(answer, &seen);
+        Start_As("GX107");
+        EXPECT_TRUE(Wait_Until([&seen] { return seen.shown; })) << "the question at start";
+        return seen;
+    }
+    // What the real tool reads from the configuration once compiled for its model.
+    std::string Compiled_And_Decoded() {
+        const std::filesystem::path log = m_work_dir / "tool.log";
+        const std::string dir = Conf_Dir().string();
+        EXPECT_EQ(Wait_Exit(Spawn({GX114_TOOL, "compile", dir}, log)), 0);
+        std::filesystem::remove(log);
+        EXPECT_EQ(Wait_Exit(Spawn({GX114_TOOL, "decode", dir}, log)), 0);
+        std::stringstream text;
+        text << std::ifstream(log).rdbuf();
+        return text.str();
+    }
+};
+
+// Not reopened unasked: the question names both models, No is its default, and after No no
+// configuration is open while the stored name stays for the next start of GX114.
+TEST_F(OtherModelAtStartTest, IsNotReopenedWithoutAskingAndNoKeepsItClosed) {
+    const MessageBoxSeen asked = Start_As_GX107(QMessageBox::No);
+    EXPECT_EQ(asked.icon, QMessageBox::Question);
+    EXPECT_TRUE(asked.text.contains("\"Plant1\" was made for the model GX114") &&
+                asked.text.contains("runs as GX107"))
+        << asked.text.toStdString();
+    EXPECT_FALSE(m_state.Configuration_Open());
+    EXPECT_EQ(m_state.settings.Conf_Name, "Plant1");
+    EXPECT_EQ(m_main->windowTitle(), "SWGX107 Configurator");
+    MessageBoxSeen refused;
+    Answer_Next_Message_Box(QMessageBox::Ok, &refused);
+    m_main->Button("Btn_Prm_Gen")->click();
+    EXPECT_TRUE(refused.text.startsWith("Error! Project not Valid")) << refused.text.toStdString();
+}
+
+// Yes opens it; Set Communication confirmed with OK as GX107 keeps the GX114 keys it does not
+// edit, so the image the tool compiles for the device still holds them.
+TEST_F(OtherModelAtStartTest, OpenedWhenConfirmedAndASaveKeepsTheKeysOfItsModel) {
+    Start_As_GX107(QMessageBox::Yes);
+    ASSERT_TRUE(m_state.Configuration_Open());
+    EXPECT_EQ(m_main->windowTitle(), "Plant1 - SWGX107 Configurator");
+    When_Modal_Shown([](QWidget *modal) {
+        QTest::mouseClick(modal->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    m_main->Button("Btn_Prm_Gen")->click();
+    const std::string decoded = Compiled_And_Decoded();
+    EXPECT_NE(decoded.find("EtherNet/IP address       192.168.0.77"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("EtherNet/IP input bytes   100"), std::string::npos) << decoded;
+    std::stringstream model;
+    model << std::ifstream(Conf_Dir() / "gx-model.txt").rdbuf();
+    EXPECT_EQ(model.str(), "GX114\n");
 }
 
 // Every model of the family, started as the program starts it: each button the editor registry
@@ -197,6 +281,12 @@ TEST_P(EveryModelTest, ReachesEachOfItsEditorsFromItsMainWindow) {
     // The BACnet client table tells at show that the parameters name no BACnet type.
     Write("PROJECTS/Plant1/ParGen.xml",
           "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type></ParGen>");
+    // The EDE and EDS exports ask for a file only when they have something to export.
+    Write("PROJECTS/Plant1/BACnet_Slave.xml",
+          "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+          "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" Mnemonic=\"Temp\"/></BACnet_in_Read>"
+          "<BACnet_in_Write/></BACnet_to_Modbus>");
+    Write("PROJECTS/Plant1/PDO_CANopen.xml", "<PDO_CANopen><Receive_PDO/><Transmit_PDO/></PDO_CANopen>");
     const std::map<std::string_view, QString> command_dialogs = {
         {"Btn_CreateBin", "TFBoot"},
         {"Btn_BACnet_EDE_File", "SD1"},

@@ -146,19 +146,31 @@ TEST_F(OptionsWindowTest, CancelWritesNothingAndOkSavesTheSettings) {
 
 TEST_F(OptionsWindowTest, LanguageSwitchChangesEveryWindowAtOnceAndIsStoredOnlyOnOk) {
     Write("LANGUAGE/Deutsch.lng", "STR0000 = Anfang\nSTR0102 = Name der neuen Konfiguration\n"
-                                  "STR0300 = Software-Optionen\n");
+                                  "STR0300 = Software-Optionen\nSTR2222 = %1-Konfigurator\n");
     Start();
     MessageBoxSeen question;
     With_Options([&question](QWidget *w) {
+        // The language in use is the marked one, and the mark follows the choice.
+        auto *deutsch = w->findChild<QPushButton *>("L_L1");
+        auto *english = w->findChild<QPushButton *>("L_L2");
+        EXPECT_TRUE(english->isChecked());
+        EXPECT_FALSE(deutsch->isChecked());
         Answer_Next_Message_Box(QMessageBox::Yes, &question);
-        QTest::mouseClick(w->findChild<QPushButton *>("L_L1"), Qt::LeftButton);
-        EXPECT_EQ(w->windowTitle(), "Software-Optionen - SWGX114 Configurator");
+        QTest::mouseClick(deutsch, Qt::LeftButton);
+        EXPECT_TRUE(deutsch->isChecked());
+        EXPECT_FALSE(english->isChecked());
+        EXPECT_EQ(w->windowTitle(), "Software-Optionen - SWGX114-Konfigurator");
         EXPECT_EQ(w->findChild<QLabel *>("L_Sel_Lang")->text(), "Selected Language : Deutsch");
+        // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the page after the choice.
+        if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+            w->grab().save(dir + "/options-language-chosen.png");
         QTest::mouseClick(w->findChild<QPushButton *>("Btn_Cancel"), Qt::LeftButton);
     });
     EXPECT_EQ(question.text, "Do you want to change the Language from English to Deutsch?");
     EXPECT_EQ(question.icon, QMessageBox::Question);
     EXPECT_EQ(m_main->findChild<QLabel *>("L_Begin")->text(), "Anfang");
+    // The main window's title is the program's name in the language.
+    EXPECT_EQ(m_main->windowTitle(), "SWGX114-Konfigurator");
     EXPECT_EQ(m_registry.Window("TFNew_Project")->findChild<QLabel *>("Label1")->text(),
               "Name der neuen Konfiguration");
     EXPECT_EQ(m_state.settings.Language, "English"); // cancelled: the setting is unchanged
@@ -177,6 +189,9 @@ TEST_F(OptionsWindowTest, AnsweringNoKeepsTheLanguage) {
     With_Options([](QWidget *w) {
         Answer_Next_Message_Box(QMessageBox::No, nullptr);
         QTest::mouseClick(w->findChild<QPushButton *>("L_L1"), Qt::LeftButton);
+        // The mark stays on the language in use.
+        EXPECT_FALSE(w->findChild<QPushButton *>("L_L1")->isChecked());
+        EXPECT_TRUE(w->findChild<QPushButton *>("L_L2")->isChecked());
         qobject_cast<QDialog *>(w)->reject();
     });
     EXPECT_EQ(m_main->findChild<QLabel *>("L_Begin")->text(), "Begin");

@@ -214,12 +214,13 @@ TEST_F(BACnetWindowTest, EdeExportAsksForTheFileAndBeforeReplacingIt) {
 
     ASSERT_TRUE(Write_File_Atomic(written, "kept").ok());
     chosen = written;
-    for (auto answer : {QMessageBox::No, QMessageBox::Cancel}) {
+    {
+        // The question of every export: Yes and No, No the default.
         MessageBoxSeen seen;
         choose();
-        Answer_Next_Message_Box(answer, &seen);
+        Answer_Next_Message_Box(QMessageBox::No, &seen);
         BACnet_EDE_File(state, &root);
-        EXPECT_EQ(seen.text, "File already exists. Do you want to overwrite?");
+        EXPECT_EQ(seen.text, "File already exists! Do you want to overwrite the file?\n" + QString::fromStdString(written.string()));
         EXPECT_EQ(*Read_File_Bytes(written), "kept");
     }
     choose();

@@ -154,9 +154,18 @@ TEST_F(CANopenWindowsTest, PDOOkChecksThenWrites) {
               "<Transmit_PDO/></PDO_CANopen><!--SW_VERSION = 1.000-->");
 }
 
-// Btn_CANopen_EDS: the save dialog starts in the configuration folder and adds ".eds".
+// Btn_CANopen_EDS: with no table ever saved it says so before asking for a file; then the save
+// dialog starts in the configuration folder and adds ".eds", and an existing file is replaced
+// only after Yes to the question of every export (No the default: Enter keeps the file).
 TEST_F(CANopenWindowsTest, EDSCommandWritesTheChosenFile) {
     Start_With_Configuration();
+    MessageBoxSeen nothing;
+    Answer_Next_Message_Box(QMessageBox::Ok, &nothing); // no file dialog comes before it
+    m_main->Button("Btn_CANopen_EDS")->click();
+    EXPECT_EQ(nothing.icon, QMessageBox::Critical);
+    EXPECT_EQ(nothing.text, "Error! The configuration has no PDO and no SDO server object to "
+                            "describe: define them with \"Set PDO Access\" or \"Set SDO Server\" "
+                            "and confirm with OK. Nothing was written.");
     ASSERT_TRUE(
         Write_File_Atomic(Conf_File("PDO_CANopen.xml"),
                           "<PDO_CANopen><Receive_PDO><row COB-ID=\"0x201\" Dimension=\"1\" "
@@ -190,6 +199,25 @@ TEST_F(CANopenWindowsTest, EDSCommandWritesTheChosenFile) {
     ASSERT_TRUE(eds);
     EXPECT_NE(eds->find("NrOfRXPDO=1\r\n"), std::string::npos);
     EXPECT_NE(eds->find("[1400sub1]"), std::string::npos);
+
+    ASSERT_TRUE(Write_File_Atomic(Conf_File("gateway.eds"), "kept").ok());
+    MessageBoxSeen question;
+    When_Modal_Shown([&](QWidget *modal) {
+        When_Modal_Shown([&](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            ASSERT_NE(message, nullptr);
+            question.text = message->text();
+            EXPECT_EQ(message->defaultButton(), message->button(QMessageBox::No));
+            QTest::keyClick(message, Qt::Key_Return);
+        });
+        auto *name = modal->findChild<QLineEdit *>("fileNameEdit");
+        QTest::keyClicks(name, "gateway");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    m_main->Button("Btn_CANopen_EDS")->click();
+    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?\n" +
+                                 QString::fromStdString(Conf_File("gateway.eds").string()));
+    EXPECT_EQ(*Read_File_Bytes(Conf_File("gateway.eds")), "kept");
 
     // Cancel writes nothing.
     When_Modal_Shown([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });

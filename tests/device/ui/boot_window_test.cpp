@@ -144,6 +144,14 @@ TEST_F(BootWindowTest, ShowFillsTheRememberedChoices) {
     EXPECT_EQ(Options()->currentIndex(), 2);
     EXPECT_EQ(Options()->itemText(0), "Firmware + Configuration");
     EXPECT_FALSE(Read_Back()->isChecked());
+    // The update button says what the option sends.
+    EXPECT_EQ(Button("Btn_Update")->text(), "Execute Update Configuration");
+    for (const auto &[option, caption] :
+         {std::pair{0, "Execute Update Firmware + Configuration"},
+          std::pair{1, "Execute Update Firmware"}, std::pair{2, "Execute Update Configuration"}}) {
+        Options()->setCurrentIndex(option);
+        EXPECT_EQ(Button("Btn_Update")->text(), caption) << option;
+    }
     m_window->hide();
 
     // An address the split does not accept leaves the fields as they are.
@@ -204,7 +212,9 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     Expect_Status_Line(completed + "\n" + next);
     EXPECT_FALSE(m_window->Busy());
     EXPECT_TRUE(Button("Btn_Update")->isEnabled());
-    EXPECT_EQ(Bar()->value(), 100);
+    // The bar ends full: both operations written whole.
+    EXPECT_EQ(Bar()->value(), Bar()->maximum());
+    EXPECT_EQ(Bar()->text(), "2 / 2");
     EXPECT_TRUE(m_window->isVisible()); // the window stays open
     EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
     EXPECT_EQ(Device_File("variable-area-80000.bin"), Bank("bank2.bin"));
@@ -411,6 +421,8 @@ TEST_F(BootWindowTest, CancelStopsTheUploader) {
     Click_Update();
     ASSERT_TRUE(gx::test::Wait_Until([&] { return Bar()->value() > 0; }, 20000))
         << "the first progress";
+    const int running_height = m_window->height();
+    const int running_cancel_top = Button("Btn_Cancel")->y();
     // Escape does not close the window under a running uploader.
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     EXPECT_TRUE(m_window->isVisible());
@@ -427,6 +439,16 @@ TEST_F(BootWindowTest, CancelStopsTheUploader) {
     EXPECT_EQ(seen.text, cancelled);
     Expect_Status_Line(cancelled);
     EXPECT_FALSE(m_window->Busy());
+    // The bar tells the operations written whole (none of 3), not the bytes of the stopped
+    // one; the window and its buttons stay where they were while it ran.
+    EXPECT_EQ(Bar()->value(), 0);
+    EXPECT_EQ(Bar()->maximum(), 3);
+    EXPECT_EQ(Bar()->text(), "0 / 3");
+    EXPECT_EQ(m_window->height(), running_height);
+    EXPECT_EQ(Button("Btn_Cancel")->y(), running_cancel_top);
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the window after the cancel.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+        m_window->grab().save(dir + "/update-cancel-window.png");
     EXPECT_EQ(Device_File("firmware-08000.bin"), "<missing>"); // nothing half-stored
     QTest::mouseClick(Button("Btn_Cancel"), Qt::LeftButton);
     EXPECT_FALSE(m_window->isVisible());

@@ -599,7 +599,7 @@ TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
     MessageBoxSeen question;
     Answer_Next_Message_Box(QMessageBox::No, &question);
     Button("Btn_ExportNodeSet")->click();
-    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?");
+    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?\n" + QString::fromStdString(target.string()));
     EXPECT_EQ(*Read_File_Bytes(target), exported);
 
     // A table that fails the check is not exported: no dialog, the message of OK.

@@ -436,6 +436,21 @@ TEST_F(ParGenWindowTest, MalformedDocumentIsReportedAndDefaultsShown) {
     EXPECT_EQ(Edit("E_OPC_UA_Server_Port")->text(), "4840");
 }
 
+// Everything fits (the panels folded): the group shows no scroll bar, never one without a
+// thumb; unfolded panels that do not fit bring it back.
+TEST_F(ParGenWindowTest, NoScrollBarWhenThePanelsFit) {
+    Open();
+    QScrollArea *group = m_window->Panel_Group();
+    m_window->resize(m_window->width(), 1400);
+    QApplication::processEvents();
+    const bool fits = group->widget()->height() <= group->viewport()->height();
+    EXPECT_EQ(group->verticalScrollBar()->isVisible(), !fits);
+    m_window->resize(m_window->width(), 300);
+    QApplication::processEvents();
+    ASSERT_GT(group->widget()->height(), group->viewport()->height());
+    EXPECT_TRUE(group->verticalScrollBar()->isVisible());
+}
+
 // Dragging the scroll bar's thumb moves the panel group the same way: down shows what lies
 // below (the group's content moves up by the bar's value), back up shows the top again.
 TEST_F(ParGenWindowTest, DraggingTheThumbScrollsTheGroupTheSameWay) {
@@ -519,24 +534,41 @@ TEST_F(ParGenWindowTest, CollapsingAPanelRestacksTheOthers) {
     EXPECT_EQ(opc->y(), expanded_top);
 }
 
-TEST_F(ParGenWindowTest, LanguageChangeKeepsTheHeaders) {
+// A language chosen while the program runs: the controls and the panel headers follow it at
+// once, the headers numbered as before; back in English they are English again.
+TEST_F(ParGenWindowTest, LanguageChangeRenamesTheHeadersToo) {
     Texts().set(407, "Indirizzo IP");
     Texts().set(406, "Server OPC UA");
     Texts().set(400, "Imposta Comunicazione");
     m_window->Set_Lang();
     EXPECT_EQ(m_window->windowTitle(), "Imposta Comunicazione - SWGX114 Configurator");
-    // The controls of a window first shown after the change take the new texts; the headers
-    // keep the language of the window's creation.
+    // The controls of a window first shown after the change take the new texts.
     Open();
     QLabel *label = m_window->findChild<QLabel *>("L_OPC_UA_Server_IP");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Indirizzo IP");
-    EXPECT_EQ(m_window->Panel(PanelId::OPC_UA_Server)->caption(), "2. OPC UA Server");
+    EXPECT_EQ(m_window->Panel(PanelId::OPC_UA_Server)->caption(), "2. Server OPC UA");
     // A change while the window is open.
     Texts().set(407, "IP-Adresse");
+    Texts().set(406, "OPC-UA-Server");
+    Texts().set(1151, "Ethernet-Verbindung");
     m_window->Set_Lang();
     EXPECT_EQ(label->text(), "IP-Adresse");
-    EXPECT_EQ(m_window->Panel(PanelId::OPC_UA_Server)->caption(), "2. OPC UA Server");
+    EXPECT_EQ(m_window->Panel(PanelId::OPC_UA_Server)->caption(), "2. OPC-UA-Server");
+    EXPECT_EQ(m_window->Panel(PanelId::Ethernet_Connection)->caption(), "1. Ethernet-Verbindung");
+    Texts().Fill_Default_Texts();
+    m_window->Set_Lang();
+    EXPECT_EQ(m_window->Panel(PanelId::Ethernet_Connection)->caption(), "1. Ethernet Connection");
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps pictures of the window in English and, after a
+    // live change, in German (the longest of the shipped languages).
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        m_window->grab().save(dir + "/set-communication.png");
+        Texts().Load_Lng_File(std::filesystem::path(GX_TEST_DATA_DIR).parent_path().parent_path() /
+                              "data" / "LANGUAGE" / "Deutsch.lng");
+        m_window->Set_Lang();
+        m_window->grab().save(dir + "/set-communication-deutsch.png");
+        Texts().Fill_Default_Texts();
+    }
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(ProfinetExportTest, ExistingFileIsKeptWhenTheUserSaysNo) {
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::No, &seen);
     PROFINET_XML(nullptr, m_state, m_window);
-    EXPECT_EQ(seen.text, "File already exists! Do you want to overwrite the file?");
+    EXPECT_EQ(seen.text, "File already exists! Do you want to overwrite the file?\n" + QString::fromStdString(existing.string()));
     EXPECT_EQ(*Read_File_Bytes(existing), "keep");
 }
 

@@ -205,7 +205,7 @@ TEST_F(TableWindowTest, MibCommandAsksBeforeReplacingAFile) {
     Choose_File_In_Next_Dialog(target,
                                [&seen] { test::Answer_Next_Message_Box(QMessageBox::No, &seen); });
     Export_SNMP_MIB(state, &root);
-    EXPECT_EQ(seen.text, "File already exists. Do you want to overwrite?");
+    EXPECT_EQ(seen.text, "File already exists! Do you want to overwrite the file?\n" + QString::fromStdString(target.string()));
     auto bytes = Read_File_Bytes(target);
     EXPECT_EQ(bytes ? *bytes : "", "old");
 

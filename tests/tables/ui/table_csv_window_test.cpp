@@ -109,7 +109,11 @@ TEST_F(TableCsvWindowTest, ExportStartsInTheConfigurationFolderWithASuggestedNam
         ASSERT_TRUE(test::Wait_Until([&] { return seen.shown; })) << "no message after export";
         EXPECT_EQ(folder, QDir(temp.path()).absolutePath());
         EXPECT_EQ(suggested, "Plant-Modbus_Read.csv");
-        EXPECT_EQ(seen.text, "1 rows exported.");
+        // The confirmation names the file written.
+        EXPECT_EQ(seen.text, "File written: " +
+                                 QString::fromStdString((state.Conf_Dir / "Plant-Modbus_Read.csv")
+                                                            .string()) +
+                                 "\n1 rows exported.");
         const Result<std::string> csv = Read_File_Bytes(state.Conf_Dir / "Plant-Modbus_Read.csv");
         ASSERT_TRUE(csv.ok()) << csv.error();
         ASSERT_TRUE(csv->starts_with("\xEF\xBB\xBF" "Enable,Slave IP Address,")) << *csv;
@@ -117,6 +121,18 @@ TEST_F(TableCsvWindowTest, ExportStartsInTheConfigurationFolderWithASuggestedNam
         EXPECT_EQ(csv->substr(second).starts_with("Enable,IP_Address,"), e.names) << *csv;
         EXPECT_NE(csv->find("Y,10.0.0.1,"), std::string::npos) << *csv;
     }
+    // A file that exists is replaced only after Yes to the question of every export.
+    const fs::path existing = state.Conf_Dir / "Plant-Modbus_Read.csv";
+    ASSERT_TRUE(Write_File_Atomic(existing, "kept").ok());
+    MessageBoxSeen question;
+    Choose_File_In_Next_Dialog("Plant-Modbus_Read.csv", [&](QFileDialog *) {
+        Answer_Next_Message_Box(QMessageBox::No, &question);
+    });
+    Choose_From_Table_Menu("Export CSV...");
+    ASSERT_TRUE(test::Wait_Until([&] { return question.shown; })) << "no overwrite question";
+    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?\n" +
+                                 QString::fromStdString(existing.string()));
+    EXPECT_EQ(*Read_File_Bytes(existing), "kept");
 }
 
 // Import from the menu: the question lists every refused line with its line in the file and

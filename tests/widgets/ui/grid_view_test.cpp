@@ -70,6 +70,27 @@ TEST_F(GridViewTest, ShowsTitlesRowNumbersAndHidesHiddenColumns) {
     EXPECT_FALSE(view->isColumnHidden(3));
 }
 
+// A list column whose editor wished it narrower than an item of its list is widened so that
+// the item shows whole in its cells ("Multi State Input"); a wider wish stays as it is.
+TEST(GridViewColumnsTest, AListColumnIsAsWideAsItsLongestItem) {
+    std::vector<ColumnSpec> columns(2);
+    for (ColumnSpec &column : columns) {
+        column.kind = ColumnKind::List;
+        column.items = Make_List_Items({"Analog Input", "Multi State Input"});
+    }
+    columns[0].width = 40;
+    columns[1].width = 400;
+    ColumnGrid grid(4, columns);
+    QWidget window;
+    auto *model = new ColumnGridModel(&grid, &window);
+    auto *view = new GridView(&window);
+    view->Set_Grid_Model(model);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GT(view->columnWidth(0), view->fontMetrics().horizontalAdvance("Multi State Input"));
+    EXPECT_EQ(view->columnWidth(1), 400);
+}
+
 TEST_F(GridViewTest, ClickOnARowNumberSelectsTheWholeRow) {
     QHeaderView *rows = view->verticalHeader();
     const int section = 6; // grid row 7
