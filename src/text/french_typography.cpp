@@ -76,7 +76,8 @@ French_Typography_Breaches(const std::vector<TranslatedEntry> &entries) {
             if (at == std::u32string::npos) {
                 // A text that begins with "!" or "?" wants the space at its start; one that
                 // begins with ":", ";" or » or ends with « has nothing to space from.
-                if (text[i] == U'!' || text[i] == U'?' ? !Has_Word(text) : true)
+                const bool sentence_mark = text[i] == U'!' || text[i] == U'?';
+                if (!sentence_mark || !Has_Word(text))
                     continue;
             } else if (text[at] == wanted) {
                 continue;
