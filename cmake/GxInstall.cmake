@@ -1,7 +1,7 @@
 # What `cmake --install` puts where (GNUInstallDirs, FHS layout; the package uses prefix /usr):
 #   bin/                                 gx114-configurator, gx114, gx114-sim
 #   libexec/gx114-configurator/          the uploader Ethernet_Update, which the configurator runs
-#   share/gx114-configurator/LANGUAGE/   the shipped language files and flags (data/LANGUAGE)
+#   share/gx114-configurator/LANGUAGE/   the shipped language files, glossaries and flags
 #   share/gx114-configurator/MASTER/     where an administrator may put the firmware image
 #   share/applications, share/icons/hicolor, share/metainfo   desktop entry, icons, AppStream
 #   share/doc/gx114-configurator/        copyright and changelog.Debian.gz
@@ -32,7 +32,8 @@ file(RELATIVE_PATH gx_uploader_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
 file(RELATIVE_PATH gx_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/${GX_INSTALL_NAME})
 
-# The languages the program ships: the language files and flag pictures of data/LANGUAGE.
+# The languages the program ships: the language files, their glossaries and the flag pictures
+# of data/LANGUAGE.
 # Start-up copies each into the workspace's LANGUAGE when missing there. An installed copy
 # takes them from its data folder; a build copies them into build/data/LANGUAGE, which the
 # programs of the build tree find relative to bin/. (Not into build/share/..., whose existence
@@ -41,7 +42,8 @@ file(RELATIVE_PATH gx_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
 set(GX_SHIPPED_LANGUAGE_SOURCE_DIR ${PROJECT_SOURCE_DIR}/data/LANGUAGE)
 set(GX_BUILD_LANGUAGE_DIR ${CMAKE_BINARY_DIR}/data/LANGUAGE)
 file(GLOB gx_shipped_languages CONFIGURE_DEPENDS
-     ${GX_SHIPPED_LANGUAGE_SOURCE_DIR}/*.lng ${GX_SHIPPED_LANGUAGE_SOURCE_DIR}/*.bmp)
+     ${GX_SHIPPED_LANGUAGE_SOURCE_DIR}/*.lng ${GX_SHIPPED_LANGUAGE_SOURCE_DIR}/*.glossary
+     ${GX_SHIPPED_LANGUAGE_SOURCE_DIR}/*.bmp)
 list(SORT gx_shipped_languages)
 set(gx_shipped_list ${CMAKE_BINARY_DIR}/data/shipped-languages.list)
 file(CONFIGURE OUTPUT ${gx_shipped_list} CONTENT "${gx_shipped_languages}\n")

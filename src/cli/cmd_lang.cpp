@@ -5,12 +5,16 @@
 #include "common/text_util.h"
 #include "common/utf8.h"
 #include "text/default_texts.h"
+#include "text/french_typography.h"
+#include "text/glossary.h"
+#include "text/language_code.h"
 #include "text/language_file.h"
 #include "text/text_fit.h"
 #include "text/text_table.h"
 #include "text/translation_check.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <ostream>
 
@@ -143,6 +147,61 @@ int Report_Form_Differences(const std::vector<TranslatedEntry> &entries, std::os
     return static_cast<int>(differences.size());
 }
 
+// The entries that break the glossary beside the language file (one term per concept), one a
+// line; returns how many breaches, the glossary's own faulty lines included. A language file
+// without a glossary is held to none.
+int Report_Glossary(const std::vector<TranslatedEntry> &entries,
+                    const std::filesystem::path &language_file, std::ostream &out) {
+    const std::filesystem::path path = Glossary_Path_Of(language_file);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return 0;
+    const auto bytes = Read_File_Bytes(path);
+    if (!bytes) {
+        out << Printable_Lines(bytes.error()) << '\n';
+        return 1;
+    }
+    const Glossary glossary = Parse_Glossary(Decode_Text_File(*bytes));
+    const std::string name = Path_Text(path.filename());
+    for (const std::string &problem : glossary.problems)
+        out << name << ' ' << problem << '\n';
+    const std::vector<GlossaryBreach> breaches = Glossary_Breaches(entries, glossary);
+    for (const GlossaryBreach &b : breaches) {
+        out << "entry " << b.index << " (line " << b.line_number << "): ";
+        const std::string &term = b.concept_->terms.front();
+        if (b.kind == GlossaryBreach::Kind::Term_Missing)
+            out << "English says " << Printable_Quoted(b.word) << ", the text does not use "
+                << Printable_Quoted(term);
+        else
+            out << "uses " << Printable_Quoted(b.word) << " where the glossary says "
+                << Printable_Quoted(term);
+        out << " (" << name << " line " << b.concept_->line << ")\n";
+    }
+    const std::size_t count = breaches.size() + glossary.problems.size();
+    if (count > 0)
+        out << count << (count == 1 ? " breach" : " breaches") << " of the glossary " << name
+            << '\n';
+    return static_cast<int>(count);
+}
+
+// The punctuation marks of a French file without the non-breaking space French puts before
+// them, one a line; returns how many.
+int Report_Typography(const std::vector<TranslatedEntry> &entries, std::string_view language,
+                      std::ostream &out) {
+    if (Language_Code(language) != "fr")
+        return 0;
+    const std::vector<TypographyBreach> breaches = French_Typography_Breaches(entries);
+    for (const TypographyBreach &b : breaches)
+        out << "entry " << b.index << " (line " << b.line_number
+            << "): " << Printable_Quoted(b.mark) << " wants " << b.expected
+            << (b.mark == "\xC2\xAB" ? " after it: " : " before it: ")
+            << Printable_Quoted(b.context) << '\n';
+    if (!breaches.empty())
+        out << breaches.size()
+            << " punctuation marks without the no-break space of French typography\n";
+    return static_cast<int>(breaches.size());
+}
+
 } // namespace
 
 int Lang_Export(const std::vector<std::string> &args, Io io) {
@@ -222,7 +281,12 @@ int Lang_Check(const std::vector<std::string> &args, Io io) {
     const int still_english = Report_Still_English(final_entries, language, io.out);
     const int form_differences = Report_Form_Differences(final_entries, io.out);
     const int too_long = Report_Too_Long(lines, io.out);
-    return ignored == 0 && still_english == 0 && form_differences == 0 && too_long == 0 ? 0 : 1;
+    const int glossary = Report_Glossary(final_entries, Path_From_Utf8(args[0]), io.out);
+    const int typography = Report_Typography(final_entries, language, io.out);
+    return ignored == 0 && still_english == 0 && form_differences == 0 && too_long == 0 &&
+                   glossary == 0 && typography == 0
+               ? 0
+               : 1;
 }
 
 } // namespace gx::cli

@@ -1,10 +1,12 @@
 #include "cli/commands.h"
+#include "cli/tool_place.h"
 
 #include "app/editor_registry.h"
 #include "common/file_io.h"
 #include "common/printable_text.h"
 #include "project/configuration_lock.h"
 #include "tables/table_csv.h"
+#include "text/language_tables.h"
 
 #include <filesystem>
 #include <memory>
@@ -205,7 +207,11 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         io.err << Printable_Lines(text.error()) << '\n';
         return 1;
     }
-    Result<CsvImport> import = Read_Table_Csv(*text, *loaded.tables, loaded.table, nullptr);
+    // A file exported with the captions of any language the program has is read.
+    const std::vector<TextTable> languages =
+        All_Language_Tables(Language_Dirs_For(Path_From_Utf8(args[0])));
+    Result<CsvImport> import =
+        Read_Table_Csv(*text, *loaded.tables, loaded.table, nullptr, languages);
     if (!import) {
         io.err << Printable_Lines(import.error()) << '\n';
         return 1;
@@ -222,7 +228,7 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         // Read again with every line checked alone, to name every line that fails.
         std::unique_ptr<RuleTables> scratch = Find_Table(args[1]).editor->tables();
         (void)scratch->Load(ProjectContext(Path_From_Utf8(args[0])));
-        import = Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get());
+        import = Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get(), languages);
         if (!import)
             io.err << Printable_Lines(import.error()) << '\n';
         else if (!import->bad.empty())

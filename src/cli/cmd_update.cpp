@@ -2,6 +2,7 @@
 // without a window: compile, refuse what cannot work, then for each device the reachability
 // check, its own job file and the uploader, followed through its progress lines.
 #include "cli/commands.h"
+#include "cli/tool_place.h"
 
 #include "common/file_io.h"
 #include "common/json_text.h"
@@ -243,33 +244,6 @@ std::optional<ArgumentError> Parse_Arguments(const std::vector<std::string> &arg
             return ArgumentError{"the device " + device.Name() + " is named twice"};
     }
     return std::nullopt;
-}
-
-// A folder's absolute path without "." or ".." parts or a final separator.
-fs::path Whole_Path(const fs::path &dir) {
-    std::error_code ec;
-    fs::path whole = fs::absolute(dir, ec).lexically_normal();
-    if (ec)
-        return dir;
-    if (whole.filename().empty() && whole.has_relative_path())
-        whole = whole.parent_path(); // "PROJECTS/A/" ends in a separator
-    return whole;
-}
-
-// The workspace of a configuration folder <WS>/PROJECTS/<name>: WS; empty for a folder
-// elsewhere.
-fs::path Workspace_Of(const fs::path &conf_dir) {
-    const fs::path dir = Whole_Path(conf_dir);
-    if (dir.parent_path().filename() != "PROJECTS")
-        return {};
-    return dir.parent_path().parent_path();
-}
-
-// The folder of the running tool, where an installed copy's uploader and data are found.
-fs::path Tool_Dir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path();
 }
 
 // The outcome of one device.

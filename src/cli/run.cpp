@@ -63,7 +63,9 @@ const std::vector<Command> &Commands() {
          "gx114 lang check FILE",
          "Tells what the program will make of a language file, then what is left to translate: "
          "entries still in English, and placeholders or leading or trailing blanks that differ "
-         "from English, and texts too long for the control that shows them; exit 1 when lines "
+         "from English, texts too long for the control that shows them, texts that break the "
+         "language's glossary (the file beside FILE named with .glossary: one term per "
+         "concept), and in French punctuation without its no-break space; exit 1 when lines "
          "are ignored or such entries are found.",
          "gx114 lang check LANGUAGE/Italiano.lng",
          Lang_Check},

@@ -297,7 +297,7 @@ int Known(const std::vector<int> &map) {
 
 std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
                                          const std::vector<std::string> &names,
-                                         const std::vector<std::string> &captions) {
+                                         const std::vector<std::vector<std::string>> &captions) {
     CsvLayout layout;
     for (std::size_t r = 0; r < std::min<std::size_t>(2, records.size()); ++r) {
         std::vector<int> map = Map_Fields(records[r].fields, names);
@@ -309,7 +309,11 @@ std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
     }
     if (records.empty())
         return std::nullopt;
-    layout.columns = Map_Fields(records[0].fields, captions);
+    for (const std::vector<std::string> &language : captions) {
+        std::vector<int> map = Map_Fields(records[0].fields, language);
+        if (layout.columns.empty() || Known(map) > Known(layout.columns))
+            layout.columns = std::move(map);
+    }
     layout.first_data = 1;
     if (Known(layout.columns) == 0)
         return std::nullopt;

@@ -80,8 +80,10 @@ std::string Formula_Unguard(std::string field);
 
 // Where the columns of a table are in a file: found from the line of attribute names (the first
 // or the second line: a caption line may come first), or else from a line of column captions.
-// `columns[i]` is the table column (an index into `names`) of field i, -1 for a field that
-// names none; data start at record `first_data`.
+// The captions come in sets, one per language (each as long as `names`): the first line is
+// read in the set that names the most of its fields, the first such set on a tie, so that a
+// file exported in any language is read. `columns[i]` is the table column (an index into
+// `names`) of field i, -1 for a field that names none; data start at record `first_data`.
 struct CsvLayout {
     std::vector<int> columns;
     std::size_t first_data = 0;
@@ -90,7 +92,7 @@ struct CsvLayout {
 // Nothing when no line names the table's columns.
 std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
                                          const std::vector<std::string> &names,
-                                         const std::vector<std::string> &captions);
+                                         const std::vector<std::vector<std::string>> &captions);
 
 // One record as a line of tab-separated text, as spreadsheets put cells on the clipboard: a
 // field is quoted only when it holds a tab, a quote or a line break.

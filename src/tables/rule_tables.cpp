@@ -109,6 +109,16 @@ void RuleTables::Set_Key_Column(int table, int column) {
 
 void RuleTables::Set_Header_Text(int table, int column, int text) {
     grid(table).Set_Title(column, Text_Or_Empty(text));
+    m_header_texts.at(static_cast<std::size_t>(table)).at(static_cast<std::size_t>(column)) = text;
+}
+
+int RuleTables::Header_Text(int table, int column) const {
+    if (table < 0 || table >= Table_Count())
+        return -1;
+    const std::vector<int> &texts = m_header_texts[static_cast<std::size_t>(table)];
+    return column < 0 || column >= static_cast<int>(texts.size())
+               ? -1
+               : texts[static_cast<std::size_t>(column)];
 }
 
 const std::string &RuleTables::Cell(int table, int row, int column) const {
@@ -136,11 +146,16 @@ void RuleTables::Set_Column_Shown(int table, int column, bool shown) {
 }
 
 void RuleTables::Apply_Texts() {
+    m_header_texts.resize(m_grids.size());
     for (int t = 0; t < Table_Count(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
+        m_header_texts[static_cast<std::size_t>(t)].assign(
+            static_cast<std::size_t>(schema.Column_Count()), -1);
         for (int c = 0; c < schema.Column_Count(); ++c) {
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
             grid(t).Set_Title(c, Text_Or_Empty(column.header));
+            m_header_texts[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)] =
+                column.header;
             if (c > 0)
                 grid(t).Set_Hint(c, Text_Or_Empty(column.hint));
         }

@@ -56,6 +56,9 @@ public:
     void Set_Key_Column(int table, int column);
     // Replaces the header text of a column for this show (a parameter may rename a column).
     void Set_Header_Text(int table, int column, int text);
+    // The text number of a column's header of this show (what Apply_Texts and Set_Header_Text
+    // last gave it), so that the caption can be read in any language; -1: none.
+    int Header_Text(int table, int column) const;
 
     ColumnGrid &grid(int table) { return m_grids.at(static_cast<std::size_t>(table)); }
     const ColumnGrid &grid(int table) const { return m_grids.at(static_cast<std::size_t>(table)); }
@@ -230,6 +233,7 @@ private:
     RuleDocumentSchema m_schema;
     std::vector<ColumnGrid> m_grids;
     std::vector<int> m_key_columns;
+    std::vector<std::vector<int>> m_header_texts; // per table, per column
     std::vector<bool> m_copied;
     // Copies of the document rows beyond each table's rows, one holder element per table.
     std::unique_ptr<pugi::xml_document> m_surplus;

@@ -55,12 +55,20 @@ ColumnLabels Column_Labels(const RuleTables &tables, int table) {
 }
 
 // Where an import finds the columns in the first records of a file: by the attribute names,
-// or by the captions, blanks around them not counted.
-std::optional<CsvLayout> Import_Layout(const ColumnLabels &labels,
-                                       const std::vector<CsvRecord> &head) {
-    std::vector<std::string> captions;
+// or by the captions, blanks around them not counted: those the grid shows, else those of
+// one of `languages` (a file exported in another language).
+std::optional<CsvLayout> Import_Layout(const RuleTables &tables, int table,
+                                       const ColumnLabels &labels,
+                                       const std::vector<CsvRecord> &head,
+                                       const std::vector<TextTable> &languages) {
+    std::vector<std::vector<std::string>> captions(1);
     for (const std::string &caption : labels.captions)
-        captions.emplace_back(Trim_View(caption));
+        captions.front().emplace_back(Trim_View(caption));
+    for (const TextTable &language : languages) {
+        std::vector<std::string> &set = captions.emplace_back();
+        for (int c : labels.columns)
+            set.emplace_back(Trim_View(language.text(tables.Header_Text(table, c))));
+    }
     return Find_Csv_Layout(head, labels.names, captions);
 }
 
@@ -114,7 +122,7 @@ std::string Export_Table_Csv(const RuleTables &tables, int table, CsvHeader head
         take_row(1);
         const std::vector<CsvRecord> head = {{.line = 1, .fields = labels.captions},
                                              {.line = 2, .fields = cells}};
-        const std::optional<CsvLayout> layout = Import_Layout(labels, head);
+        const std::optional<CsvLayout> layout = Import_Layout(tables, table, labels, head, {});
         if (layout && layout->first_data > 1)
             header = CsvHeader::Captions_And_Attributes;
     }
@@ -157,8 +165,9 @@ using LineCheck = std::function<std::optional<CsvBadLine>(const std::vector<std:
 // whole file.
 class LinePlacer {
 public:
-    LinePlacer(const RuleTables &tables, int table, LineCheck check)
-        : m_tables(tables), m_table(table), m_check(std::move(check)) {}
+    LinePlacer(const RuleTables &tables, int table, LineCheck check,
+               const std::vector<TextTable> &languages)
+        : m_tables(tables), m_table(table), m_check(std::move(check)), m_languages(languages) {}
 
     void Take(CsvRecord &record) {
         if (!m_failure.empty())
@@ -189,7 +198,7 @@ private:
     void Start() {
         const RuleTableSchema &schema = m_tables.table_schema(m_table);
         const ColumnLabels labels = Column_Labels(m_tables, m_table);
-        m_layout = Import_Layout(labels, m_head);
+        m_layout = Import_Layout(m_tables, m_table, labels, m_head, m_languages);
         if (!m_layout) {
             m_failure = Text(kTextNoHeader);
             return;
@@ -265,7 +274,8 @@ private:
     const RuleTables &m_tables;
     int m_table;
     LineCheck m_check;
-    std::vector<CsvRecord> m_head; // the records read before the layout is known
+    const std::vector<TextTable> &m_languages; // the caller's, for the placer's life
+    std::vector<CsvRecord> m_head;             // the records read before the layout is known
     std::optional<CsvLayout> m_layout;
     std::string m_failure;
     std::vector<int> m_map;             // table column of each field, -1: none
@@ -278,8 +288,8 @@ private:
 constexpr std::size_t kDecodedPart = 64 * 1024;
 
 Result<CsvImport> Place_Lines(std::string_view bytes, const RuleTables &tables, int table,
-                              LineCheck check) {
-    LinePlacer placer(tables, table, std::move(check));
+                              const std::vector<TextTable> &languages, LineCheck check) {
+    LinePlacer placer(tables, table, std::move(check), languages);
     const auto take = [&placer](CsvRecord &record) { placer.Take(record); };
     std::optional<CsvRecordReader> reader;
     For_Each_Decoded_Part(bytes, kDecodedPart, [&](std::string_view part) {
@@ -316,8 +326,8 @@ bool Pass_Together(RuleTables &scratch, int table, const std::vector<CsvImportRo
 } // namespace
 
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
-                                 RuleTables *scratch) {
-    Result<CsvImport> placed = Place_Lines(bytes, tables, table, nullptr);
+                                 RuleTables *scratch, const std::vector<TextTable> &languages) {
+    Result<CsvImport> placed = Place_Lines(bytes, tables, table, languages, nullptr);
     // The lines are judged as the rows they land on. When they pass the editor's check
     // together, every one of them passes; only when they do not is the file read again with
     // each line checked alone, as the row it would become on an otherwise empty table, to name
@@ -325,7 +335,8 @@ Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &table
     if (!placed || scratch == nullptr || Pass_Together(*scratch, table, placed->good))
         return placed;
     placed = Place_Lines(
-        bytes, tables, table, [&](const std::vector<std::string> &cells, int line, int row) {
+        bytes, tables, table, languages,
+        [&](const std::vector<std::string> &cells, int line, int row) {
             std::optional<CsvBadLine> bad;
             if (std::optional<CheckFailure> failure = Check_Alone(*scratch, table, row, cells)) {
                 const std::string prefix = Names_Row(tables, table, *failure, row)

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "tables/rule_tables.h"
+#include "text/text_table.h"
 
 #include <string>
 #include <string_view>
@@ -14,8 +15,9 @@ namespace gx {
 // right), then a line of column captions, optionally a line of the attribute names (the stable
 // key that an import maps its columns by, whatever the language of the captions), then one
 // line per rule, each stored column's cell text unchanged. Import reads files with the caption
-// line, the attribute line or both, with or without the byte-order mark, and with columns in
-// any order; missing columns take their value for a missing attribute.
+// line (in the language of the windows or in any language it is given), the attribute line or
+// both, with or without the byte-order mark, and with columns in any order; missing columns
+// take their value for a missing attribute.
 
 enum class CsvHeader {
     Captions,               // one line of column captions
@@ -61,10 +63,12 @@ struct CsvImport {
 // empty table, and every line that fails is refused. Without a scratch only the key and the row
 // count are checked. Each line costs the same whatever the table's size, and the file is read
 // record by record: what is kept is the text, the rows taken and the listed refused lines. The
-// scratch's cells are reset. Changes nothing in `tables`. Fails when the text is not CSV or its
+// scratch's cells are reset. Changes nothing in `tables`. A caption line is read in the
+// captions the grid shows or in those of any of `languages` (All_Language_Tables), so that a
+// file exported in one language imports in every other. Fails when the text is not CSV or its
 // columns are not the table's.
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
-                                 RuleTables *scratch);
+                                 RuleTables *scratch, const std::vector<TextTable> &languages = {});
 
 // Replaces the rows of the table by `rows` from row 1 on; the other rows are reset.
 void Apply_Table_Csv(RuleTables &tables, int table, std::vector<CsvImportRow> rows);

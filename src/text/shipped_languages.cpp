@@ -16,13 +16,15 @@ namespace {
 
 constexpr int kTextShippedNotCopied = 1467;
 
-// A language file or a flag picture.
+// A language file, its glossary or a flag picture.
 bool Is_Shipped_Language_File(const std::string &file_name) {
-    if (file_name.size() <= 4)
-        return false;
-    const std::string_view extension = std::string_view(file_name).substr(file_name.size() - 4);
-    return Equals_Ignore_Case_Ascii(extension, ".lng") ||
-           Equals_Ignore_Case_Ascii(extension, ".bmp");
+    const auto ends_with = [&file_name](std::string_view extension) {
+        return file_name.size() > extension.size() &&
+               Equals_Ignore_Case_Ascii(
+                   std::string_view(file_name).substr(file_name.size() - extension.size()),
+                   extension);
+    };
+    return ends_with(".lng") || ends_with(".glossary") || ends_with(".bmp");
 }
 
 // The shipped files of `dir` by name, or why the folder cannot be listed. A folder that does

@@ -14,7 +14,8 @@ struct ShippedLanguagesCopy {
     bool ok() const { return failures.empty(); }
 };
 
-// Copies each language file ("*.lng") and flag picture ("*.bmp", the extensions in any case)
+// Copies each language file ("*.lng"), its glossary ("*.glossary", text/glossary.h) and flag
+// picture ("*.bmp", the extensions in any case)
 // of `shipped_dir` into `language_dir` when `language_dir` holds nothing of that name.
 // Whatever is there already stays as it is, also when it differs from the shipped file,
 // cannot be read, or is a folder or a link: it is the user's. Each file is written whole (a

@@ -4,6 +4,7 @@
 #include "widgets/grid_model.h"
 #include "widgets/qt_text.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -82,8 +83,29 @@ void ListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     const QString text = index.data(Qt::EditRole).toString();
     const int found = combo->findText(text, Qt::MatchExactly);
     combo->setCurrentIndex(found);
-    if (m_free_entry)
+    if (m_free_entry && combo->lineEdit() != nullptr) {
         combo->setEditText(text);
+        combo->lineEdit()->selectAll(); // as a text cell opens: what is typed replaces it
+    }
+}
+
+bool ListCellDelegate::eventFilter(QObject *object, QEvent *event) {
+    // A blank typed in a fixed list would open its drop-down (the combo box's own key), which
+    // then takes every key, Tab included, until it is closed: the blank searches like any
+    // other typed character instead ("Read O" chooses "Read Only").
+    auto *combo = qobject_cast<QComboBox *>(object);
+    if (!m_free_entry && combo != nullptr && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            QAbstractItemView *list = combo->view();
+            list->setCurrentIndex(list->model()->index(combo->currentIndex(), 0));
+            list->keyboardSearch(key->text());
+            if (list->currentIndex().row() != combo->currentIndex())
+                combo->setCurrentIndex(list->currentIndex().row());
+            return true;
+        }
+    }
+    return GridCellDelegate::eventFilter(object, event);
 }
 
 void ListCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,

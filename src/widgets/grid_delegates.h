@@ -39,7 +39,10 @@ public:
 
 // Drop-down list filled from the column's shared items. With free entry the text may also be
 // typed. Picking an item writes it at once (even the item the cell already holds), so the editor
-// window sees the choice through GridModel::Cell_Edited immediately.
+// window sees the choice through GridModel::Cell_Edited immediately. Typing works as in every
+// other cell: in a fixed list the typed text (blanks included) chooses the item it begins,
+// without opening the drop-down, which would take Tab and the keys after it (F4 or Alt+Down
+// opens it); a free-entry cell opens with its text selected, so that typing replaces it.
 class ListCellDelegate : public GridCellDelegate {
     Q_OBJECT
 
@@ -53,6 +56,9 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     bool m_free_entry;

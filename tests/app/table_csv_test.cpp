@@ -2,6 +2,7 @@
 #include "ethernetip/ethernetip_master.h"
 #include "tables/entered_value.h"
 #include "tables/table_csv.h"
+#include "text/language_tables.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,40 @@ TEST(TableCsv, EveryTableRoundTripsEveryCell) {
         }
     }
     EXPECT_GT(tables_seen, 0);
+}
+
+// A file exported with the captions of one language imports with the program in any other:
+// every table of every editor, every pair of the shipped languages and the built-in English.
+TEST(TableCsv, CaptionsOfEveryShippedLanguageImportInEveryLanguage) {
+    const std::vector<TextTable> languages = All_Language_Tables({GX_LANGUAGE_DATA_DIR});
+    ASSERT_GE(languages.size(), 4u); // English and the three shipped files
+    for (const EditorDescriptor &editor : Editors()) {
+        if (editor.tables == nullptr)
+            continue;
+        std::unique_ptr<RuleTables> source = editor.tables();
+        std::unique_ptr<RuleTables> target = editor.tables();
+        for (std::size_t from = 0; from < languages.size(); ++from) {
+            Texts() = languages[from];
+            source->Apply_Texts();
+            for (std::size_t to = 0; to < languages.size(); ++to) {
+                Texts() = languages[to];
+                target->Apply_Texts();
+                for (int t = 0; t < source->Table_Count(); ++t) {
+                    const int key = source->table_schema(t).key_column;
+                    source->Reset_Cells();
+                    if (key > 0)
+                        source->Set_Cell(t, 1, key, "1");
+                    const std::string csv = Export_Table_Csv(*source, t);
+                    const Result<CsvImport> import =
+                        Read_Table_Csv(csv, *target, t, nullptr, languages);
+                    ASSERT_TRUE(import.ok()) << editor.window << " table " << t << " from " << from
+                                             << " to " << to << ": " << import.error() << "\n"
+                                             << csv;
+                }
+            }
+        }
+    }
+    Texts().Fill_Default_Texts();
 }
 
 TEST(TableCsv, ImportChecksEveryRowAndNamesItsLine) {

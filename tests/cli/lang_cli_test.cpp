@@ -148,6 +148,39 @@ TEST(CliTest, CheckReportsWhatIsLeftToTranslate) {
     }
 }
 
+// A file is held to the glossary beside it (one term per concept), and a French one to French
+// typography; a file without a glossary is held to none.
+TEST(CliTest, CheckHoldsAFileToItsGlossaryAndFrenchTypography) {
+    const gx::test::TempDir dir("gx_cli_lang");
+    const std::string lng = "STR1522 = \xC2\xB6P\xC3\xA9riode de scrutation\xC2\xB6\n"
+                            "STR1534 = \xC2\xB6P\xC3\xA9riode d'interrogation\xC2\xB6\n"
+                            "STR0018 = \xC2\xB6"
+                            "Erreur! Projet non valide\xC2\xB6\n"
+                            "STR0304 = \xC2\xB6Langue\xC2\xA0: \xC2\xB6\n";
+    const std::string french = std::string("Fran\xC3\xA7") + "ais";
+    const std::string glossary = french + ".glossary";
+    const std::string term = "\"p\xC3\xA9riode d'interrogation\" (" + glossary + " line 2)\n";
+    Temp_File(dir, glossary,
+              "# terms\nPoll Time = p\xC3\xA9riode d'interrogation != scrutation\nbroken line\n");
+    const ToolOutput r =
+        Run_Tool("lang check " + gx::test::Quoted(Temp_File(dir, french + ".lng", lng).string()));
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string expected =
+        glossary + " line 3: no \"=\"\n" +
+        "entry 1522 (line 1): uses \"scrutation\" where the glossary says " + term +
+        "entry 1522 (line 1): English says \"Poll Time\", the text does not use " + term +
+        "3 breaches of the glossary " + glossary + "\n" +
+        "entry 18 (line 3): \"!\" wants a narrow no-break space (U+202F) before it: "
+        "\"Erreur! Projet\"\n"
+        "1 punctuation marks without the no-break space of French typography\n";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    // Without the glossary, and under another name, neither is asked.
+    const ToolOutput other =
+        Run_Tool("lang check " + gx::test::Quoted(Temp_File(dir, "Other.lng", lng).string()));
+    EXPECT_EQ(other.out.find("glossary"), std::string::npos) << other.out;
+    EXPECT_EQ(other.out.find("typography"), std::string::npos) << other.out;
+}
+
 // The language files the program ships pass: whole, nothing in English that should not be,
 // placeholders and blanks as in English.
 TEST(CliTest, TheShippedLanguagesPassTheCheck) {

@@ -1,6 +1,11 @@
 #include "run_tool.h"
 #include "support/temp_dir.h"
 
+#include "app/editor_registry.h"
+#include "project/project_context.h"
+#include "tables/table_csv.h"
+#include "text/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +57,41 @@ TEST_F(TableCliTest, ExportThenImportLeavesTheDocumentAsItWas) {
     }
     EXPECT_EQ(Read(dir / "ModbusTCPM_SetAccess.xml"), before);
     EXPECT_NE(before.find("IP_Address=\"192.168.1.126\""), std::string::npos) << before;
+}
+
+// A file exported with the captions of any shipped language (as the windows export it in that
+// language) imports with the tool, whose texts are English: it reads the captions of every
+// language it ships. Each import leaves the document as the English round trip does.
+TEST_F(TableCliTest, CaptionsOfEveryShippedLanguageImport) {
+    ASSERT_EQ(Run_Tool(Args("export", "ModbusTCPM_SetAccess.xml", "t.csv")).exit_code, 0);
+    ASSERT_EQ(Run_Tool(Args("import", "ModbusTCPM_SetAccess.xml", "t.csv")).exit_code, 0);
+    const std::string before = Read(dir / "ModbusTCPM_SetAccess.xml");
+    const fs::path shipped =
+        fs::path(GX_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LANGUAGE";
+    int languages = 0;
+    for (const fs::directory_entry &entry : fs::directory_iterator(shipped)) {
+        if (entry.path().extension() != ".lng")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++languages;
+        Texts().Fill_Default_Texts();
+        ASSERT_GT(Texts().Load_Lng_File(entry.path()), 0);
+        std::unique_ptr<RuleTables> tables =
+            Editor_Named("TFModbus_TCP_Master_Set_Access")->tables();
+        ASSERT_TRUE(tables->Load(ProjectContext(dir.path())).ok());
+        for (int t = 0; t < tables->Table_Count(); ++t) {
+            const std::string csv = Export_Table_Csv(*tables, t);
+            ASSERT_EQ(csv.find("IP_Address"), std::string::npos) << "not captions only";
+            Write(dir / "t.csv", csv);
+            const std::string document =
+                t == 0 ? "ModbusTCPM_SetAccess.xml" : "ModbusTCPM_SetAccess.xml:Modbus_Write";
+            const auto imported = Run_Tool(Args("import", document, "t.csv"));
+            EXPECT_EQ(imported.exit_code, 0) << imported.err << csv.substr(0, csv.find('\n'));
+        }
+        EXPECT_EQ(Read(dir / "ModbusTCPM_SetAccess.xml"), before);
+    }
+    Texts().Fill_Default_Texts();
+    EXPECT_GE(languages, 3);
 }
 
 // An export whose file name is a named pipe, or a link to a device node, is refused with the

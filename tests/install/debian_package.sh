@@ -65,7 +65,7 @@ for dir in usr/share/gx114-configurator/LANGUAGE/ usr/share/gx114-configurator/M
     expect drwxr-xr-x "$dir"
 done
 shopt -s nullglob
-for file in "$shipped"/*.lng "$shipped"/*.bmp; do
+for file in "$shipped"/*.lng "$shipped"/*.glossary "$shipped"/*.bmp; do
     expect -rw-r--r-- "usr/share/gx114-configurator/LANGUAGE/$(basename "$file")"
 done
 shopt -u nullglob

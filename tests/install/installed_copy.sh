@@ -20,9 +20,9 @@ done
 for dir in share/gx114-configurator/LANGUAGE share/gx114-configurator/MASTER; do
     [ -d "$usr/$dir" ] || gx_fail "the folder $dir is not installed"
 done
-# The language files and flags of the source's data/LANGUAGE, byte for byte.
+# The language files, glossaries and flags of the source's data/LANGUAGE, byte for byte.
 shopt -s nullglob
-shipped_files=("$shipped"/*.lng "$shipped"/*.bmp)
+shipped_files=("$shipped"/*.lng "$shipped"/*.glossary "$shipped"/*.bmp)
 shopt -u nullglob
 [ ${#shipped_files[@]} -gt 0 ] || gx_fail "no language file or flag in $shipped"
 for file in "${shipped_files[@]}"; do

@@ -231,4 +231,21 @@ bool Modal_Waits_Pending() {
     return !Pending_Waits().empty();
 }
 
+void Type_Keys(const QString &keys) {
+    for (const QChar key : keys) {
+        QWidget *target = QApplication::activePopupWidget();
+        if (target == nullptr)
+            target = QApplication::focusWidget();
+        if (target == nullptr) {
+            ADD_FAILURE() << "no widget takes the key " << QString(key).toStdString();
+            return;
+        }
+        if (key == u'\t')
+            QTest::keyClick(target, Qt::Key_Tab);
+        else
+            QTest::keyClick(target, key.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
 } // namespace gx::test

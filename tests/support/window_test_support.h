@@ -63,4 +63,9 @@ void Click_In_Next_Message_Box(const QString &button_text, MessageBoxSeen *seen,
 // generous.
 bool Wait_Until(const std::function<bool()> &condition, int timeout_ms = 5000);
 
+// Types `keys` as a user does at the keyboard: each key goes where the system sends it at that
+// moment, to an open drop-down list (a popup) or else to the widget that has the focus (the
+// first key typed in a table cell opens its editor, which takes the next ones). "\t" is Tab.
+void Type_Keys(const QString &keys);
+
 } // namespace gx::test

@@ -1,11 +1,14 @@
 // The languages the repository ships (data/LANGUAGE): each file is a whole translation that
-// passes what `gx114 lang check` asks of one, names a language whose toolkit texts can follow,
-// and has a flag; every flag is a picture of the size the language page shows.
+// passes what `gx114 lang check` asks of one (its glossary and, in French, the typography
+// included), names a language whose toolkit texts can follow, and has a glossary and a flag;
+// every flag is a picture of the size the language page shows.
 #include "common/file_io.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
 #include "support/temp_dir.h"
 #include "text/default_texts.h"
+#include "text/french_typography.h"
+#include "text/glossary.h"
 #include "text/language_code.h"
 #include "text/language_file.h"
 #include "text/text_table.h"
@@ -76,6 +79,17 @@ TEST(ShippedFilesTest, EveryLanguageFileIsAWholeCleanTranslation) {
         for (const gx::FormDifference &d : gx::Form_Differences(entries))
             ADD_FAILURE() << "entry " << d.index << " differs from English in form: \"" << d.english
                           << "\" / \"" << d.translated << "\"";
+        const gx::Glossary glossary =
+            gx::Parse_Glossary(gx::Decode_Text_File(Read(gx::Glossary_Path_Of(file))));
+        EXPECT_FALSE(glossary.concepts.empty()) << "no glossary";
+        for (const std::string &problem : glossary.problems)
+            ADD_FAILURE() << "glossary " << problem;
+        for (const gx::GlossaryBreach &b : gx::Glossary_Breaches(entries, glossary))
+            ADD_FAILURE() << "entry " << b.index << " breaks the glossary on " << b.word;
+        if (gx::Language_Code(name) == "fr")
+            for (const gx::TypographyBreach &b : gx::French_Typography_Breaches(entries))
+                ADD_FAILURE() << "entry " << b.index << ": " << b.mark << " wants " << b.expected
+                              << ": " << b.context;
         EXPECT_FALSE(gx::Language_Code(name).empty()) << "the toolkit's texts cannot follow it";
         EXPECT_TRUE(fs::is_regular_file(Shipped_Dir() / (file.stem().string() + ".bmp")))
             << "no flag";

@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         Write(m_shipped / "Deutsch.lng", kShippedGerman);
         Write(m_shipped / "Deutsch.bmp", kShippedFlag);
+        Write(m_shipped / "Deutsch.glossary", "Poll Time = Abfrageintervall\n");
         Write(m_shipped / "Fran\u00e7ais.lng", "STR0000 = D\u00e9but\n");
         Write(m_shipped / "DefaultFlag.bmp", kShippedFlag);
         Write(m_shipped / "README.txt", "notes");
@@ -52,8 +53,10 @@ protected:
 TEST_F(ShippedLanguagesTest, EveryMissingLanguageFileAndFlagIsCopied) {
     const gx::ShippedLanguagesCopy copy = gx::Copy_Missing_Shipped_Languages(m_shipped, m_language);
     EXPECT_TRUE(copy.ok());
-    EXPECT_EQ(copy.copied, (std::vector<std::string>{"DefaultFlag.bmp", "Deutsch.bmp",
-                                                     "Deutsch.lng", "Fran\u00e7ais.lng"}));
+    EXPECT_EQ(copy.copied,
+              (std::vector<std::string>{"DefaultFlag.bmp", "Deutsch.bmp", "Deutsch.glossary",
+                                        "Deutsch.lng", "Fran\u00e7ais.lng"}));
+    EXPECT_EQ(Read(m_language / "Deutsch.glossary"), "Poll Time = Abfrageintervall\n");
     EXPECT_EQ(Read(m_language / "Deutsch.lng"), kShippedGerman);
     EXPECT_EQ(Read(m_language / "Deutsch.bmp"), kShippedFlag);
     EXPECT_FALSE(fs::exists(m_language / "README.txt"));
@@ -62,7 +65,7 @@ TEST_F(ShippedLanguagesTest, EveryMissingLanguageFileAndFlagIsCopied) {
     int entries = 0;
     for ([[maybe_unused]] const auto &entry : fs::directory_iterator(m_language))
         ++entries;
-    EXPECT_EQ(entries, 4);
+    EXPECT_EQ(entries, 5);
 
     // The next start finds them all and copies nothing.
     const gx::ShippedLanguagesCopy again =

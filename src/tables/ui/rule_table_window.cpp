@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "tables/block_paste.h"
 #include "tables/table_csv.h"
+#include "text/language_tables.h"
 #include "text/text_table.h"
 #include "widgets/csv_import_question.h"
 #include "widgets/document_watch.h"
@@ -334,7 +335,10 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
     std::unique_ptr<RuleTables> scratch = m_tables_factory ? m_tables_factory() : nullptr;
     if (scratch)
         (void)scratch->Load(ProjectContext(m_state.Conf_Dir));
-    Result<CsvImport> import = Read_Table_Csv(*text, *m_tables, table, scratch.get());
+    // A file exported with the captions of any language the program has is read.
+    const std::vector<TextTable> languages =
+        All_Language_Tables({m_state.Language_Dir, m_state.installed.Shipped_Language_Dir()});
+    Result<CsvImport> import = Read_Table_Csv(*text, *m_tables, table, scratch.get(), languages);
     if (!import) {
         Show_Error(this, QText(1328) + QUtf8(import.error()));
         return false;

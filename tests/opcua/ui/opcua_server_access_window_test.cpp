@@ -185,6 +185,24 @@ TEST_F(OpcUaWindowTest, Int64SetsLength8AndLengthCannotBeEdited) {
     EXPECT_EQ(Text(3, V::kLength), "8");
 }
 
+// Typing in the R/W list cell chooses the item the typed text begins (as a list does) without
+// opening its drop-down; Tab then takes it and moves on, and the text typed next lands in
+// Mnemonic. An open drop-down took the Tab and the following keys, which were lost.
+TEST_F(OpcUaWindowTest, TypingInAListCellChoosesAnItemAndTabMovesOn) {
+    Write_Document(Row("Int16", "0", "2", "Speed"));
+    Show();
+    Click_Cell(1, V::kName);
+    test::Type_Keys("\tread o\tpump speed\t");
+    EXPECT_EQ(Text(1, V::kReadWrite), "Read Only");
+    EXPECT_EQ(Text(1, V::kMnemonic), "pump speed");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Back on R/W, from the table: the typed key picks the other item.
+    Click_Cell(1, V::kReadWrite);
+    test::Type_Keys("read/\tnote\t");
+    EXPECT_EQ(Text(1, V::kReadWrite), "Read/Write");
+    EXPECT_EQ(Text(1, V::kMnemonic), "note");
+}
+
 // Tab and Shift+Tab, in a cell editor or in the table, pass over a Length that the row's type
 // fixes (a name typed after Tab lands in Name, not in the Length that would drop it), and stop
 // on the Length of a string type.
@@ -232,8 +250,7 @@ TEST_P(OpcUaTabTest, TabAndShiftTabSkipAFixedLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, OpcUaTabTest,
-                         ::testing::Values(TabCase{"Int64", V::kName},
-                                           TabCase{"Boolean", V::kName},
+                         ::testing::Values(TabCase{"Int64", V::kName}, TabCase{"Boolean", V::kName},
                                            TabCase{"String", V::kLength}));
 
 // At the end of a row Tab goes on to the first cell of the next row that can be changed (the
@@ -789,7 +806,8 @@ TEST_F(OpcUaWindowTest, PastedListValuesAreMatchedIgnoringCaseAndBlanks) {
         {"Y", "", "10", "4", "c", "Read Only", ""},
     };
     for (int row = 1; row <= 3; ++row) {
-        EXPECT_EQ(Tables().grid(0).Row_Texts(row), expected[static_cast<std::size_t>(row - 1)]) << row;
+        EXPECT_EQ(Tables().grid(0).Row_Texts(row), expected[static_cast<std::size_t>(row - 1)])
+            << row;
     }
     EXPECT_FALSE(Editable(2, V::kLength)); // Double fixes its Length, as when picked
 }

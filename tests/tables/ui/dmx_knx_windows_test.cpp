@@ -122,5 +122,38 @@ TEST_F(DmxKnxWindowTest, KnxGridAndCheckReadTheTimerBoxAlike) {
     EXPECT_EQ(Count(Stored(ProjectFile::KNX_SetAccess), "On_Timer=\"N\""), 1);
 }
 
+// Typing over a free-entry list cell replaces its text, as in every other cell: the typed key
+// opens the editor with the old text selected, not after it ("Toggle" + "Write" was
+// "ToggleWrite"). Tab then takes the text and moves on, and the next typing lands there.
+TEST_F(DmxKnxWindowTest, TypingOverAFreeEntryListCellReplacesItsText) {
+    Store(ProjectFile::KNX_SetAccess,
+          "<BACnet_to_KNX><KNX_in_Write><row Enable=\"Y\" Source_Address=\"1.1.1\" "
+          "Destination_Address=\"1/1/1\" APCI=\"Toggle\" Priority=\"Low\" Format=\"None\" "
+          "Extended=\"N\" ReTest=\"N\" On_Change=\"N\" Poll_Time=\"1000\" Position=\"0\" "
+          "Bit_Mode=\"No\" Length=\"1\" Mnemonic=\"\"/></KNX_in_Write></BACnet_to_KNX>");
+    auto *window =
+        new RuleTableWindow(state, std::make_unique<KNXAccessTables>(), "TFKNXAccess", &root);
+    window->Set_Lang();
+    Show(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    GridView *view = window->View(0);
+    const auto cell = [&](int column) { return window->Tables().Cell(0, 1, column); };
+    // By the keyboard from the cell before, as a user fills a row.
+    view->setFocus();
+    view->Set_Current_Cell(1, KNXAccessTables::kDestination);
+    QTest::keyClick(view, Qt::Key_Tab);
+    ASSERT_EQ(view->Current_Grid_Column(), KNXAccessTables::kApci);
+    test::Type_Keys("Write\t");
+    EXPECT_EQ(cell(KNXAccessTables::kApci), "Write");
+    EXPECT_EQ(view->Current_Grid_Column(), KNXAccessTables::kPriority);
+    // The same by F2, as every other cell: the old text is selected and typing replaces it.
+    view->Set_Current_Cell(1, KNXAccessTables::kApci);
+    QTest::keyClick(view, Qt::Key_F2);
+    test::Type_Keys("Read\t");
+    EXPECT_EQ(cell(KNXAccessTables::kApci), "Read");
+    window->hide();
+}
+
 } // namespace
 } // namespace gx

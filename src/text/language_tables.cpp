@@ -1,0 +1,51 @@
+#include "text/language_tables.h"
+
+#include "common/file_io.h"
+#include "common/text_util.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace gx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The language files of a folder, in name order.
+std::vector<fs::path> Language_Files(const fs::path &dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec)
+        return files;
+    for (const fs::directory_entry &entry : it) {
+        std::error_code entry_ec;
+        const std::string name = Path_Text(entry.path().filename());
+        if (entry.is_regular_file(entry_ec) && name.size() > 4 &&
+            Equals_Ignore_Case_Ascii(std::string_view(name).substr(name.size() - 4), ".lng"))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+std::vector<TextTable> All_Language_Tables(const std::vector<fs::path> &dirs) {
+    std::vector<TextTable> tables(1);
+    tables.front().Fill_Default_Texts();
+    for (const fs::path &dir : dirs) {
+        if (dir.empty())
+            continue;
+        for (const fs::path &file : Language_Files(dir)) {
+            TextTable table;
+            table.Fill_Default_Texts();
+            if (table.Load_Lng_File(file) > 0)
+                tables.push_back(std::move(table));
+        }
+    }
+    return tables;
+}
+
+} // namespace gx
