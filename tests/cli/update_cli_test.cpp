@@ -1,6 +1,7 @@
 // `gx114 update` as scripts use it, against device simulators on loopback: the outcome line
 // and exit code of each device, several devices at once, a configuration refused before
 // anything is sent, a device that does not answer, the JSON form and the usage errors.
+#include "json_check.h"
 #include "run_tool.h"
 
 #include "common/file_io.h"
@@ -377,6 +378,19 @@ TEST_F(UpdateCliTest, TheJsonFormHasOneObjectPerDevice) {
                   "\"operations_total\":2,\"verified\":false,\"message\":\"Update FAILED in "
                   "operation 1 of 2: bank1.bin: the device at 127.0.0.1 does not answer on port " +
                   silent + "\\nNothing was written to the device: run the update again.\"}\n");
+}
+
+// What a device says of itself reaches the --json output as JSON a parser reads, whatever its
+// bytes (malformed UTF-8, quotes, controls, a line end).
+TEST_F(UpdateCliTest, TheJsonFormReadsBackWhateverBytesTheDeviceSends) {
+    const std::string port = Start_Simulator(
+        "other", {"--identity", "GX220 \xFF\xC0\x80\xED\xA0\x80\"\\\x1b[2J\xC2\x9B\n\x7F x"});
+    const ToolOutput r = Update("--device 127.0.0.1:" + port + " --json");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(test::Json_Problem(r.out, "assert doc['outcome'] == 'not-written', doc\n"
+                                        "assert 'GX220' in doc['message'], doc"),
+              "")
+        << r.out;
 }
 
 // A device that sends line ends in its identity text cannot make its own progress lines: the
