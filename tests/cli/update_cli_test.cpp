@@ -267,6 +267,21 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
                     "Mnemonic=\"\"/></OPC_UA_Server_Variables></OPC_UA_Server>";
          },
          "", "refused  0/3  Error row 1!! Length must be between 1 and 2000"},
+        // 250 rows the check passes, then one it never judges that the device would serve.
+        {"a served variable row beyond the table",
+         [&] {
+             std::string rows;
+             for (int i = 0; i <= 250; ++i)
+                 rows += "<row Enable=\"Y\" Type=\"Byte\" Position=\"" +
+                         std::to_string(i == 250 ? 5000 : i) + "\" Length=\"1\" Name=\"v" +
+                         std::to_string(i) + "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>";
+             std::ofstream(m_conf / "OPC_UA_Server.xml")
+                 << "<OPC_UA_Server><OPC_UA_Server_Variables>" << rows
+                 << "</OPC_UA_Server_Variables></OPC_UA_Server>";
+         },
+         "",
+         "refused  0/3  Error row 251!! The table holds 250 rows and its check ends there, but "
+         "this row of the document after them is enabled: the device would serve it unchecked."},
         {"firmware missing", [&] { fs::remove(m_work / "MASTER" / "SimGX114.sim"); }, "",
          "refused  0/3  Error! The firmware file of the update is missing: " +
              (m_work / "MASTER" / "SimGX114.sim").string() +
