@@ -10,6 +10,7 @@
 #include "params/parameter_set.h"
 #include "project/project_context.h"
 #include "tables/rule_tables.h"
+#include "tables/table_element.h"
 #include "text/text_table.h"
 
 #include <algorithm>
@@ -42,7 +43,14 @@ struct TableView {
     std::string caption{};
     std::vector<std::string> columns{};    // captions of the stored columns
     std::vector<std::string> attributes{}; // their attributes, in the same order
-    std::vector<Row> rows{};               // rows[i] is row i + 1, one cell per stored column
+    // rows[i] is row i + 1, one cell per stored column, as compared: a check box as its two
+    // readings (Tick_Key), every other cell as its text.
+    std::vector<Row> rows{};
+    // What a differing cell shows, where that is not its compared text (a check box): the same
+    // shape as rows.
+    std::vector<Row> shown{};
+    // The note on each shown cell (how the device reads a box the editor reads otherwise).
+    std::vector<Row> notes{};
     // The row number is the row's identity (a channel, a byte of a slave): rows are compared
     // number by number, never realigned around inserted or deleted rows.
     bool fixed_rows = false;
@@ -145,10 +153,21 @@ Result<DocumentView> Parameter_View(const Side &side) {
 
 // ---- The rule tables ----
 
-// The name by which the table commands find a table: its section, or its grid when the rows
-// sit under the document's root.
-std::string Table_Name(const RuleTableSchema &schema) {
-    return schema.section.empty() ? schema.grid_object : schema.section;
+// A cell as compared, as shown and with its note.
+struct ShownCell {
+    std::string key;
+    std::string shown;
+    std::string note;
+};
+
+// A check box by its two readings: "Y" or "N" where the editor and the device read its text
+// alike; where they do not, a key that no text of a cell can be (so that two texts read alike
+// compare equal), the stored text shown, and the device's reading as its note.
+ShownCell Tick_Cell(bool editor, bool device, const std::string &text) {
+    if (editor == device)
+        return {editor ? "Y" : "N", editor ? "Y" : "N", {}};
+    return {std::string(editor ? "Y" : "N") + '\0' + (device ? "device Y" : "device N"), text,
+            device ? "the device reads it as ticked" : "the device reads it as not ticked"};
 }
 
 Result<DocumentView> Rule_Table_View(const EditorDescriptor &editor, const Side &side) {
@@ -162,7 +181,9 @@ Result<DocumentView> Rule_Table_View(const EditorDescriptor &editor, const Side 
     const std::string window = Caption_Text(tables->schema().window.caption);
     for (int t = 0; t < tables->Table_Count(); ++t) {
         const RuleTableSchema &schema = tables->table_schema(t);
-        TableView table{.name = Table_Name(schema), .caption = Caption_Text(schema.tab_text)};
+        // Named as the document names it, which the table commands take too.
+        TableView table{.name = Table_Element(tables->schema(), t),
+                        .caption = Caption_Text(schema.tab_text)};
         if (table.caption.empty())
             table.caption = tables->Table_Count() > 1 || window.empty()
                                 ? (window.empty() ? table.name : window + " " + table.name)
@@ -179,40 +200,59 @@ Result<DocumentView> Rule_Table_View(const EditorDescriptor &editor, const Side 
             table.attributes.push_back(column.attribute);
             reset.push_back(column.new_row);
         }
-        // A check box shows its column's reading of the cell ("y" and "Y" tick alike where
-        // the editor reads them so).
-        auto shown = [&](int c, const std::string &cell) -> std::string {
+        // A check box is compared by the editor's and the device's reading of its text: a
+        // difference in either is a difference. It shows the editor's reading where the two
+        // agree, else the stored text with a note of the device's reading.
+        auto cell_of = [&](int c, const std::string &text) -> ShownCell {
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
             if (column.kind != ColumnKind::Check)
-                return cell;
-            return Is_Ticked(column.tick, cell) ? "Y" : "N";
+                return {text, text, {}};
+            return Tick_Cell(Is_Ticked(column.tick, text), Is_Ticked(column.Device_Tick(), text),
+                             text);
         };
         for (std::size_t i = 0; i < stored.size(); ++i)
-            reset[i] = shown(stored[i], reset[i]);
+            reset[i] = cell_of(stored[i], reset[i]).key;
+        auto add_row = [&table](std::vector<ShownCell> cells) {
+            Row &key = table.rows.emplace_back();
+            Row &shown = table.shown.emplace_back();
+            Row &notes = table.notes.emplace_back();
+            for (ShownCell &cell : cells) {
+                key.push_back(std::move(cell.key));
+                shown.push_back(std::move(cell.shown));
+                notes.push_back(std::move(cell.note));
+            }
+        };
         auto row_cells = [&](int row) {
-            Row cells;
+            std::vector<ShownCell> cells;
             cells.reserve(stored.size());
             for (int c : stored)
-                cells.push_back(shown(c, tables->Cell(t, row, c)));
+                cells.push_back(cell_of(c, tables->Cell(t, row, c)));
             return cells;
         };
+        auto row_key = [&](int row) {
+            Row key;
+            for (ShownCell &cell : row_cells(row))
+                key.push_back(std::move(cell.key));
+            return key;
+        };
         // The rows the editor keeps after the table's last row for the document.
-        std::vector<Row> kept;
+        std::vector<std::vector<ShownCell>> kept;
         for (const std::vector<std::string> &cells : tables->Surplus_Row_Cells(t)) {
-            Row &row = kept.emplace_back();
+            std::vector<ShownCell> &row = kept.emplace_back();
             for (int c : stored)
-                row.push_back(shown(c, cells[static_cast<std::size_t>(c)]));
+                row.push_back(cell_of(c, cells[static_cast<std::size_t>(c)]));
         }
         // A table without a key has every row as a rule (a channel each); the others show
         // rows up to the last one that holds anything a reset does not put there.
         table.fixed_rows = tables->Key_Column(t) < 0;
         table.reset = reset;
         int count = tables->Row_Count(t);
-        while (!table.fixed_rows && kept.empty() && count > 0 && row_cells(count) == reset)
+        while (!table.fixed_rows && kept.empty() && count > 0 && row_key(count) == reset)
             --count;
         for (int row = 1; row <= count; ++row)
-            table.rows.push_back(row_cells(row));
-        table.rows.insert(table.rows.end(), kept.begin(), kept.end());
+            add_row(row_cells(row));
+        for (std::vector<ShownCell> &row : kept)
+            add_row(std::move(row));
         view.tables.push_back(std::move(table));
     }
     return view;
@@ -351,8 +391,9 @@ void Apply_Scope(DocumentView &view, ProjectFile file, const DiffScope &scope) {
         table.attributes = keep(table.attributes);
         if (!table.reset.empty())
             table.reset = keep(table.reset);
-        for (Row &row : table.rows)
-            row = keep(row);
+        for (std::vector<Row> *rows : {&table.rows, &table.shown, &table.notes})
+            for (Row &row : *rows)
+                row = keep(row);
     }
 }
 
@@ -494,6 +535,26 @@ TableChange Diff_Table(const TableView *old_table, const TableView *new_table) {
     auto cell = [&](std::size_t c) {
         return CellChange{.column = shape.columns[c], .attribute = shape.attributes[c]};
     };
+    // What a cell of a row shows, and its note: the compared text where the table keeps no
+    // other.
+    auto shown = [](const TableView &table, int index, std::size_t c) -> const std::string & {
+        const auto i = static_cast<std::size_t>(index);
+        return i < table.shown.size() ? Cell_Of(table.shown[i], c) : Cell_Of(table.rows[i], c);
+    };
+    static const std::string kNoNote;
+    auto note = [](const TableView &table, int index, std::size_t c) -> const std::string & {
+        const auto i = static_cast<std::size_t>(index);
+        return index >= 0 && i < table.notes.size() ? Cell_Of(table.notes[i], c) : kNoNote;
+    };
+    // The notes of both sides of a cell: the new side's as it stands, the old side's named so.
+    auto notes_of = [&](int old_index, int new_index, std::size_t c) -> std::string {
+        const std::string &before_note = note(before, old_index, c);
+        const std::string &after_note = note(after, new_index, c);
+        if (before_note.empty())
+            return after_note;
+        const std::string old_note = "before, " + before_note;
+        return after_note.empty() ? old_note : after_note + "; " + old_note;
+    };
     for (const RowPairing &pair : Align_Rows(before.rows, after.rows, columns, shape.fixed_rows)) {
         RowChange row;
         if (pair.old_index >= 0 && pair.new_index >= 0) {
@@ -503,8 +564,9 @@ TableChange Diff_Table(const TableView *old_table, const TableView *new_table) {
                 if (Cell_Of(a, c) == Cell_Of(b, c))
                     continue;
                 CellChange changed = cell(c);
-                changed.old_value = Cell_Of(a, c);
-                changed.new_value = Cell_Of(b, c);
+                changed.old_value = shown(before, pair.old_index, c);
+                changed.new_value = shown(after, pair.new_index, c);
+                changed.note = notes_of(pair.old_index, pair.new_index, c);
                 row.cells.push_back(std::move(changed));
             }
             if (row.cells.empty())
@@ -517,7 +579,8 @@ TableChange Diff_Table(const TableView *old_table, const TableView *new_table) {
                 continue;
             for (std::size_t c = 0; c < columns; ++c) {
                 CellChange removed = cell(c);
-                removed.old_value = Cell_Of(a, c);
+                removed.old_value = shown(before, pair.old_index, c);
+                removed.note = notes_of(pair.old_index, -1, c);
                 row.cells.push_back(std::move(removed));
             }
         } else {
@@ -527,7 +590,8 @@ TableChange Diff_Table(const TableView *old_table, const TableView *new_table) {
                 continue;
             for (std::size_t c = 0; c < columns; ++c) {
                 CellChange added = cell(c);
-                added.new_value = Cell_Of(b, c);
+                added.new_value = shown(after, pair.new_index, c);
+                added.note = notes_of(-1, pair.new_index, c);
                 row.cells.push_back(std::move(added));
             }
         }
@@ -574,7 +638,8 @@ Result<std::optional<DocumentDiff>> Diff_Document(ProjectFile file, const Side &
                                 : !new_side.present ? DiffChange::Removed
                                                     : DiffChange::Changed,
                       .parameters = Diff_Parameters(*old_view, *new_view),
-                      .tables = Diff_Tables(*old_view, *new_view)};
+                      .tables = Diff_Tables(*old_view, *new_view),
+                      .notes = {}};
     if (diff.change == DiffChange::Changed && diff.parameters.empty() && diff.tables.empty())
         return std::optional<DocumentDiff>();
     return std::optional<DocumentDiff>(std::move(diff));

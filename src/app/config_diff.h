@@ -28,11 +28,15 @@ std::string_view Diff_Change_Word(DiffChange change);
 
 // One cell: the column's caption as the table's header shows it and the attribute that stores
 // it. An added row carries only new values, a removed row only old ones.
+// A check box shows the editor's reading ("Y" or "N") where the device reads it the same way;
+// where the device reads it otherwise, the stored text, and `note` says how the device reads
+// it ("the device reads it as not ticked").
 struct CellChange {
     std::string column{};
     std::string attribute{};
     std::string old_value{};
     std::string new_value{};
+    std::string note{};
 };
 
 // A row of a table. Rows keep the numbers their tables give them; a changed row may have moved
@@ -63,6 +67,9 @@ struct DocumentDiff {
     DiffChange change = DiffChange::Changed;
     std::vector<ParameterChange> parameters; // in document order
     std::vector<TableChange> tables;         // in the editor's order of its tables
+    // Differences the comparison tells in words, one a line (a comparison with a device: a row
+    // the window shows enabled that the device does not serve).
+    std::vector<std::string> notes{};
 };
 
 struct ConfigurationDiff {

@@ -551,9 +551,8 @@ std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans,
 }
 
 std::string Span_Line(const DataSpan &span) {
-    return std::to_string(span.start) + '\t' + std::to_string(span.end) + '\t' + span.window + ':' +
-           std::to_string(span.table + 1) + '\t' + std::to_string(span.row) + '\t' +
-           Printable(span.name);
+    return std::to_string(span.start) + '\t' + std::to_string(span.end) + '\t' +
+           Printable(span.caption) + '\t' + std::to_string(span.row) + '\t' + Printable(span.name);
 }
 
 DataMap Build_Data_Map(const std::filesystem::path &conf_dir, std::string_view model_code) {

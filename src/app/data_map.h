@@ -103,8 +103,9 @@ std::vector<std::string> Find_Map_Problems(const std::vector<DataSpan> &spans,
 // Where a span lies, as the user finds it: the window's caption, "row N" and the name.
 std::string Span_Place(const DataSpan &span);
 
-// "start<TAB>end<TAB>window:table<TAB>row<TAB>name", the table counted from 1 as the
-// problems name it; the name as Printable shows it (no TAB or line break of its own).
+// "start<TAB>end<TAB>caption<TAB>row<TAB>name": the caption of the window (and of its table's
+// tab) as the user sees it, as the problems name it; the caption and the name as Printable
+// shows them (no TAB or line break of their own).
 std::string Span_Line(const DataSpan &span);
 
 } // namespace gx

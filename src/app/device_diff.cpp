@@ -1,11 +1,16 @@
 #include "app/device_diff.h"
 
 #include "common/file_io.h"
+#include "common/printable_text.h"
+#include "common/text_util.h"
 #include "device/device_image.h"
 #include "device/image_inverse.h"
 #include "opcua/variable_document.h"
+#include "opcua/variable_tables.h"
 #include "project/project_files.h"
+#include "text/text_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -77,6 +82,52 @@ std::vector<int> Compiled_Row_Numbers(const fs::path &conf_dir) {
     return numbers;
 }
 
+// The rows the variable window shows enabled that the device does not serve (an Enable such
+// as "y", which the window reads as ticked and the device not): the configuration compiles
+// without them, which the images alone cannot tell. One note each, naming the row as the
+// window numbers it and both readings of its box.
+std::vector<std::string> Rows_Shown_Enabled_Not_Served(const fs::path &conf_dir) {
+    std::vector<std::string> notes;
+    Result<OpcUaRowViews> views = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
+    if (!views)
+        return notes;
+    const RuleDocumentSchema schema = OPC_UA_Variables_Schema();
+    const std::string caption = Trim(Text(schema.window.caption));
+    const std::string column =
+        Trim(Text(schema.tables.front().columns[OpcUaVariableTables::kEnable].header));
+    const std::vector<OpcUaRowView> &rows = views->Rows_By_Name();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view enable = rows[i].Enable.value_or("");
+        if (Served_By_Device(rows[i]) || !Is_Ticked(kOpcUaEnableTick, enable) ||
+            Trim_View(rows[i].Type.value_or("")).empty())
+            continue;
+        notes.push_back(caption + ", row " + std::to_string(i + 1) + ", " + column + ": " +
+                        Printable_Quoted(enable) +
+                        "; the window shows it ticked, the device reads it as not ticked: the "
+                        "configuration compiles without this variable");
+    }
+    return notes;
+}
+
+// Adds notes to the variable document's differences (made when it has none).
+void Add_Variable_Notes(ConfigurationDiff &diff, std::vector<std::string> notes) {
+    if (notes.empty())
+        return;
+    const std::string document(kProjectFileNames[1]);
+    auto found = std::find_if(diff.documents.begin(), diff.documents.end(),
+                              [&](const DocumentDiff &d) { return d.document == document; });
+    if (found == diff.documents.end()) {
+        // In the configuration's document order: after the parameter document.
+        const auto after =
+            std::find_if(diff.documents.begin(), diff.documents.end(),
+                         [](const DocumentDiff &d) { return d.document != kProjectFileNames[0]; });
+        found = diff.documents.insert(
+            after, DocumentDiff{.document = document, .parameters = {}, .tables = {}});
+    }
+    for (std::string &note : notes)
+        found->notes.push_back(std::move(note));
+}
+
 } // namespace
 
 Result<ConfigurationDiff> Diff_With_Images(const fs::path &conf_dir, std::string bank1,
@@ -130,6 +181,7 @@ Result<ConfigurationDiff> Diff_With_Images(const fs::path &conf_dir, std::string
             }
         }
     }
+    Add_Variable_Notes(*diff, Rows_Shown_Enabled_Not_Served(conf_dir));
     return diff;
 }
 

@@ -16,6 +16,7 @@
 #include "knx/knx_access.h"
 #include "modbus/modbus_master.h"
 #include "mqtt/mqtt_topics.h"
+#include "opcua/variable_document.h"
 #include "opcua/variable_tables.h"
 #include "params/device_texts.h"
 #include "params/par_gen_check.h"
@@ -61,7 +62,8 @@ const std::vector<EditorDescriptor> &Editors() {
          .language_rank = 6,
          .document = P::OPC_UA_Server,
          .button = {.name = "Btn_OPC_UA_Server_Access", .caption = 21, .hint = 25, .row = 3},
-         .tables = Make_Tables<OpcUaVariableTables>},
+         .tables = Make_Tables<OpcUaVariableTables>,
+         .check = Check_OPC_UA_Document},
         {.window = "TFBoot", .language_rank = 4},
         {.window = "TFSetAccess",
          .language_rank = 7,
@@ -314,22 +316,26 @@ namespace {
 // The warnings of a loaded rule-table document: what the window tells at show (values of the
 // other documents the table could not use as they stand, such as a channel count, and rows the
 // document holds beyond the tables, which the check does not reach), then the table's own.
-std::vector<CheckFailure> Loaded_Document_Warnings(const RuleTables &tables) {
+// A failure about a row beyond a table has judged the rows kept there: the note that they are
+// kept unchanged would contradict it, and is left out.
+std::vector<CheckFailure> Loaded_Document_Warnings(const RuleTables &tables,
+                                                   const std::optional<CheckFailure> &failure) {
     std::vector<CheckFailure> warnings;
     for (const std::string &note : tables.Show_Notes())
         warnings.push_back(Document_Failure(note));
-    for (int t = 0; t < tables.Table_Count(); ++t)
-        if (tables.Surplus_Rows(t) > 0)
+    for (int t = 0; t < tables.Table_Count(); ++t) {
+        const bool judged = failure && failure->table == t && failure->row > tables.Row_Count(t);
+        if (tables.Surplus_Rows(t) > 0 && !judged)
             warnings.push_back(Document_Failure(tables.Surplus_Rows_Note(t), t));
+    }
     for (CheckFailure &warning : tables.Warnings())
         warnings.push_back(std::move(warning));
     return warnings;
 }
 
-} // namespace
-
-std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
-                                            const std::filesystem::path &document) {
+std::vector<CheckFailure> Warnings_After(const EditorDescriptor &editor,
+                                         const std::filesystem::path &document,
+                                         const std::optional<CheckFailure> &failure) {
     if (editor.warnings != nullptr)
         return editor.warnings(document);
     if (editor.tables == nullptr)
@@ -337,18 +343,30 @@ std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
     std::unique_ptr<RuleTables> tables = editor.tables();
     if (!Load_Rule_Document(*tables, document))
         return {};
-    return Loaded_Document_Warnings(*tables);
+    return Loaded_Document_Warnings(*tables, failure);
+}
+
+} // namespace
+
+std::vector<CheckFailure> Document_Warnings(const EditorDescriptor &editor,
+                                            const std::filesystem::path &document) {
+    return Warnings_After(editor, document, std::nullopt);
 }
 
 DocumentFindings Check_Document_And_Warnings(const EditorDescriptor &editor,
                                              const std::filesystem::path &document) {
-    if (editor.check != nullptr || editor.tables == nullptr)
-        return {Check_Document(editor, document), Document_Warnings(editor, document)};
+    if (editor.check != nullptr || editor.tables == nullptr) {
+        std::optional<CheckFailure> failure = Check_Document(editor, document);
+        std::vector<CheckFailure> warnings = Warnings_After(editor, document, failure);
+        return {std::move(failure), std::move(warnings)};
+    }
     // A rule table: one load serves the check and the warnings.
     std::unique_ptr<RuleTables> tables = editor.tables();
     if (Status loaded = Load_Rule_Document(*tables, document); !loaded)
         return {Document_Failure(loaded.error()), {}};
-    return {tables->Controllo_dati(), Loaded_Document_Warnings(*tables)};
+    std::optional<CheckFailure> failure = tables->Controllo_dati();
+    std::vector<CheckFailure> warnings = Loaded_Document_Warnings(*tables, failure);
+    return {std::move(failure), std::move(warnings)};
 }
 
 } // namespace gx

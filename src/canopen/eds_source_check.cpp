@@ -22,12 +22,13 @@ int Data_After_Empty_Key_Text(const RuleTables &tables, int table) {
 std::optional<CheckFailure> Check_Loaded(const RuleTables &tables) {
     for (int t = 0; t < tables.Table_Count(); ++t) {
         const RuleTableSchema &schema = tables.table_schema(t);
+        // About the first row beyond the table (the note that such rows are kept gives way).
         if (tables.Surplus_Rows(t) > 0)
             return Document_Failure(Compose_Message({{.text = kTextTooManyRows},
                                                      MessagePiece::Literal(schema.section),
                                                      {.text = kTextMaxRows},
                                                      MessagePiece::Number(tables.Row_Count(t))}),
-                                    t);
+                                    t, tables.Row_Count(t) + 1);
         // The first row without a key ends the rules: data after it would be left out by the
         // table, and described by a data sheet that takes every row.
         const int rules = tables.Rule_Count(t);

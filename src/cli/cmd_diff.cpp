@@ -66,7 +66,8 @@ std::string Diff_Text(const ConfigurationDiff &diff) {
                     for (const CellChange &cell : row.cells)
                         text += "  " + place + ", " + Printable(cell.column) + ": " +
                                 Printable_Quoted(cell.old_value) + std::string(kArrow) +
-                                Printable_Quoted(cell.new_value) + '\n';
+                                Printable_Quoted(cell.new_value) +
+                                (cell.note.empty() ? "" : "; " + cell.note) + '\n';
                     continue;
                 }
                 text += "  " + place + ' ' + std::string(Diff_Change_Word(row.change)) + ':';
@@ -75,11 +76,15 @@ std::string Diff_Text(const ConfigurationDiff &diff) {
                     text += separator + Printable(cell.column) + ' ' +
                             Printable_Quoted(row.change == DiffChange::Added ? cell.new_value
                                                                              : cell.old_value);
+                    if (!cell.note.empty())
+                        text += " (" + cell.note + ")";
                     separator = ", ";
                 }
                 text += '\n';
             }
         }
+        for (const std::string &note : document.notes)
+            text += "  " + Printable(note) + '\n';
     }
     return text;
 }
@@ -93,6 +98,8 @@ std::string Json_Cell(const CellChange &cell, DiffChange change) {
         out += ",\"old\":" + Json_String(cell.old_value);
     if (change != DiffChange::Removed)
         out += ",\"new\":" + Json_String(cell.new_value);
+    if (!cell.note.empty())
+        out += ",\"note\":" + Json_String(cell.note);
     return out + "}";
 }
 
@@ -127,7 +134,14 @@ std::string Json_Document(const DocumentDiff &document) {
             out += (r > 0 ? "," : "") + Json_Row(table.rows[r]);
         out += "]}";
     }
-    return out + "]}";
+    out += "]";
+    if (!document.notes.empty()) {
+        out += ",\"notes\":[";
+        for (std::size_t n = 0; n < document.notes.size(); ++n)
+            out += (n > 0 ? "," : "") + Json_String(document.notes[n]);
+        out += "]";
+    }
+    return out + "}";
 }
 
 // `scope`: what a comparison with a device leaves out; empty for two configurations.

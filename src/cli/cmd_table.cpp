@@ -6,6 +6,7 @@
 #include "common/printable_text.h"
 #include "project/configuration_lock.h"
 #include "tables/table_csv.h"
+#include "tables/table_element.h"
 #include "text/language_tables.h"
 
 #include <filesystem>
@@ -53,9 +54,9 @@ TableChoice Find_Table(const std::string &argument) {
 int Table_Index(const RuleTables &tables, const std::string &name) {
     if (name.empty())
         return 0;
+    // By the name its document gives it (as `diff` names it), or by its grid.
     for (int t = 0; t < tables.Table_Count(); ++t) {
-        const RuleTableSchema &schema = tables.table_schema(t);
-        if (schema.section == name || schema.grid_object == name)
+        if (Table_Element(tables.schema(), t) == name || tables.table_schema(t).grid_object == name)
             return t;
     }
     return -1;
@@ -116,12 +117,6 @@ int Load_Table(const std::vector<std::string> &args, const char *verb, Io io, Lo
     return 0;
 }
 
-// The name by which Table_Index finds a table: its section, or its grid when the rows sit
-// under the document's root.
-std::string Table_Name(const RuleTableSchema &schema) {
-    return schema.section.empty() ? schema.grid_object : schema.section;
-}
-
 // One line of `table list`: the document and the argument the table commands take.
 struct ListedTable {
     std::string_view document;
@@ -141,7 +136,7 @@ std::vector<ListedTable> Listed_Tables() {
         }
         for (int t = 0; t < tables->Table_Count(); ++t)
             listed.push_back(
-                {document, std::string(document) + ':' + Table_Name(tables->table_schema(t))});
+                {document, std::string(document) + ':' + Table_Element(tables->schema(), t)});
     }
     return listed;
 }

@@ -80,7 +80,7 @@ int Export_Mib(const std::vector<std::string> &args, Io io);
 int Eds_Connections(const std::vector<std::string> &args, Io io);
 
 // Prints the data-array map of a configuration folder: one span a line ("start<TAB>end<TAB>
-// window:table<TAB>row<TAB>name"), then the problems one a line; exit 1 when there is any.
+// caption<TAB>row<TAB>name"), then the problems one a line; exit 1 when there is any.
 // With --svg FILE it also writes the map's picture to FILE (replacing it).
 int Map(const std::vector<std::string> &args, Io io);
 

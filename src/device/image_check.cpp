@@ -13,7 +13,7 @@ namespace gx {
 Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &conf_dir) {
     Result<OpcUaRowViews> variables = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
     if (variables) {
-        if (Status checked = Check_OPC_UA_Row_Views(variables->by_first_node); !checked)
+        if (Status checked = Check_OPC_UA_Document_Rows(*variables); !checked)
             return Failure{checked.error()};
     }
     return Compile_Image(Read_Image_Source(conf_dir, std::move(variables)));

@@ -519,7 +519,7 @@ void Check_As_Editors(RebuiltConfiguration &rebuilt) {
     const Result<OpcUaRowViews> rows = Parse_OPC_UA_Row_Views(rebuilt.opc_ua_xml);
     if (!rows)
         return;
-    if (Status checked = Check_OPC_UA_Row_Views(rows->by_first_node); !checked)
+    if (Status checked = Check_OPC_UA_Document_Rows(*rows); !checked)
         rebuilt.warnings.push_back("the variable window's check, which gx114 compile runs too, "
                                    "refuses the rebuilt OPC_UA_Server.xml: " +
                                    checked.error());

@@ -15,6 +15,7 @@ namespace gx {
 namespace {
 
 constexpr int kTextBadNetworkRow = 4129;
+constexpr int kTextBadNetworkValue = 1629;
 constexpr int kTextOffsetOutOfArray[2] = {4132, 4133};
 constexpr const char *kNodeElement = "Nodo_DNET";
 constexpr const char *kIdAttribute = "ID";
@@ -57,6 +58,31 @@ std::optional<int> Whole_Number(const pugi::xml_node &row, const char *attribute
     if (value < 0 || value > high)
         return std::nullopt;
     return value;
+}
+
+// The fields of a network row the offsets are built on: attribute, largest value, caption of
+// its column in the network window.
+struct NetworkField {
+    const char *attribute;
+    int high;
+    int caption;
+};
+constexpr NetworkField kNetworkFields[] = {
+    {"ID", 63, 3015}, {"NB_IN", 65535, 3016}, {"NB_OUT", 65535, 3017}};
+
+// Why row `number` of the network document is no slave: its first field that is missing (text
+// 4129), or that holds no number of its range, named with the text it holds.
+std::string Network_Row_Problem(const pugi::xml_node &row, int number) {
+    for (const NetworkField &field : kNetworkFields) {
+        if (Whole_Number(row, field.attribute, field.high))
+            continue;
+        const std::optional<std::string> text = Attribute_Text(row, field.attribute);
+        if (!text)
+            return Text_Format(kTextBadNetworkRow, {number});
+        return Fill_Words(Text_Format(kTextBadNetworkValue, {number, field.high}),
+                          {Trim(Text(field.caption)), *text});
+    }
+    return {};
 }
 
 std::vector<std::string> &Offsets(SlaveDN &slave, int table) {
@@ -154,7 +180,7 @@ Status DeviceNetOffsets::Load_Slave_DN(const std::filesystem::path &path) {
                 const auto in = Whole_Number(row, "NB_IN", 65535);
                 const auto out = Whole_Number(row, "NB_OUT", 65535);
                 if (!id || !in || !out) {
-                    status = Failure{Text_Format(kTextBadNetworkRow, {number})};
+                    status = Failure{Network_Row_Problem(row, number)};
                     break;
                 }
                 SlaveDN slave;

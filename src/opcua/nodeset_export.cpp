@@ -225,7 +225,7 @@ Result<ExportReport> Export_NodeSet(const std::filesystem::path &variable_docume
     if (!rows)
         return Failure{Text(kTextUnreadable) + "\n" + Path_Text(variable_document) + ": " +
                        rows.error()};
-    if (const Status checked = Check_OPC_UA_Row_Views(rows->by_first_node); !checked)
+    if (const Status checked = Check_OPC_UA_Document_Rows(*rows); !checked)
         return Failure{checked.error()};
     return Write_NodeSet(NodeSet_Variables(rows->Rows_By_Name()), target);
 }

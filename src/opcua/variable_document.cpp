@@ -2,6 +2,7 @@
 
 #include "common/xml_doc.h"
 #include "opcua/variable_tables.h"
+#include "text/text_table.h"
 
 #include <pugixml.hpp>
 
@@ -14,8 +15,10 @@ namespace gx {
 
 namespace {
 
+constexpr int kServedBeyondTableText = 1627;
+
 // The attributes a view holds, and its fields in the same order.
-constexpr std::array<std::string_view, 6> kViewAttributes = {"Enable", "Type",      "Position",
+constexpr std::array<std::string_view, 6> kViewAttributes = {"Enable", "Type", "Position",
                                                              "Length", "Name", "ReadWrite"};
 constexpr std::array<std::optional<std::string_view> OpcUaRowView::*, kViewAttributes.size()>
     kViewFields = {&OpcUaRowView::Enable, &OpcUaRowView::Type, &OpcUaRowView::Position,
@@ -120,7 +123,10 @@ bool Served_By_Device(const OpcUaRowView &row) {
     return Is_Ticked(kOpcUaServedTick, row.Enable.value_or(""));
 }
 
-Status Check_OPC_UA_Row_Views(std::span<const OpcUaRowView> rows) {
+namespace {
+
+// The editor's check of the rows, with the place of its failure.
+std::optional<CheckFailure> Row_Views_Failure(std::span<const OpcUaRowView> rows) {
     // The texts as the editor's load puts them into its cells (a missing attribute is empty).
     const std::size_t shown = std::min(rows.size(), std::size_t{OpcUaVariableTables::kRows});
     std::vector<OpcUaCheckRow> checked;
@@ -130,9 +136,59 @@ Status Check_OPC_UA_Row_Views(std::span<const OpcUaRowView> rows) {
                            row.Type.value_or(""), row.Position.value_or(""),
                            row.Length.value_or(""), row.Name.value_or("")});
     }
-    if (const std::optional<CheckFailure> failure = Check_OPC_UA_Rows(checked))
+    return Check_OPC_UA_Rows(checked);
+}
+
+std::optional<CheckFailure> Document_Rows_Failure(const OpcUaRowViews &views) {
+    if (std::optional<CheckFailure> failure = Row_Views_Failure(views.by_first_node))
+        return failure;
+    if (views.by_name) {
+        if (std::optional<CheckFailure> failure = Row_Views_Failure(*views.by_name))
+            return failure;
+    }
+    return Served_Row_Beyond_Table(views.Rows_By_Name());
+}
+
+} // namespace
+
+Status Check_OPC_UA_Row_Views(std::span<const OpcUaRowView> rows) {
+    if (const std::optional<CheckFailure> failure = Row_Views_Failure(rows))
         return Failure{failure->message};
     return Status::Ok();
+}
+
+std::optional<CheckFailure> Served_Row_Beyond_Table(std::span<const OpcUaRowView> rows) {
+    constexpr auto kShown = std::size_t{OpcUaVariableTables::kRows};
+    for (std::size_t i = kShown; i < rows.size(); ++i) {
+        if (!Served_By_Device(rows[i]))
+            continue;
+        const int number = static_cast<int>(i) + 1;
+        return CheckFailure{
+            .table = 0,
+            .row = number,
+            .column = OpcUaVariableTables::kEnable,
+            .text = kServedBeyondTableText,
+            .message = Text_Format(kServedBeyondTableText, {number, OpcUaVariableTables::kRows,
+                                                            OpcUaVariableTables::kRows})};
+    }
+    return std::nullopt;
+}
+
+Status Check_OPC_UA_Document_Rows(const OpcUaRowViews &views) {
+    if (const std::optional<CheckFailure> failure = Document_Rows_Failure(views))
+        return Failure{failure->message};
+    return Status::Ok();
+}
+
+std::optional<CheckFailure> Check_OPC_UA_Document(const std::filesystem::path &path) {
+    // The editor's load and check first, with their messages and places.
+    OpcUaVariableTables tables;
+    if (std::optional<CheckFailure> failure = Check_Rule_Document(tables, path))
+        return failure;
+    const Result<OpcUaRowViews> views = Read_OPC_UA_Row_Views(path);
+    if (!views)
+        return Document_Failure(views.error());
+    return Document_Rows_Failure(*views);
 }
 
 } // namespace gx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "common/result.h"
 
 #include <filesystem>
@@ -64,5 +65,18 @@ bool Served_By_Device(const OpcUaRowView &row);
 // The editor's check (Controllo_dati) of the table that the rows found with the editor's lookup
 // fill, without building the table.
 Status Check_OPC_UA_Row_Views(std::span<const OpcUaRowView> rows);
+
+// The table shows 250 rows and its check judges only those; the document may hold more (the
+// editor keeps them at its end), and the device would serve every one whose Enable is "Y".
+// The first such row after the 250th, as a refusal naming it; nothing when there is none.
+std::optional<CheckFailure> Served_Row_Beyond_Table(std::span<const OpcUaRowView> rows);
+
+// What every road to the device runs before it compiles (gx114 check, compile, update, the
+// NodeSet export): the editor's check of the rows the editor shows and, where the compiler
+// finds other rows (a document whose first node is not its root), of those too; then no
+// served row beyond the table, so that the image holds only rows the check judged.
+Status Check_OPC_UA_Document_Rows(const OpcUaRowViews &views);
+// The same for the document at `path` (a document that cannot be read is the failure).
+std::optional<CheckFailure> Check_OPC_UA_Document(const std::filesystem::path &path);
 
 } // namespace gx

@@ -30,6 +30,7 @@ constexpr int kTextTickRow = 1333;       // "Row %d, column \""
 constexpr int kTextTickedNotRead = 1334; // "\" is ticked here, but the device will take it ..."
 constexpr int kTextUntickedRead = 1335;  // "\" is not ticked here, but the device will take ..."
 constexpr int kTextSurplusRows = 1310;
+constexpr int kTextSurplusRow = 1628; // the same of one row
 
 std::string Text_Or_Empty(int text) {
     return text >= 0 ? Text(text) : std::string();
@@ -709,6 +710,8 @@ std::optional<CheckFailure> RuleTables::Save_Question() const {
 }
 
 std::string RuleTables::Surplus_Rows_Note(int table) const {
+    if (Surplus_Rows(table) == 1)
+        return Text_Format(kTextSurplusRow, {Row_Count(table)});
     return Text_Format(kTextSurplusRows, {Surplus_Rows(table), Row_Count(table)});
 }
 

@@ -166,15 +166,16 @@ TEST(ConfigDiff, TextThatTheEditorsReadAlikeIsNoDifference) {
                           "    <row Type=\"Int16\" Enable=\"Y\" Position=\"0\" Length=\"2\" "
                           "Name=\"Temperature\" ReadWrite=\"Read/Write\" Mnemonic=\"\"/>\n"
                           "    <row Mnemonic=\"bar\" ReadWrite=\"Read Only\" Name=\"Pressure\" "
-                          "Length=\"4\" Position=\"2\" Type=\"Float\"/>\n"
+                          "Length=\"4\" Position=\"2\" Type=\"Float\" Enable=\"Y\"/>\n"
                           "  </OPC_UA_Server_Variables>\n</Other_Root>")
             .ok());
     EXPECT_EQ(Diff_Lines(dir / "old", dir / "new"), std::vector<std::string>{});
 }
 
 // The rows a document holds beyond its table are compared too: the editor keeps them for the
-// document. A box reads as the editor reads it ("y" ticks the variables' Enable).
-TEST(ConfigDiff, RowsBeyondTheTableAreComparedAndBoxesAsTheEditorReadsThem) {
+// document. A box is compared by the editor's and the device's reading: "y" ticks the
+// variables' Enable for the editor, not for the device, so "Y" to "y" is a difference.
+TEST(ConfigDiff, RowsBeyondTheTableAreComparedAndBoxesByBothReadings) {
     const TempDir dir("gx_diff_surplus");
     auto write = [&](const std::string &side, const std::string &enable,
                      const std::string &last_name) {
@@ -196,6 +197,7 @@ TEST(ConfigDiff, RowsBeyondTheTableAreComparedAndBoxesAsTheEditorReadsThem) {
     EXPECT_EQ(Diff_Lines(dir / "old", dir / "new"),
               (std::vector<std::string>{
                   "OPC_UA_Server.xml changed",
+                  "  Definition of OPC UA Server Variables row 1>1 changed Enable=Y>y",
                   "  Definition of OPC UA Server Variables row 251>251 changed Name=v251>last"}));
 }
 

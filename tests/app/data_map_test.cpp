@@ -198,7 +198,7 @@ TEST_F(DataMapFolder, TheImageTheMapAndTheNodeSetServeTheSameVariables) {
     EXPECT_EQ(image->server.Variables[0].Name, "served");
 
     EXPECT_EQ(Lines(Build_Data_Map(m_dir)),
-              std::vector<std::string>{"0\t0\tTFOPC_UA_Server_Access:1\t1\tserved"});
+              std::vector<std::string>{"0\t0\tDefinition of OPC UA Server Variables\t1\tserved"});
 
     const fs::path nodeset = m_dir / "model.xml";
     ASSERT_TRUE(Export_NodeSet(m_dir / "OPC_UA_Server.xml", nodeset).ok());
@@ -283,12 +283,12 @@ TEST_F(DataMapFolder, VariablesAreReadAsTheImageCompilerReadsThem) {
                  R"( Name="lower"/>)");
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
-                              "10\t11\tTFOPC_UA_Server_Access:1\t1\tblank",
-                              "0\t1\tTFOPC_UA_Server_Access:1\t2\tno position",
-                              "0\t1\tTFOPC_UA_Server_Access:1\t3\tbad position",
-                              "30\t30\tTFOPC_UA_Server_Access:1\t5\tbad length",
-                              "40\t41\tTFOPC_UA_Server_Access:1\t6\trw",
-                              "50\t51\tTFOPC_UA_Server_Access:1\t7\tlower",
+                              "10\t11\tDefinition of OPC UA Server Variables\t1\tblank",
+                              "0\t1\tDefinition of OPC UA Server Variables\t2\tno position",
+                              "0\t1\tDefinition of OPC UA Server Variables\t3\tbad position",
+                              "30\t30\tDefinition of OPC UA Server Variables\t5\tbad length",
+                              "40\t41\tDefinition of OPC UA Server Variables\t6\trw",
+                              "50\t51\tDefinition of OPC UA Server Variables\t7\tlower",
                           }));
     std::vector<bool> writable;
     for (const DataSpan &span : map.spans)
@@ -380,19 +380,19 @@ TEST_F(DataMapFolder, EachTableKindGivesItsEnabledRulesAsSpans) {
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_TRUE(map.load_errors.empty());
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
-                              "0\t1\tTFOPC_UA_Server_Access:1\t1\tspeed",
-                              "10\t10\tTFOPC_UA_Server_Access:1\t3\tflags",
+                              "0\t1\tDefinition of OPC UA Server Variables\t1\tspeed",
+                              "10\t10\tDefinition of OPC UA Server Variables\t3\tflags",
                               // the device serves every row of the document whose Enable is
                               // "Y", an empty Type too
-                              "900\t900\tTFOPC_UA_Server_Access:1\t4\tafter the end",
-                              "0\t5\tTFModbus_TCP_Master_Set_Access:1\t1\tregs",
-                              "6\t8\tTFModbus_TCP_Master_Set_Access:1\t2\tcoils",
-                              "200\t203\tTFMQTT_Set_Topic:1\t1\tlevel",
-                              "20\t21\tTFKNXAccess:1\t1\tlamp",
-                              "50\t51\tTFSNMP_Trap_Access:2\t1\tcount",
-                              "60\t71\tTFSNMP_Trap_Access:2\t2\ttext",
-                              "100\t107\tTFEtherNetIP_Master_Access:1\t1\tdrive",
-                              "40\t43\tTFEtherNetIP_Master_Access:1\t1\tdrive",
+                              "900\t900\tDefinition of OPC UA Server Variables\t4\tafter the end",
+                              "0\t5\tSet Modbus TCP Master Access (Modbus Read)\t1\tregs",
+                              "6\t8\tSet Modbus TCP Master Access (Modbus Read)\t2\tcoils",
+                              "200\t203\tSet MQTT Topics (MQTT Publish)\t1\tlevel",
+                              "20\t21\tKNX Set Access\t1\tlamp",
+                              "50\t51\tSet SNMP Trap Access (SNMP Write)\t1\tcount",
+                              "60\t71\tSet SNMP Trap Access (SNMP Write)\t2\ttext",
+                              "100\t107\tSet EtherNet/IP Slaves Access\t1\tdrive",
+                              "40\t43\tSet EtherNet/IP Slaves Access\t1\tdrive",
                           }));
     EXPECT_FALSE(map.problems.empty());
 }
@@ -422,9 +422,9 @@ TEST_F(DataMapFolder, BytePlacesMakeOneSpanPerRun) {
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_TRUE(map.load_errors.empty());
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
-                              "10\t12\tTFReceiveCAN:1\t1\tframe",
-                              "30\t30\tTFReceiveCAN:1\t1\tframe",
-                              "7\t8\tTFSet_SDO_Server_Access:2\t1\tobj",
+                              "10\t12\tReceive CAN Frames Set Access\t1\tframe",
+                              "30\t30\tReceive CAN Frames Set Access\t1\tframe",
+                              "7\t8\tSet SDO Server Access (SDO in Write)\t1\tobj",
                           }));
 }
 
@@ -466,8 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"TP_Start", "2"},
                      {"TP_NByte", "6"},
                      {"Mnemonic", "part"}}},
-                   {"0\t19\tTFReceiveJ1939:1\t1\tlong", "20\t27\tTFReceiveJ1939:1\t2\tframe",
-                    "28\t41\tTFReceiveJ1939:1\t3\tpart"}},
+                   {"0\t19\tReceive J1939 Frames\t1\tlong", "20\t27\tReceive J1939 Frames\t2\tframe",
+                    "28\t41\tReceive J1939 Frames\t3\tpart"}},
         PackedCase{"J1939 receive: a size that is not a number ends the placing",
                    "TFReceiveJ1939",
                    {{{"DP", "0"}, {"PGN", "1"}, {"Mnemonic", "first"}},
@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"TP_NByte", "many"},
                      {"Mnemonic", "bad"}},
                     {{"DP", "0"}, {"PGN", "3"}, {"Mnemonic", "unplaced"}}},
-                   {"0\t7\tTFReceiveJ1939:1\t1\tfirst"}},
+                   {"0\t7\tReceive J1939 Frames\t1\tfirst"}},
         PackedCase{"J1939 transmit: Num Byte each, an empty group takes no byte",
                    "TFTransmitJ1939",
                    {{{"Priority", "3"},
@@ -499,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"SA", "1"},
                      {"TP_NByte", "3"},
                      {"Mnemonic", "b"}}},
-                   {"0\t3\tTFTransmitJ1939:1\t1\ta", "4\t6\tTFTransmitJ1939:1\t3\tb"}},
+                   {"0\t3\tTransmit J1939 Frames\t1\ta", "4\t6\tTransmit J1939 Frames\t3\tb"}},
         PackedCase{"NMEA 2000 receive: a fast-packet rule captures its span",
                    "TFReceiveNMEA",
                    {{{"PGN", "127250"},
@@ -513,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"TP_Start", "1"},
                      {"TP_NByte", "1"},
                      {"Mnemonic", "rate"}}},
-                   {"0\t22\tTFReceiveNMEA:1\t1\theading", "23\t31\tTFReceiveNMEA:1\t2\trate"}},
+                   {"0\t22\tReceive NMEA 2000 Frames\t1\theading", "23\t31\tReceive NMEA 2000 Frames\t2\trate"}},
         PackedCase{"NMEA 2000 transmit",
                    "TFTransmitNMEA",
                    {{{"Priority", "2"},
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"SA", "1"},
                      {"TP_NByte", "8"},
                      {"Mnemonic", "heading"}}},
-                   {"0\t7\tTFTransmitNMEA:1\t1\theading"}}));
+                   {"0\t7\tTransmit NMEA 2000 Frames\t1\theading"}}));
 
 // DMX channel n sends byte n - 1 of the output array: one span a configured channel, and none
 // at all without the default-value document (the model may drive no DMX universe).
@@ -533,9 +533,9 @@ TEST_F(DataMapFolder, DmxChannelsAreTheFirstBytesOfTheOutputArray) {
                 {{"Default_Value", "0"}, {"Mnemonic", "green"}},
                 {{"Default_Value", "0"}, {"Mnemonic", "blue"}}});
     const DataMap map = Build_Data_Map(m_dir);
-    EXPECT_EQ(Lines(map), (std::vector<std::string>{"0\t0\tTFDMXDefVal:1\t1\tred",
-                                                    "1\t1\tTFDMXDefVal:1\t2\tgreen",
-                                                    "2\t2\tTFDMXDefVal:1\t3\tblue"}));
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{"0\t0\tDMX Default Value\t1\tred",
+                                                    "1\t1\tDMX Default Value\t2\tgreen",
+                                                    "2\t2\tDMX Default Value\t3\tblue"}));
     ASSERT_EQ(map.spans.size(), 3u);
     EXPECT_EQ(map.spans[0].array, D::Output);
 }
@@ -556,8 +556,8 @@ TEST_F(DataMapFolder, DeviceNetOffsetsGiveOneSpanPerRunOfASlave) {
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_TRUE(map.load_errors.empty());
     EXPECT_EQ(Lines(map), (std::vector<std::string>{
-                              "10\t11\tTFDefOffset:1\t1\tvalve", "20\t20\tTFDefOffset:1\t1\tvalve",
-                              "11\t11\tTFDefOffset:1\t2\tmeter", "0\t1\tTFDefOffset:2\t1\tvalve"}));
+                              "10\t11\tDefine Offset (Byte In)\t1\tvalve", "20\t20\tDefine Offset (Byte In)\t1\tvalve",
+                              "11\t11\tDefine Offset (Byte In)\t2\tmeter", "0\t1\tDefine Offset (Byte Out)\t1\tvalve"}));
     EXPECT_EQ(map.problems.front(), "Bytes 11 to 11 are used by 2 rules: Define Offset (Byte In) "
                                     "row 1 \"valve\" and row 2 \"meter\"");
 }
@@ -568,7 +568,7 @@ TEST_F(DataMapFolder, AnUnreadableDocumentIsNamedAndTheOthersStillMap) {
                {{{"Topic", "a"}, {"Position", "0"}, {"Dimension", "2"}, {"Mnemonic", "a"}}});
     const DataMap map = Build_Data_Map(m_dir);
     EXPECT_EQ(map.load_errors.size(), 1u);
-    EXPECT_EQ(Lines(map), (std::vector<std::string>{"0\t1\tTFMQTT_Set_Topic:1\t1\ta"}));
+    EXPECT_EQ(Lines(map), (std::vector<std::string>{"0\t1\tSet MQTT Topics (MQTT Publish)\t1\ta"}));
 }
 
 // Every span data of every table in the registry names columns its table has, and a position

@@ -147,6 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
                          ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A check that refuses the rows beyond a table says so alone: no note that follows it calls
+// those rows kept.
+TEST(CANopenCheckCommand, RowsBeyondTheTableAreRefusedWithoutAContradictingNote) {
+    const gx::test::TempDir dir("gx_cli_canopen_beyond");
+    std::ofstream(dir / "PDO_CANopen.xml", std::ios::binary)
+        << gx::test::PDO_Document({}, std::vector<gx::test::PdoRow>(31, {"0x181", "1"}));
+    const ToolOutput r = Run_Tool("check " + dir.path().string());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "PDO_CANopen.xml: Too many rows in the section Transmit_PDO, the max number "
+                     "is 30\n");
+}
+
 // The SDO client table is filled from `row` elements too.
 TEST(CANopenCheckCommand, NoteBeforeTheFirstSdoClientRow) {
     const gx::test::TempDir dir("gx_cli_sdo_note");

@@ -207,7 +207,8 @@ TEST(CheckCommand, OpcUaEnableReadOtherwiseByTheDeviceIsAWarning) {
     EXPECT_EQ(check.out, expected);
     const gx::test::ToolOutput map =
         gx::test::Run_Tool("map " + gx::test::Quoted(dir.path().string()));
-    EXPECT_EQ(map.out.rfind("0\t1\tTFOPC_UA_Server_Access:1\t1\tv0\n", 0), 0u) << map.out;
+    EXPECT_EQ(map.out.rfind("0\t1\tDefinition of OPC UA Server Variables\t1\tv0\n", 0), 0u)
+        << map.out;
     EXPECT_EQ(map.out.find("\tv2\n"), std::string::npos) << map.out;
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace gx {
@@ -126,6 +127,73 @@ TEST_P(DiffCommand, PrintsWhatDiffersAsTheEditorsShowIt) {
 
 INSTANTIATE_TEST_SUITE_P(Diff, DiffCommand, ::testing::ValuesIn(Diff_Cases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Tick boxes: the editor's and the device's reading ---------------------------------------
+
+// The Enable text of variable row `row` (from 1) as stored, written over what the editor's save
+// wrote ("Y" or "N"): a document written by hand or by another program.
+void Store_Enable(const fs::path &dir, int row, const std::string &text) {
+    const fs::path file = dir / "OPC_UA_Server.xml";
+    std::string xml = test::File_Text(file);
+    std::size_t at = 0;
+    for (int r = 0; r < row; ++r)
+        at = xml.find("<row Enable=\"", at) + 1;
+    const std::size_t value = at - 1 + std::string("<row Enable=\"").size();
+    xml.replace(value, xml.find('"', value) - value, text);
+    test::Write_Text(file, xml);
+}
+
+struct TickCase {
+    const char *name;
+    std::string old_enable;
+    std::string new_enable;
+    int exit_code;
+    std::string out;
+};
+
+class DiffTickBox : public ::testing::TestWithParam<TickCase> {};
+
+// A box differs when either reading differs; two texts that both readings take alike do not.
+TEST_P(DiffTickBox, DiffersWhereTheEditorOrTheDeviceReadsItOtherwise) {
+    const TickCase &c = GetParam();
+    const TempDir dir("gx_diff_cli_tick");
+    ConfigurationFixture().Write(dir / "old");
+    ConfigurationFixture().Write(dir / "new");
+    Store_Enable(dir / "old", 2, c.old_enable);
+    Store_Enable(dir / "new", 2, c.new_enable);
+    const std::string old_dir = Quoted((dir / "old").string());
+    const std::string new_dir = Quoted((dir / "new").string());
+    const ToolOutput r = Run_Tool("diff " + old_dir + " " + new_dir);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_EQ(r.out, c.out);
+
+    // The JSON carries the same readings, the device's as the cell's note.
+    const ToolOutput json = Run_Tool("diff --json " + old_dir + " " + new_dir);
+    EXPECT_EQ(json.exit_code, c.exit_code) << json.err;
+    const std::size_t note = json.out.find("\"note\":");
+    EXPECT_EQ(note != std::string::npos, c.out.find("the device reads it") != std::string::npos)
+        << json.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiffTickBox,
+    ::testing::Values(
+        // The editor ticks both; the device serves "Y" only.
+        TickCase{"UpperToLower", "Y", "y", 1,
+                 "OPC_UA_Server.xml: changed\n" + kVariables +
+                     "2, Enable: \"Y\" \u2192 \"y\"; the device reads it as not ticked\n"},
+        TickCase{"LowerToUpper", "y", "Y", 1,
+                 "OPC_UA_Server.xml: changed\n" + kVariables +
+                     "2, Enable: \"y\" \u2192 \"Y\"; before, the device reads it as not "
+                     "ticked\n"},
+        // Both read alike by the editor (ticked) and by the device (not ticked).
+        TickCase{"TwoTextsReadAlike", "y", "yes", 0, ""},
+        // The editor's reading differs, the device's not: shown by the editor's reading.
+        TickCase{"EditorReadingDiffers", "N", "y", 1,
+                 "OPC_UA_Server.xml: changed\n" + kVariables +
+                     "2, Enable: \"N\" \u2192 \"y\"; the device reads it as not ticked\n"},
+        TickCase{"SameText", "Y", "Y", 0, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- JSON: one object ------------------------------------------------------------------------
 
@@ -369,6 +437,58 @@ TEST(DiffDevice, AConfigurationAgainstTheImagesOfASimulatedDevice) {
         Run_Tool("diff " + Quoted((dir / "device").string()) + " --device " + device);
     EXPECT_EQ(same.exit_code, 0) << same.err << sim.Log();
     EXPECT_EQ(same.out, scope);
+}
+
+// A simulated device on loopback that holds the images compiled from `conf_dir` (kept in
+// `memory`); null after a failure.
+std::unique_ptr<test::DeviceSimulator> Device_Holding(const fs::path &conf_dir,
+                                                      const fs::path &memory) {
+    Put_Images_In_Memory(conf_dir, memory);
+    if (::testing::Test::HasFatalFailure())
+        return nullptr;
+    auto sim = std::make_unique<test::DeviceSimulator>(GX_SIMULATOR, memory);
+    EXPECT_TRUE(sim->Running()) << sim->Log();
+    return sim->Running() ? std::move(sim) : nullptr;
+}
+
+// A row the window shows enabled that the device does not serve (Enable "y"): the
+// configuration compiles without it, and the comparison says so with both readings of its
+// box, whether or not the device holds the variable.
+TEST(DiffDevice, ARowTheWindowShowsEnabledButTheDeviceDoesNotServe) {
+    const TempDir dir("gx_diff_cli_device_tick");
+    ConfigurationFixture().Write(dir / "served");
+    ConfigurationFixture().Write(dir / "local");
+    Store_Enable(dir / "local", 2, "y");
+    const std::string note = "  Definition of OPC UA Server Variables, row 2, Enable: \"y\"; the "
+                             "window shows it ticked, the device reads it as not ticked: the "
+                             "configuration compiles without this variable\n";
+
+    // The device serves both variables (compiled with "Y"): it holds one the configuration
+    // no longer gives it.
+    const auto served = Device_Holding(dir / "served", dir / "memory-served");
+    ASSERT_NE(served, nullptr);
+    const ToolOutput r = Run_Tool("diff " + Quoted((dir / "local").string()) +
+                                  " --device 127.0.0.1:" + std::to_string(served->Port()));
+    EXPECT_EQ(r.exit_code, 1) << r.err << served->Log();
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1),
+              "OPC_UA_Server.xml: changed\n" + kVariables +
+                  "2 added: Type \"Float\", Position \"2\", Length \"4\", Name \"Pressure\", "
+                  "R/W \"Read Only\"\n" +
+                  note);
+
+    // The device holds what the configuration compiles to: the images agree, and the row the
+    // window shows enabled is still a difference, told the same way.
+    const auto compiled = Device_Holding(dir / "local", dir / "memory-local");
+    ASSERT_NE(compiled, nullptr);
+    const std::string device = " --device 127.0.0.1:" + std::to_string(compiled->Port());
+    const ToolOutput same = Run_Tool("diff " + Quoted((dir / "local").string()) + device);
+    EXPECT_EQ(same.exit_code, 1) << same.err << compiled->Log();
+    EXPECT_EQ(same.out.substr(same.out.find('\n') + 1), "OPC_UA_Server.xml: changed\n" + note);
+    const ToolOutput json = Run_Tool("diff --json " + Quoted((dir / "local").string()) + device);
+    EXPECT_NE(json.out.find("\"tables\":[],\"notes\":[\"Definition of OPC UA Server Variables, "
+                            "row 2, Enable: \\\"y\\\"; the window shows it ticked"),
+              std::string::npos)
+        << json.out;
 }
 
 // What the device says of itself is printed through the output filter: a name with a line

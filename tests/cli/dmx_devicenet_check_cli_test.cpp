@@ -74,6 +74,10 @@ const std::string kParGenOk = "ParGen.xml: OK\n";
 const std::string kValueText = "!! Default Value must be between 0 and 255";
 
 std::string Surplus(int rows, int table) {
+    if (rows == 1)
+        return Dmx_Line("warning: The document holds 1 row beyond the " + std::to_string(table) +
+                        " rows of the table. It is kept unchanged at the end of the document; "
+                        "when you save you may remove it.");
     return Dmx_Line("warning: The document holds " + std::to_string(rows) +
                     " rows beyond the " + std::to_string(table) +
                     " rows of the table. They are kept unchanged at the end of the document; "
@@ -273,9 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
         "NetRow65NotChecked",
         {Net_File(Slaves(65, {"99", "0", "0"}))},
         Net_Line("OK") +
-            Net_Line("warning: The document holds 1 rows beyond the 64 rows of the table. They "
-                     "are kept unchanged at the end of the document; when you save you may "
-                     "remove them.")}),
+            Net_Line("warning: The document holds 1 row beyond the 64 rows of the table. It is "
+                     "kept unchanged at the end of the document; when you save you may remove "
+                     "it.")}),
     Case_Name);
 
 // ---- DeviceNet offsets ------------------------------------------------------------------------
@@ -348,10 +352,28 @@ INSTANTIATE_TEST_SUITE_P(
                                              {"7", {}, {"11", "12"}},
                                              {"9", {}, {"10"}}})),
                   Net_Line("OK") + Off_Line("OK")},
+        // The offsets check names the field of the network row and what it holds.
         CheckCase{"OffNetworkRowNotASlave",
                   {Net_File({{"5", "1", "1"}, {"5", "x", "1"}}), Off_File({})},
                   Net_Line("Error in row 2" + kInText) +
-                      Off_Line("Error!! Row 2 of the DeviceNet network document is not a valid "
+                      Off_Line("Error!! Row 2 of the DeviceNet network document: Num Byte In is "
+                               "\"x\", which is not a number from 0 to 65535. Correct the row in "
+                               "the DeviceNet Network window and save the network first."),
+                  1},
+        // An ID of 64 to 255 fits the device's byte, but no network the window saves has it.
+        CheckCase{"OffNetworkIdAbove63",
+                  {Net_File({{"5", "1", "1"}, {"200", "1", "1"}}), Off_File({})},
+                  Net_Line("Error in row 2" + kIdText) +
+                      Off_Line("Error!! Row 2 of the DeviceNet network document: ID Slave is "
+                               "\"200\", which is not a number from 0 to 63. Correct the row in "
+                               "the DeviceNet Network window and save the network first."),
+                  1},
+        CheckCase{"OffNetworkRowWithoutNbOut",
+                  {{kNet, "<DNET_Net><row ID=\"5\" NB_IN=\"1\" Mnemonic=\"\"/></DNET_Net>"},
+                   Off_File({})},
+                  Net_Line("Error!! The document is incomplete: row 1 of DNET_Net lacks the "
+                           "attribute NB_OUT. That row and the rows after it were not loaded.") +
+                      Off_Line("Error!! Row 1 of the DeviceNet network document is not a valid "
                                "slave (ID 0 to 63, byte counts 0 to 65535). Save the network in "
                                "the DeviceNet Network window first."),
                   1}),

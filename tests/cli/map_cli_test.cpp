@@ -24,8 +24,8 @@ TEST(MapCommand, SoundGx114ConfigurationMapsWithNoProblem) {
     const ToolOutput r = Run_Tool("map " + Fixture("gx114"));
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_EQ(r.out.find("Bytes"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("0\t3\tTFOPC_UA_Server_Access:1\t1\tTag_01\n"), std::string::npos);
-    EXPECT_NE(r.out.find("120\t123\tTFOPC_UA_Server_Access:1\t25\tTag_25\n"), std::string::npos);
+    EXPECT_NE(r.out.find("0\t3\tDefinition of OPC UA Server Variables\t1\tTag_01\n"), std::string::npos);
+    EXPECT_NE(r.out.find("120\t123\tDefinition of OPC UA Server Variables\t25\tTag_25\n"), std::string::npos);
 }
 
 // The same with one variable moved to bytes the scanner never exchanges: one true line.
@@ -44,10 +44,10 @@ TEST(MapCommand, AVariableBeyondTheExchangedAreaGetsOneLine) {
 TEST(MapCommand, CleanConfigurationListsItsSpans) {
     const ToolOutput r = Run_Tool("--model GX107 map " + Fixture("clean"));
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "0\t3\tTFOPC_UA_Server_Access:1\t1\tTemp\n"
-                     "4\t7\tTFOPC_UA_Server_Access:1\t2\tHum\n"
-                     "0\t3\tTFBACnetSlaveSetAccess:1\t1\tTemp\n"
-                     "4\t7\tTFBACnetSlaveSetAccess:1\t2\tHum\n");
+    EXPECT_EQ(r.out, "0\t3\tDefinition of OPC UA Server Variables\t1\tTemp\n"
+                     "4\t7\tDefinition of OPC UA Server Variables\t2\tHum\n"
+                     "0\t3\tBACnet Set Access (BACnet in Read)\t1\tTemp\n"
+                     "4\t7\tBACnet Set Access (BACnet in Read)\t2\tHum\n");
 }
 
 // A one-bit object on the last byte of a four-byte object, a variable no rule fills; the
@@ -55,12 +55,12 @@ TEST(MapCommand, CleanConfigurationListsItsSpans) {
 TEST(MapCommand, OverlapAtTheEdgeAndUnfilledBytesAreReported) {
     const ToolOutput r = Run_Tool("--model GX107 map " + Fixture("overlap"));
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "0\t7\tTFOPC_UA_Server_Access:1\t1\tBlock\n"
-                     "12\t15\tTFOPC_UA_Server_Access:1\t2\tLost\n"
-                     "0\t3\tTFBACnetSlaveSetAccess:1\t1\tTemp\n"
-                     "4\t7\tTFBACnetSlaveSetAccess:1\t2\tHum\n"
-                     "7\t7\tTFBACnetSlaveSetAccess:1\t3\tAlarm\n"
-                     "0\t3\tTFSNMPManagerAccess:1\t1\tuptime\n"
+    EXPECT_EQ(r.out, "0\t7\tDefinition of OPC UA Server Variables\t1\tBlock\n"
+                     "12\t15\tDefinition of OPC UA Server Variables\t2\tLost\n"
+                     "0\t3\tBACnet Set Access (BACnet in Read)\t1\tTemp\n"
+                     "4\t7\tBACnet Set Access (BACnet in Read)\t2\tHum\n"
+                     "7\t7\tBACnet Set Access (BACnet in Read)\t3\tAlarm\n"
+                     "0\t3\tSet SNMP Manager Access\t1\tuptime\n"
                      "Bytes 7 to 7 are used by 2 rules: BACnet Set Access (BACnet in Read) row 2 "
                      "\"Hum\" and row 3 \"Alarm\"\n"
                      "Bytes 12 to 15 are read by OPC UA and filled by no rule: "
@@ -74,15 +74,15 @@ TEST(MapCommand, OverlapAtTheEdgeAndUnfilledBytesAreReported) {
 TEST(MapCommand, PackedFramesChannelsAndDeviceNetOffsetsAreMapped) {
     const ToolOutput r = Run_Tool("map " + Fixture("frames"));
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "0\t11\tTFOPC_UA_Server_Access:1\t1\tEngine\n"
-                     "12\t19\tTFOPC_UA_Server_Access:1\t2\tFluid\n"
-                     "20\t21\tTFOPC_UA_Server_Access:1\t3\tValve\n"
-                     "20\t21\tTFDefOffset:1\t1\tvalve\n"
-                     "0\t0\tTFDMXDefVal:1\t1\tdim\n"
-                     "1\t1\tTFDMXDefVal:1\t2\thue\n"
-                     "0\t11\tTFReceiveJ1939:1\t1\tengine\n"
-                     "12\t19\tTFReceiveJ1939:1\t2\tfluid\n"
-                     "0\t7\tTFTransmitNMEA:1\t1\theading\n"
+    EXPECT_EQ(r.out, "0\t11\tDefinition of OPC UA Server Variables\t1\tEngine\n"
+                     "12\t19\tDefinition of OPC UA Server Variables\t2\tFluid\n"
+                     "20\t21\tDefinition of OPC UA Server Variables\t3\tValve\n"
+                     "20\t21\tDefine Offset (Byte In)\t1\tvalve\n"
+                     "0\t0\tDMX Default Value\t1\tdim\n"
+                     "1\t1\tDMX Default Value\t2\thue\n"
+                     "0\t11\tReceive J1939 Frames\t1\tengine\n"
+                     "12\t19\tReceive J1939 Frames\t2\tfluid\n"
+                     "0\t7\tTransmit NMEA 2000 Frames\t1\theading\n"
                      "Bytes 0 to 1 are used by 3 rules: DMX Default Value row 1 \"dim\", "
                      "Transmit NMEA 2000 Frames row 1 \"heading\" and DMX Default Value row 2 \"hue\"\n");
 }

@@ -1,6 +1,7 @@
 // `gx114 update` as scripts use it, against device simulators on loopback: the outcome line
 // and exit code of each device, several devices at once, a configuration refused before
 // anything is sent, a device that does not answer, the JSON form and the usage errors.
+#include "json_check.h"
 #include "run_tool.h"
 
 #include "common/file_io.h"
@@ -270,6 +271,21 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
                     "Mnemonic=\"\"/></OPC_UA_Server_Variables></OPC_UA_Server>";
          },
          "", "refused  0/3  Error row 1!! Length must be between 1 and 2000"},
+        // 250 rows the check passes, then one it never judges that the device would serve.
+        {"a served variable row beyond the table",
+         [&] {
+             std::string rows;
+             for (int i = 0; i <= 250; ++i)
+                 rows += "<row Enable=\"Y\" Type=\"Byte\" Position=\"" +
+                         std::to_string(i == 250 ? 5000 : i) + "\" Length=\"1\" Name=\"v" +
+                         std::to_string(i) + "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>";
+             std::ofstream(m_conf / "OPC_UA_Server.xml")
+                 << "<OPC_UA_Server><OPC_UA_Server_Variables>" << rows
+                 << "</OPC_UA_Server_Variables></OPC_UA_Server>";
+         },
+         "",
+         "refused  0/3  Error row 251!! The table holds 250 rows and its check ends there, but "
+         "this row of the document after them is enabled: the device would serve it unchecked."},
         {"firmware missing", [&] { fs::remove(m_work / "MASTER" / "SimGX114.sim"); }, "",
          "refused  0/3  Error! The firmware file of the update is missing: " +
              (m_work / "MASTER" / "SimGX114.sim").string() +
@@ -381,6 +397,19 @@ TEST_F(UpdateCliTest, TheJsonFormHasOneObjectPerDevice) {
                   "\"operations_total\":2,\"verified\":false,\"message\":\"Update FAILED in "
                   "operation 1 of 2: bank1.bin: the device at 127.0.0.1 does not answer on port " +
                   silent + "\\nNothing was written to the device: run the update again.\"}\n");
+}
+
+// What a device says of itself reaches the --json output as JSON a parser reads, whatever its
+// bytes (malformed UTF-8, quotes, controls, a line end).
+TEST_F(UpdateCliTest, TheJsonFormReadsBackWhateverBytesTheDeviceSends) {
+    const std::string port = Start_Simulator(
+        "other", {"--identity", "GX220 \xFF\xC0\x80\xED\xA0\x80\"\\\x1b[2J\xC2\x9B\n\x7F x"});
+    const ToolOutput r = Update("--device 127.0.0.1:" + port + " --json");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(test::Json_Problem(r.out, "assert doc['outcome'] == 'not-written', doc\n"
+                                        "assert 'GX220' in doc['message'], doc"),
+              "")
+        << r.out;
 }
 
 // A device that sends line ends in its identity text cannot make its own progress lines: the

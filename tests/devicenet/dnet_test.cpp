@@ -208,7 +208,10 @@ TEST_F(DeviceNetTest, BadNetworkRowsAndMissingDocuments) {
                            "<row ID=\"x\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>");
     const Status loaded = offsets.Load(ProjectContext(dir));
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error(), Text_Format(4129, {2}));
+    // The row, the field as the network window names it, and what it holds.
+    EXPECT_EQ(loaded.error(), "Error!! Row 2 of the DeviceNet network document: ID Slave is \"x\", "
+                              "which is not a number from 0 to 63. Correct the row in the "
+                              "DeviceNet Network window and save the network first.");
     EXPECT_EQ(offsets.List_Slaves_DN().size(), 1u);
 }
 

@@ -66,7 +66,7 @@ template <typename Tables> void Rule_Tables(std::string_view xml) {
 void Variables(std::string_view xml) {
     Rule_Tables<gx::OpcUaVariableTables>(xml);
     if (const auto views = gx::Parse_OPC_UA_Row_Views(xml))
-        (void)gx::Check_OPC_UA_Row_Views(views->by_first_node);
+        (void)gx::Check_OPC_UA_Document_Rows(*views);
 }
 
 fs::path Scratch_Folder() {
