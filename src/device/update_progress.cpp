@@ -80,6 +80,8 @@ bool UpdateProgress::Feed_Line(std::string_view line) {
     if (!event)
         return false;
     using Kind = boot::ProgressEvent::Kind;
+    if (event->kind != Kind::Reason && event->kind != Kind::Failed)
+        m_coded_reason.reset(); // a reason belongs to the "failed" line that follows it
     switch (event->kind) {
     case Kind::Operation:
         m_operation = event->a;
@@ -109,11 +111,17 @@ bool UpdateProgress::Feed_Line(std::string_view line) {
         m_completed_count = event->a;
         m_verified = event->b != 0;
         break;
+    case Kind::Reason:
+        m_coded_reason = boot::Decode_Reason(event->text);
+        break;
     case Kind::Failed:
         m_final = FinalLine::Failed;
         m_failed_operation = event->a;
         m_failed_count = event->b;
-        m_reason = event->text;
+        // The reason line before it words the reason in the reader's language; an uploader
+        // that writes none gives its English only.
+        m_reason = m_coded_reason ? boot::Render_Reason(*m_coded_reason) : event->text;
+        m_coded_reason.reset();
         m_nothing_written = previous == boot::kNothingWrittenLine;
         m_may_hold_image = previous == boot::kMayHoldImageLine;
         break;

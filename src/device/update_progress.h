@@ -3,6 +3,7 @@
 #include "uploader/progress.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,8 @@ private:
     std::size_t m_failed_operation = 0;
     std::size_t m_failed_count = 0;
     std::string m_reason;
+    // The reason of the last "reason" line, until the "failed" line it belongs to.
+    std::optional<boot::Reason> m_coded_reason;
     // Whether the line right before the last "failed" line said that nothing was written, or
     // that the device may hold the new image unchecked.
     bool m_nothing_written = false;
