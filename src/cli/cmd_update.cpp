@@ -473,8 +473,9 @@ void Print_Json(const Device &device, const DeviceResult &result, std::ostream &
         << ",\"operations_done\":" << result.outcome.operations_done
         << ",\"operations_total\":" << result.outcome.operations_total
         << ",\"verified\":" << (result.word.exit_code == kVerified.exit_code ? "true" : "false")
-        << ",\"message\":" << Json_String(result.outcome.message) << ",\"reason\":"
-        << (result.outcome.reason ? Reason_Json(*result.outcome.reason) : "null") << "}\n";
+        << ",\"message\":" << Json_String(result.outcome.message)
+        << ",\"reason\":" << (result.outcome.reason ? Reason_Json(*result.outcome.reason) : "null")
+        << "}\n";
 }
 
 // The table of outcomes: one row per device in the order given, the columns aligned.

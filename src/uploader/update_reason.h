@@ -19,8 +19,8 @@ namespace gx::boot {
 // is shown in the chosen language. The uploader writes a reason on its "reason" progress line
 // (Encode_Reason) and the window and `gx114 update` render it through their text table.
 struct Reason {
-    int text = 0;             // a reason text (Reason_Texts); 0 for a literal word
-    std::string literal;      // the word itself, when text is 0
+    int text = 0;              // a reason text (Reason_Texts); 0 for a literal word
+    std::string literal;       // the word itself, when text is 0
     std::vector<Reason> words; // the "%s" places of the text, in order
 
     static Reason Word(std::string literal);
@@ -45,31 +45,31 @@ inline constexpr int kStatusUnknown = 2239;
 inline constexpr int kCommandHello = 2240; // .. 2251 in the order of the protocol's commands
 inline constexpr int kCommandUnknown = 2252;
 // Reasons.
-inline constexpr int kCannotSend = 2253;               // where
-inline constexpr int kNoAnswerTo = 2254;               // where, request
-inline constexpr int kAnsweredWhenSentAgain = 2255;    // where, request, status
-inline constexpr int kDeviceBusy = 2256;               // where
-inline constexpr int kRefused = 2257;                  // request, address, status
-inline constexpr int kHelloRefused = 2258;             // where, status
-inline constexpr int kOtherModel = 2259;               // where, identity, model
+inline constexpr int kCannotSend = 2253;            // where
+inline constexpr int kNoAnswerTo = 2254;            // where, request
+inline constexpr int kAnsweredWhenSentAgain = 2255; // where, request, status
+inline constexpr int kDeviceBusy = 2256;            // where
+inline constexpr int kRefused = 2257;               // request, address, status
+inline constexpr int kHelloRefused = 2258;          // where, status
+inline constexpr int kOtherModel = 2259;            // where, identity, model
 inline constexpr int kProtectionNotNumber = 2260;
-inline constexpr int kImageNotConfirmed = 2261;        // address
-inline constexpr int kReadBackDiffers = 2262;          // address
+inline constexpr int kImageNotConfirmed = 2261; // address
+inline constexpr int kReadBackDiffers = 2262;   // address
 inline constexpr int kChecksumAddressNotNumber = 2263;
 inline constexpr int kInternalDataAddressNotNumber = 2264;
-inline constexpr int kAskedAgain = 2265;               // first reason, reason of the new session
-inline constexpr int kAreaQueryUnknown = 2266;         // first reason, address
-inline constexpr int kAreaAnswerUnreadable = 2267;     // first reason, address, bytes
-inline constexpr int kImageNotStored = 2268;           // first reason, address
-inline constexpr int kNoBootPort = 2269;               // port text
-inline constexpr int kStartAddressNotNumber = 2270;    // address text
-inline constexpr int kNotIpv4 = 2271;                  // address text
-inline constexpr int kFileUnreadable = 2272;           // what the file layer said
-inline constexpr int kFileEmpty = 2273;                // address
-inline constexpr int kNoSocket = 2274;                 // what the system said
-inline constexpr int kSilentOnPort = 2275;             // host, port
-inline constexpr int kSilentOnPorts = 2276;            // host, port, port
-inline constexpr int kJobUnreadable = 2277;            // what the file layer said
+inline constexpr int kAskedAgain = 2265;            // first reason, reason of the new session
+inline constexpr int kAreaQueryUnknown = 2266;      // first reason, address
+inline constexpr int kAreaAnswerUnreadable = 2267;  // first reason, address, bytes
+inline constexpr int kImageNotStored = 2268;        // first reason, address
+inline constexpr int kNoBootPort = 2269;            // port text
+inline constexpr int kStartAddressNotNumber = 2270; // address text
+inline constexpr int kNotIpv4 = 2271;               // address text
+inline constexpr int kFileUnreadable = 2272;        // what the file layer said
+inline constexpr int kFileEmpty = 2273;             // address
+inline constexpr int kNoSocket = 2274;              // what the system said
+inline constexpr int kSilentOnPort = 2275;          // host, port
+inline constexpr int kSilentOnPorts = 2276;         // host, port, port
+inline constexpr int kJobUnreadable = 2277;         // what the file layer said
 inline constexpr int kNotAJob = 2278;
 inline constexpr int kNoOperation = 2279;
 inline constexpr int kFirst = kStatusBadPacket;

@@ -4,8 +4,8 @@
 #include "common/lenient_int.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
-#include "uploader/progress.h"
 #include "project/model_profile.h"
+#include "uploader/progress.h"
 #include "uploader/protocol.h"
 #include "uploader/update_reason.h"
 
@@ -89,7 +89,8 @@ public:
         : m_link(socket, peer, session.session, timing), m_session(session) {}
 
     // The reply, or the reason why there is none (silence or a refusal).
-    ReasonResult<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
+    ReasonResult<Packet> Request(std::uint8_t command, std::uint32_t address,
+                                 std::string data = {}) {
         m_session.Before_Request(command);
         const Exchange exchange = m_link.Request(command, address, std::move(data));
         m_repeats += exchange.unanswered;
@@ -108,8 +109,8 @@ public:
             // So may a request whose repetition found the session gone.
             m_session.wrote = true;
             m_session_lost = true;
-            return Make_Reason(kAnsweredWhenSentAgain,
-                               {where, Command_Reason(command), Status_Reason(exchange.reply->status)});
+            return Make_Reason(kAnsweredWhenSentAgain, {where, Command_Reason(command),
+                                                        Status_Reason(exchange.reply->status)});
         }
         const Packet &reply = *exchange.reply;
         // A refusal changes nothing; a request performed does.
@@ -219,8 +220,7 @@ ReasonResult<DeviceLink> Open_Link(const OperationContext &context) {
                                                Status_Reason(trial.Last_Status())});
     }
     if (!link) {
-        Abandon_Unanswered(context.socket, context.address, context.ports,
-                           context.session.session);
+        Abandon_Unanswered(context.socket, context.address, context.ports, context.session.session);
         return Silent_Device(context.address, context.ports);
     }
     const std::string model = Job_Model(context.job);
@@ -306,7 +306,7 @@ StoreOutcome Store_Image(const OperationContext &context, DeviceLink &link) {
 
 // What follows the stored image: read-back, the commands, the start of the application.
 ReasonStatus Finish_Operation(const OperationContext &context, DeviceLink &link,
-                        bool &application_started) {
+                              bool &application_started) {
     const JobOperation &op = context.op;
     const std::string &image = context.image;
     std::ostream &out = context.out;
@@ -383,9 +383,10 @@ ReasonStatus Finish_In(const OperationContext &context, DeviceLink &link) {
 
 // After an end whose repetition found the session gone: the device may have stored the image
 // and restarted before its reply came (it flashes the image and boots again), so that the end
-// sent again found no session open. A new session asks what the area holds. When it holds the image, the operation goes on in the new session (read-back,
-// commands); when it holds something else, the image did not arrive. `image_unchecked` is set
-// when the device cannot be asked (it does not answer, or does not know the area query).
+// sent again found no session open. A new session asks what the area holds. When it holds the
+// image, the operation goes on in the new session (read-back, commands); when it holds something
+// else, the image did not arrive. `image_unchecked` is set when the device cannot be asked (it does
+// not answer, or does not know the area query).
 ReasonStatus Check_Unconfirmed_Image(const OperationContext &context, const StoreOutcome &stored,
                                      bool &image_unchecked) {
     const Reason &why = stored.status.reason();
@@ -434,7 +435,7 @@ struct OperationEffect {
 };
 
 ReasonStatus Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t index,
-                     std::ostream &out, const LinkTiming &timing, OperationEffect &effect) {
+                           std::ostream &out, const LinkTiming &timing, OperationEffect &effect) {
     const std::string address =
         Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev) : Trim(op.IP_Address);
     const std::string port_text = Trim(op.Port).empty() ? job.Boot_Port : op.Port;

@@ -27,10 +27,9 @@ TEST(ProgressLinesTest, WrittenLinesReadBack) {
     gx::boot::Report_Verified(out, 3000, 3000);
     gx::boot::Report_Done(out, 1);
     gx::boot::Report_Completed(out, 3, true);
-    const gx::boot::Reason reason =
-        gx::boot::Make_Reason(gx::boot::reason_text::kNoAnswerTo,
-                              {gx::boot::Reason::Word("10.0.0.1:2008\nx"),
-                               gx::boot::Command_Reason(gx::boot::Read)});
+    const gx::boot::Reason reason = gx::boot::Make_Reason(
+        gx::boot::reason_text::kNoAnswerTo,
+        {gx::boot::Reason::Word("10.0.0.1:2008\nx"), gx::boot::Command_Reason(gx::boot::Read)});
     gx::boot::Report_Reason(out, reason);
     gx::boot::Report_Failed(out, 2, 3, reason);
     EXPECT_EQ(out.str(), "@GX operation 1 3 /w/MASTER/Sim GX114.sim\n"

@@ -203,8 +203,9 @@ TEST_F(ParGenWindowTest, CANopenCaptionsTakeTheRoomTheirShortFieldsLeave) {
         ASSERT_NE(caption, nullptr) << row.caption;
         ASSERT_NE(field, nullptr) << row.field;
         const auto *label = qobject_cast<const QLabel *>(caption);
-        const QString shown =
-            label != nullptr ? label->text() : qobject_cast<const QAbstractButton *>(caption)->text();
+        const QString shown = label != nullptr
+                                  ? label->text()
+                                  : qobject_cast<const QAbstractButton *>(caption)->text();
         EXPECT_EQ(shown, QText(row.text)) << row.caption;
         EXPECT_LT(caption->geometry().right(), field->x()) << row.caption;
         EXPECT_EQ(field->geometry().right(), baudrate->geometry().right()) << row.field;
