@@ -429,6 +429,17 @@ std::string One_Line_Message(const DeviceResult &result) {
     return line;
 }
 
+// A coded reason for scripts: its text number and its words, each a literal text or a reason
+// of its own ({"text":2275,"words":["127.0.0.1","2008"]}), whatever the language of the message.
+std::string Reason_Json(const boot::Reason &reason) {
+    if (reason.text == 0)
+        return Json_String(reason.literal);
+    std::string words;
+    for (const boot::Reason &word : reason.words)
+        words += (words.empty() ? "" : ",") + Reason_Json(word);
+    return "{\"text\":" + std::to_string(reason.text) + ",\"words\":[" + words + "]}";
+}
+
 void Print_Json(const Device &device, const DeviceResult &result, std::ostream &out) {
     out << "{\"host\":" << Json_String(device.host) << ",\"port\":" << device.Boot_Port()
         << ",\"outcome\":" << Json_String(result.word.word)
@@ -436,7 +447,9 @@ void Print_Json(const Device &device, const DeviceResult &result, std::ostream &
         << ",\"operations_done\":" << result.outcome.operations_done
         << ",\"operations_total\":" << result.outcome.operations_total
         << ",\"verified\":" << (result.word.exit_code == kVerified.exit_code ? "true" : "false")
-        << ",\"message\":" << Json_String(result.outcome.message) << "}\n";
+        << ",\"message\":" << Json_String(result.outcome.message)
+        << ",\"reason\":" << (result.outcome.reason ? Reason_Json(*result.outcome.reason) : "null")
+        << "}\n";
 }
 
 // The table of outcomes: one row per device in the order given, the columns aligned.

@@ -80,6 +80,8 @@ bool UpdateProgress::Feed_Line(std::string_view line) {
     if (!event)
         return false;
     using Kind = boot::ProgressEvent::Kind;
+    if (event->kind != Kind::Reason && event->kind != Kind::Failed)
+        m_coded_reason.reset(); // a reason belongs to the "failed" line that follows it
     switch (event->kind) {
     case Kind::Operation:
         m_operation = event->a;
@@ -109,11 +111,18 @@ bool UpdateProgress::Feed_Line(std::string_view line) {
         m_completed_count = event->a;
         m_verified = event->b != 0;
         break;
+    case Kind::Reason:
+        m_coded_reason = boot::Decode_Reason(event->text);
+        break;
     case Kind::Failed:
         m_final = FinalLine::Failed;
         m_failed_operation = event->a;
         m_failed_count = event->b;
-        m_reason = event->text;
+        // The reason line before it words the reason in the reader's language; an uploader
+        // that writes none gives its English only.
+        m_reason = m_coded_reason ? boot::Render_Reason(*m_coded_reason) : event->text;
+        m_failed_reason = std::move(m_coded_reason);
+        m_coded_reason.reset();
         m_nothing_written = previous == boot::kNothingWrittenLine;
         m_may_hold_image = previous == boot::kMayHoldImageLine;
         break;
@@ -152,6 +161,7 @@ UpdateProgress::Outcome UpdateProgress::Finish(bool cancelled, bool normal_exit,
         outcome.holds = nothing_written ? DeviceHolds::Old_Content : DeviceHolds::Maybe_Partial;
         outcome.operations_done = m_failed_operation > 0 ? m_failed_operation - 1 : 0;
         outcome.operations_total = m_failed_count;
+        outcome.reason = m_failed_reason;
         if (m_failed_operation == 0) {
             outcome.message = Text(kTextFailed) + m_reason;
             return outcome;

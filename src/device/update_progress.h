@@ -3,6 +3,7 @@
 #include "uploader/progress.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ public:
         std::string next_step;
         std::size_t operations_done = 0;
         std::size_t operations_total = 0;
+        // Why the uploader failed, as it coded it (nothing from an uploader that codes none).
+        std::optional<boot::Reason> reason;
     };
     // The final message once the uploader has ended, saying what the device holds and what
     // to do next: `cancelled` when the user stopped it,
@@ -80,6 +83,10 @@ private:
     std::size_t m_failed_operation = 0;
     std::size_t m_failed_count = 0;
     std::string m_reason;
+    // The reason of the last "reason" line, until the "failed" line it belongs to.
+    std::optional<boot::Reason> m_coded_reason;
+    // The coded reason of the last "failed" line.
+    std::optional<boot::Reason> m_failed_reason;
     // Whether the line right before the last "failed" line said that nothing was written, or
     // that the device may hold the new image unchecked.
     bool m_nothing_written = false;

@@ -102,6 +102,11 @@ PanelRow Hidden(PanelRow row) {
     return row;
 }
 
+PanelRow Short(PanelRow row) {
+    row.short_field = true;
+    return row;
+}
+
 // Control names and keys composed from a stem live as long as the designs: in this store.
 std::string_view Keep_Name(std::string text) {
     static std::vector<std::unique_ptr<std::string>> store;
@@ -288,7 +293,8 @@ std::vector<PanelDesign> Other_Designs() {
          {List("L_CAN_Baudrate", 602, "CB_CAN_Baudrate", 603, "CAN_Baudrate", kCanBaudrates, 9)}});
     designs.push_back(
         {P::CANopen,
-         {Edit("L_CANopen_IDDevice", 605, "E_CANopen_IDDevice", 606, "CANopen_IDDevice", "1"),
+         {Short(Edit("L_CANopen_IDDevice", 605, "E_CANopen_IDDevice", 606, "CANopen_IDDevice",
+                     "1")),
           List("L_CANopen_Baudrate", 607, "CB_CANopen_Baudrate", 608, "CANopen_Baudrate",
                {"10K", "20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K", ""}, 8),
           Check("CB_CANopen_SetOpe", 609, 610, "CANopen_SetOpe"),
@@ -301,8 +307,8 @@ std::vector<PanelDesign> Other_Designs() {
            .edit_hint = 613,
            .edit_key = "CANopen_NetOpe_Delay",
            .edit_default = "0"},
-          Edit("L_CANopen_SDO_Timeout", 614, "E_CANopen_SDO_Timeout", 615, "CANopen_SDO_Timeout",
-               "1")}});
+          Short(Edit("L_CANopen_SDO_Timeout", 614, "E_CANopen_SDO_Timeout", 615,
+                     "CANopen_SDO_Timeout", "1"))}});
     designs.push_back({P::DeviceNet_Master,
                        {Edit("L_DeviceNet_Master_IDDevice", 635, "E_DeviceNet_Master_IDDevice", 636,
                              "DeviceNet_Master_IDDevice", "0"),

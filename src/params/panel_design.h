@@ -53,6 +53,9 @@ struct PanelRow {
     bool always_disabled = false;  // the row's check box or edit never takes input
     std::string_view fixed_text{}; // shown in a field that is never stored
     bool relayout = false;         // clicking the check box runs the layout again
+    // A number that needs no more than a short field: the field sits at the right end of the
+    // field column and the label takes the room it leaves (Check_Edit rows always do).
+    bool short_field = false;
 
     // Values of a new configuration of a model that stores the row (the panels of the build's
     // model take theirs from the parameter set).

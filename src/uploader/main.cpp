@@ -29,9 +29,10 @@ int main(int argc, char **argv) {
     }
     const auto job = gx::boot::Read_Upload_Job(job_path);
     if (!job) {
-        std::cout << "Update FAILED: cannot read the job file " << gx::Path_Text(job_path) << ": "
-                  << job.error() << '\n';
-        gx::boot::Report_Failed(std::cout, 0, 0, "cannot read the job file: " + job.error());
+        std::cout << "Update FAILED: " << gx::Path_Text(job_path) << ": "
+                  << gx::boot::English_Reason(job.reason()) << '\n';
+        gx::boot::Report_Reason(std::cout, job.reason());
+        gx::boot::Report_Failed(std::cout, 0, 0, job.reason());
         return 1;
     }
     return gx::boot::Run_Upload_Job(*job, std::cout) ? 0 : 1;

@@ -66,9 +66,13 @@ void Report_Completed(std::ostream &out, std::size_t count, bool verified) {
     Line(out, "completed", count, verified ? 1 : 0);
 }
 
-void Report_Failed(std::ostream &out, std::size_t index, std::size_t count,
-                   const std::string &reason) {
-    out << kProgressPrefix << "failed " << index << ' ' << count << ' ' << One_Line(reason) << '\n'
+void Report_Reason(std::ostream &out, const Reason &reason) {
+    out << kProgressPrefix << "reason " << Encode_Reason(reason) << '\n' << std::flush;
+}
+
+void Report_Failed(std::ostream &out, std::size_t index, std::size_t count, const Reason &reason) {
+    out << kProgressPrefix << "failed " << index << ' ' << count << ' '
+        << One_Line(English_Reason(reason)) << '\n'
         << std::flush;
 }
 
@@ -95,6 +99,7 @@ std::optional<ProgressEvent> Parse_Progress_Line(std::string_view line) {
         {"storing", ProgressEvent::Kind::Storing, 1, false},
         {"done", ProgressEvent::Kind::Done, 1, false},
         {"completed", ProgressEvent::Kind::Completed, 2, false},
+        {"reason", ProgressEvent::Kind::Reason, 0, true},
         {"failed", ProgressEvent::Kind::Failed, 2, true},
     };
     for (const Shape &shape : kShapes) {
@@ -102,7 +107,7 @@ std::optional<ProgressEvent> Parse_Progress_Line(std::string_view line) {
             continue;
         ProgressEvent event;
         event.kind = shape.kind;
-        if (!Take_Number(rest, event.a))
+        if (shape.numbers > 0 && !Take_Number(rest, event.a))
             return std::nullopt;
         if (shape.numbers == 2 && !Take_Number(rest, event.b))
             return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uploader/update_reason.h"
+
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
@@ -20,7 +22,12 @@ namespace gx::boot {
 //                                        a stop may leave a partial update
 //   @GX done <i>                         operation i succeeded
 //   @GX completed <count> <verified>     every operation succeeded; verified 1 when read back
-//   @GX failed <i> <count> <reason>      operation i failed (i is 0 before any operation)
+//   @GX reason <encoded reason>          why the run fails, as text numbers and words that
+//                                        the reader renders in its own language
+//                                        (update_reason.h); before the final "failed" line and
+//                                        the sentence that precedes it
+//   @GX failed <i> <count> <reason>      operation i failed (i is 0 before any operation), the
+//                                        reason in English for a reader without the line above
 inline constexpr std::string_view kProgressPrefix = "@GX ";
 
 // The sentence the uploader writes on the line right before its final "failed" line when no
@@ -44,16 +51,17 @@ void Report_Verified(std::ostream &out, std::size_t done, std::size_t total);
 void Report_Storing(std::ostream &out, std::size_t index);
 void Report_Done(std::ostream &out, std::size_t index);
 void Report_Completed(std::ostream &out, std::size_t count, bool verified);
-void Report_Failed(std::ostream &out, std::size_t index, std::size_t count,
-                   const std::string &reason);
+void Report_Reason(std::ostream &out, const Reason &reason);
+// The final line, with the reason in English.
+void Report_Failed(std::ostream &out, std::size_t index, std::size_t count, const Reason &reason);
 
 // One progress line read back.
 struct ProgressEvent {
-    enum class Kind { Operation, Sent, Verified, Storing, Done, Completed, Failed };
+    enum class Kind { Operation, Sent, Verified, Storing, Done, Completed, Reason, Failed };
     Kind kind = Kind::Operation;
     std::size_t a = 0; // operation index, bytes done, or count (Completed)
     std::size_t b = 0; // operation count, bytes total, or verified flag (Completed)
-    std::string text;  // file (Operation) or reason (Failed)
+    std::string text;  // file (Operation), encoded reason (Reason) or reason (Failed)
 };
 
 // The event of one output line (without its line end), nothing for any other line.

@@ -4,9 +4,10 @@
 #include "common/lenient_int.h"
 #include "common/text_util.h"
 #include "common/xml_doc.h"
-#include "uploader/progress.h"
 #include "project/model_profile.h"
+#include "uploader/progress.h"
 #include "uploader/protocol.h"
+#include "uploader/update_reason.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,8 @@
 namespace gx::boot {
 
 namespace {
+
+using namespace reason_text;
 
 std::string Text_Of(pugi::xml_node parent, std::string_view name) {
     return Child_Text(parent, name).value_or("");
@@ -85,39 +88,38 @@ public:
                const LinkTiming &timing)
         : m_link(socket, peer, session.session, timing), m_session(session) {}
 
-    // The reply, or a failure saying why there is none (silence or a refusal).
-    Result<Packet> Request(std::uint8_t command, std::uint32_t address, std::string data = {}) {
+    // The reply, or the reason why there is none (silence or a refusal).
+    ReasonResult<Packet> Request(std::uint8_t command, std::uint32_t address,
+                                 std::string data = {}) {
         m_session.Before_Request(command);
         const Exchange exchange = m_link.Request(command, address, std::move(data));
         m_repeats += exchange.unanswered;
         m_status = exchange.reply ? exchange.reply->status : std::uint8_t{Ok};
         m_answered = exchange.reply.has_value();
         m_session_lost = false;
+        const Reason where = Reason::Word(m_link.Where());
         if (exchange.send_failed)
-            return Failure{"cannot send to " + m_link.Where()};
+            return Make_Reason(kCannotSend, {where});
         if (!exchange.reply) {
             // Unanswered: it may have been performed all the same.
             m_session.wrote = m_session.wrote || Changes_Memory(command);
-            return Failure{"the device at " + m_link.Where() + " does not answer (" +
-                           Command_Name(command) + " request)"};
+            return Make_Reason(kNoAnswerTo, {where, Command_Reason(command)});
         }
         if (Changes_Memory(command) && Session_Lost(exchange)) {
             // So may a request whose repetition found the session gone.
             m_session.wrote = true;
             m_session_lost = true;
-            return Failure{std::string("the device at ") + m_link.Where() + " did not answer the " +
-                           Command_Name(command) + " request, then answered it sent again: " +
-                           Status_Text(exchange.reply->status)};
+            return Make_Reason(kAnsweredWhenSentAgain, {where, Command_Reason(command),
+                                                        Status_Reason(exchange.reply->status)});
         }
         const Packet &reply = *exchange.reply;
         // A refusal changes nothing; a request performed does.
         m_session.wrote = m_session.wrote || (Changes_Memory(command) && reply.status == Ok);
         if (reply.status == Busy)
-            return Failure{"device busy: the device at " + m_link.Where() +
-                           " is serving another update; try again when it has ended"};
+            return Make_Reason(kDeviceBusy, {where});
         if (reply.status != Ok)
-            return Failure{std::string("the device refused the ") + Command_Name(command) +
-                           " request at " + Hex(address) + ": " + Status_Text(reply.status)};
+            return Make_Reason(kRefused, {Command_Reason(command), Reason::Word(Hex(address)),
+                                          Status_Reason(reply.status)});
         return reply;
     }
 
@@ -188,9 +190,17 @@ struct OperationContext {
     std::ostream &out;
 };
 
+// The reason of a hello that none of `ports` of `host` answered.
+Reason Silent_Device(const std::string &host, const std::vector<std::uint16_t> &ports) {
+    std::vector<Reason> words = {Reason::Word(host)};
+    for (const std::uint16_t port : ports)
+        words.push_back(Reason::Word(port));
+    return Make_Reason(ports.size() > 1 ? kSilentOnPorts : kSilentOnPort, std::move(words));
+}
+
 // Opens the session of `context.session`: a hello on the device's boot port or else its
 // secondary one. Only a device of the job's model is written to.
-Result<DeviceLink> Open_Link(const OperationContext &context) {
+ReasonResult<DeviceLink> Open_Link(const OperationContext &context) {
     std::optional<DeviceLink> link;
     std::string identity;
     for (const std::uint16_t candidate : context.ports) {
@@ -204,40 +214,41 @@ Result<DeviceLink> Open_Link(const OperationContext &context) {
         }
         // A refusal is an answer: the device is there and said why it will not talk.
         if (trial.Answered() && trial.Last_Status() == Busy)
-            return Failure{hello.error()};
+            return hello.reason();
         if (trial.Answered())
-            return Failure{"the device at " + UdpSocket::Peer_Text(trial.Peer()) +
-                           " refused the hello: " + Status_Text(trial.Last_Status())};
+            return Make_Reason(kHelloRefused, {Reason::Word(UdpSocket::Peer_Text(trial.Peer())),
+                                               Status_Reason(trial.Last_Status())});
     }
-    if (!link)
-        return Failure{Abandon_Unanswered(context.socket, context.address, context.ports,
-                                          context.session.session)};
+    if (!link) {
+        Abandon_Unanswered(context.socket, context.address, context.ports, context.session.session);
+        return Silent_Device(context.address, context.ports);
+    }
     const std::string model = Job_Model(context.job);
     const std::string where = UdpSocket::Peer_Text(link->Peer());
     if (Identity_Model(identity) != model) {
         link->Abandon();
-        return Failure{"the device at " + where + " is \"" + identity + "\", not a " + model +
-                       ": nothing was written"};
+        return Make_Reason(kOtherModel,
+                           {Reason::Word(where), Reason::Word(identity), Reason::Word(model)});
     }
     context.out << "  device: " << identity << " at " << where << '\n';
     return *link;
 }
 
 // The protection codes, when the operation asks for them.
-Status Unlock_Protection(const OperationContext &context, DeviceLink &link) {
+ReasonStatus Unlock_Protection(const OperationContext &context, DeviceLink &link) {
     if (context.op.Protection_Enabled != "1")
-        return Status::Ok();
+        return {};
     const auto protect_at = Number(context.job.Address_Protection);
     for (const std::string &code_text : context.job.Protections) {
         const auto code = Number(code_text);
         if (!protect_at || !code)
-            return Failure{"the protection address or code of the job is not a number"};
+            return Make_Reason(kProtectionNotNumber);
         std::string data;
         Append_U32(data, *code);
         if (auto reply = link.Request(Unlock, *protect_at, data); !reply)
-            return Failure{reply.error()};
+            return reply.reason();
     }
-    return Status::Ok();
+    return {};
 }
 
 // The u32 length and CRC-32 of an image, as the end request carries them and the device
@@ -253,7 +264,7 @@ std::string Length_And_Crc(const std::string &image) {
 // whose repetition found the session gone (the device may have stored the image and restarted
 // before its reply came).
 struct StoreOutcome {
-    Status status;
+    ReasonStatus status;
     bool end_unconfirmed = false;
     bool wrote_before_end = false; // whether anything changed the memory before the end
 };
@@ -267,35 +278,35 @@ StoreOutcome Store_Image(const OperationContext &context, DeviceLink &link) {
         Append_U32(data, static_cast<std::uint32_t>(image.size()));
         context.out << "  erasing\n";
         if (auto reply = link.Request(Erase, start, data); !reply)
-            return {Failure{reply.error()}};
+            return {reply.reason()};
     }
 
     std::string length;
     Append_U32(length, static_cast<std::uint32_t>(image.size()));
     if (auto reply = link.Request(Begin, start, length); !reply)
-        return {Failure{reply.error()}};
+        return {reply.reason()};
     Progress writing{context.out, image.size(), -1, Report_Sent};
     for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
         const std::string chunk = image.substr(offset, kMaxData);
         if (auto reply = link.Request(Write, start + static_cast<std::uint32_t>(offset), chunk);
             !reply)
-            return {Failure{reply.error()}};
+            return {reply.reason()};
         writing.Update(offset + chunk.size(), "written");
     }
     const std::string end = Length_And_Crc(image);
     const bool wrote_before_end = link.Wrote();
     auto stored = link.Request(End, start, end);
     if (!stored)
-        return {Failure{stored.error()}, link.Lost_Session(), wrote_before_end};
+        return {stored.reason(), link.Lost_Session(), wrote_before_end};
     // The device answers with the length and CRC-32 of what it now holds at the address.
     if (stored->data != end)
-        return {Failure{"the device does not confirm that it holds the image at " + Hex(start)}};
-    return {Status::Ok()};
+        return {Make_Reason(kImageNotConfirmed, {Reason::Word(Hex(start))})};
+    return {};
 }
 
 // What follows the stored image: read-back, the commands, the start of the application.
-Status Finish_Operation(const OperationContext &context, DeviceLink &link,
-                        bool &application_started) {
+ReasonStatus Finish_Operation(const OperationContext &context, DeviceLink &link,
+                              bool &application_started) {
     const JobOperation &op = context.op;
     const std::string &image = context.image;
     std::ostream &out = context.out;
@@ -308,9 +319,9 @@ Status Finish_Operation(const OperationContext &context, DeviceLink &link,
             const std::uint32_t at = context.start + static_cast<std::uint32_t>(offset);
             auto reply = link.Request(Read, at, count);
             if (!reply)
-                return Failure{reply.error()};
+                return reply.reason();
             if (reply->data != image.substr(offset, size))
-                return Failure{"read back: the device holds different bytes at " + Hex(at)};
+                return Make_Reason(kReadBackDiffers, {Reason::Word(Hex(at))});
             reading.Update(offset + size, "read back and compared");
         }
         out << "  read back: the device holds exactly the file\n";
@@ -328,89 +339,89 @@ Status Finish_Operation(const OperationContext &context, DeviceLink &link,
     if (op.Write_CSS == "1") {
         const auto at = Number(op.Address_CSS);
         if (!at)
-            return Failure{"the checksum command address is not a number"};
+            return Make_Reason(kChecksumAddressNotNumber);
         if (auto reply = link.Request(Device_Command, *at, command_bytes(op.Command_CSS)); !reply)
-            return Failure{reply.error()};
+            return reply.reason();
         out << "  checksum of the firmware stored\n";
     }
     if (op.Write_Internal_Data == "1") {
         const auto at = Number(op.WID_Address);
         if (!at)
-            return Failure{"the internal data address is not a number"};
+            return Make_Reason(kInternalDataAddressNotNumber);
         const std::string bytes = command_bytes(op.WID_Command) + command_bytes(op.WID_Data);
         if (auto reply = link.Request(Device_Command, *at, bytes); !reply)
-            return Failure{reply.error()};
+            return reply.reason();
         out << "  internal data written\n";
     }
     if (op.GoToApp_After == "1") {
         // Starting the application ends the session on the device.
         application_started = true;
         if (auto reply = link.Request(Start_App, 0); !reply)
-            return Failure{reply.error()};
+            return reply.reason();
         out << "  the device starts its application\n";
     }
-    return Status::Ok();
+    return {};
 }
 
 // Finishes the operation in the session of `link` and ends the session.
-Status Finish_In(const OperationContext &context, DeviceLink &link) {
+ReasonStatus Finish_In(const OperationContext &context, DeviceLink &link) {
     bool application_started = false;
-    if (Status done = Finish_Operation(context, link, application_started); !done) {
+    if (ReasonStatus done = Finish_Operation(context, link, application_started); !done) {
         if (!application_started)
             link.Abandon();
         return done;
     }
     if (!application_started) {
         if (auto reply = link.Request(End_Session, 0); !reply)
-            context.out << "  (the device did not confirm the end of the session: " << reply.error()
-                        << ")\n";
+            context.out << "  (the device did not confirm the end of the session: "
+                        << English_Reason(reply.reason()) << ")\n";
     }
     if (link.Repeats() > 0)
         context.out << "  (" << link.Repeats() << " requests had to be sent again)\n";
-    return Status::Ok();
+    return {};
 }
 
 // After an end whose repetition found the session gone: the device may have stored the image
 // and restarted before its reply came (it flashes the image and boots again), so that the end
-// sent again found no session open. A new session asks what the area holds. When it holds the image, the operation goes on in the new session (read-back,
-// commands); when it holds something else, the image did not arrive. `image_unchecked` is set
-// when the device cannot be asked (it does not answer, or does not know the area query).
-Status Check_Unconfirmed_Image(const OperationContext &context, const StoreOutcome &stored,
-                               bool &image_unchecked) {
-    const std::string why = stored.status.error();
-    context.out << "  the device did not confirm the image (" << why
+// sent again found no session open. A new session asks what the area holds. When it holds the
+// image, the operation goes on in the new session (read-back, commands); when it holds something
+// else, the image did not arrive. `image_unchecked` is set when the device cannot be asked (it does
+// not answer, or does not know the area query).
+ReasonStatus Check_Unconfirmed_Image(const OperationContext &context, const StoreOutcome &stored,
+                                     bool &image_unchecked) {
+    const Reason &why = stored.status.reason();
+    const Reason at = Reason::Word(Hex(context.start));
+    context.out << "  the device did not confirm the image (" << English_Reason(why)
                 << "): asking it in a new session what it holds\n";
     context.session.session = Session{};
-    Result<DeviceLink> link = Open_Link(context);
+    ReasonResult<DeviceLink> link = Open_Link(context);
     if (!link) {
         image_unchecked = true;
-        return Failure{why + "; asked again: " + link.error()};
+        return Make_Reason(kAskedAgain, {why, link.reason()});
     }
     auto held = link->Request(Query_Area, context.start);
     if (!held) {
         link->Abandon();
         image_unchecked = true;
         if (link->Last_Status() == Unknown_Command)
-            return Failure{why + "; the device cannot tell what its area at " + Hex(context.start) +
-                           " holds (it does not know the area query)"};
-        return Failure{why + "; asked again: " + held.error()};
+            return Make_Reason(kAreaQueryUnknown, {why, at});
+        return Make_Reason(kAskedAgain, {why, held.reason()});
     }
     // A reply that is not a length and a CRC-32 tells nothing of what the area holds.
     if (held->data.size() != Length_And_Crc(context.image).size()) {
         link->Abandon();
         image_unchecked = true;
-        return Failure{why + "; the device's answer to the area query at " + Hex(context.start) +
-                       " cannot be read (" + std::to_string(held->data.size()) +
-                       " bytes, not a length and a CRC-32)"};
+        return Make_Reason(kAreaAnswerUnreadable,
+                           {why, at, Reason::Word(std::to_string(held->data.size()))});
     }
     if (held->data != Length_And_Crc(context.image)) {
         link->Abandon();
         // The area keeps what it held: only what came before the end changed the memory.
         context.session.wrote = stored.wrote_before_end;
-        return Failure{why + "; the device did not store the image at " + Hex(context.start)};
+        return Make_Reason(kImageNotStored, {why, at});
     }
     context.out << "  the device holds the image: it stored it before its reply was lost\n";
-    if (Status unlocked = Unlock_Protection(context, *link); !unlocked) {
+    if (ReasonStatus unlocked = Unlock_Protection(context, *link); !unlocked) {
         link->Abandon();
         return unlocked;
     }
@@ -423,8 +434,8 @@ struct OperationEffect {
     bool image_unchecked = false; // the device may hold the image: its check could not be made
 };
 
-Status Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t index,
-                     std::ostream &out, const LinkTiming &timing, OperationEffect &effect) {
+ReasonStatus Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t index,
+                           std::ostream &out, const LinkTiming &timing, OperationEffect &effect) {
     const std::string address =
         Trim(op.IP_Address).empty() ? Trim(job.IP_Address_Dev) : Trim(op.IP_Address);
     const std::string port_text = Trim(op.Port).empty() ? job.Boot_Port : op.Port;
@@ -433,24 +444,24 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t i
     const auto port_sec = Port(port_sec_text);
     const auto start = Number(op.Start_Address);
     if (!port)
-        return Failure{"the job names no usable boot port (\"" + port_text + "\")"};
+        return Make_Reason(kNoBootPort, {Reason::Word(port_text)});
     if (!start)
-        return Failure{"the start address \"" + op.Start_Address + "\" is not a number"};
+        return Make_Reason(kStartAddressNotNumber, {Reason::Word(op.Start_Address)});
     if (!UdpSocket::Make_Peer(address, *port))
-        return Failure{"the device address \"" + address + "\" is not an IPv4 address"};
+        return Make_Reason(kNotIpv4, {Reason::Word(address)});
 
     const auto file = Read_File_Bytes(Path_From_Utf8(op.FileName));
     if (!file)
-        return Failure{file.error()};
+        return Make_Reason(kFileUnreadable, {Reason::Word(file.error())});
     const std::string &image = *file;
     // The device would store an empty image over the whole area.
     if (image.empty())
-        return Failure{"the file is empty: it would wipe the area at " + Hex(*start)};
+        return Make_Reason(kFileEmpty, {Reason::Word(Hex(*start))});
 
     UdpSocket socket;
     std::string error;
     if (!socket.Open("0.0.0.0", 0, error))
-        return Failure{error};
+        return Make_Reason(kNoSocket, {Reason::Word(error)});
 
     UploadSession session;
     session.out = &out;
@@ -460,7 +471,7 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t i
             out << "  asking the application to restart into the boot loader\n";
             DeviceLink app(socket, *UdpSocket::Make_Peer(address, *app_port), session, timing);
             if (auto reply = app.Request(Enter_Boot, 0); !reply)
-                return Failure{reply.error()};
+                return reply.reason();
         }
     }
 
@@ -469,10 +480,10 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t i
     if (port_sec && *port_sec != *port)
         ports.push_back(*port_sec);
     OperationContext context{job, op, *start, image, socket, address, ports, session, timing, out};
-    const Status done = [&]() -> Status {
-        Result<DeviceLink> link = Open_Link(context);
+    const ReasonStatus done = [&]() -> ReasonStatus {
+        ReasonResult<DeviceLink> link = Open_Link(context);
         if (!link)
-            return Failure{link.error()};
+            return link.reason();
         StoreOutcome stored{Unlock_Protection(context, *link)};
         if (stored.status)
             stored = Store_Image(context, *link);
@@ -488,13 +499,13 @@ Status Run_Operation(const UploadJob &job, const JobOperation &op, std::size_t i
 }
 } // namespace
 
-Result<UploadJob> Read_Upload_Job(const std::filesystem::path &path) {
+ReasonResult<UploadJob> Read_Upload_Job(const std::filesystem::path &path) {
     auto doc = Load_Xml_File(path);
     if (!doc)
-        return Failure{doc.error()};
+        return Make_Reason(reason_text::kJobUnreadable, {Reason::Word(doc.error())});
     const pugi::xml_node root = Document_Root(**doc);
     if (!root || std::string_view(root.name()) != "Ethernet_Update")
-        return Failure{"not an update job: the root element is not Ethernet_Update"};
+        return Make_Reason(reason_text::kNotAJob);
     UploadJob job;
     job.Version = Text_Of(root, "Version");
     job.Title = Text_Of(root, "Title");
@@ -539,8 +550,10 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
     out << "Device " << One_Line(job.IP_Address_Dev) << ", " << count
         << (count == 1 ? " operation\n" : " operations\n");
     if (count == 0) {
-        out << "Update FAILED: the job holds no operation.\n";
-        Report_Failed(out, 0, 0, "the job holds no operation");
+        const Reason reason = Make_Reason(kNoOperation);
+        out << "Update FAILED: " << English_Reason(reason) << ".\n";
+        Report_Reason(out, reason);
+        Report_Failed(out, 0, 0, reason);
         return false;
     }
     // Set once anything may have changed the device's memory: only then can a failure leave
@@ -553,18 +566,20 @@ bool Run_Upload_Job(const UploadJob &job, std::ostream &out, const LinkTiming &t
             << std::flush;
         Report_Operation(out, i + 1, count, op.FileName);
         OperationEffect effect;
-        const Status status = Run_Operation(job, op, i + 1, out, timing, effect);
+        const ReasonStatus status = Run_Operation(job, op, i + 1, out, timing, effect);
         wrote = wrote || effect.wrote;
         if (!status) {
             out << "Update FAILED in operation " << i + 1 << " of " << count << " ("
-                << One_Line(op.FileName) << "): " << One_Line(status.error()) << ".\n";
+                << One_Line(op.FileName) << "): " << One_Line(English_Reason(status.reason()))
+                << ".\n";
+            Report_Reason(out, status.reason());
             if (effect.image_unchecked)
                 out << kMayHoldImageLine << '\n';
             else if (wrote)
                 out << "The device may hold a partial update: run the update again.\n";
             else
                 out << kNothingWrittenLine << '\n';
-            Report_Failed(out, i + 1, count, status.error());
+            Report_Failed(out, i + 1, count, status.reason());
             return false;
         }
         out << "Operation " << i + 1 << " of " << count << ": done\n";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/result.h"
 #include "uploader/protocol.h"
+#include "uploader/update_reason.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +27,8 @@ struct UploadJob {
     std::vector<JobOperation> Operations;
 };
 
-Result<UploadJob> Read_Upload_Job(const std::filesystem::path &path);
+// The job, or why it cannot be run.
+ReasonResult<UploadJob> Read_Upload_Job(const std::filesystem::path &path);
 
 // Performs every operation of the job in order and tells what it does on `out`. Returns true
 // only when every operation succeeded; the first failure ends the run.

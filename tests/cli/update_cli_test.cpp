@@ -390,13 +390,16 @@ TEST_F(UpdateCliTest, TheJsonFormHasOneObjectPerDevice) {
                   "\"operations_total\":2,\"verified\":true,\"message\":\"Update completed: 2 of "
                   "2 operations written and verified by reading them back.\\n" +
                   bin + "/bank1.bin\\n" + bin +
-                  "/bank2.bin\"}\n"
+                  "/bank2.bin\",\"reason\":null}\n"
                   "{\"host\":\"127.0.0.1\",\"port\":" +
                   silent +
                   ",\"outcome\":\"not-written\",\"exit_code\":1,\"operations_done\":0,"
                   "\"operations_total\":2,\"verified\":false,\"message\":\"Update FAILED in "
                   "operation 1 of 2: bank1.bin: the device at 127.0.0.1 does not answer on port " +
-                  silent + "\\nNothing was written to the device: run the update again.\"}\n");
+                  silent +
+                  "\\nNothing was written to the device: run the update again.\","
+                  "\"reason\":{\"text\":2275,\"words\":[\"127.0.0.1\",\"" +
+                  silent + "\"]}}\n");
 }
 
 // What a device says of itself reaches the --json output as JSON a parser reads, whatever its
@@ -635,8 +638,13 @@ TEST_F(UpdateCliTest, ARefusedHelloIsReportedAsARefusal) {
         }
     });
     const ToolOutput r = Update("--device " + device + " --option 2");
+    // For scripts the reason is coded, the refusal's status a reason of its own.
+    const ToolOutput json = Update("--device " + device + " --option 2 --json");
     stop = true;
     refuser.join();
+    EXPECT_TRUE(Contains(json.out, ",\"reason\":{\"text\":2258,\"words\":[\"" + device +
+                                       "\",{\"text\":2229,\"words\":[]}]}}\n"))
+        << json.out;
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.out, device +
                          "  not-written  0/2  Update FAILED in operation 1 of 2: bank1.bin: "

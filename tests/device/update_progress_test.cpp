@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 #include "text/text_table.h"
 #include "uploader/progress.h"
+#include "uploader/protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,20 @@ TEST(ProgressLinesTest, WrittenLinesReadBack) {
     gx::boot::Report_Verified(out, 3000, 3000);
     gx::boot::Report_Done(out, 1);
     gx::boot::Report_Completed(out, 3, true);
-    gx::boot::Report_Failed(out, 2, 3, "the device does not answer\n(read request)");
+    const gx::boot::Reason reason = gx::boot::Make_Reason(
+        gx::boot::reason_text::kNoAnswerTo,
+        {gx::boot::Reason::Word("10.0.0.1:2008\nx"), gx::boot::Command_Reason(gx::boot::Read)});
+    gx::boot::Report_Reason(out, reason);
+    gx::boot::Report_Failed(out, 2, 3, reason);
     EXPECT_EQ(out.str(), "@GX operation 1 3 /w/MASTER/Sim GX114.sim\n"
                          "@GX sent 1024 3000\n"
                          "@GX storing 1\n"
                          "@GX verified 3000 3000\n"
                          "@GX done 1\n"
                          "@GX completed 3 1\n"
-                         "@GX failed 2 3 the device does not answer (read request)\n");
+                         "@GX reason 2254/2 =10.0.0.1:2008%0Ax 2247/0\n"
+                         "@GX failed 2 3 the device at 10.0.0.1:2008 x does not answer (read "
+                         "request)\n");
     std::istringstream in(out.str());
     std::vector<ProgressEvent> events;
     for (std::string line; std::getline(in, line);) {
@@ -41,7 +48,7 @@ TEST(ProgressLinesTest, WrittenLinesReadBack) {
         ASSERT_TRUE(event) << line;
         events.push_back(*event);
     }
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 8u);
     EXPECT_EQ(events[0].kind, ProgressEvent::Kind::Operation);
     EXPECT_EQ(events[0].text, "/w/MASTER/Sim GX114.sim");
     EXPECT_EQ(events[1].a, 1024u);
@@ -51,8 +58,10 @@ TEST(ProgressLinesTest, WrittenLinesReadBack) {
     EXPECT_EQ(events[3].kind, ProgressEvent::Kind::Verified);
     EXPECT_EQ(events[4].a, 1u);
     EXPECT_EQ(events[5].b, 1u);
-    EXPECT_EQ(events[6].kind, ProgressEvent::Kind::Failed);
-    EXPECT_EQ(events[6].text, "the device does not answer (read request)");
+    EXPECT_EQ(events[6].kind, ProgressEvent::Kind::Reason);
+    EXPECT_EQ(events[6].text, "2254/2 =10.0.0.1:2008%0Ax 2247/0");
+    EXPECT_EQ(events[7].kind, ProgressEvent::Kind::Failed);
+    EXPECT_EQ(events[7].text, "the device at 10.0.0.1:2008 x does not answer (read request)");
 }
 
 TEST(ProgressLinesTest, OtherLinesAreNoEvents) {
@@ -63,6 +72,39 @@ TEST(ProgressLinesTest, OtherLinesAreNoEvents) {
     }
     EXPECT_TRUE(gx::boot::Parse_Progress_Line("@GX done 1\r")); // a line end from Windows
     EXPECT_TRUE(gx::boot::Parse_Progress_Line("@GX failed 0 0 "));
+}
+
+// A reason goes through its line whole: nested reasons, and literals with blanks, escapes,
+// accented letters and what would end the line.
+TEST(UpdateReasonTest, EncodedReasonReadsBack) {
+    using namespace gx::boot;
+    const Reason reason = Make_Reason(
+        reason_text::kAskedAgain,
+        {Make_Reason(reason_text::kRefused, {Command_Reason(End), Reason::Word("0x80000"),
+                                             Status_Reason(Storage_Failed)}),
+         Make_Reason(reason_text::kOtherModel, {Reason::Word("127.0.0.1:2008"),
+                                                Reason::Word("GX107 Pr\xC3\xBC" "fstand 100%"),
+                                                Reason::Word("GX114")})});
+    const std::string encoded = Encode_Reason(reason);
+    EXPECT_EQ(encoded, "2265/2 2257/3 2246/0 =0x80000 2236/0 2259/3 =127.0.0.1:2008 "
+                       "=GX107%20Pr%C3%BCfstand%20100%25 =GX114");
+    const auto decoded = Decode_Reason(encoded);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(English_Reason(*decoded),
+              "the device refused the end request at 0x80000: the device could not store the "
+              "image; asked again: the device at 127.0.0.1:2008 is \"GX107 Pr\xC3\xBC" "fstand "
+              "100%\", not a GX114: nothing was written");
+    // Only whole reasons of the reason texts, each with the words its text has places for.
+    for (const char *bad :
+         {"", "2279/0 ", " 2279/0", "2279/0 =x", "2300/0", "2227/0", "2279/1 =x", "2254/2 =a",
+          "2254/2 =a 2247/0 2247/0", "2254/x =a", "2254/2/ =a 2247/0", "=x", "=%4", "=%G1",
+          "2275", "2275/2 2275/2 2275/2 =a =b"}) {
+        EXPECT_FALSE(Decode_Reason(bad)) << bad;
+    }
+    // A line end that reaches the reader escaped stays within its line.
+    const auto forged = Decode_Reason("2253/1 =a%0A@GX%20completed%201%201");
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(English_Reason(*forged), "cannot send to a\\n@GX completed 1 1");
 }
 
 class UpdateProgressTest : public ::testing::Test {
@@ -146,6 +188,40 @@ TEST_F(UpdateProgressTest, OutcomeOfEachEnd) {
               "Error! The uploader was ended by signal 15 before it reported a result: SIGTERM.");
     EXPECT_EQ(silent.Finish(false, false, 40).message,
               "Error! The uploader was ended by signal 40 before it reported a result: signal 40.");
+}
+
+// The reason line words the failure in the reader's language; an uploader that writes none
+// (an older one) is shown as it says, and a reason line is taken only by the "failed" line
+// right after it.
+TEST_F(UpdateProgressTest, AReasonLineIsShownInTheChosenLanguage) {
+    gx::Texts().Load_Lng_File(fs::path(GX_TEST_DATA_DIR).parent_path().parent_path() / "data" /
+                              "LANGUAGE" / "Deutsch.lng");
+    const std::string failure = "@GX operation 1 3 /w/MASTER/SimGX114.sim\n"
+                                "@GX reason 2276/3 =127.0.0.1 =2008 =2007\n"
+                                "Nothing was written to the device.\n"
+                                "@GX failed 1 3 the device at 127.0.0.1 does not answer on port "
+                                "2008 nor on port 2007\n";
+    Feed(failure);
+    const std::string german = gx::Fill_Words(gx::Text(2276), {"127.0.0.1", "2008", "2007"});
+    EXPECT_EQ(german.find("does not answer"), std::string::npos) << german;
+    auto outcome = m_progress.Finish(false, true, 1);
+    EXPECT_EQ(outcome.holds, gx::DeviceHolds::Old_Content);
+    EXPECT_EQ(outcome.message, gx::Text_Format(1444, {1, 3}) + "SimGX114.sim: " + german + "\n" +
+                                   gx::Text(1465));
+
+    gx::UpdateProgress older;
+    for (const char *line : {"@GX operation 1 3 /w/MASTER/SimGX114.sim",
+                             "Nothing was written to the device.", "@GX failed 1 3 silence"})
+        older.Feed_Line(line);
+    EXPECT_EQ(older.Finish(false, true, 1).message,
+              gx::Text_Format(1444, {1, 3}) + "SimGX114.sim: silence\n" + gx::Text(1465));
+
+    gx::UpdateProgress stale;
+    for (const char *line : {"@GX reason 2279/0", "@GX operation 1 3 /w/MASTER/SimGX114.sim",
+                             "@GX failed 1 3 silence"})
+        stale.Feed_Line(line);
+    EXPECT_NE(stale.Finish(false, true, 1).message.find("SimGX114.sim: silence\n"),
+              std::string::npos);
 }
 
 // A success without read-back says how the files were confirmed and how to compare them.

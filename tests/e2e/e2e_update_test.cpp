@@ -217,8 +217,9 @@ TEST_F(UpdateRoadTest, AnEmptyFileIsNeverSent) {
     fs::remove(m_work / "upload.log");
     EXPECT_EQ(Run_Uploader(), 1);
     const std::string log = Bytes_Of(m_work / "upload.log");
-    EXPECT_NE(log.find("): the file is empty: it would wipe the area at 0x08000.\nNothing was "
-                       "written to the device.\n@GX failed 1 1 "),
+    EXPECT_NE(log.find("): the file is empty: it would wipe the area at 0x08000.\n"
+                       "@GX reason 2273/1 =0x08000\nNothing was written to the device.\n"
+                       "@GX failed 1 1 the file is empty: it would wipe the area at 0x08000\n"),
               std::string::npos)
         << log;
     EXPECT_EQ(Bytes_Of(m_work / "device" / "firmware-08000.bin"), "firmware");

@@ -215,13 +215,18 @@ void TFParGen::Place_Row(RowWidgets &row, int top, bool visible) {
         widget->setGeometry(left, top, width, height);
         widget->setVisible(visible);
     };
-    place(row.label, kLabelLeft, kLabelWidth);
+    // A short field ends where the other fields end; its caption takes the room it leaves.
+    const bool short_field = design.kind == RowKind::Check_Edit || design.short_field;
+    const int short_left = kFieldLeft + kFieldWidth - kShortFieldWidth;
+    const int caption_width = short_field ? short_left - kLabelLeft - 6 : kLabelWidth;
+    place(row.label, kLabelLeft, caption_width);
     place(row.check, kLabelLeft,
-          design.kind == RowKind::Check ? kPanelWidth - kLabelLeft - 2 : kLabelWidth);
+          design.kind == RowKind::Check ? kPanelWidth - kLabelLeft - 2 : caption_width);
+    if (short_field) {
+        place(row.edit, short_left, kShortFieldWidth);
+        return;
+    }
     switch (design.kind) {
-    case RowKind::Check_Edit:
-        place(row.edit, kFieldLeft, kShortFieldWidth);
-        break;
     case RowKind::Edit_List:
         place(row.edit, kFieldLeft, kFieldWidth - kShortFieldWidth - 6);
         place(row.list, kFieldLeft + kFieldWidth - kShortFieldWidth, kShortFieldWidth);

@@ -412,6 +412,38 @@ TEST_F(BootWindowTest, AnUpdateThatWroteNothingSaysSo) {
     EXPECT_FALSE(m_window->Busy());
 }
 
+// The uploader's reason is shown in the chosen language: a device silent on both its boot
+// ports (two ports where a simulator answered and no longer does) fails the update in German
+// with the German reason, ports and all.
+TEST_F(BootWindowTest, TheFailureReasonIsShownInTheChosenLanguage) {
+    Prepare_Update();
+    std::string ports[2];
+    for (std::string &port : ports) {
+        Start_Simulator();
+        port = std::to_string(m_sim->Port());
+        Stop_Simulator();
+    }
+    m_window->Set_Boot_Ports(ports[0], ports[1]);
+    gx::Texts().Load_Lng_File(fs::path(GX_TEST_DATA_DIR).parent_path().parent_path() / "data" /
+                              "LANGUAGE" / "Deutsch.lng");
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Click_Update();
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the failure message";
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    const QString expected = QString::fromStdString(
+        "Update FEHLGESCHLAGEN bei Vorgang 1 von 2: bank1.bin: das Gerät unter 127.0.0.1 "
+        "antwortet weder auf Port " + ports[0] + " noch auf Port " + ports[1] +
+        "\nEs wurde nichts auf das Gerät geschrieben: Update erneut ausführen.");
+    EXPECT_EQ(seen.text, expected);
+    Expect_Status_Line(expected);
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the failed update in German.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+        m_window->grab().save(dir + "/update-failed-window-de.png");
+}
+
 // Cancel stops the uploader at once; the window says where it stopped and may be closed.
 TEST_F(BootWindowTest, CancelStopsTheUploader) {
     Prepare_Update();

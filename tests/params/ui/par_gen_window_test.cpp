@@ -180,6 +180,43 @@ TEST_F(ParGenWindowTest, OtherModelsArrangeTheirPanelsFromTheSameTable) {
         EXPECT_TRUE(gx118.Panel(info.id)->isHidden()) << info.name;
 }
 
+// GX109's CANopen panel: each caption is shown whole where its number field is short (the
+// field ends with the others, the caption takes the room it leaves), and no caption reaches
+// into its field.
+TEST_F(ParGenWindowTest, CANopenCaptionsTakeTheRoomTheirShortFieldsLeave) {
+    TFParGen gx109(m_state, nullptr, "GX109");
+    gx109.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gx109));
+    struct Row {
+        const char *caption;
+        const char *field;
+        int text;
+    };
+    const QWidget *baudrate = gx109.findChild<QWidget *>("CB_CANopen_Baudrate");
+    ASSERT_NE(baudrate, nullptr);
+    for (const Row row : {Row{"L_CANopen_IDDevice", "E_CANopen_IDDevice", 605},
+                          Row{"L_CANopen_Baudrate", "CB_CANopen_Baudrate", 607},
+                          Row{"CB_CANopen_NetOpe", "E_CANopen_NetOpe_Delay", 611},
+                          Row{"L_CANopen_SDO_Timeout", "E_CANopen_SDO_Timeout", 614}}) {
+        const QWidget *caption = gx109.findChild<QWidget *>(row.caption);
+        const QWidget *field = gx109.findChild<QWidget *>(row.field);
+        ASSERT_NE(caption, nullptr) << row.caption;
+        ASSERT_NE(field, nullptr) << row.field;
+        const auto *label = qobject_cast<const QLabel *>(caption);
+        const QString shown = label != nullptr
+                                  ? label->text()
+                                  : qobject_cast<const QAbstractButton *>(caption)->text();
+        EXPECT_EQ(shown, QText(row.text)) << row.caption;
+        EXPECT_LT(caption->geometry().right(), field->x()) << row.caption;
+        EXPECT_EQ(field->geometry().right(), baudrate->geometry().right()) << row.field;
+    }
+    // The Set Operational check box keeps the whole row.
+    EXPECT_EQ(gx109.findChild<QCheckBox *>("CB_CANopen_SetOpe")->text(), QText(609));
+    // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the panel.
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+        gx109.grab().save(dir + "/set-communication-gx109-canopen.png");
+}
+
 TEST_F(ParGenWindowTest, DhcpGreysBothPanelsAtOnceAndReloadShowsTheStoredState) {
     Write_Doc("<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable><NTP_Poll_Time>60</NTP_Poll_Time>");
     Open();
