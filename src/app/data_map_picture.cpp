@@ -1,5 +1,7 @@
 #include "app/data_map_picture.h"
 
+#include "app/data_map_colours.h"
+
 #include "common/xml_doc.h"
 
 #include "text/text_table.h"
@@ -21,11 +23,8 @@ constexpr int kRulerStep = 16;      // a column offset every 16 bytes
 constexpr double kBandGap = 10;
 constexpr int kTextAreaCaption = 4190; // "%d bytes %s"
 
-constexpr std::array<unsigned, 10> kPalette = {0x4e79a7, 0xf28e2b, 0x59a14f, 0xe15759, 0x76b7b2,
-                                               0xedc948, 0xb07aa1, 0xff9da7, 0x9c755f, 0xbab0ac};
-
 unsigned Colour_Of(const std::string &window) {
-    return kPalette[std::hash<std::string>{}(window) % kPalette.size()];
+    return kSpanHues[std::hash<std::string>{}(window) % kSpanHues.size()];
 }
 
 // The rectangles of bytes `from` to `to` of a band, clipped to the bytes the band draws: the
@@ -63,9 +62,9 @@ std::string Number(double value) {
     return text;
 }
 
-std::string Colour_Text(unsigned colour) {
+std::string Colour_Text(Rgb colour) {
     char text[8];
-    std::snprintf(text, sizeof text, "#%06x", colour & 0xffffffu);
+    std::snprintf(text, sizeof text, "#%06x", colour.Value());
     return text;
 }
 
@@ -221,33 +220,39 @@ int Span_At(const MapPicture &picture, double x, double y) {
 }
 
 std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
+    const MapColours &colours = Svg_Map_Colours();
+    const std::string text = Colour_Text(colours.text);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                       Number(picture.width) + "\" height=\"" + Number(picture.height) +
-                      "\" font-family=\"sans-serif\" font-size=\"10\">\n"
+                      "\" font-family=\"sans-serif\" font-size=\"10\" fill=\"" + text +
+                      "\">\n"
                       "<defs><pattern id=\"hatch\" width=\"6\" height=\"6\" "
                       "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
-                      "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#000\" "
-                      "stroke-width=\"2\"/></pattern></defs>\n";
+                      "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"" +
+                      Colour_Text(colours.hatch) + "\" stroke-width=\"2\"/></pattern></defs>\n";
     for (const MapBand &band : picture.bands) {
         svg += "<text x=\"" + Number(band.title.x) + "\" y=\"" +
                Number(band.title.y + band.title.height - 5) + "\">" +
                Xml_Escaped(band.caption, XmlPlace::Text) + "</text>\n";
         svg += "<rect class=\"band\" x=\"" + Number(band.cells.x) + "\" y=\"" +
                Number(band.cells.y) + "\" width=\"" + Number(band.cells.width) + "\" height=\"" +
-               Number(band.cells.height) + "\" fill=\"#f4f4f4\" stroke=\"#ccc\"/>\n";
+               Number(band.cells.height) + "\" fill=\"" + Colour_Text(colours.band_fill) +
+               "\" stroke=\"" + Colour_Text(colours.band_outline) + "\"/>\n";
     }
     for (const MapLabel &label : picture.ruler)
         svg += "<text class=\"ruler\" x=\"" +
                Number(label.row_offset ? label.rect.x + label.rect.width : label.rect.x + 1) +
-               "\" y=\"" + Number(label.rect.y + label.rect.height - 3) + "\" fill=\"#666\"" +
+               "\" y=\"" + Number(label.rect.y + label.rect.height - 3) + "\" fill=\"" +
+               Colour_Text(colours.ruler) + "\"" +
                (label.row_offset ? " text-anchor=\"end\"" : "") + ">" + label.text + "</text>\n";
     for (const MapArea &area : picture.areas)
         for (const MapRect &rect : area.rects)
             svg += "<rect class=\"area\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
                    "\" width=\"" + Number(rect.width) + "\" height=\"" + Number(rect.height) +
-                   "\" fill=\"" + (area.sent ? "#8fb0e0" : "#cfe3cf") + "\"><title>" +
-                   Xml_Escaped(Area_Caption(map.areas[area.area]), XmlPlace::Text) +
+                   "\" fill=\"" +
+                   Colour_Text(area.sent ? colours.sent_area : colours.received_area) +
+                   "\"><title>" + Xml_Escaped(Area_Caption(map.areas[area.area]), XmlPlace::Text) +
                    "</title></rect>\n";
     for (const MapShape &shape : picture.shapes) {
         const DataSpan &span = map.spans[shape.span];
@@ -255,23 +260,33 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
         for (const MapRect &rect : shape.rects)
             path += "M" + Number(rect.x) + " " + Number(rect.y) + "h" + Number(rect.width) + "v" +
                     Number(rect.height) + "h" + Number(-rect.width) + "z";
-        svg += "<path class=\"span\" d=\"" + path + "\" fill=\"" + Colour_Text(shape.colour) +
-               "\" fill-opacity=\"0.6\" stroke=\"#333\"><title>" +
+        svg += "<path class=\"span\" d=\"" + path + "\" fill=\"" +
+               Colour_Text(colours.Span_Fill(shape.colour)) + "\" fill-opacity=\"" +
+               Number(colours.span_opacity) + "\" stroke=\"" +
+               Colour_Text(colours.span_outline) + "\"><title>" +
                Xml_Escaped(Span_Line(span), XmlPlace::Text) + "</title></path>\n";
-        if (!shape.rects.empty())
-            svg += "<text x=\"" + Number(shape.rects.front().x + 2) + "\" y=\"" +
-                   Number(shape.rects.front().y + picture.cell - 5) + "\">" +
-                   Xml_Escaped(span.name, XmlPlace::Text) + "</text>\n";
     }
     for (const MapRect &rect : picture.overlaps)
         svg += "<rect class=\"overlap\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
                "\" width=\"" + Number(rect.width) + "\" height=\"" + Number(rect.height) +
                "\" fill=\"url(#hatch)\"/>\n";
+    // The names above the hatching, each on a halo of its span's fill, so that an overlap
+    // never hides whose bytes they are.
+    for (const MapShape &shape : picture.shapes) {
+        if (shape.rects.empty())
+            continue;
+        svg += "<text x=\"" + Number(shape.rects.front().x + 2) + "\" y=\"" +
+               Number(shape.rects.front().y + picture.cell - 5) + "\" stroke=\"" +
+               Colour_Text(colours.Span_Composites(shape.colour)[0]) +
+               "\" stroke-width=\"3\" paint-order=\"stroke\">" +
+               Xml_Escaped(map.spans[shape.span].name, XmlPlace::Text) + "</text>\n";
+    }
     for (const MapRect &rect : picture.unfilled)
         svg += "<rect class=\"unfilled\" x=\"" + Number(rect.x + 1) + "\" y=\"" +
                Number(rect.y + 1) + "\" width=\"" + Number(rect.width - 2) + "\" height=\"" +
-               Number(rect.height - 2) +
-               "\" fill=\"none\" stroke=\"#d00\" stroke-width=\"2\" stroke-dasharray=\"4 2\"/>\n";
+               Number(rect.height - 2) + "\" fill=\"none\" stroke=\"" +
+               Colour_Text(colours.unfilled) +
+               "\" stroke-width=\"2\" stroke-dasharray=\"4 2\"/>\n";
     svg += "</svg>\n";
     return svg;
 }

@@ -1,5 +1,6 @@
 #include "app/ui/data_map_window.h"
 
+#include "app/data_map_colours.h"
 #include "app/ui/window_registry.h"
 #include "devicenet/ui/define_offset_window.h"
 #include "project/app_state.h"
@@ -20,6 +21,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gx {
 
 namespace {
@@ -30,6 +33,15 @@ constexpr int kTextProblems = 4168;   // "Problems"
 constexpr int kTextNoProblems = 4170; // "No problems found"
 constexpr int kTextOpenHint = 4171;   // "Double-click to open the editor at this row"
 constexpr int kTextBytes = 4172;      // "Bytes %d to %d"
+
+QColor Q(Rgb colour) {
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+Rgb Palette_Rgb(const QColor &colour) {
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
 
 QRectF Scaled(const MapRect &rect, double zoom) {
     return {rect.x * zoom, rect.y * zoom, rect.width * zoom, rect.height * zoom};
@@ -86,53 +98,65 @@ int DataMapView::Span_Under(QPointF point) const {
 void DataMapView::paintEvent(QPaintEvent *) {
     if (m_map == nullptr || m_picture == nullptr)
         return;
+    const MapColours colours = Map_Colours(Palette_Rgb(palette().color(QPalette::Base)),
+                                           Palette_Rgb(palette().color(QPalette::Text)));
     QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
+    painter.fillRect(rect(), Q(colours.base));
     QFont font = painter.font();
     font.setPixelSize(std::max(6, static_cast<int>(10 * m_zoom)));
     painter.setFont(font);
     for (const MapBand &band : m_picture->bands) {
-        painter.setPen(palette().color(QPalette::Text));
+        painter.setPen(Q(colours.text));
         painter.drawText(Scaled(band.title, m_zoom), Qt::AlignLeft | Qt::AlignVCenter,
                          QUtf8(band.caption));
-        painter.setPen(QColor(0xcc, 0xcc, 0xcc));
-        painter.setBrush(QColor(0xf4, 0xf4, 0xf4));
+        painter.setPen(Q(colours.band_outline));
+        painter.setBrush(Q(colours.band_fill));
         painter.drawRect(Scaled(band.cells, m_zoom));
     }
     // The exchanged areas under the spans, then the offsets of rows and columns.
     painter.setPen(Qt::NoPen);
     for (const MapArea &area : m_picture->areas) {
-        painter.setBrush(area.sent ? QColor(0x8f, 0xb0, 0xe0) : QColor(0xcf, 0xe3, 0xcf));
+        painter.setBrush(Q(area.sent ? colours.sent_area : colours.received_area));
         for (const MapRect &rect : area.rects)
             painter.drawRect(Scaled(rect, m_zoom));
     }
-    painter.setPen(QColor(0x66, 0x66, 0x66));
+    painter.setPen(Q(colours.ruler));
     for (const MapLabel &label : m_picture->ruler)
         painter.drawText(Scaled(label.rect, m_zoom),
                          (label.row_offset ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                          QUtf8(label.text));
     for (const MapShape &shape : m_picture->shapes) {
-        QColor colour(QRgb(shape.colour));
-        colour.setAlphaF(0.6);
-        for (const MapRect &rect : shape.rects) {
-            painter.setPen(QColor(0x33, 0x33, 0x33));
-            painter.setBrush(colour);
+        QColor fill = Q(colours.Span_Fill(shape.colour));
+        fill.setAlphaF(colours.span_opacity);
+        painter.setPen(Q(colours.span_outline));
+        painter.setBrush(fill);
+        for (const MapRect &rect : shape.rects)
             painter.drawRect(Scaled(rect, m_zoom));
-        }
-        if (!shape.rects.empty()) {
-            painter.setPen(palette().color(QPalette::Text));
-            painter.drawText(Scaled(shape.rects.front(), m_zoom).adjusted(2, 0, 0, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             QUtf8(m_map->spans[shape.span].name));
-        }
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+    painter.setBrush(QBrush(Q(colours.hatch), Qt::BDiagPattern));
     for (const MapRect &rect : m_picture->overlaps)
         painter.drawRect(Scaled(rect, m_zoom));
-    // Bytes only one side uses: a dashed red outline inside their cells.
+    // The names above the hatching, each on a patch of its span's fill as the band shows it,
+    // so that an overlap never hides whose bytes they are.
+    for (const MapShape &shape : m_picture->shapes) {
+        if (shape.rects.empty())
+            continue;
+        const QRectF place = Scaled(shape.rects.front(), m_zoom).adjusted(2, 0, 0, 0);
+        const QString name = QUtf8(m_map->spans[shape.span].name);
+        const QRectF used =
+            painter.boundingRect(place, Qt::AlignLeft | Qt::AlignVCenter, name).intersected(place);
+        const bool hatched = std::ranges::any_of(m_picture->overlaps, [&](const MapRect &r) {
+            return Scaled(r, m_zoom).intersects(used);
+        });
+        if (hatched)
+            painter.fillRect(used, Q(colours.Span_Composites(shape.colour)[0]));
+        painter.setPen(Q(colours.text));
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, name);
+    }
+    // Bytes only one side uses: a dashed outline inside their cells.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0xdd, 0x00, 0x00), 2, Qt::DashLine));
+    painter.setPen(QPen(Q(colours.unfilled), 2, Qt::DashLine));
     for (const MapRect &rect : m_picture->unfilled)
         painter.drawRect(Scaled(rect, m_zoom).adjusted(1, 1, -1, -1));
 }
