@@ -1,7 +1,10 @@
 #include "widgets/style_icon.h"
 
+#include "common/colour_contrast.h"
+
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QEvent>
 #include <QPainter>
 #include <QTimer>
@@ -83,17 +86,57 @@ const Value &Remembered(std::map<Request, Value> &answers, const Request &reques
     return it->second;
 }
 
+Rgb Rgb_Of(QRgb colour) {
+    return {static_cast<std::uint8_t>(qRed(colour)), static_cast<std::uint8_t>(qGreen(colour)),
+            static_cast<std::uint8_t>(qBlue(colour))};
+}
+
+// `pixmap` with every pixel that stands less than the graphics contrast against `background`
+// drawn in `ink`, its opacity kept.
+QPixmap Readable_On(const QPixmap &pixmap, const QColor &background, const QColor &ink) {
+    if (pixmap.isNull())
+        return pixmap;
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    const Rgb under = Rgb_Of(background.rgb());
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha == 0)
+                continue;
+            // Seen over the background, as the painter will blend it.
+            const Rgb seen = Blend(Rgb_Of(line[x]), under, alpha / 255.0);
+            if (Contrast_Ratio(seen, under) < kGraphicsContrast)
+                line[x] = qRgba(ink.red(), ink.green(), ink.blue(), alpha);
+        }
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return result;
+}
+
 // Hands every request on to the style's icon, which is read only then; the answers are kept,
 // the decoded icon is not.
 class StyleIconEngine final : public QIconEngine {
 public:
     explicit StyleIconEngine(QStyle::StandardPixmap which) : m_which(which) {}
+    StyleIconEngine(QStyle::StandardPixmap which, const QColor &background, const QColor &ink)
+        : m_which(which), m_background(background), m_ink(ink) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
         if (g_pictures_deferred)
             return;
-        Read_Style_Icon(m_which).paint(painter, rect, Qt::AlignCenter, mode, state);
+        if (!m_background.isValid()) {
+            Read_Style_Icon(m_which).paint(painter, rect, Qt::AlignCenter, mode, state);
+            return;
+        }
+        const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF()
+                                                         : 1.0;
+        const QPixmap picture = scaledPixmap(rect.size() * scale, mode, state, scale);
+        QRect place(QPoint(), picture.deviceIndependentSize().toSize());
+        place.moveCenter(rect.center());
+        painter->drawPixmap(place, picture);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         // The style's pictures go up to 128 pixels square: a square request up to that size
@@ -106,6 +149,9 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         if (g_pictures_deferred)
             return {};
+        if (m_background.isValid())
+            return Readable_On(Read_Style_Icon(m_which).pixmap(size, mode, state), m_background,
+                               m_ink);
         return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state),
                           [&] { return Read_Style_Icon(m_which).pixmap(size, mode, state); });
     }
@@ -113,6 +159,9 @@ public:
                          qreal scale) override {
         if (g_pictures_deferred)
             return {};
+        if (m_background.isValid())
+            return Readable_On(Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state),
+                               m_background, m_ink);
         return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, scale), [&] {
             return Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state);
         });
@@ -122,11 +171,15 @@ public:
                           [&] { return Read_Style_Icon(m_which).availableSizes(mode, state); });
     }
     QString key() const override { return QStringLiteral("gx_style_icon"); }
-    QIconEngine *clone() const override { return new StyleIconEngine(m_which); }
+    QIconEngine *clone() const override {
+        return new StyleIconEngine(m_which, m_background, m_ink);
+    }
     bool isNull() override { return false; }
 
 private:
     QStyle::StandardPixmap m_which;
+    QColor m_background; // invalid: the style's picture as it is
+    QColor m_ink;
 };
 
 } // namespace
@@ -135,9 +188,30 @@ QIcon Style_Icon(QStyle::StandardPixmap which) {
     return QIcon(new StyleIconEngine(which));
 }
 
+QIcon Style_Icon(QStyle::StandardPixmap which, const QColor &background, const QColor &ink) {
+    return QIcon(new StyleIconEngine(which, background, ink));
+}
+
 void Show_Style_Icons_After_First_Paint(QWidget *window) {
     g_pictures_deferred = true;
     new FirstPaintWatch(window);
+}
+
+QIcon Style_Icon_Filling(QStyle::StandardPixmap which, int side) {
+    const QIcon style_icon = Read_Style_Icon(which);
+    QSize largest;
+    for (const QSize &size : style_icon.availableSizes())
+        if (size.width() > largest.width())
+            largest = size;
+    if (largest.isEmpty())
+        largest = QSize(side, side);
+    const QPixmap picture = style_icon.pixmap(largest);
+    QIcon icon;
+    for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
+        const int pixels = static_cast<int>(side * scale);
+        icon.addPixmap(picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    return icon;
 }
 
 } // namespace gx

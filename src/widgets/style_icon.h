@@ -11,6 +11,16 @@ namespace gx {
 // none of that at creation, and only the pixmaps of the sizes drawn are kept.
 QIcon Style_Icon(QStyle::StandardPixmap which);
 
+// The same icon made readable on `background`: every pixel of the style's picture that stands
+// less than 3:1 against it is drawn in `ink` instead (its opacity kept), so a dark glyph on a
+// dark window turns light and a coloured one that reads already keeps its colour.
+QIcon Style_Icon(QStyle::StandardPixmap which, const QColor &background, const QColor &ink);
+
+// The style's picture of `which` filling a square of `side` pixels at every scale of the
+// screen (1 to 2): the largest picture the style has, smoothly resized, where the style itself
+// would draw a small picture in the middle of a large slot.
+QIcon Style_Icon_Filling(QStyle::StandardPixmap which, int side);
+
 // The style's pictures are decoded (and on X11 looked up in the icon theme first) only after
 // `window` has painted for the first time: until then the icons draw nothing, then every
 // widget of the window is painted again with them. The window shows its texts and frames

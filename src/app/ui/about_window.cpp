@@ -13,6 +13,8 @@
 namespace gx {
 
 namespace {
+constexpr int kLogoSide = 64;
+
 QString S(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -58,8 +60,8 @@ void TFAbout::Build_Controls() {
     auto *logo = new QPushButton(this);
     logo->setObjectName("Image2");
     logo->setFlat(true);
-    logo->setIcon(Style_Icon(QStyle::SP_ComputerIcon));
-    logo->setIconSize(QSize(64, 64));
+    logo->setIcon(Style_Icon_Filling(QStyle::SP_ComputerIcon, kLogoSide));
+    logo->setIconSize(QSize(kLogoSide, kLogoSide));
     logo->setGeometry(8, 8, 72, 72);
     connect(logo, &QPushButton::clicked, this, open_home);
     m_ok = new QPushButton("OK", this);

@@ -212,7 +212,10 @@ void TFZozerovFirmWare::Build_Controls() {
     m_separator = new QFrame(this);
     m_separator->setObjectName("Separator");
     m_separator->setFrameShape(QFrame::HLine);
-    m_separator->setGeometry(10, last_top + 51, 674, 1);
+    // One line in the middle of three pixels: a frame one pixel high lies between two rows of
+    // device pixels at scales such as 1.25 and 1.5, and its line is lost.
+    m_separator->setFrameShadow(QFrame::Plain);
+    m_separator->setGeometry(10, last_top + 50, 674, 3);
 
     m_timer_update = new QTimer(this);
     m_timer_update->setObjectName("Timer_Update");
@@ -226,7 +229,12 @@ QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool s
     button->setObjectName(name);
     button->setGeometry(shown ? Button_Place(item, kClientWidth, kStepButtonWidth)
                               : QRect(0, 0, kStepButtonWidth, kStepButtonHeight)); // hidden step
-    button->setIcon(Style_Icon(Button_Icon(item.name)));
+    // An icon button is drawn flat on the window: its picture is made readable on the window's
+    // colours (again at every change of palette, Apply_Icon_Colours).
+    button->setIcon(item.row == 0 ? Style_Icon(Button_Icon(item.name),
+                                               palette().color(QPalette::Window),
+                                               palette().color(QPalette::WindowText))
+                                  : Style_Icon(Button_Icon(item.name)));
     if (item.row == 0) {
         button->setIconSize(QSize(32, 32));
         button->setFlat(true);
@@ -285,12 +293,25 @@ void TFZozerovFirmWare::Place_Controls() {
     m_l_sw_desc->resize(w - (kClientWidth - 450) - 16, m_l_sw_desc->height());
     m_l_nolvex->move(w - (kClientWidth - 565), m_l_nolvex->y());
     m_ll_update->move(w - (kClientWidth - 300), m_ll_update->y());
-    m_separator->resize(w - 20, 1);
+    m_separator->resize(w - 20, m_separator->height());
 }
 
 void TFZozerovFirmWare::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     Place_Controls();
+}
+
+void TFZozerovFirmWare::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        Apply_Icon_Colours();
+}
+
+void TFZozerovFirmWare::Apply_Icon_Colours() {
+    for (const auto &[item, button] : m_entries)
+        if (item->row == 0)
+            button->setIcon(Style_Icon(Button_Icon(item->name), palette().color(QPalette::Window),
+                                       palette().color(QPalette::WindowText)));
 }
 
 void TFZozerovFirmWare::Update_Status_Lines() {

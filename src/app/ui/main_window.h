@@ -57,10 +57,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Enter on a focused button runs it; the icon buttons show the focus.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The icon buttons' pictures, readable on the window's palette.
+    void Apply_Icon_Colours();
     // A button of the editor registry (or Close) with its control.
     struct ButtonEntry {
         const MainWindowButton *item; // not owned: a registry row, or the window's own Close

@@ -1,0 +1,125 @@
+// The main window and About read on a light and on a dark palette and at every scale of the
+// screen: the icon buttons' pictures stand out from the window, the separator line shows, the
+// About picture fills its slot.
+#include "app_fixture.h"
+
+#include "common/colour_contrast.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QPalette>
+#include <QPushButton>
+
+namespace gx::test {
+namespace {
+
+Rgb Rgb_Of(QRgb colour) {
+    return {static_cast<std::uint8_t>(qRed(colour)), static_cast<std::uint8_t>(qGreen(colour)),
+            static_cast<std::uint8_t>(qBlue(colour))};
+}
+
+QPalette Palette_Of(unsigned window, unsigned text) {
+    QPalette palette = QApplication::palette();
+    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        palette.setColor(role, QColor::fromRgb(window));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, QColor::fromRgb(text));
+    return palette;
+}
+
+// `widget` as the screen shows it at `scale` device pixels a pixel.
+QImage Rendered(QWidget *widget, double scale) {
+    QImage image(widget->size() * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(widget->palette().color(QPalette::Window));
+    widget->render(&image);
+    return image;
+}
+
+// The style's pictures are drawn once the window has painted for the first time.
+void Paint_Once(QWidget *window) {
+    Rendered(window, 1);
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
+}
+
+TEST_F(AppWindowTest, IconButtonsStandOutOnALightAndADarkPalette) {
+    Start();
+    Paint_Once(m_main.get());
+    struct Case {
+        const char *name;
+        unsigned window, text;
+    };
+    // The dark one is the desktop where the Close picture all but vanished (1.02:1).
+    for (const Case &c : {Case{"light", 0xefefef, 0x000000}, Case{"dark", 0x222020, 0xe0e0e0}}) {
+        m_main->setPalette(Palette_Of(c.window, c.text));
+        QApplication::processEvents();
+        for (const char *name : {"Btn_Map", "Btn_Info", "Btn_Opz", "Btn_Close"}) {
+            QPushButton *button = m_main->Button(name);
+            ASSERT_NE(button, nullptr) << name;
+            const QImage image =
+                button->icon().pixmap(button->iconSize()).toImage().convertToFormat(
+                    QImage::Format_ARGB32);
+            int solid = 0;
+            int readable = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    if (qAlpha(pixel) < 200)
+                        continue;
+                    ++solid;
+                    if (Contrast_Ratio(Rgb_Of(pixel), Rgb::From(c.window)) >= kGraphicsContrast)
+                        ++readable;
+                }
+            ASSERT_GT(solid, 0) << c.name << " " << name << ": no picture";
+            EXPECT_GE(readable * 10, solid * 9)
+                << c.name << " " << name << ": " << readable << " of " << solid
+                << " pixels stand 3:1 against the window";
+        }
+    }
+}
+
+TEST_F(AppWindowTest, TheSeparatorLineShowsAtEveryScale) {
+    Start();
+    const auto *separator = m_main->findChild<QFrame *>("Separator");
+    ASSERT_NE(separator, nullptr);
+    const Rgb window = Rgb_Of(m_main->palette().color(QPalette::Window).rgb());
+    for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        const QImage image = Rendered(m_main.get(), scale);
+        const int x = static_cast<int>((separator->x() + separator->width() / 2) * scale);
+        double strongest = 1;
+        for (int y = static_cast<int>(separator->y() * scale) - 1;
+             y <= static_cast<int>((separator->geometry().bottom() + 1) * scale) + 1; ++y)
+            strongest = std::max(strongest, Contrast_Ratio(Rgb_Of(image.pixel(x, y)), window));
+        EXPECT_GE(strongest, 1.5) << "at scale " << scale;
+    }
+}
+
+TEST_F(AppWindowTest, TheAboutPictureFillsItsSlotAtEveryScale) {
+    Start();
+    QWidget *about = m_registry.Window("TFAbout");
+    ASSERT_NE(about, nullptr);
+    about->show();
+    Paint_Once(about);
+    auto *logo = about->findChild<QPushButton *>("Image2");
+    ASSERT_NE(logo, nullptr);
+    for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
+        const QImage image = Rendered(logo, scale);
+        const QRgb background = image.pixel(0, 0);
+        int left = image.width();
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(right - left + 1, static_cast<int>(0.75 * logo->iconSize().width() * scale))
+            << "at scale " << scale;
+    }
+    about->hide();
+}
+
+} // namespace
+} // namespace gx::test
