@@ -80,6 +80,24 @@ TEST_F(AppWindowTest, IconButtonsStandOutOnALightAndADarkPalette) {
     }
 }
 
+// The large grey software code of the title: grey on either palette, and readable.
+TEST_F(AppWindowTest, TheTitleGreyIsChosenForTheDesktopPalette) {
+    const QPalette desktop = QApplication::palette();
+    for (const auto &[window, text] : {std::pair{0xefefefu, 0x000000u}, {0x222020u, 0xe0e0e0u}}) {
+        QApplication::setPalette(Palette_Of(window, text));
+        Start();
+        const auto *code = m_main->findChild<QWidget *>("L_SW_Code");
+        ASSERT_NE(code, nullptr);
+        const Rgb grey = Rgb_Of(code->palette().color(QPalette::WindowText).rgb());
+        EXPECT_GE(Contrast_Ratio(grey, Rgb::From(window)), kGraphicsContrast) << window;
+        EXPECT_LT(Contrast_Ratio(grey, Rgb::From(window)),
+                  Contrast_Ratio(Rgb::From(text), Rgb::From(window)))
+            << window;
+        m_main.reset();
+    }
+    QApplication::setPalette(desktop);
+}
+
 TEST_F(AppWindowTest, TheSeparatorLineShowsAtEveryScale) {
     Start();
     const auto *separator = m_main->findChild<QFrame *>("Separator");
