@@ -29,8 +29,9 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName("GX114 Configurator");
     // The desktop entry the windows belong to (its name and icon in the task bar).
     QGuiApplication::setDesktopFileName("gx114-configurator");
-    // The windows' fixed places and sizes are designed for the program's font.
-    gx::Apply_Program_Font();
+    // The program's font at the desktop's size (the platform theme's font, before it is
+    // replaced).
+    gx::Apply_Program_Font(gx::Followed_Point_Size(QApplication::font().pointSizeF()));
     // Dialogs reopen where the user left them.
     app.installEventFilter(new gx::DialogPlacement(&app));
 

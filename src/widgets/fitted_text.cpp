@@ -50,6 +50,10 @@ private:
     QString m_hint;
     int m_design_width = -1; // the width the window's code gave the control
     int m_fitted_width = -1; // the width Fit gave it
+    int m_design_height = -1;
+    int m_fitted_height = -1;
+    int m_design_top = -1;
+    int m_fitted_top = -1;
     // The width the whole caption needs, measured again when the caption, the font or the
     // style changes: every resize of the control or its parent fits the caption again, and
     // measuring shapes the text.
@@ -158,10 +162,22 @@ bool FittedCaption::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     switch (event->type()) {
-    case QEvent::Resize:
-        // A width this caption did not choose comes from the window's code: the new design.
-        if (m_control->width() != m_fitted_width) {
+    case QEvent::Resize: {
+        // A size this caption did not choose comes from the window's code: the new design.
+        const bool new_width = m_control->width() != m_fitted_width;
+        const bool new_height = m_control->height() != m_fitted_height;
+        if (new_width)
             m_design_width = m_control->width();
+        if (new_height)
+            m_design_height = m_control->height();
+        if (new_width || new_height)
+            Fit();
+        break;
+    }
+    case QEvent::Move:
+        // A place this caption did not choose comes from the window's code.
+        if (m_control->y() != m_fitted_top) {
+            m_design_top = m_control->y();
             Fit();
         }
         break;
@@ -202,8 +218,22 @@ void FittedCaption::Fit() {
     if (needed > width && Grows_Right(m_control))
         width = std::max(width, std::min(needed, Growth_Limit(m_control, place) - place.left()));
     m_fitted_width = width;
-    if (m_control->width() != width)
-        m_control->resize(width, m_control->height());
+    // A one-line caption of fixed place is as high as a line of its font at least: a larger
+    // desktop font grows it by as much above as below, so that it keeps its middle beside the
+    // field it names and its distance to the controls above and below.
+    if (m_design_height < 0)
+        m_design_height = m_control->height();
+    if (m_design_top < 0)
+        m_design_top = m_control->y();
+    int height = m_design_height;
+    if (Grows_Right(m_control) && !m_text.contains(QLatin1Char('\n')))
+        height = std::max(height, m_control->fontMetrics().height() + m_control->height() -
+                                      m_control->contentsRect().height());
+    const int top = std::max(0, m_design_top - (height - m_design_height) / 2);
+    m_fitted_height = height;
+    m_fitted_top = top;
+    if (m_control->geometry() != QRect(m_control->x(), top, width, height))
+        m_control->setGeometry(m_control->x(), top, width, height);
 
     int room = width;
     if (const QWidget *parent = m_control->parentWidget(); parent != nullptr)

@@ -14,6 +14,7 @@
 #include "text/language.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
+#include "widgets/program_font.h"
 #include "widgets/qt_text.h"
 #include "widgets/style_icon.h"
 #include "widgets/title_area.h"
@@ -46,10 +47,17 @@ constexpr int kIconButtonSize = 48;
 constexpr int kFirstIconLeft = 458;
 constexpr int kIconDistance = 58;
 constexpr int kStepLabels = 8;
+constexpr int kStatusLineHeight = 14;
+constexpr int kStatusFrameHeight = 36;
+constexpr int kBelowLastStep = 152;
+constexpr int kSeparatorOffset = 50; // the separator's top below the last step row's top
 // A step button grows (and the window with it) for a caption that does not fit on two lines,
 // up to this width; a caption longer still is elided, whole in the tooltip.
 constexpr int kMaxStepButtonWidth = 250;
 constexpr int kStepColumnGap = 8;
+// The maker's link: its designed width and right edge.
+constexpr int kLinkWidth = 125;
+constexpr int kLinkRight = 690;
 // What lies right of the second step column in the designed window (the maker's link).
 constexpr int kRightOfSteps = kClientWidth - (kStepLefts[1] + kStepButtonWidth);
 
@@ -70,15 +78,35 @@ QStyle::StandardPixmap Button_Icon(std::string_view name) {
     return it != icons.end() ? it->second : QStyle::SP_FileDialogContentsView;
 }
 
+// The rows of the window for a font whose line is `grown` pixels higher than the design's: the
+// status frame holds two lines of it and every step button two lines of its caption, so both
+// grow by two lines' growth and every row below moves down by it.
+struct StepRows {
+    int grown = 0;
+
+    int Status_Line_Height() const { return kStatusLineHeight + grown; }
+    int Status_Height() const { return kStatusFrameHeight + 2 * grown; }
+    int Step_Height() const { return kStepButtonHeight + 2 * grown; }
+    int Row_Distance() const { return kStepRowDistance + 2 * grown; }
+    // Top of the step buttons of `row` (from 1), and of its label.
+    int Step_Top(int row) const {
+        return kFirstStepTop + 2 * grown + Row_Distance() * (row - 1);
+    }
+    int Label_Top(int row) const { return Step_Top(row) + kFirstLabelTop - kFirstStepTop; }
+    // The window's height below the top of the last step row, and the separator's place in it.
+    int Below_Last_Step() const { return kBelowLastStep + 2 * grown; }
+    int Separator_Offset() const { return kSeparatorOffset + 2 * grown; }
+};
+
 // Where a button stands in a window `width` wide with step buttons `step_width` wide: the icon
 // row of the title area (kept at the right edge), or its step row.
-QRect Button_Place(const MainWindowButton &button, int width, int step_width) {
+QRect Button_Place(const MainWindowButton &button, int width, int step_width,
+                   const StepRows &rows) {
     if (button.row == 0)
         return {width - (kClientWidth - kFirstIconLeft) + kIconDistance * button.column, 8,
                 kIconButtonSize, kIconButtonSize};
     const int left = kStepLefts[0] + button.column * (step_width + kStepColumnGap);
-    return {left, kFirstStepTop + kStepRowDistance * (button.row - 1), step_width,
-            kStepButtonHeight};
+    return {left, rows.Step_Top(button.row), step_width, rows.Step_Height()};
 }
 
 // The width a step button needs to show `text` whole on at most two lines broken at a blank.
@@ -144,12 +172,14 @@ void TFZozerovFirmWare::Build_Controls() {
     for (const MainWindowButton *item : items)
         if (item->Shown_For(model))
             steps = std::max(steps, item->row);
-    const int last_top = kFirstStepTop + kStepRowDistance * (steps - 1);
-    const int last_label_top = kFirstLabelTop + kStepRowDistance * (steps - 1);
+    m_line_growth = Line_Height(0);
+    const StepRows rows{m_line_growth};
+    const int last_top = rows.Step_Top(steps);
+    const int last_label_top = rows.Label_Top(steps);
     // The designed size is the smallest; the window may be made larger or maximised, its
     // steps staying where they are and the title row and link keeping to the right edge.
-    setMinimumSize(kClientWidth, last_top + 152);
-    resize(kClientWidth, last_top + 152);
+    setMinimumSize(kClientWidth, last_top + rows.Below_Last_Step());
+    resize(kClientWidth, last_top + rows.Below_Last_Step());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
@@ -170,13 +200,15 @@ void TFZozerovFirmWare::Build_Controls() {
     auto *frame = new QFrame(this);
     frame->setObjectName("P_Status");
     frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(80, 70, 420, 36);
+    frame->setGeometry(80, 70, 420, rows.Status_Height());
+    // The two status lines one under the other, each a line of the font high.
     m_l_name_conf = new QLabel(this);
     m_l_name_conf->setObjectName("L_Name_Conf");
-    m_l_name_conf->setGeometry(87, 75, 406, 14);
+    m_l_name_conf->setGeometry(87, 75, 406, rows.Status_Line_Height());
     m_l_name_conf_l2 = new QLabel(this);
     m_l_name_conf_l2->setObjectName("L_Name_Conf_L2");
-    m_l_name_conf_l2->setGeometry(87, 89, 406, 14);
+    m_l_name_conf_l2->setGeometry(87, 75 + rows.Status_Line_Height(), 406,
+                                  rows.Status_Line_Height());
     QFont bold = m_l_name_conf_l2->font();
     bold.setBold(true);
     m_l_name_conf_l2->setFont(bold);
@@ -184,7 +216,7 @@ void TFZozerovFirmWare::Build_Controls() {
     for (int k = 0; k < kStepLabels; ++k) {
         auto *label = new QLabel(this);
         label->setObjectName(QString("L_Step_%1").arg(k + 1));
-        label->setGeometry(16, kFirstLabelTop + kStepRowDistance * k, 60, 16);
+        label->setGeometry(16, rows.Label_Top(k + 1), 60, 16);
         label->setVisible(k < steps);
         m_step_labels.push_back(label);
     }
@@ -197,12 +229,15 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_nolvex = new QLabel(this);
     m_l_nolvex->setObjectName("L_Nolvex");
     m_l_nolvex->setText(QString("<a href=\"home\">%1</a>").arg(QUtf8(std::string(kMakerHost))));
-    m_l_nolvex->setGeometry(565, last_label_top, 125, 16);
+    // As wide as the address needs in the font, its right edge where the design has it.
+    const int link_width = std::max(
+        kLinkWidth, fontMetrics().horizontalAdvance(QUtf8(std::string(kMakerHost))) + 2);
+    m_l_nolvex->setGeometry(kLinkRight - link_width, last_label_top, link_width, Line_Height(16));
     connect(m_l_nolvex, &QLabel::linkActivated, this, [this] { L_NolvexClick(); });
 
     m_ll_update = new QLabel(this);
     m_ll_update->setObjectName("LL_Update");
-    m_ll_update->setGeometry(300, last_label_top, 260, 16);
+    m_ll_update->setGeometry(300, last_label_top, 260, Line_Height(16));
     m_ll_update->setVisible(false);
     connect(m_ll_update, &QLabel::linkActivated, this, [this](const QString &target) {
         if (m_platform.url_opener != nullptr)
@@ -215,7 +250,7 @@ void TFZozerovFirmWare::Build_Controls() {
     // One line in the middle of three pixels: a frame one pixel high lies between two rows of
     // device pixels at scales such as 1.25 and 1.5, and its line is lost.
     m_separator->setFrameShadow(QFrame::Plain);
-    m_separator->setGeometry(10, last_top + 50, 674, 3);
+    m_separator->setGeometry(10, last_top + rows.Separator_Offset(), 674, 3);
 
     m_timer_update = new QTimer(this);
     m_timer_update->setObjectName("Timer_Update");
@@ -227,8 +262,10 @@ QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool s
     const QString name = QUtf8(std::string(item.name));
     auto *button = new QPushButton(this);
     button->setObjectName(name);
-    button->setGeometry(shown ? Button_Place(item, kClientWidth, kStepButtonWidth)
-                              : QRect(0, 0, kStepButtonWidth, kStepButtonHeight)); // hidden step
+    button->setGeometry(shown ? Button_Place(item, kClientWidth, kStepButtonWidth,
+                                             StepRows{m_line_growth})
+                              : QRect(0, 0, kStepButtonWidth,
+                                      StepRows{m_line_growth}.Step_Height())); // hidden step
     // An icon button is drawn flat on the window: its picture is made readable on the window's
     // colours (again at every change of palette, Apply_Icon_Colours).
     button->setIcon(item.row == 0 ? Style_Icon(Button_Icon(item.name),
@@ -288,10 +325,10 @@ void TFZozerovFirmWare::Place_Controls() {
     const int w = width();
     for (const auto &[item, button] : m_entries)
         if (!button->isHidden())
-            button->setGeometry(Button_Place(*item, w, m_step_width));
+            button->setGeometry(Button_Place(*item, w, m_step_width, StepRows{m_line_growth}));
     // The title row and the link keep to the right edge, the lines span the window.
     m_l_sw_desc->resize(w - (kClientWidth - 450) - 16, m_l_sw_desc->height());
-    m_l_nolvex->move(w - (kClientWidth - 565), m_l_nolvex->y());
+    m_l_nolvex->move(w - (kClientWidth - kLinkRight) - m_l_nolvex->width(), m_l_nolvex->y());
     m_ll_update->move(w - (kClientWidth - 300), m_ll_update->y());
     m_separator->resize(w - 20, m_separator->height());
 }

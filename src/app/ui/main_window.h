@@ -106,6 +106,9 @@ private:
     QTimer *m_timer_update = nullptr;
     QFrame *m_separator = nullptr;
     int m_step_width = 170;
+    // How many pixels a line of the application font is higher than a line of the font the
+    // window is designed for: the step rows and the status lines grow by it.
+    int m_line_growth = 0;
 };
 
 } // namespace gx

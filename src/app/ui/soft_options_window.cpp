@@ -7,6 +7,7 @@
 #include "project/model_profile.h"
 #include "text/language.h"
 #include "widgets/fitted_text.h"
+#include "widgets/program_font.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
@@ -83,7 +84,8 @@ void TFSoftOptions::Build_Controls() {
     }
     m_l_no_languages = new QLabel(m_ts_language);
     m_l_no_languages->setObjectName("L_No_Languages");
-    m_l_no_languages->setGeometry(8, 90, 440, 40);
+    // Two lines of the font, whatever its size.
+    m_l_no_languages->setGeometry(8, 90, 440, 40 + 2 * Line_Height(0));
     m_l_no_languages->setWordWrap(true);
     m_l_no_languages->setVisible(false);
     m_l_page_lang = new QLabel(m_ts_language);

@@ -39,8 +39,9 @@ void TFProfinetFileName::Build_Controls() {
     m_l_fix_part_1 = label("L_FixPart_1", 8, 94, 150);
     m_l_used_part = label("L_UsedPart", 164, 94, 200);
     m_l_fix_part_2 = label("L_FixPart_2", 420, 94, 112);
-    label("L_XML_Fix1", 8, 118, 150)->setText(QUtf8(std::string(kGsdmlFixedPart1)));
-    label("L_XML_Fix2", 420, 118, 112)->setText(QUtf8(m_fixed_part_2));
+    // The fixed parts around the user's part: shown whole as far as the font allows.
+    Set_Fitted_Text(label("L_XML_Fix1", 8, 118, 150), QUtf8(std::string(kGsdmlFixedPart1)));
+    Set_Fitted_Text(label("L_XML_Fix2", 420, 118, 112), QUtf8(m_fixed_part_2));
     m_e_xml_user = new QLineEdit(this);
     m_e_xml_user->setObjectName("E_XML_User");
     m_e_xml_user->setGeometry(164, 114, 250, 24);

@@ -1,5 +1,8 @@
 #include "app/ui/data_map_window.h"
 
+#include "app/data_map_colours.h"
+#include "app/data_map_picture.h"
+
 #include "app/editor_registry.h"
 #include "app/ui/window_registry.h"
 #include "can/can_frames.h"
@@ -123,6 +126,45 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
     EXPECT_EQ(current_row, 2);
 }
 
+// The picture takes its colours from the palette it is drawn on: a dark desktop gets a dark
+// base and the band's cells and spans chosen for it.
+TEST_F(DataMapWindowTest, PaintsInTheColoursChosenForItsPalette) {
+    ASSERT_TRUE(Write_File_Atomic(
+                    state.files.path(ProjectFile::OPC_UA_Server),
+                    "<OPC_UA_Server><OPC_UA_Server_Variables>"
+                    R"(<row Enable="Y" Type="Int32" Position="0" Length="4" Name="Speed"/>)"
+                    "</OPC_UA_Server_Variables></OPC_UA_Server>")
+                    .ok());
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    QWidget *view = map->View();
+    for (const auto &[base, text] : {std::pair{QColor(0xff, 0xff, 0xff), QColor(0, 0, 0)},
+                                     {QColor(0x2a, 0x2a, 0x2a), QColor(0xe8, 0xe8, 0xe8)}}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::Text, text);
+        view->setPalette(palette);
+        const QImage image = view->grab().toImage();
+        const MapColours colours =
+            Map_Colours({static_cast<std::uint8_t>(base.red()),
+                         static_cast<std::uint8_t>(base.green()),
+                         static_cast<std::uint8_t>(base.blue())},
+                        {static_cast<std::uint8_t>(text.red()),
+                         static_cast<std::uint8_t>(text.green()),
+                         static_cast<std::uint8_t>(text.blue())});
+        EXPECT_EQ(image.pixelColor(1, 1), base) << base.name().toStdString();
+        // The last byte cell of the variables' band: empty, in the band's colour.
+        const MapPicture picture = Lay_Out_Map(map->Map());
+        const double zoom = (view->width() - 1) / picture.width;
+        const MapBand &band = picture.bands.front();
+        const QPoint cell(static_cast<int>((band.cells.x + band.cells.width - 4) * zoom),
+                          static_cast<int>((band.cells.y + band.cells.height - 4) * zoom));
+        const QColor shown = image.pixelColor(cell);
+        EXPECT_EQ(shown, QColor(colours.band_fill.r, colours.band_fill.g, colours.band_fill.b))
+            << base.name().toStdString() << " at " << cell.x() << "," << cell.y();
+    }
+}
+
 // A configuration whose tables fill all three arrays: every table's rules are on the map, each
 // problem of the core is listed once.
 TEST_F(DataMapWindowTest, ShowsTheRulesOfEveryTableAndEveryProblem) {
@@ -159,8 +201,19 @@ TEST_F(DataMapWindowTest, ShowsTheRulesOfEveryTableAndEveryProblem) {
     map->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
     // GX_SCREENSHOT_DIR=docs/screenshots keeps a picture of the window for the documentation.
-    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty()) {
         map->grab().save(dir + "/data-map.png");
+        // And on a dark desktop.
+        const QPalette light = map->palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+        dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+        map->setPalette(dark);
+        map->grab().save(dir + "/data-map-dark.png");
+        map->setPalette(light);
+    }
 
     std::set<std::string> windows;
     for (const DataSpan &span : map->Map().spans)

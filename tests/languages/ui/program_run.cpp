@@ -34,13 +34,14 @@ void Install_Language(const TestLanguage &language, const std::filesystem::path 
 } // namespace
 
 ProgramRun::ProgramRun(const std::string &model, const TestLanguage &language,
-                       const std::filesystem::path &work_dir, bool configuration_open)
+                       const std::filesystem::path &work_dir, bool configuration_open,
+                       int point_size)
     : m_work_dir(work_dir) {
     if (!Select_Model(model)) {
         m_failure = QString::fromStdString("no model " + model);
         return;
     }
-    Apply_Program_Font();
+    Apply_Program_Font(point_size);
     if (QFontInfo(QApplication::font()).family() != kProgramFontFamily) {
         m_failure = QString("the program's font %1 is not installed (Debian package "
                             "fonts-dejavu-core)")
@@ -70,6 +71,7 @@ ProgramRun::ProgramRun(const std::string &model, const TestLanguage &language,
 
 ProgramRun::~ProgramRun() {
     m_main.reset();
+    Apply_Program_Font();
     Texts().Fill_Default_Texts();
     Select_Model(kBuildModelCode);
 }

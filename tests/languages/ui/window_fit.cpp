@@ -198,6 +198,13 @@ void Check_Caption(const QWidget *control, QStringList &problems) {
     if (needed > shown)
         problems << Describe(control) + " " + quoted + " needs " + QString::number(needed) +
                         " px, has " + QString::number(shown) + " px";
+    // A caption of one line is cut at the foot when its control is less high than a line of
+    // its font (a larger desktop font).
+    const int line = control->fontMetrics().height();
+    const int inside = control->contentsRect().height();
+    if (!caption.contains(QLatin1Char('\n')) && inside < line)
+        problems << Describe(control) + " " + quoted + " needs " + QString::number(line) +
+                        " px of height, has " + QString::number(inside) + " px";
     if (caption.contains(QLatin1Char('\n')) && Needed_Height(control) > control->height())
         problems << Describe(control) + " " + quoted + " needs " +
                         QString::number(Needed_Height(control)) + " px of height, has " +

@@ -22,14 +22,22 @@ namespace {
 struct FitCase {
     std::string model;
     TestLanguage language;
+    int point_size = kProgramFontPointSize;
 };
 
+// Every language at the design size; the larger desktop fonts in English and in the
+// pseudo-translation (the longest texts), as far as the program follows them.
 std::vector<FitCase> All_Cases() {
     std::vector<FitCase> cases;
     const std::vector<TestLanguage> languages = Test_Languages(GX_LANGUAGE_DATA_DIR);
-    for (std::string_view model : Family_Model_Codes())
+    for (std::string_view model : Family_Model_Codes()) {
         for (const TestLanguage &language : languages)
             cases.push_back({std::string(model), language});
+        for (const int points : {11, kLargestProgramFontPointSize})
+            for (const TestLanguage &language : languages)
+                if (language.name == "English" || language.name == "Pseudo")
+                    cases.push_back({std::string(model), language, points});
+    }
     return cases;
 }
 
@@ -49,8 +57,9 @@ protected:
         return problems;
     }
     QString Where(const char *how) const {
-        return QString::fromStdString(GetParam().model + " / " + GetParam().language.name + " (" +
-                                      how + ") / ");
+        return QString::fromStdString(GetParam().model + " / " + GetParam().language.name + " " +
+                                      std::to_string(GetParam().point_size) + " pt (" + how +
+                                      ") / ");
     }
 };
 
@@ -60,12 +69,14 @@ TEST_P(WindowFitTest, CaptionsFitAndControlsDoNotOverlap) {
     const FitCase &param = GetParam();
     QTemporaryDir work_dir;
     ASSERT_TRUE(work_dir.isValid());
-    const ProgramRun run(param.model, param.language, work_dir.path().toStdString());
+    const ProgramRun run(param.model, param.language, work_dir.path().toStdString(), true,
+                         param.point_size);
     ASSERT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
     QStringList problems = Problems_Of(run, Where("at start"));
     // The main window shows other status lines while no configuration is open.
     QTemporaryDir other_dir;
-    const ProgramRun closed(param.model, param.language, other_dir.path().toStdString(), false);
+    const ProgramRun closed(param.model, param.language, other_dir.path().toStdString(), false,
+                            param.point_size);
     ASSERT_TRUE(closed.Failure().isEmpty()) << closed.Failure().toStdString();
     QWidget *main_window = closed.Registry().Window("TFZozerovFirmWare");
     for (const QString &problem : Fit_Problems_Of_All_Pages(main_window, true))
@@ -84,7 +95,7 @@ TEST_P(WindowFitTest, CaptionsFitAfterSwitchingLanguage) {
     const TestLanguage &first = param.language.name == "Pseudo" ? languages[0] : languages[1];
     QTemporaryDir work_dir;
     ASSERT_TRUE(work_dir.isValid());
-    ProgramRun run(param.model, first, work_dir.path().toStdString());
+    ProgramRun run(param.model, first, work_dir.path().toStdString(), true, param.point_size);
     ASSERT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
     for (const auto &[name, window] : run.Windows())
         Visit_Window_States(window, false, [](const QString &) {});
@@ -207,7 +218,10 @@ TEST(WindowFitRules, FlagWhatIsCutOrCoveredAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowFitTest, ::testing::ValuesIn(All_Cases()),
                          [](const ::testing::TestParamInfo<FitCase> &info) {
-                             return info.param.model + "_" + info.param.language.id;
+                             std::string name = info.param.model + "_" + info.param.language.id;
+                             if (info.param.point_size != kProgramFontPointSize)
+                                 name += "_" + std::to_string(info.param.point_size) + "pt";
+                             return name;
                          });
 
 } // namespace
