@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <map>
 #include <tuple>
 
@@ -52,12 +53,13 @@ QIcon Read_Style_Icon(QStyle::StandardPixmap which) {
     return QApplication::style()->standardIcon(which);
 }
 
-// One request to an icon: kind, size, mode, state and scale (0 for the unscaled call).
-using Request = std::tuple<int, int, int, int, int, qreal>;
+// One request to an icon: kind, size, mode, state, scale (0 for the unscaled call) and the
+// background its picture is made readable on (0 for the style's picture as it is).
+using Request = std::tuple<int, int, int, int, int, qreal, QRgb>;
 
 Request Make_Request(QStyle::StandardPixmap which, const QSize &size, QIcon::Mode mode,
-                     QIcon::State state, qreal scale = 0) {
-    return {which, size.width(), size.height(), mode, state, scale};
+                     QIcon::State state, qreal scale = 0, QRgb background = 0) {
+    return {which, size.width(), size.height(), mode, state, scale, background};
 }
 
 // What the style's icons gave, by request, for the whole program: a button asks for the same
@@ -92,22 +94,29 @@ Rgb Rgb_Of(QRgb colour) {
 }
 
 // `pixmap` with every pixel that stands less than the graphics contrast against `background`
-// drawn in `ink`, its opacity kept.
-QPixmap Readable_On(const QPixmap &pixmap, const QColor &background, const QColor &ink) {
+// made lighter or darker as little as it takes, its opacity kept; the faint edge pixels of the
+// picture's smoothing are left as they are.
+QPixmap Readable_On(const QPixmap &pixmap, const QColor &background) {
     if (pixmap.isNull())
         return pixmap;
     QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
     const Rgb under = Rgb_Of(background.rgb());
+    std::map<QRgb, QRgb> adjusted; // a picture has few colours
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = qAlpha(line[x]);
-            if (alpha == 0)
+            if (alpha < 128)
                 continue;
-            // Seen over the background, as the painter will blend it.
-            const Rgb seen = Blend(Rgb_Of(line[x]), under, alpha / 255.0);
-            if (Contrast_Ratio(seen, under) < kGraphicsContrast)
-                line[x] = qRgba(ink.red(), ink.green(), ink.blue(), alpha);
+            auto it = adjusted.find(line[x] | 0xff000000u);
+            if (it == adjusted.end()) {
+                const Rgb readable =
+                    With_Contrast(Rgb_Of(line[x]), std::array{under}, kGraphicsContrast);
+                it = adjusted.emplace(line[x] | 0xff000000u,
+                                      qRgb(readable.r, readable.g, readable.b))
+                         .first;
+            }
+            line[x] = (it->second & 0x00ffffffu) | (static_cast<QRgb>(alpha) << 24);
         }
     }
     QPixmap result = QPixmap::fromImage(image);
@@ -120,8 +129,8 @@ QPixmap Readable_On(const QPixmap &pixmap, const QColor &background, const QColo
 class StyleIconEngine final : public QIconEngine {
 public:
     explicit StyleIconEngine(QStyle::StandardPixmap which) : m_which(which) {}
-    StyleIconEngine(QStyle::StandardPixmap which, const QColor &background, const QColor &ink)
-        : m_which(which), m_background(background), m_ink(ink) {}
+    StyleIconEngine(QStyle::StandardPixmap which, const QColor &background)
+        : m_which(which), m_background(background) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -149,22 +158,18 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         if (g_pictures_deferred)
             return {};
-        if (m_background.isValid())
-            return Readable_On(Read_Style_Icon(m_which).pixmap(size, mode, state), m_background,
-                               m_ink);
-        return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state),
-                          [&] { return Read_Style_Icon(m_which).pixmap(size, mode, state); });
+        return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, 0, Background()),
+                          [&] { return Readable(Read_Style_Icon(m_which).pixmap(size, mode, state)); });
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
         if (g_pictures_deferred)
             return {};
-        if (m_background.isValid())
-            return Readable_On(Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state),
-                               m_background, m_ink);
-        return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, scale), [&] {
-            return Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state);
-        });
+        return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, scale, Background()),
+                          [&] {
+                              return Readable(
+                                  Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state));
+                          });
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Remembered(Available_Sizes(), Make_Request(m_which, {}, mode, state),
@@ -172,14 +177,20 @@ public:
     }
     QString key() const override { return QStringLiteral("gx_style_icon"); }
     QIconEngine *clone() const override {
-        return new StyleIconEngine(m_which, m_background, m_ink);
+        return new StyleIconEngine(m_which, m_background);
     }
     bool isNull() override { return false; }
 
 private:
+    // The background's colour as a key (0: the style's picture as it is) and the picture made
+    // readable on it.
+    QRgb Background() const { return m_background.isValid() ? m_background.rgba() : 0; }
+    QPixmap Readable(const QPixmap &picture) const {
+        return m_background.isValid() ? Readable_On(picture, m_background) : picture;
+    }
+
     QStyle::StandardPixmap m_which;
     QColor m_background; // invalid: the style's picture as it is
-    QColor m_ink;
 };
 
 } // namespace
@@ -188,8 +199,8 @@ QIcon Style_Icon(QStyle::StandardPixmap which) {
     return QIcon(new StyleIconEngine(which));
 }
 
-QIcon Style_Icon(QStyle::StandardPixmap which, const QColor &background, const QColor &ink) {
-    return QIcon(new StyleIconEngine(which, background, ink));
+QIcon Style_Icon(QStyle::StandardPixmap which, const QColor &background) {
+    return QIcon(new StyleIconEngine(which, background));
 }
 
 void Show_Style_Icons_After_First_Paint(QWidget *window) {

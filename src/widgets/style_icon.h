@@ -11,10 +11,10 @@ namespace gx {
 // none of that at creation, and only the pixmaps of the sizes drawn are kept.
 QIcon Style_Icon(QStyle::StandardPixmap which);
 
-// The same icon made readable on `background`: every pixel of the style's picture that stands
-// less than 3:1 against it is drawn in `ink` instead (its opacity kept), so a dark glyph on a
-// dark window turns light and a coloured one that reads already keeps its colour.
-QIcon Style_Icon(QStyle::StandardPixmap which, const QColor &background, const QColor &ink);
+// The same icon made readable on `background`: every colour of the style's picture that stands
+// less than 3:1 against it is made lighter or darker as little as it takes, so a dark glyph on
+// a dark window turns light and a coloured one that reads already keeps its colour.
+QIcon Style_Icon(QStyle::StandardPixmap which, const QColor &background);
 
 // The style's picture of `which` filling a square of `side` pixels at every scale of the
 // screen (1 to 2): the largest picture the style has, smoothly resized, where the style itself

@@ -268,10 +268,9 @@ QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool s
                                       StepRows{m_line_growth}.Step_Height())); // hidden step
     // An icon button is drawn flat on the window: its picture is made readable on the window's
     // colours (again at every change of palette, Apply_Icon_Colours).
-    button->setIcon(item.row == 0 ? Style_Icon(Button_Icon(item.name),
-                                               palette().color(QPalette::Window),
-                                               palette().color(QPalette::WindowText))
-                                  : Style_Icon(Button_Icon(item.name)));
+    button->setIcon(item.row == 0
+                        ? Style_Icon(Button_Icon(item.name), palette().color(QPalette::Window))
+                        : Style_Icon(Button_Icon(item.name)));
     if (item.row == 0) {
         button->setIconSize(QSize(32, 32));
         button->setFlat(true);
@@ -347,8 +346,7 @@ void TFZozerovFirmWare::changeEvent(QEvent *event) {
 void TFZozerovFirmWare::Apply_Icon_Colours() {
     for (const auto &[item, button] : m_entries)
         if (item->row == 0)
-            button->setIcon(Style_Icon(Button_Icon(item->name), palette().color(QPalette::Window),
-                                       palette().color(QPalette::WindowText)));
+            button->setIcon(Style_Icon(Button_Icon(item->name), palette().color(QPalette::Window)));
 }
 
 void TFZozerovFirmWare::Update_Status_Lines() {
