@@ -35,8 +35,8 @@ MapColours Map_Colours(Rgb base, Rgb text) {
     c.base = base;
     c.text = text;
     c.band_fill = With_Contrast(base, std::array{text}, kBandAgainstText);
-    c.band_outline = With_Contrast(Blend(text, base, 0.4), std::array{base, c.band_fill},
-                                   kGraphicsContrast);
+    c.band_outline =
+        With_Contrast(Blend(text, base, 0.4), std::array{base, c.band_fill}, kGraphicsContrast);
     c.ruler = With_Contrast(Blend(text, base, 0.6), std::array{base}, kTextContrast);
     c.span_outline = text;
     c.hatch = text;

@@ -102,20 +102,20 @@ DataArray Area_Array(const ExchangedArea &area) {
 void Add_Ruler(const MapBand &band, MapPicture &picture) {
     const double top = band.cells.y - kRulerHeight;
     for (int column = 0; column < picture.bytes_per_row; column += kRulerStep)
-        picture.ruler.push_back(
-            {.rect = {.x = band.cells.x + column * picture.cell,
-                      .y = top,
-                      .width = kRulerStep * picture.cell,
-                      .height = kRulerHeight},
-             .text = std::to_string(column)});
+        picture.ruler.push_back({.rect = {.x = band.cells.x + column * picture.cell,
+                                          .y = top,
+                                          .width = kRulerStep * picture.cell,
+                                          .height = kRulerHeight},
+                                 .text = std::to_string(column)});
     const long long rows = (band.bytes + picture.bytes_per_row - 1) / picture.bytes_per_row;
     for (long long row = 0; row < rows; ++row)
-        picture.ruler.push_back({.rect = {.x = band.cells.x - kGutter,
-                                          .y = band.cells.y + static_cast<double>(row) * picture.cell,
-                                          .width = kGutter - 3,
-                                          .height = picture.cell},
-                                 .text = std::to_string(row * picture.bytes_per_row),
-                                 .row_offset = true});
+        picture.ruler.push_back(
+            {.rect = {.x = band.cells.x - kGutter,
+                      .y = band.cells.y + static_cast<double>(row) * picture.cell,
+                      .width = kGutter - 3,
+                      .height = picture.cell},
+             .text = std::to_string(row * picture.bytes_per_row),
+             .row_offset = true});
 }
 
 // The first `bytes` of the OPC UA band, one rectangle a row of cells: whole cells, or a strip at
@@ -188,16 +188,15 @@ MapPicture Lay_Out_Map(const DataMap &map, int bytes_per_row, double cell) {
                       .sent = sent,
                       .rects = Byte_Rects(band_for(Area_Array(area)), picture, 0, area.bytes - 1)};
         if (band_of[static_cast<std::size_t>(DataArray::OpcUa)] >= 0)
-            Add_Under_Variables(band_for(DataArray::OpcUa), picture, area.bytes, sent,
-                                shape.rects);
+            Add_Under_Variables(band_for(DataArray::OpcUa), picture, area.bytes, sent, shape.rects);
         picture.areas.push_back(std::move(shape));
     }
     for (std::size_t i = 0; i < map.spans.size(); ++i) {
         const DataSpan &span = map.spans[i];
-        picture.shapes.push_back({.span = i,
-                                  .rects = Byte_Rects(band_for(span.array), picture, span.start,
-                                                      span.end),
-                                  .colour = Colour_Of(span.window)});
+        picture.shapes.push_back(
+            {.span = i,
+             .rects = Byte_Rects(band_for(span.array), picture, span.start, span.end),
+             .colour = Colour_Of(span.window)});
     }
     for (const SpanOverlap &overlap : Find_Overlaps(map.spans))
         for (const MapRect &rect :
@@ -262,9 +261,8 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
                     Number(rect.height) + "h" + Number(-rect.width) + "z";
         svg += "<path class=\"span\" d=\"" + path + "\" fill=\"" +
                Colour_Text(colours.Span_Fill(shape.colour)) + "\" fill-opacity=\"" +
-               Number(colours.span_opacity) + "\" stroke=\"" +
-               Colour_Text(colours.span_outline) + "\"><title>" +
-               Xml_Escaped(Span_Line(span), XmlPlace::Text) + "</title></path>\n";
+               Number(colours.span_opacity) + "\" stroke=\"" + Colour_Text(colours.span_outline) +
+               "\"><title>" + Xml_Escaped(Span_Line(span), XmlPlace::Text) + "</title></path>\n";
     }
     for (const MapRect &rect : picture.overlaps)
         svg += "<rect class=\"overlap\" x=\"" + Number(rect.x) + "\" y=\"" + Number(rect.y) +
@@ -285,8 +283,7 @@ std::string Map_Svg(const DataMap &map, const MapPicture &picture) {
         svg += "<rect class=\"unfilled\" x=\"" + Number(rect.x + 1) + "\" y=\"" +
                Number(rect.y + 1) + "\" width=\"" + Number(rect.width - 2) + "\" height=\"" +
                Number(rect.height - 2) + "\" fill=\"none\" stroke=\"" +
-               Colour_Text(colours.unfilled) +
-               "\" stroke-width=\"2\" stroke-dasharray=\"4 2\"/>\n";
+               Colour_Text(colours.unfilled) + "\" stroke-width=\"2\" stroke-dasharray=\"4 2\"/>\n";
     svg += "</svg>\n";
     return svg;
 }

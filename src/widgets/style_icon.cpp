@@ -3,9 +3,9 @@
 #include "common/colour_contrast.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIconEngine>
 #include <QImage>
-#include <QEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -112,8 +112,8 @@ QPixmap Readable_On(const QPixmap &pixmap, const QColor &background) {
             if (it == adjusted.end()) {
                 const Rgb readable =
                     With_Contrast(Rgb_Of(line[x]), std::array{under}, kGraphicsContrast);
-                it = adjusted.emplace(line[x] | 0xff000000u,
-                                      qRgb(readable.r, readable.g, readable.b))
+                it = adjusted
+                         .emplace(line[x] | 0xff000000u, qRgb(readable.r, readable.g, readable.b))
                          .first;
             }
             line[x] = (it->second & 0x00ffffffu) | (static_cast<QRgb>(alpha) << 24);
@@ -140,8 +140,8 @@ public:
             Read_Style_Icon(m_which).paint(painter, rect, Qt::AlignCenter, mode, state);
             return;
         }
-        const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF()
-                                                         : 1.0;
+        const qreal scale =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
         const QPixmap picture = scaledPixmap(rect.size() * scale, mode, state, scale);
         QRect place(QPoint(), picture.deviceIndependentSize().toSize());
         place.moveCenter(rect.center());
@@ -158,27 +158,25 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         if (g_pictures_deferred)
             return {};
-        return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, 0, Background()),
-                          [&] { return Readable(Read_Style_Icon(m_which).pixmap(size, mode, state)); });
+        return Remembered(
+            Pixmaps(), Make_Request(m_which, size, mode, state, 0, Background()),
+            [&] { return Readable(Read_Style_Icon(m_which).pixmap(size, mode, state)); });
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
         if (g_pictures_deferred)
             return {};
-        return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, scale, Background()),
-                          [&] {
-                              return Readable(
-                                  Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state));
-                          });
+        return Remembered(
+            Pixmaps(), Make_Request(m_which, size, mode, state, scale, Background()), [&] {
+                return Readable(Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state));
+            });
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Remembered(Available_Sizes(), Make_Request(m_which, {}, mode, state),
                           [&] { return Read_Style_Icon(m_which).availableSizes(mode, state); });
     }
     QString key() const override { return QStringLiteral("gx_style_icon"); }
-    QIconEngine *clone() const override {
-        return new StyleIconEngine(m_which, m_background);
-    }
+    QIconEngine *clone() const override { return new StyleIconEngine(m_which, m_background); }
     bool isNull() override { return false; }
 
 private:
@@ -220,7 +218,8 @@ QIcon Style_Icon_Filling(QStyle::StandardPixmap which, int side) {
     QIcon icon;
     for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
         const int pixels = static_cast<int>(side * scale);
-        icon.addPixmap(picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon.addPixmap(
+            picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     return icon;
 }

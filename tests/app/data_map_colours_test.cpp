@@ -70,14 +70,13 @@ TEST_P(MapColoursTest, TextsAndGraphicsHoldTheirContrast) {
     EXPECT_NE(c.Span_Fill(kSpanHues[0]), c.Span_Fill(kSpanHues[1]));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Palettes, MapColoursTest,
-    ::testing::Values(PaletteCase{"Light", 0xffffff, 0x000000},
-                      PaletteCase{"LightGrey", 0xf0f0f0, 0x1f1f1f},
-                      PaletteCase{"Dark", 0x2a2a2a, 0xffffff},
-                      PaletteCase{"DarkWarm", 0x222020, 0xe0e0e0},
-                      PaletteCase{"MidGrey", 0x808080, 0x000000}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Palettes, MapColoursTest,
+                         ::testing::Values(PaletteCase{"Light", 0xffffff, 0x000000},
+                                           PaletteCase{"LightGrey", 0xf0f0f0, 0x1f1f1f},
+                                           PaletteCase{"Dark", 0x2a2a2a, 0xffffff},
+                                           PaletteCase{"DarkWarm", 0x222020, 0xe0e0e0},
+                                           PaletteCase{"MidGrey", 0x808080, 0x000000}),
+                         [](const auto &info) { return info.param.name; });
 
 TEST(MapColours, TheSvgIsDrawnOnALightPalette) {
     const MapColours &svg = Svg_Map_Colours();

@@ -59,9 +59,7 @@ QString Span_Tip(const DataSpan &span) {
            QUtf8(Band_Caption(span.array)) + ")\n" + QText(kTextOpenHint);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 DataMapView::DataMapView(QWidget *parent) : QWidget(parent) {
     setObjectName("P_Data_Map");

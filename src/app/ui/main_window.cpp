@@ -25,8 +25,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -89,9 +89,7 @@ struct StepRows {
     int Step_Height() const { return kStepButtonHeight + 2 * grown; }
     int Row_Distance() const { return kStepRowDistance + 2 * grown; }
     // Top of the step buttons of `row` (from 1), and of its label.
-    int Step_Top(int row) const {
-        return kFirstStepTop + 2 * grown + Row_Distance() * (row - 1);
-    }
+    int Step_Top(int row) const { return kFirstStepTop + 2 * grown + Row_Distance() * (row - 1); }
     int Label_Top(int row) const { return Step_Top(row) + kFirstLabelTop - kFirstStepTop; }
     // The window's height below the top of the last step row, and the separator's place in it.
     int Below_Last_Step() const { return kBelowLastStep + 2 * grown; }
@@ -230,8 +228,8 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_nolvex->setObjectName("L_Nolvex");
     m_l_nolvex->setText(QString("<a href=\"home\">%1</a>").arg(QUtf8(std::string(kMakerHost))));
     // As wide as the address needs in the font, its right edge where the design has it.
-    const int link_width = std::max(
-        kLinkWidth, fontMetrics().horizontalAdvance(QUtf8(std::string(kMakerHost))) + 2);
+    const int link_width =
+        std::max(kLinkWidth, fontMetrics().horizontalAdvance(QUtf8(std::string(kMakerHost))) + 2);
     m_l_nolvex->setGeometry(kLinkRight - link_width, last_label_top, link_width, Line_Height(16));
     connect(m_l_nolvex, &QLabel::linkActivated, this, [this] { L_NolvexClick(); });
 
@@ -262,10 +260,10 @@ QPushButton *TFZozerovFirmWare::Make_Button(const MainWindowButton &item, bool s
     const QString name = QUtf8(std::string(item.name));
     auto *button = new QPushButton(this);
     button->setObjectName(name);
-    button->setGeometry(shown ? Button_Place(item, kClientWidth, kStepButtonWidth,
-                                             StepRows{m_line_growth})
-                              : QRect(0, 0, kStepButtonWidth,
-                                      StepRows{m_line_growth}.Step_Height())); // hidden step
+    button->setGeometry(
+        shown
+            ? Button_Place(item, kClientWidth, kStepButtonWidth, StepRows{m_line_growth})
+            : QRect(0, 0, kStepButtonWidth, StepRows{m_line_growth}.Step_Height())); // hidden step
     // An icon button is drawn flat on the window: its picture is made readable on the window's
     // colours (again at every change of palette, Apply_Icon_Colours).
     button->setIcon(item.row == 0
@@ -328,7 +326,11 @@ void TFZozerovFirmWare::Place_Controls() {
     // The title row and the link keep to the right edge, the lines span the window.
     m_l_sw_desc->resize(w - (kClientWidth - 450) - 16, m_l_sw_desc->height());
     m_l_nolvex->move(w - (kClientWidth - kLinkRight) - m_l_nolvex->width(), m_l_nolvex->y());
-    m_ll_update->move(w - (kClientWidth - 300), m_ll_update->y());
+    // The update link ends before the maker's link, which a larger font makes wider.
+    const int update_left = w - (kClientWidth - 300);
+    m_ll_update->setGeometry(update_left, m_ll_update->y(),
+                             std::min(260, m_l_nolvex->x() - 4 - update_left),
+                             m_ll_update->height());
     m_separator->resize(w - 20, m_separator->height());
 }
 

@@ -7,8 +7,8 @@
 #include "project/model_profile.h"
 #include "text/language.h"
 #include "widgets/fitted_text.h"
-#include "widgets/program_font.h"
 #include "widgets/message_box.h"
+#include "widgets/program_font.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
 #include "widgets/window_title.h"
@@ -254,8 +254,8 @@ void TFSoftOptions::LangClick(int slot) {
     if (index >= m_sl_languages.size())
         return;
     const std::string name = m_sl_languages[index].name;
-    if (!Ask_Yes_No(this,
-                    QText(316) + QUtf8(m_language_in_use) + QText(317) + QUtf8(name) + QText(318))) {
+    if (!Ask_Yes_No(this, QText(316) + QUtf8(m_language_in_use) + QText(317) + QUtf8(name) +
+                              QText(318))) {
         Mark_Language_In_Use(); // the click's own check mark goes back to the language in use
         return;
     }

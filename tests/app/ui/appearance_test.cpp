@@ -58,9 +58,10 @@ TEST_F(AppWindowTest, IconButtonsStandOutOnALightAndADarkPalette) {
         for (const char *name : {"Btn_Map", "Btn_Info", "Btn_Opz", "Btn_Close"}) {
             QPushButton *button = m_main->Button(name);
             ASSERT_NE(button, nullptr) << name;
-            const QImage image =
-                button->icon().pixmap(button->iconSize()).toImage().convertToFormat(
-                    QImage::Format_ARGB32);
+            const QImage image = button->icon()
+                                     .pixmap(button->iconSize())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
             int solid = 0;
             int readable = 0;
             for (int y = 0; y < image.height(); ++y)

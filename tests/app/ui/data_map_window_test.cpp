@@ -129,12 +129,12 @@ TEST_F(DataMapWindowTest, DoubleClickOpensTheEditorAtTheSpansRow) {
 // The picture takes its colours from the palette it is drawn on: a dark desktop gets a dark
 // base and the band's cells and spans chosen for it.
 TEST_F(DataMapWindowTest, PaintsInTheColoursChosenForItsPalette) {
-    ASSERT_TRUE(Write_File_Atomic(
-                    state.files.path(ProjectFile::OPC_UA_Server),
-                    "<OPC_UA_Server><OPC_UA_Server_Variables>"
-                    R"(<row Enable="Y" Type="Int32" Position="0" Length="4" Name="Speed"/>)"
-                    "</OPC_UA_Server_Variables></OPC_UA_Server>")
-                    .ok());
+    ASSERT_TRUE(
+        Write_File_Atomic(state.files.path(ProjectFile::OPC_UA_Server),
+                          "<OPC_UA_Server><OPC_UA_Server_Variables>"
+                          R"(<row Enable="Y" Type="Int32" Position="0" Length="4" Name="Speed"/>)"
+                          "</OPC_UA_Server_Variables></OPC_UA_Server>")
+            .ok());
     map->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
     QWidget *view = map->View();
@@ -145,13 +145,11 @@ TEST_F(DataMapWindowTest, PaintsInTheColoursChosenForItsPalette) {
         palette.setColor(QPalette::Text, text);
         view->setPalette(palette);
         const QImage image = view->grab().toImage();
-        const MapColours colours =
-            Map_Colours({static_cast<std::uint8_t>(base.red()),
-                         static_cast<std::uint8_t>(base.green()),
-                         static_cast<std::uint8_t>(base.blue())},
-                        {static_cast<std::uint8_t>(text.red()),
-                         static_cast<std::uint8_t>(text.green()),
-                         static_cast<std::uint8_t>(text.blue())});
+        const MapColours colours = Map_Colours(
+            {static_cast<std::uint8_t>(base.red()), static_cast<std::uint8_t>(base.green()),
+             static_cast<std::uint8_t>(base.blue())},
+            {static_cast<std::uint8_t>(text.red()), static_cast<std::uint8_t>(text.green()),
+             static_cast<std::uint8_t>(text.blue())});
         EXPECT_EQ(image.pixelColor(1, 1), base) << base.name().toStdString();
         // The last byte cell of the variables' band: empty, in the band's colour.
         const MapPicture picture = Lay_Out_Map(map->Map());
@@ -305,10 +303,10 @@ TEST(DataMapGx114Window, ShowsTheExchangedAreasAndTheOneVariableBeyondThem) {
     std::vector<std::string> captions;
     for (const MapBand &band : picture.bands)
         captions.push_back(band.caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{
-                            "OPC UA variables",
-                            "Input data array: 496 bytes the EtherNet/IP scanner sends",
-                            "Output data array: 128 bytes the EtherNet/IP scanner receives"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{
+                  "OPC UA variables", "Input data array: 496 bytes the EtherNet/IP scanner sends",
+                  "Output data array: 128 bytes the EtherNet/IP scanner receives"}));
     ASSERT_EQ(picture.areas.size(), 2u);
     // Offsets of the rows at their left and of every 16th column above, for each band.
     std::set<std::string> offsets;

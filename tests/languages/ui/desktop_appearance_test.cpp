@@ -59,7 +59,8 @@ TEST(DesktopAppearance, TheMainWindowShowsWholeAtTwelvePoints) {
     main_window->show();
     QApplication::processEvents();
     int steps = 0;
-    for (const QPushButton *button : main_window->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
+    for (const QPushButton *button :
+         main_window->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
         if (button->isHidden() || button->text().isEmpty())
             continue;
         ++steps;

@@ -19,8 +19,8 @@ namespace gx::test {
 // The program started as one model of the family in one language, with a configuration open
 // or none, over a workspace in `work_dir`: the language file lies in its LANGUAGE folder and
 // the settings document names it and the configuration, so that the program's own start-up
-// loads them. The program's font, at `point_size`, is the application font. Ending the run deletes every window
-// and goes back to the build's model and the built-in texts.
+// loads them. The program's font, at `point_size`, is the application font. Ending the run deletes
+// every window and goes back to the build's model and the built-in texts.
 class ProgramRun {
 public:
     ProgramRun(const std::string &model, const TestLanguage &language,

@@ -270,5 +270,47 @@ TEST_F(FittedTextTest, TabsElideAndKeepTheirCaptionAsTooltip) {
     m_parent->hide();
 }
 
+// At a larger desktop font a caption of one line is as high as a line of its font, grown by as
+// much above as below, and back at its designed place and height at the design's font.
+TEST_F(FittedTextTest, OneLineCaptionsAreAsHighAsALineOfALargerFont) {
+    auto *label = Make<QLabel>(QRect(8, 40, 200, 14));
+    auto *check = Make<QCheckBox>(QRect(8, 70, 200, 16));
+    Set_Fitted_Text(label, kShort);
+    Set_Fitted_Text(check, kShort);
+    EXPECT_EQ(label->geometry(), QRect(8, 40, 200, 14));
+    for (const int points : {11, kLargestProgramFontPointSize}) {
+        QFont font = Program_Font(points);
+        for (QWidget *control : std::initializer_list<QWidget *>{label, check}) {
+            control->setFont(font);
+            EXPECT_GE(control->height(), control->fontMetrics().height()) << points;
+        }
+        const int grown = label->height() - 14;
+        EXPECT_EQ(label->y(), 40 - grown / 2) << points;
+    }
+    label->setFont(Program_Font());
+    EXPECT_EQ(label->geometry(), QRect(8, 40, 200, 14));
+    // A place the window's code gives it later is the new design.
+    m_parent->show();
+    label->setFont(Program_Font(kLargestProgramFontPointSize));
+    label->move(8, 60);
+    EXPECT_EQ(label->y(), 60 - (label->height() - 14) / 2);
+}
+
+TEST(ProgramFont, FollowsTheDesktopsSizeWithinTheDesignAndTheLargestSize) {
+    const std::pair<double, int> cases[] = {
+        {-1, kProgramFontPointSize}, // a font given in pixels: no size in points
+        {0, kProgramFontPointSize},
+        {7, kProgramFontPointSize},
+        {9, 9},
+        {10, 10},
+        {10.5, 11},
+        {12, 12},
+        {14, 14},
+        {18, 14},
+    };
+    for (const auto &[desktop, expected] : cases)
+        EXPECT_EQ(Followed_Point_Size(desktop), expected) << desktop;
+}
+
 } // namespace
 } // namespace gx
