@@ -329,15 +329,18 @@ void BM_ParGen_First_Open(benchmark::State &state) {
     });
 }
 
+// The KNX document of 1024 rules, every cell filled, in the configuration.
+bool Write_Full_KNX_Document(const Configuration &conf) {
+    KNXAccessTables tables;
+    Fill_Every_Row(tables);
+    return tables.Save(conf.state.files.path(ProjectFile::KNX_SetAccess)).ok();
+}
+
 void BM_KNX_1024_Rows_First_Open(benchmark::State &state) {
     Configuration conf;
-    {
-        KNXAccessTables tables;
-        Fill_Every_Row(tables);
-        if (!tables.Save(conf.state.files.path(ProjectFile::KNX_SetAccess)).ok()) {
-            state.SkipWithError("document not written");
-            return;
-        }
+    if (!Write_Full_KNX_Document(conf)) {
+        state.SkipWithError("document not written");
+        return;
     }
     First_Open(state, conf, [](AppState &app, QWidget *parent) -> QDialog * {
         auto *window =
@@ -353,13 +356,9 @@ void BM_KNX_1024_Rows_First_Open(benchmark::State &state) {
 // so that most cells fail their rule and are marked: the dearest case.
 void BM_KNX_1024_Rows_Scroll(benchmark::State &state) {
     Configuration conf;
-    {
-        KNXAccessTables tables;
-        Fill_Every_Row(tables);
-        if (!tables.Save(conf.state.files.path(ProjectFile::KNX_SetAccess)).ok()) {
-            state.SkipWithError("document not written");
-            return;
-        }
+    if (!Write_Full_KNX_Document(conf)) {
+        state.SkipWithError("document not written");
+        return;
     }
     QWidget root;
     MessageBoxWatch watch;

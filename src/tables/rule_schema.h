@@ -69,14 +69,17 @@ int Check_Text(const struct RuleTableSchema &table, int column);
 // it compares the cell with the items by, and the item it then takes. The editor warns about
 // such a cell (RuleTables::Warnings) and marks it (RuleTables::Cell_Problem).
 enum class ListMatch {
-    Exact,           // the cell as it stands
-    Trimmed_Any_Case // blanks around it and the case of letters do not count
+    Exact,            // the cell as it stands
+    Any_Case,         // the case of letters does not count
+    Trimmed_Any_Case  // blanks around it and the case of letters do not count
 };
 enum class ListReader { Device, Export };
 struct UnlistedReading {
     ListMatch match = ListMatch::Exact;
     std::string taken_as{}; // what such a value is taken as, in the user's terms
     ListReader reader = ListReader::Device;
+    // An empty cell is such a value too; false where the table's check refuses an empty cell.
+    bool empty_taken = true;
 };
 
 // Who reads a check cell: the editor (its grid and its check) or the device (what the data map

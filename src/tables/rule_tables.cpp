@@ -46,8 +46,14 @@ bool Names_Item(const std::optional<UnlistedReading> &reading, std::string_view 
                 std::string_view cell) {
     if (!reading)
         return Trim_View(cell) == item;
-    if (reading->match == ListMatch::Exact)
+    switch (reading->match) {
+    case ListMatch::Exact:
         return cell == item;
+    case ListMatch::Any_Case:
+        return Equals_Ignore_Case_Ascii(cell, item);
+    case ListMatch::Trimmed_Any_Case:
+        break;
+    }
     return Equals_Ignore_Case_Ascii(Trim_View(cell), item);
 }
 
@@ -679,8 +685,9 @@ std::string RuleTables::Unlisted_Message(int table, int row, int column) const {
     if (spec.kind != ColumnKind::List || !items || items->empty())
         return {};
     const std::string &cell = Cell(table, row, column);
-    // An empty cell is no value for the editor; a reader takes it as any other text.
-    if (!spec.unlisted && Trim_View(cell).empty())
+    // An empty cell is no value for the editor; a reader takes it as any other text, unless
+    // the check refuses it.
+    if ((!spec.unlisted || !spec.unlisted->empty_taken) && Trim_View(cell).empty())
         return {};
     for (const std::string &item : *items)
         if (Names_Item(spec.unlisted, item, cell))

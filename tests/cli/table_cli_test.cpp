@@ -353,11 +353,11 @@ TEST_F(TableCliTest, AnAccessTheListDoesNotHaveIsWarnedAboutByTheCheck) {
                              "Read Only, Read/Write; the device takes it as Read Only\n"),
               std::string::npos)
         << check.out;
-    EXPECT_NE(check.out.find("OPC_UA_Server.xml: warning: Row 3, R/W \" Read/Write\" is not "
-                             "one of Read Only, Read/Write; the device takes it as Read Only\n"),
-              std::string::npos)
-        << check.out;
+    // An item with blanks around it is taken as that item by the import, as a paste takes it.
+    EXPECT_NE(Read(dir / "OPC_UA_Server.xml").find("Name=\"c\" ReadWrite=\"Read/Write\""),
+              std::string::npos);
     EXPECT_EQ(check.out.find("Row 2, R/W"), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("Row 3, R/W"), std::string::npos) << check.out;
     EXPECT_EQ(check.out.find("Row 4, R/W"), std::string::npos) << check.out;
 }
 
@@ -370,8 +370,8 @@ TEST_F(TableCliTest, CellsBeyondTheColumnsAreRefusedNotDropped) {
     const auto wide = Run_Tool(Args("import", "OPC_UA_Server.xml", "wide.csv"));
     EXPECT_EQ(wide.exit_code, 1);
     EXPECT_EQ(wide.err.find("Line 2"), std::string::npos) << wide.err;
-    EXPECT_NE(wide.err.find("Line 3, row 2: the line has cells beyond the 6 columns the file "
-                            "names (\"lost note\")"),
+    EXPECT_NE(wide.err.find("Line 3, table row 2: the line has cells beyond the 6 columns the "
+                            "file names (\"lost note\")"),
               std::string::npos)
         << wide.err;
     EXPECT_FALSE(fs::exists(dir / "OPC_UA_Server.xml"));

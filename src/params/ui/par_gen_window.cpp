@@ -564,22 +564,24 @@ void TFParGen::Show_Field(std::string_view key) {
         PanelWidgets *panel = Find_Panel(id);
         for (RowWidgets &row : panel->rows) {
             const PanelRow &design = *row.row;
-            if (design.edit_key.empty())
-                continue;
-            QLineEdit *field = nullptr;
-            if (row.edit != nullptr && design.edit_key == key)
-                field = row.edit;
-            for (int k = 0; k < 4 && field == nullptr; ++k) {
+            QWidget *field = nullptr;
+            QLineEdit *edit = nullptr;
+            if (row.list != nullptr && !design.list_key.empty() && design.list_key == key)
+                field = row.list;
+            if (row.edit != nullptr && !design.edit_key.empty() && design.edit_key == key)
+                field = edit = row.edit;
+            for (int k = 0; k < 4 && field == nullptr && !design.edit_key.empty(); ++k) {
                 QLineEdit *octet = row.octets[static_cast<std::size_t>(k)];
                 if (octet != nullptr && Octet_Name(design.edit_key, k + 1) == key)
-                    field = octet;
+                    field = edit = octet;
             }
             if (field == nullptr)
                 continue;
             panel->panel->setCollapsed(false); // restacks the panels
             m_cpg->ensureWidgetVisible(field);
             field->setFocus(Qt::OtherFocusReason);
-            field->selectAll();
+            if (edit != nullptr)
+                edit->selectAll();
             return;
         }
     }

@@ -223,8 +223,8 @@ TEST_F(OpcUaWindowTest, CellsThatFailTheirRuleAreMarkedAsTheUserTypes) {
     // test keyboard types ASCII only).
     View()->model()->setData(View()->model()->index(0, V::kName - 1), QString::fromUtf8("x\xc4\x80"));
     EXPECT_EQ(Mark_Of(View(), 1, V::kName), gx::Text_Format(1456, {1}));
-    Type_Into(1, V::kPosition, "0");
     Type_Into(1, V::kName, "a");
+    Type_Into(1, V::kPosition, "0");
     EXPECT_EQ(Mark_Of(View(), 1, V::kPosition), "");
     EXPECT_EQ(Mark_Of(View(), 1, V::kName), "");
 

@@ -215,6 +215,7 @@ TEST_F(ParGenFamilyWindowTest, AListIndexOutsideItsListIsRefusedNotReadAsTheDefa
     Click("Btn_OK");
     EXPECT_EQ(seen.text.toStdString(), refused);
     EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_window->focusWidget(), parity); // the cursor on the list the message names
 
     parity->setCurrentIndex(1); // ODD: two stop bits are then refused by their own rule
     EXPECT_EQ(Mark_Of(parity), "");
