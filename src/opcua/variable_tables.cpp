@@ -224,8 +224,8 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
          .width = 100,
          // The device and the NodeSet export give write access only to "Read/Write" as
          // it stands.
-         .unlisted = UnlistedReading{.match = ListMatch::Exact,
-                                     .taken_as = std::string(kOpcUaReadOnly)}},
+         .unlisted =
+             UnlistedReading{.match = ListMatch::Exact, .taken_as = std::string(kOpcUaReadOnly)}},
         {.attribute = "Mnemonic", .header = 1420, .hint = 1426, .missing = "", .width = 380},
     };
     schema.tables.push_back(std::move(table));

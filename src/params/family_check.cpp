@@ -3,9 +3,9 @@
 #include "common/checks.h"
 #include "common/lenient_int.h"
 #include "common/text_util.h"
+#include "common/utf8.h"
 #include "params/panel_layout.h"
 #include "params/station_name.h"
-#include "common/utf8.h"
 #include "text/text_table.h"
 
 #include <algorithm>
@@ -295,8 +295,7 @@ bool Family_Check_Passes(const FamilyCheck &check, const ParameterSet &set) {
            std::find(check.excluded.begin(), check.excluded.end(), value) == check.excluded.end();
 }
 
-std::string Family_Check_Message(PanelId panel, const FamilyCheck &check,
-                                 const ParameterSet &set) {
+std::string Family_Check_Message(PanelId panel, const FamilyCheck &check, const ParameterSet &set) {
     const std::string panel_title = Trim(Text(Panel_Info(panel).title_text));
     const std::string field = Trim(Text(check.caption));
     switch (check.kind) {
@@ -307,7 +306,8 @@ std::string Family_Check_Message(PanelId panel, const FamilyCheck &check,
         const PanelRow *row = design != nullptr ? Row_Of_Key(*design, check.key) : nullptr;
         for (int i = 0; row != nullptr && i < List_Item_Count(*row); ++i)
             items += (i == 0 ? "" : ", ") + std::to_string(i) + " " + List_Item_Text(*row, i);
-        return Fill_Words(Text(check.text), {panel_title, field, Family_Text(set, check.key), items});
+        return Fill_Words(Text(check.text),
+                          {panel_title, field, Family_Text(set, check.key), items});
     }
     case K::Max_Length:
         return Fill_Words(Text_Format(check.text, {check.max}), {panel_title, field});

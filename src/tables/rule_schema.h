@@ -69,9 +69,9 @@ int Check_Text(const struct RuleTableSchema &table, int column);
 // it compares the cell with the items by, and the item it then takes. The editor warns about
 // such a cell (RuleTables::Warnings) and marks it (RuleTables::Cell_Problem).
 enum class ListMatch {
-    Exact,            // the cell as it stands
-    Any_Case,         // the case of letters does not count
-    Trimmed_Any_Case  // blanks around it and the case of letters do not count
+    Exact,           // the cell as it stands
+    Any_Case,        // the case of letters does not count
+    Trimmed_Any_Case // blanks around it and the case of letters do not count
 };
 enum class ListReader { Device, Export };
 struct UnlistedReading {

@@ -32,11 +32,11 @@ constexpr int kTextTickedNotRead = 1334; // "\" is ticked here, but the device w
 constexpr int kTextUntickedRead = 1335;  // "\" is not ticked here, but the device will take ..."
 constexpr int kTextSurplusRows = 1310;
 // Texts of a list cell whose value the list does not have, and of a text too long for its cell.
-constexpr int kTextNotOneOf = 1662;     // "%s \"%s\" is not one of %s"
-constexpr int kTextDeviceTakes = 1663;  // "; the device takes it as %s"
-constexpr int kTextExportTakes = 1664;  // "; an export takes it as %s"
-constexpr int kTextRowOf = 1665;        // "Row %d, "
-constexpr int kTextLongerThan = 1667;   // "%s must have at most %d characters"
+constexpr int kTextNotOneOf = 1662;    // "%s \"%s\" is not one of %s"
+constexpr int kTextDeviceTakes = 1663; // "; the device takes it as %s"
+constexpr int kTextExportTakes = 1664; // "; an export takes it as %s"
+constexpr int kTextRowOf = 1665;       // "Row %d, "
+constexpr int kTextLongerThan = 1667;  // "%s must have at most %d characters"
 // A longer list is named by its first items and its last one.
 constexpr std::size_t kNamedItems = 8;
 
@@ -692,8 +692,8 @@ std::string RuleTables::Unlisted_Message(int table, int row, int column) const {
     for (const std::string &item : *items)
         if (Names_Item(spec.unlisted, item, cell))
             return {};
-    std::string message =
-        Fill_Words(Text(kTextNotOneOf), {Trim_View(grid(table).Title(column)), cell, Items_Text(*items)});
+    std::string message = Fill_Words(
+        Text(kTextNotOneOf), {Trim_View(grid(table).Title(column)), cell, Items_Text(*items)});
     if (spec.unlisted) {
         const int text =
             spec.unlisted->reader == ListReader::Device ? kTextDeviceTakes : kTextExportTakes;
@@ -703,8 +703,8 @@ std::string RuleTables::Unlisted_Message(int table, int row, int column) const {
 }
 
 std::string RuleTables::Cell_Problem(int table, int row, int column) const {
-    if (table < 0 || table >= Table_Count() || row < 1 || row > Row_Count(table) ||
-        column < 1 || column >= table_schema(table).Column_Count() || !Column_Shown(table, column))
+    if (table < 0 || table >= Table_Count() || row < 1 || row > Row_Count(table) || column < 1 ||
+        column >= table_schema(table).Column_Count() || !Column_Shown(table, column))
         return {};
     const int key = Key_Column(table);
     if ((key >= 0 && Key_Text_Empty(table, Cell(table, row, key))) || !Is_Enabled(table, row))

@@ -257,7 +257,8 @@ private:
             Refuse(line, row, [&] {
                 return Fill_Words(Text_Format(kTextCellsBeyond, {columns}), {beyond_text});
             });
-        } else if (key >= 0 && m_tables.Key_Text_Empty(m_table, cells[static_cast<std::size_t>(key)])) {
+        } else if (key >= 0 &&
+                   m_tables.Key_Text_Empty(m_table, cells[static_cast<std::size_t>(key)])) {
             Refuse(line, row, [] { return Text(kTextEmptyKey); });
         } else if (row > capacity) {
             Refuse(line, row, [capacity] { return Text_Format(kTextTooManyRows, {capacity}); });

@@ -748,7 +748,7 @@ TEST_F(RuleEngineTest, CellProblemsFollowTheColumnsOwnRules) {
 
     t.Set_Cell(0, 1, ListTables::kCount, "8");
     t.Set_Cell(0, 1, ListTables::kMode, "On");
-    t.Set_Cell(0, 1, ListTables::kKind, " B ");    // the editor does not count the blanks
+    t.Set_Cell(0, 1, ListTables::kKind, " B ");  // the editor does not count the blanks
     t.Set_Cell(0, 1, ListTables::kName, "éééé"); // four characters, eight bytes
     for (int c = 1; c <= ListTables::kCount; ++c)
         EXPECT_EQ(t.Cell_Problem(0, 1, c), "") << c;

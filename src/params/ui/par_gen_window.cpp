@@ -1,8 +1,8 @@
 #include "params/ui/par_gen_window.h"
 
+#include "common/lenient_int.h"
 #include "params/panel_layout.h"
 #include "params/par_gen_check.h"
-#include "common/lenient_int.h"
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
 #include "project/model_profile.h"

@@ -209,19 +209,23 @@ TEST_F(OpcUaWindowTest, CellsThatFailTheirRuleAreMarkedAsTheUserTypes) {
     ASSERT_TRUE(Wait_Until([&] { return noted.shown; })) << "the note at show";
     EXPECT_EQ(noted.text.toStdString(), "Row 1, R/W \"Write\" is not one of Read Only, "
                                         "Read/Write; the device takes it as Read Only");
-    EXPECT_EQ(Mark_Of(View(), 1, V::kReadWrite),
-              "R/W \"Write\" is not one of Read Only, Read/Write; the device takes it as Read Only");
-    EXPECT_EQ(Mark_Of(View(), 2, V::kPosition), "Error row 2!! Position Must be Between 0 and 2000");
+    EXPECT_EQ(
+        Mark_Of(View(), 1, V::kReadWrite),
+        "R/W \"Write\" is not one of Read Only, Read/Write; the device takes it as Read Only");
+    EXPECT_EQ(Mark_Of(View(), 2, V::kPosition),
+              "Error row 2!! Position Must be Between 0 and 2000");
     EXPECT_EQ(Mark_Of(View(), 1, V::kPosition), "");
     EXPECT_EQ(Mark_Of(View(), 3, V::kPosition), ""); // an empty row is no variable
 
     Type_Into(2, V::kPosition, "10");
     EXPECT_EQ(Mark_Of(View(), 2, V::kPosition), "");
     Type_Into(1, V::kPosition, "abc");
-    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition), "Error row 1!! Position Must be Between 0 and 2000");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition),
+              "Error row 1!! Position Must be Between 0 and 2000");
     // A character the device's 8-bit text cannot hold (committed as the cell editor does: the
     // test keyboard types ASCII only).
-    View()->model()->setData(View()->model()->index(0, V::kName - 1), QString::fromUtf8("x\xc4\x80"));
+    View()->model()->setData(View()->model()->index(0, V::kName - 1),
+                             QString::fromUtf8("x\xc4\x80"));
     EXPECT_EQ(Mark_Of(View(), 1, V::kName), gx::Text_Format(1456, {1}));
     Type_Into(1, V::kName, "a");
     Type_Into(1, V::kPosition, "0");

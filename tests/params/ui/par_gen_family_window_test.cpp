@@ -236,7 +236,8 @@ TEST_F(ParGenFamilyWindowTest, ATextLongerThanItsFieldIsShownWholeAndRefused) {
     Open();
     auto *name = Find<QLineEdit>("E_SNMP_Manager_NameStation");
     EXPECT_EQ(name->text(), "station-name-of-20ch");
-    const std::string refused = "Error SNMP Manager!! Name of Station must have at most 15 characters";
+    const std::string refused =
+        "Error SNMP Manager!! Name of Station must have at most 15 characters";
     EXPECT_EQ(Mark_Of(name), refused);
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
