@@ -3,6 +3,7 @@
 #include "common/text_util.h"
 #include "common/tick_rule.h"
 #include "common/utf8.h"
+#include "widgets/invalid_mark.h"
 #include "widgets/qt_text.h"
 
 #include <algorithm>
@@ -200,11 +201,16 @@ QVariant ColumnGridModel::data(const QModelIndex &index, int role) const {
         return QUtf8(m_grid->Cell(row, column));
     case Qt::CheckStateRole:
         return check ? QVariant(Check_State(m_grid->Is_Checked(row, column))) : QVariant();
-    case Qt::ToolTipRole: {
-        if (!m_cell_hint)
+    case Qt::BackgroundRole:
+        if (!m_cell_problem || m_cell_problem(row, column).empty())
             return {};
-        const std::string hint = m_cell_hint(row, column);
-        return hint.empty() ? QVariant() : QVariant(QUtf8(hint));
+        return Invalid_Cell_Brush();
+    case Qt::ToolTipRole: {
+        std::string tip = m_cell_problem ? m_cell_problem(row, column) : std::string();
+        const std::string hint = m_cell_hint ? m_cell_hint(row, column) : std::string();
+        if (!hint.empty())
+            tip += (tip.empty() ? "" : "\n\n") + hint;
+        return tip.empty() ? QVariant() : QVariant(QUtf8(tip));
     }
     default:
         return {};

@@ -87,9 +87,14 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
             [this, t](int row, int column) { return m_tables->Cell_Hint(t, row, column); });
         model->Set_Cell_Editable(
             [this, t](int row, int column) { return m_tables->Cell_Editable(t, row, column); });
-        connect(model, &GridModel::Cell_Edited, this, [this, t](int row, int column) {
+        // Cells that fail their column's rule are marked as the user types (the core judges).
+        model->Set_Cell_Problem(
+            [this, t](int row, int column) { return m_tables->Cell_Problem(t, row, column); });
+        connect(model, &GridModel::Cell_Edited, this, [this, t, model](int row, int column) {
             if (m_tables->On_Cell_Edited(t, row, column))
                 Refresh_Table(t);
+            else
+                model->Rows_Changed(row, row); // the row's other marks may follow the cell
         });
         m_models.push_back(model);
     }

@@ -203,6 +203,68 @@ TEST_F(OpcUaWindowTest, TypingInAListCellChoosesAnItemAndTabMovesOn) {
     EXPECT_EQ(Text(1, V::kMnemonic), "note");
 }
 
+// The mark of a cell as the view shows it: its reason (the tooltip's first part), empty when
+// the cell passes its rule; a marked cell has a background of its own.
+std::string Mark_Of(const GridView *view, int row, int column) {
+    const QModelIndex index = view->model()->index(row - 1, column - 1);
+    const QVariant background = view->model()->data(index, Qt::BackgroundRole);
+    const std::string tip = view->model()->data(index, Qt::ToolTipRole).toString().toStdString();
+    if (!background.isValid())
+        return {};
+    return tip.substr(0, tip.find("\n\n"));
+}
+
+// Cells that fail their column's rule are marked at show and while the user types, with the
+// check's own message; an access the list does not have is told at show and asked at OK, since
+// the device would give Read Only.
+TEST_F(OpcUaWindowTest, CellsThatFailTheirRuleAreMarkedAsTheUserTypes) {
+    Write_Document("<row Enable=\"Y\" Type=\"Int16\" Position=\"0\" Length=\"2\" Name=\"a\" "
+                   "ReadWrite=\"Write\" Mnemonic=\"\"/>" +
+                   Row("Int16", "3000", "2", "b"));
+    MessageBoxSeen noted;
+    Answer_Next_Message_Box(QMessageBox::Ok, &noted);
+    Show();
+    ASSERT_TRUE(Wait_Until([&] { return noted.shown; })) << "the note at show";
+    EXPECT_EQ(noted.text.toStdString(), "Row 1, R/W \"Write\" is not one of Read Only, "
+                                        "Read/Write; the device takes it as Read Only");
+    EXPECT_EQ(
+        Mark_Of(View(), 1, V::kReadWrite),
+        "R/W \"Write\" is not one of Read Only, Read/Write; the device takes it as Read Only");
+    EXPECT_EQ(Mark_Of(View(), 2, V::kPosition),
+              "Error row 2!! Position Must be Between 0 and 2000");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition), "");
+    EXPECT_EQ(Mark_Of(View(), 3, V::kPosition), ""); // an empty row is no variable
+
+    Type_Into(2, V::kPosition, "10");
+    EXPECT_EQ(Mark_Of(View(), 2, V::kPosition), "");
+    Type_Into(1, V::kPosition, "abc");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition),
+              "Error row 1!! Position Must be Between 0 and 2000");
+    // A character the device's 8-bit text cannot hold (committed as the cell editor does: the
+    // test keyboard types ASCII only).
+    View()->model()->setData(View()->model()->index(0, V::kName - 1),
+                             QString::fromUtf8("x\xc4\x80"));
+    EXPECT_EQ(Mark_Of(View(), 1, V::kName), gx::Text_Format(1456, {1}));
+    Type_Into(1, V::kName, "a");
+    Type_Into(1, V::kPosition, "0");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition), "");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kName), "");
+
+    // OK asks about the access the device reads otherwise; No keeps the window open.
+    MessageBoxSeen asked;
+    Answer_Next_Message_Box(QMessageBox::No, &asked);
+    Button("Btn_OK")->click();
+    ASSERT_TRUE(asked.shown);
+    EXPECT_TRUE(asked.text.startsWith("Row 1, R/W \"Write\"")) << asked.text.toStdString();
+    EXPECT_TRUE(m_window->isVisible());
+
+    Pick(1, V::kReadWrite, "Read Only");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kReadWrite), "");
+    Button("Btn_OK")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_NE(Document_Text().find("ReadWrite=\"Read Only\""), std::string::npos);
+}
+
 // Tab and Shift+Tab, in a cell editor or in the table, pass over a Length that the row's type
 // fixes (a name typed after Tab lands in Name, not in the Length that would drop it), and stop
 // on the Length of a string type.
