@@ -202,11 +202,11 @@ TEST_F(BootWindowTest, AnAnsweringDeviceIsUpdatedAndTheWindowSaysSo) {
     const QString completed = "Update completed: 2 of 2 operations written and verified by "
                               "reading them back.";
     const QString next = "The device holds exactly the files written: nothing more to do.";
-    EXPECT_EQ(seen.text,
-              completed + "\n" +
-                  QString::fromStdString((m_state.Conf_Dir / "bin" / "bank1.bin").string() + "\n" +
-                                         (m_state.Conf_Dir / "bin" / "bank2.bin").string()) +
-                  "\n" + next);
+    EXPECT_EQ(seen.text, completed + "\n" +
+                             QString::fromStdString(
+                                 (m_state.Conf_Dir / "bin" / "bank1.bin").string() + "\n" +
+                                 (m_state.Conf_Dir / "bin" / "bank2.bin").string()) +
+                             "\n" + next);
     EXPECT_EQ(seen.title, m_window->windowTitle());
     // The window keeps what happened and what to do next, whole.
     Expect_Status_Line(completed + "\n" + next);
@@ -435,8 +435,7 @@ TEST_F(BootWindowTest, TheFailureReasonIsShownInTheChosenLanguage) {
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     const QString expected = QString::fromStdString(
         "Update FEHLGESCHLAGEN bei Vorgang 1 von 2: bank1.bin: das Gerät unter 127.0.0.1 "
-        "antwortet weder auf Port " +
-        ports[0] + " noch auf Port " + ports[1] +
+        "antwortet weder auf Port " + ports[0] + " noch auf Port " + ports[1] +
         "\nEs wurde nichts auf das Gerät geschrieben: Update erneut ausführen.");
     EXPECT_EQ(seen.text, expected);
     Expect_Status_Line(expected);
@@ -663,8 +662,8 @@ TEST_F(BootWindowTest, BanksOfAnEarlierCompileAreRefusedAfterARefusedOne) {
     gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Click_Update();
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.text,
-              QString::fromStdString(gx::Text(2456) + (m_state.Conf_Dir / "bin").string()));
+    EXPECT_EQ(seen.text, QString::fromStdString(gx::Text(2456) +
+                                                (m_state.Conf_Dir / "bin").string()));
     EXPECT_EQ(m_echo.requests, 0);
     EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
 }
