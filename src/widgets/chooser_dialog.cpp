@@ -1,5 +1,6 @@
 #include "widgets/chooser_dialog.h"
 
+#include "widgets/enter_presses_button.h"
 #include "widgets/grid_view.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
@@ -35,6 +36,7 @@ void ChooserDialog::Build_Controls() {
     m_cancel->setObjectName("Btn_Cancel");
     for (QPushButton *button : {m_ok, m_cancel}) {
         button->setAutoDefault(false);
+        Enter_Presses_Button(button);
         row->addWidget(button);
     }
     layout->addLayout(row);

@@ -54,9 +54,14 @@ void TFAbout::Build_Controls() {
     auto *link = new QLabel(QString("<a href=\"home\">%1</a>").arg(S(kMakerHost)), this);
     link->setObjectName("Label4");
     link->setGeometry(90, 112, 200, 18);
+    // The keyboard reaches the home page through the link (Tab, then Enter).
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(link, &QLabel::linkActivated, this, open_home);
+    // The logo opens the same page on a click; it is no focus stop of its own, which would
+    // show no caption.
     auto *logo = new QPushButton(this);
     logo->setObjectName("Image2");
+    logo->setFocusPolicy(Qt::NoFocus);
     logo->setFlat(true);
     logo->setIcon(Style_Icon(QStyle::SP_ComputerIcon));
     logo->setIconSize(QSize(64, 64));
@@ -68,7 +73,7 @@ void TFAbout::Build_Controls() {
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     // OK comes first: Enter or Space closes the window at once.
-    QWidget::setTabOrder(m_ok, logo);
+    QWidget::setTabOrder(m_ok, link);
 }
 
 void TFAbout::showEvent(QShowEvent *event) {

@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace gx {
 
@@ -213,6 +214,20 @@ void TFZozerovFirmWare::Build_Controls() {
     m_separator->setObjectName("Separator");
     m_separator->setFrameShape(QFrame::HLine);
     m_separator->setGeometry(10, last_top + 51, 674, 1);
+
+    // Tab order in the order of the work: the steps row by row, then the icon buttons of the
+    // title row (made first, as they stand above the steps).
+    std::vector<const ButtonEntry *> stops;
+    for (const ButtonEntry &entry : m_entries)
+        if (!entry.button->isHidden()) // the model's own buttons
+            stops.push_back(&entry);
+    std::ranges::stable_sort(stops, [](const ButtonEntry *a, const ButtonEntry *b) {
+        const int row_a = a->item->row == 0 ? kStepLabels + 1 : a->item->row;
+        const int row_b = b->item->row == 0 ? kStepLabels + 1 : b->item->row;
+        return std::tie(row_a, a->item->column) < std::tie(row_b, b->item->column);
+    });
+    for (std::size_t k = 1; k < stops.size(); ++k)
+        QWidget::setTabOrder(stops[k - 1]->button, stops[k]->button);
 
     m_timer_update = new QTimer(this);
     m_timer_update->setObjectName("Timer_Update");

@@ -1,6 +1,7 @@
 #include "bacnet/ui/eng_unit_window.h"
 
 #include "bacnet/engineering_units.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/qt_text.h"
 
 #include <QComboBox>
@@ -41,6 +42,7 @@ void TFBACnet_Eng_Unit::Build_Content(QVBoxLayout *layout) {
     m_btn_select = new QPushButton(this);
     m_btn_select->setObjectName("Btn_Select_Eng_Unit");
     m_btn_select->setAutoDefault(false);
+    Enter_Presses_Button(m_btn_select);
 
     auto *grid = new QGridLayout;
     grid->addWidget(m_label1, 0, 0, 1, 2);

@@ -1,5 +1,6 @@
 #include "bacnet/ui/import_ede_window.h"
 
+#include "widgets/enter_presses_button.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/message_box.h"
@@ -36,6 +37,7 @@ void TFImportEDEFile::Add_Row_Controls(QHBoxLayout *row) {
         auto *button = new QPushButton(this);
         button->setObjectName(name);
         button->setAutoDefault(false);
+        Enter_Presses_Button(button);
         return button;
     };
     m_label_id_ip = new QLabel(this);

@@ -8,6 +8,7 @@
 #include "platform/platform_set.h"
 #include "project/configuration_lock.h"
 #include "project/model_profile.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
@@ -160,11 +161,13 @@ void TFBoot::Build_Controls() {
     m_btn_update->setObjectName("Btn_Update");
     m_btn_update->setGeometry(8, kButtonsTop, 296, 30); // up to Cancel
     m_btn_update->setAutoDefault(false);
+    Enter_Presses_Button(m_btn_update);
     connect(m_btn_update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
     m_btn_cancel = new QPushButton(this);
     m_btn_cancel->setObjectName("Btn_Cancel");
     m_btn_cancel->setGeometry(312, kButtonsTop, 100, 30);
     m_btn_cancel->setAutoDefault(false);
+    Enter_Presses_Button(m_btn_cancel);
     connect(m_btn_cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
     connect(m_cb_update_options, &QComboBox::currentIndexChanged, this,
             [this] { Set_Update_Caption(); });

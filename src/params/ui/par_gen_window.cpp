@@ -97,6 +97,8 @@ void TFParGen::FormCreate() {
     // A scroll bar only when the panels do not fit: never one without a thumb.
     m_cpg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_cpg->setWidgetResizable(false);
+    // No focus stop of its own: it scrolls to the control that takes the focus.
+    m_cpg->setFocusPolicy(Qt::NoFocus);
     m_cpg_content = new QWidget;
     m_cpg_content->setObjectName("CPG_Content");
     m_cpg_content->resize(kPanelWidth, 0);

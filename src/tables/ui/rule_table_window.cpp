@@ -7,6 +7,7 @@
 #include "text/text_table.h"
 #include "widgets/csv_import_question.h"
 #include "widgets/document_watch.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/find_line.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
@@ -169,7 +170,6 @@ void RuleTableWindow::Build_Controls() {
 
     auto *buttons = new QHBoxLayout;
     m_buttons = Make_Row_Command_Buttons(this);
-    QWidget::setTabOrder(m_buttons.ins_row, m_buttons.del_row); // Insert comes first here
     const RowCommandSet &commands = schema.window.commands;
     for (auto [button, offered] :
          {std::pair{m_buttons.ins_row, commands.insert}, std::pair{m_buttons.del_row, commands.del},
@@ -182,6 +182,7 @@ void RuleTableWindow::Build_Controls() {
         auto *button = new QPushButton(this);
         button->setObjectName(QUtf8(extra.object));
         button->setAutoDefault(false);
+        Enter_Presses_Button(button);
         buttons->addWidget(button);
         m_extra_buttons[extra.object] = button;
         const std::string object = extra.object;
@@ -194,6 +195,16 @@ void RuleTableWindow::Build_Controls() {
     buttons->addWidget(m_buttons.ok);
     buttons->addWidget(m_buttons.cancel);
     layout->addLayout(buttons);
+    // Tab order in reading order: the tables, then the buttons from left to right (the extra
+    // buttons, made last, stand before OK and Cancel).
+    QWidget *previous = m_views.back();
+    for (int k = 0; k < buttons->count(); ++k) {
+        QWidget *button = buttons->itemAt(k)->widget();
+        if (button == nullptr)
+            continue;
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
 
     connect(m_buttons.ok, &QPushButton::clicked, this, &RuleTableWindow::Btn_OKClick);
     connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -17,10 +17,12 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1124,6 +1126,115 @@ TEST_F(OpcUaWindowTest, ADocumentChangedOnDiskIsNeverOverwrittenUnasked) {
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
     EXPECT_NE(Document_Text().find("Name=\"Added\""), std::string::npos) << Document_Text();
     EXPECT_EQ(Document_Text().find("Name=\"Second\""), std::string::npos) << Document_Text();
+}
+
+} // namespace
+} // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+// Keys as the user presses them: to the widget that has the keyboard.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard";
+    QTest::keyClick(focus, key, modifiers);
+}
+
+QString Focus_Name() {
+    const QWidget *focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName() : QStringLiteral("<none>");
+}
+
+// Ctrl+Tab leaves the table for the controls after it, Tab goes on through every button from
+// left to right (the NodeSet export before OK and Cancel) and back through the find line to
+// the table; Shift+Ctrl+Tab leaves it backwards. From a cell editor Ctrl+Tab keeps the typed
+// text.
+TEST_F(OpcUaWindowTest, CtrlTabLeavesTheTableAndTabReachesEveryButtonInReadingOrder) {
+    Show();
+    ASSERT_EQ(QApplication::focusWidget(), View());
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    QStringList order;
+    for (int k = 0; k < 12 && QApplication::focusWidget() != View(); ++k) {
+        order << Focus_Name();
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"Btn_InsRow", "Btn_DelRow", "Btn_CopyRow", "Btn_PasteRow",
+                                  "Btn_ExportNodeSet", "Btn_OK", "Btn_Cancel", "E_Find_1"}));
+    EXPECT_EQ(QApplication::focusWidget(), View());
+
+    Press(Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Focus_Name(), "E_Find_1");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), View());
+
+    // Out of an open cell editor: the text typed stays in its cell, the cell stays current.
+    View()->Set_Current_Cell(1, V::kName);
+    Press(Qt::Key_F2);
+    ASSERT_NE(Editor_Of(1, V::kName), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "level");
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Focus_Name(), "Btn_InsRow");
+    EXPECT_EQ(Text(1, V::kName), "level");
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kName);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier); // back from the buttons as from any control
+    EXPECT_EQ(QApplication::focusWidget(), View());
+    Press(Qt::Key_F2);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Focus_Name(), "E_Find_1");
+}
+
+// Enter presses the button that has the keyboard, as Space does: a row command on the current
+// row, OK (check and save), Cancel.
+TEST_F(OpcUaWindowTest, EnterPressesTheFocusedButton) {
+    Write_Document(Row("Byte", "1", "1", "r1"));
+    Show();
+    Button("Btn_Cancel")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Rejected);
+
+    Show();
+    View()->Set_Current_Cell(1, V::kName);
+    Button("Btn_InsRow")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Text(1, V::kType).empty());
+    EXPECT_EQ(Text(2, V::kName), "r1");
+    EXPECT_TRUE(m_window->isVisible());
+    Button("Btn_DelRow")->setFocus(Qt::TabFocusReason);
+    Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Text(1, V::kName), "r1");
+
+    // The keypad's Enter too.
+    Activate(); // the offscreen platform does not give the focus back after a message box
+    Button("Btn_OK")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+}
+
+// Shift+F10 opens the table's menu at the current cell, as the Menu key does: the CSV export
+// and import are reached from any keyboard.
+TEST_F(OpcUaWindowTest, ShiftF10OpensTheTablesMenuWithTheCsvCommands) {
+    Show();
+    View()->Set_Current_Cell(3, V::kName);
+    QStringList items;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        opened = menu != nullptr;
+        if (menu == nullptr)
+            return;
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        menu->close();
+    });
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(items.contains(QText(1322)));
+    EXPECT_TRUE(items.contains(QText(1323)));
 }
 
 } // namespace
