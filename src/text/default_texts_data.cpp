@@ -1689,6 +1689,8 @@ std::span<const DefaultText> Default_Text_Entries() {
         {2474, "Used bytes"},
         {2475, "Confirm and save the OPC UA Server Variables"},
         {2476, "Exit without saving the OPC UA Server Variables"},
+        {2477, "ticked"},
+        {2478, "not ticked"},
         {2500, "Set PDO Access"},
         {2501, "Set PDO Access"},
         {2502, "OK"},

@@ -6,6 +6,8 @@
 #include "languages/ui/window_fit.h"
 #include "project/model_profile.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -14,6 +16,9 @@
 #include <QSet>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,101 @@ std::vector<std::string> All_Models() {
 
 INSTANTIATE_TEST_SUITE_P(AllModels, AccessibilityTest, ::testing::ValuesIn(All_Models()),
                          [](const auto &info) { return info.param; });
+
+// The GX114's variable table as a screen reader meets it: a check cell says ticked and not
+// ticked (a cell with no text and no state would be silent), a cell editor has the focus and
+// is named by its column, and OK and Cancel describe this window's own table.
+TEST(AccessibilityOfTables, CheckCellsEditorsAndButtonsOfTheVariableTable) {
+    const std::vector<TestLanguage> languages = Test_Languages(GX_LANGUAGE_DATA_DIR);
+    QTemporaryDir work_dir;
+    ASSERT_TRUE(work_dir.isValid());
+    const ProgramRun run("GX114", languages[0], work_dir.path().toStdString());
+    ASSERT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
+    QWidget *window = run.Registry().Window("TFOPC_UA_Server_Access");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    auto *view = window->findChild<QAbstractItemView *>("ASG");
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel *model = view->model();
+    int enable = -1;
+    for (int c = 0; c < model->columnCount() && enable < 0; ++c)
+        if (model->index(0, c).data(Qt::CheckStateRole).isValid())
+            enable = c;
+    ASSERT_GE(enable, 0);
+    ASSERT_TRUE(model->setData(model->index(1, enable), Qt::Unchecked, Qt::CheckStateRole));
+    QAccessibleTableInterface *table =
+        QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    struct Expected {
+        int row;
+        bool checked;
+        const char *name;
+    };
+    for (const Expected &e : {Expected{0, true, "ticked"}, Expected{1, false, "not ticked"}}) {
+        QAccessibleInterface *cell = table->cellAt(e.row, enable);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->state().checkable) << e.name;
+        EXPECT_EQ(bool(cell->state().checked), e.checked) << e.name;
+        EXPECT_EQ(cell->text(QAccessible::Name), e.name);
+    }
+
+    const int name_column = enable + 4; // N, Enable, Type, Position, Length, Name
+    ASSERT_EQ(model->headerData(name_column, Qt::Horizontal).toString(), "Name");
+    const QModelIndex name_cell = model->index(0, name_column);
+    view->setFocus();
+    view->setCurrentIndex(name_cell);
+    view->edit(name_cell);
+    QApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, view);
+    QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(editor);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_EQ(focused->text(QAccessible::Name), "Name");
+    bool reaches_window = false;
+    for (QAccessibleInterface *up = focused->parent(); up != nullptr && !reaches_window;
+         up = up->parent())
+        reaches_window = up->object() == window;
+    EXPECT_TRUE(reaches_window);
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    auto *ok = window->findChild<QPushButton *>("Btn_OK");
+    auto *cancel = window->findChild<QPushButton *>("Btn_Cancel");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ok)->text(QAccessible::Description),
+              "Confirm and save the OPC UA Server Variables");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(cancel)->text(QAccessible::Description),
+              "Exit without saving the OPC UA Server Variables");
+    window->hide();
+}
+
+// The names come from the text table: in another language the fields are named in it, each
+// field of an address with its place.
+TEST(AccessibilityOfTables, NamesFollowTheLanguage) {
+    const std::vector<TestLanguage> languages = Test_Languages(GX_LANGUAGE_DATA_DIR);
+    const auto german = std::find_if(languages.begin(), languages.end(),
+                                     [](const TestLanguage &l) { return l.name == "Deutsch"; });
+    ASSERT_NE(german, languages.end());
+    QTemporaryDir work_dir;
+    ASSERT_TRUE(work_dir.isValid());
+    ProgramRun run("GX114", languages[0], work_dir.path().toStdString());
+    ASSERT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
+    QWidget *boot = run.Registry().Window("TFBoot");
+    ASSERT_NE(boot, nullptr);
+    boot->show();
+    QApplication::processEvents();
+    auto *octet = boot->findChild<QLineEdit *>("E_IP2");
+    ASSERT_NE(octet, nullptr);
+    const QString english = octet->accessibleName();
+    EXPECT_TRUE(english.endsWith("(2 of 4)")) << english.toStdString();
+    ASSERT_TRUE(run.Switch_Language(*german));
+    EXPECT_TRUE(octet->accessibleName().endsWith("(2 von 4)"))
+        << octet->accessibleName().toStdString();
+    EXPECT_NE(octet->accessibleName().chopped(9), english.chopped(8));
+    boot->hide();
+}
 
 // The checks themselves, on small windows built to pass or fail each one.
 TEST(AccessibilityChecks, FlagWhatAScreenReaderCannotNameAndNothingElse) {
