@@ -173,8 +173,8 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
     w.ins_row = 1405;
     w.copy_row = 1406;
     w.paste_row = 1407;
-    w.ok_hint = 1408;
-    w.cancel_hint = 1409;
+    w.ok_hint = 2475; // its own (1408 names another table)
+    w.cancel_hint = 2476;
     w.del_row_hint = 1410;
     w.ins_row_hint = 1411;
     w.copy_row_hint = 1412;

@@ -1,4 +1,5 @@
 #include "widgets/chooser_dialog.h"
+#include "widgets/accessible_name.h"
 
 #include "widgets/enter_presses_button.h"
 #include "widgets/grid_view.h"
@@ -61,6 +62,12 @@ void ChooserDialog::Set_Control_Texts() {
         m_ok->setToolTip(QText(texts.ok_hint));
     if (texts.cancel_hint >= 0)
         m_cancel->setToolTip(QText(texts.cancel_hint));
+    // A table is named by the window's description, unless the window names it by a caption of
+    // its own (Set_Content_Texts).
+    for (GridView *grid : m_grids)
+        grid->setAccessibleName(m_l_sw_desc->text());
+    if (m_grids.size() == 1)
+        m_l_sw_desc->setBuddy(m_grids.front());
     Set_Content_Texts();
 }
 
@@ -72,6 +79,7 @@ GridView *ChooserDialog::Make_Grid(const char *name, GridModel *model, QWidget *
     auto *view = new GridView(parent);
     view->setObjectName(name);
     view->Set_Grid_Model(model);
+    m_grids.push_back(view);
     return view;
 }
 

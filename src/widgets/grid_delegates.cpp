@@ -51,6 +51,17 @@ bool GridCellDelegate::eventFilter(QObject *object, QEvent *event) {
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
+namespace {
+
+// A cell editor is named by its column's title: a screen reader says which cell has the focus.
+void Name_Cell_Editor(QWidget *editor, const QModelIndex &index) {
+    if (editor != nullptr)
+        editor->setAccessibleName(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString());
+}
+
+} // namespace
+
 QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const {
     if (!Cell_Editable(index))
@@ -61,6 +72,7 @@ QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         if (spec->max_length > 0)
             line->setMaxLength(spec->max_length);
     }
+    Name_Cell_Editor(editor, index);
     return editor;
 }
 
@@ -93,6 +105,7 @@ QWidget *ListCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         if (target.isValid() && item >= 0)
             model->setData(target, combo->itemText(item), Qt::EditRole);
     });
+    Name_Cell_Editor(combo, index);
     return combo;
 }
 

@@ -11,6 +11,11 @@
 
 namespace gx {
 
+namespace {
+constexpr int kTextTicked = 2477;    // "ticked"
+constexpr int kTextNotTicked = 2478; // "not ticked"
+} // namespace
+
 // ---- GridModel -----------------------------------------------------------------------------
 
 void GridModel::Rows_Changed(int first_grid_row, int last_grid_row) {
@@ -201,6 +206,11 @@ QVariant ColumnGridModel::data(const QModelIndex &index, int role) const {
         return QUtf8(m_grid->Cell(row, column));
     case Qt::CheckStateRole:
         return check ? QVariant(Check_State(m_grid->Is_Checked(row, column))) : QVariant();
+    case Qt::AccessibleTextRole:
+        // A check cell shows no text: a screen reader says whether it is ticked, both ways.
+        if (!check)
+            return {};
+        return QText(m_grid->Is_Checked(row, column) ? kTextTicked : kTextNotTicked);
     case Qt::BackgroundRole:
         if (!m_cell_problem || m_cell_problem(row, column).empty())
             return {};
@@ -246,9 +256,8 @@ Qt::ItemFlags ColumnGridModel::flags(const QModelIndex &index) const {
     const int column = Grid_Column(index);
     if (!Editable(Grid_Row(index), column))
         return result;
-    return result |
-           (m_grid->Column(column).kind == ColumnKind::Check ? Qt::ItemIsUserCheckable
-                                                              : Qt::ItemIsEditable);
+    return result | (m_grid->Column(column).kind == ColumnKind::Check ? Qt::ItemIsUserCheckable
+                                                                      : Qt::ItemIsEditable);
 }
 
 bool ColumnGridModel::Editable(int grid_row, int grid_column) const {

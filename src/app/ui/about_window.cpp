@@ -54,7 +54,8 @@ void TFAbout::Build_Controls() {
     auto *link = new QLabel(QString("<a href=\"home\">%1</a>").arg(S(kMakerHost)), this);
     link->setObjectName("Label4");
     link->setGeometry(90, 112, 200, 18);
-    // The keyboard reaches the home page through the link (Tab, then Enter).
+    // The link is the keyboard's way to the home page (Tab, then Enter); the logo beside it is
+    // the pointer's, named like the link for a screen reader, and no focus stop of its own.
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(link, &QLabel::linkActivated, this, open_home);
     // The logo opens the same page on a click; it is no focus stop of its own, which would
@@ -63,6 +64,8 @@ void TFAbout::Build_Controls() {
     logo->setObjectName("Image2");
     logo->setFocusPolicy(Qt::NoFocus);
     logo->setFlat(true);
+    logo->setFocusPolicy(Qt::NoFocus);
+    logo->setAccessibleName(S(kMakerHost));
     logo->setIcon(Style_Icon(QStyle::SP_ComputerIcon));
     logo->setIconSize(QSize(64, 64));
     logo->setGeometry(8, 8, 72, 72);

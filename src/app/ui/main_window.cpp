@@ -12,6 +12,7 @@
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
 #include "text/language.h"
+#include "widgets/accessible_name.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -24,8 +25,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -99,6 +100,7 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
       m_version_host(kMakerHost) {
     setObjectName("TFZozerovFirmWare");
+    Present_As_Window(this);
     // Start-up, in its order: the controls of the build's model, workspace, shipped languages
     // and settings, the update timer, the model profile, the language (the program's texts and
     // the toolkit's own), the last configuration, the texts.
@@ -199,12 +201,15 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_nolvex->setObjectName("L_Nolvex");
     m_l_nolvex->setText(QString("<a href=\"home\">%1</a>").arg(QUtf8(std::string(kMakerHost))));
     m_l_nolvex->setGeometry(565, last_label_top, 125, 16);
+    // The links take the focus: Tab reaches them and Enter opens them.
+    m_l_nolvex->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(m_l_nolvex, &QLabel::linkActivated, this, [this] { L_NolvexClick(); });
 
     m_ll_update = new QLabel(this);
     m_ll_update->setObjectName("LL_Update");
     m_ll_update->setGeometry(300, last_label_top, 260, 16);
     m_ll_update->setVisible(false);
+    m_ll_update->setTextInteractionFlags(m_l_nolvex->textInteractionFlags());
     connect(m_ll_update, &QLabel::linkActivated, this, [this](const QString &target) {
         if (m_platform.url_opener != nullptr)
             m_platform.url_opener->Open_Url(target.toStdString());
@@ -261,9 +266,11 @@ void TFZozerovFirmWare::Set_Lang() {
     for (int k = 0; k < kStepLabels; ++k)
         Set_Fitted_Text(m_step_labels[static_cast<std::size_t>(k)], QText(k + 1));
     for (const auto &[item, button] : m_entries) {
-        if (item->caption < 0)
+        if (item->caption < 0) {
+            // An icon button is named by its hint.
             button->setToolTip(QText(item->hint));
-        else
+            button->setAccessibleName(QText(item->hint));
+        } else
             Set_Fitted_Text(button, QText(item->caption), QText(item->hint));
     }
     if (m_ll_update->isVisible())
@@ -447,6 +454,7 @@ void TFZozerovFirmWare::Timer_UpdateTimer() {
         m_ll_update->setVisible(true);
     } else {
         m_ll_update->setVisible(false);
+        m_ll_update->setTextInteractionFlags(m_l_nolvex->textInteractionFlags());
     }
     m_timer_update->setInterval(kNextUpdateCheckMs);
     if (m_state.Update_Check_Enabled())

@@ -7,6 +7,7 @@
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
 #include "project/model_profile.h"
+#include "widgets/accessible_name.h"
 #include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
 #include "widgets/invalid_mark.h"
@@ -93,6 +94,9 @@ void TFParGen::FormCreate() {
 
     m_cpg = new QScrollArea(this);
     m_cpg->setObjectName("CPG");
+    // The fields inside take the focus, and the group scrolls to the one that has it: the
+    // group itself is no stop of its own.
+    m_cpg->setFocusPolicy(Qt::NoFocus);
     m_cpg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A scroll bar only when the panels do not fit: never one without a thumb.
     m_cpg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -422,6 +426,7 @@ void TFParGen::Set_Lang() {
     if (!Controls_Built())
         return; // FormCreate takes the texts
     Set_Fitted_Text(m_l_sw_desc, QText(401));
+    m_cpg->verticalScrollBar()->setAccessibleName(QText(401));
     Set_Fitted_Text(m_btn_ok, QText(402), QText(404));
     Set_Fitted_Text(m_btn_cancel, QText(403), QText(405));
     // The headers of the model's panels, numbered as arranged, in the new language.
@@ -443,6 +448,7 @@ void TFParGen::Set_Lang() {
                 Set_Fitted_Text(row.label, QText(design.caption));
             if (row.check != nullptr)
                 Set_Fitted_Text(row.check, QText(design.caption), QText(design.check_hint));
+            Name_Row_Fields(row);
             hint(row.edit, design.edit_hint);
             hint(row.memo, design.edit_hint);
             hint(row.list, design.list_hint);
@@ -458,6 +464,24 @@ void TFParGen::Set_Lang() {
         }
     }
     Mark_Fields(); // the marks' reasons and hints in the new language
+}
+
+void TFParGen::Name_Row_Fields(RowWidgets &row) {
+    // The fields of a row are named by its caption: the label's, or the check box's that
+    // switches the field on.
+    const QString caption = QText(row.row->caption);
+    if (row.octets[0] != nullptr) {
+        if (row.label != nullptr)
+            row.label->setBuddy(row.octets[0]);
+        const std::array<QWidget *, 4> octets{row.octets[0], row.octets[1], row.octets[2],
+                                              row.octets[3]};
+        Name_Address_Fields(octets, caption);
+    }
+    QWidget *field = row.edit != nullptr   ? static_cast<QWidget *>(row.edit)
+                     : row.memo != nullptr ? static_cast<QWidget *>(row.memo)
+                                           : static_cast<QWidget *>(row.list);
+    if (field != nullptr && (row.label != nullptr || row.check != nullptr))
+        Name_By_Label(row.label, field, caption);
 }
 
 ParameterSet TFParGen::Parameters() const {

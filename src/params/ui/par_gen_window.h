@@ -103,6 +103,7 @@ private:
     void Build_Panel(PanelWidgets &panel, bool with_controls);
     RowWidgets Build_Row(const PanelRow &row, QWidget *body, std::vector<QLineEdit *> &chain);
     void Place_Row(RowWidgets &row, int top, bool visible);
+    void Name_Row_Fields(RowWidgets &row);
     void Fill_List(const RowWidgets &row);
     void Order_TAB_Panels();
     void RePosition_Object(PanelWidgets &panel);

@@ -236,14 +236,23 @@ void RuleTableWindow::Set_Lang() {
 void RuleTableWindow::Set_Control_Texts() {
     for (std::size_t t = 0; t < m_views.size(); ++t) {
         m_views[t]->Set_Lang();
-        m_find_bars[t]->setPlaceholderText(QText(1331));
-        m_find_bars[t]->setToolTip(QText(1321));
+        m_find_bars[t]->Set_Texts(QText(1331), QText(1321));
         m_csv_actions[t].export_csv->setText(QText(1322));
         m_csv_actions[t].export_with_names->setText(QText(kTextExportWithNames));
         m_csv_actions[t].import_csv->setText(QText(1323));
     }
     const RuleWindowTexts &texts = m_tables->schema().window;
     m_l_sw_desc->setText(Caption(texts.description));
+    // A screen reader names each table as the user sees it: by its tab, or by the window's
+    // description above a table of its own.
+    for (int t = 0; t < m_tables->Table_Count(); ++t) {
+        const std::size_t k = static_cast<std::size_t>(t);
+        m_views[k]->setAccessibleName(m_page_control != nullptr
+                                          ? Caption(m_tables->table_schema(t).tab_text)
+                                          : m_l_sw_desc->text());
+    }
+    if (m_page_control == nullptr)
+        m_l_sw_desc->setBuddy(m_views.front());
     m_buttons.Set_Texts(texts);
     for (const ExtraButton &extra : texts.extra_buttons) {
         QPushButton *button = m_extra_buttons.at(extra.object);
@@ -359,8 +368,7 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
         Show_Error(this, QText(1328) + QUtf8(import.error()));
         return false;
     }
-    if (!Confirm_Csv_Import(this, static_cast<int>(import->good.size()),
-                            import->refused,
+    if (!Confirm_Csv_Import(this, static_cast<int>(import->good.size()), import->refused,
                             QUtf8(Bad_Lines_Text(*import))))
         return false;
     Model(table)->Begin_Change();

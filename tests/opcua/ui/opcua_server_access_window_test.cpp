@@ -160,12 +160,15 @@ protected:
 TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
     Show();
     EXPECT_EQ(m_window->objectName(), "TFOPC_UA_Server_Access");
-    EXPECT_EQ(m_window->windowTitle(), "Definition of OPC UA Server Variables - SWGX114 Configurator");
+    EXPECT_EQ(m_window->windowTitle(),
+              "Definition of OPC UA Server Variables - SWGX114 Configurator");
     EXPECT_EQ(m_window->width(), 1200);
     EXPECT_EQ(View()->model()->rowCount(), 250);
     EXPECT_EQ(View()->model()->headerData(5, Qt::Horizontal).toString(), "R/W");
     EXPECT_EQ(Button("Btn_PasteRow")->text(), "Paste Row");
-    EXPECT_EQ(Button("Btn_OK")->toolTip(), "Confirm and save the SNMP Trap List");
+    // The buttons describe this window's table (the original hints named the SNMP Trap List).
+    EXPECT_EQ(Button("Btn_OK")->toolTip(), "Confirm and save the OPC UA Server Variables");
+    EXPECT_EQ(Button("Btn_Cancel")->toolTip(), "Exit without saving the OPC UA Server Variables");
     for (int row = 1; row <= 250; ++row) {
         EXPECT_TRUE(Checked(row)) << row;
         EXPECT_TRUE(Text(row, V::kType).empty()) << row;
@@ -680,7 +683,8 @@ TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
     MessageBoxSeen question;
     Answer_Next_Message_Box(QMessageBox::No, &question);
     Button("Btn_ExportNodeSet")->click();
-    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?\n" + QString::fromStdString(target.string()));
+    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?\n" +
+                                 QString::fromStdString(target.string()));
     EXPECT_EQ(*Read_File_Bytes(target), exported);
 
     // A table that fails the check is not exported: no dialog, the message of OK.
