@@ -62,9 +62,9 @@ protected:
             Write_File_Atomic(state.files.path(ProjectFile::OPC_UA_Server),
                               "<OPC_UA_Server><OPC_UA_Server_Variables>"
                               "<row Enable=\"Y\" Type=\"Int32\" Position=\"10\" Length=\"4\" "
-                              "Name=\"Speed\"/>"
+                              "Name=\"Speed\" ReadWrite=\"Read Only\"/>"
                               "<row Enable=\"Y\" Type=\"Int32\" Position=\"600\" Length=\"4\" "
-                              "Name=\"Lost\"/>"
+                              "Name=\"Lost\" ReadWrite=\"Read Only\"/>"
                               "</OPC_UA_Server_Variables></OPC_UA_Server>")
                 .ok());
         editor =
