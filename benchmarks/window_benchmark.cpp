@@ -3,7 +3,8 @@
 // created, and the open (show, load, first paint) and save of the parameter window, of the
 // OPC UA table with 250 rows, of a full Modbus TCP table (2 x 512 rows) and of the largest rule
 // table (KNX, 1024 rows); the first open of the parameter window and of the KNX table (their
-// controls are built at the first show). docs/performance.md gives the figures and how to run it.
+// controls are built at the first show); scrolling the KNX table with and without the marks of
+// cells that fail their rule. docs/performance.md gives the figures and how to run it.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "app/ui/main_window.h"
 #include "app/ui/program_windows.h"
@@ -17,6 +18,8 @@
 #include "project/app_state.h"
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,12 +28,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -324,15 +329,18 @@ void BM_ParGen_First_Open(benchmark::State &state) {
     });
 }
 
+// The KNX document of 1024 rules, every cell filled, in the configuration.
+bool Write_Full_KNX_Document(const Configuration &conf) {
+    KNXAccessTables tables;
+    Fill_Every_Row(tables);
+    return tables.Save(conf.state.files.path(ProjectFile::KNX_SetAccess)).ok();
+}
+
 void BM_KNX_1024_Rows_First_Open(benchmark::State &state) {
     Configuration conf;
-    {
-        KNXAccessTables tables;
-        Fill_Every_Row(tables);
-        if (!tables.Save(conf.state.files.path(ProjectFile::KNX_SetAccess)).ok()) {
-            state.SkipWithError("document not written");
-            return;
-        }
+    if (!Write_Full_KNX_Document(conf)) {
+        state.SkipWithError("document not written");
+        return;
     }
     First_Open(state, conf, [](AppState &app, QWidget *parent) -> QDialog * {
         auto *window =
@@ -340,6 +348,50 @@ void BM_KNX_1024_Rows_First_Open(benchmark::State &state) {
         window->Set_Lang();
         return window;
     });
+}
+
+// The marks of cells that fail their column's rule (drawn as the user types): the KNX table of
+// 1024 full rows, shown, then scrolled page by page from the first row to the last with every
+// page painted, without marks (argument 0) and with them (1). Every cell holds its row number,
+// so that most cells fail their rule and are marked: the dearest case.
+void BM_KNX_1024_Rows_Scroll(benchmark::State &state) {
+    Configuration conf;
+    if (!Write_Full_KNX_Document(conf)) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    QWidget root;
+    MessageBoxWatch watch;
+    auto *window =
+        new RuleTableWindow(conf.state, std::make_unique<KNXAccessTables>(), "TFKNXAccess", &root);
+    window->Set_Lang();
+    if (!Show_And_Paint(*window)) {
+        state.SkipWithError("window not exposed");
+        return;
+    }
+    GridView *view = window->View(0);
+    auto *model = qobject_cast<ColumnGridModel *>(view->model());
+    if (model == nullptr) {
+        state.SkipWithError("no grid model");
+        return;
+    }
+    if (state.range(0) == 0)
+        model->Set_Cell_Problem({});
+    QScrollBar *bar = view->verticalScrollBar();
+    long long marked = 0;
+    for (auto _ : state) {
+        for (int value = bar->minimum();; value += bar->pageStep()) {
+            bar->setValue(std::min(value, bar->maximum()));
+            view->viewport()->repaint();
+            if (value >= bar->maximum())
+                break;
+        }
+    }
+    const RuleTables &tables = window->Tables();
+    for (int row = 1; row <= tables.Row_Count(0); ++row)
+        for (int column = 1; column < tables.table_schema(0).Column_Count(); ++column)
+            marked += tables.Cell_Problem(0, row, column).empty() ? 0 : 1;
+    state.counters["cells_marked"] = state.range(0) == 1 ? static_cast<double>(marked) : 0.0;
 }
 
 // Argument 0: open (show, load, first paint); 1: save.
@@ -360,6 +412,12 @@ BENCHMARK(BM_Modbus_TCP_Full)
     ->UseRealTime();
 BENCHMARK(BM_KNX_1024_Rows)
     ->ArgName("save")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KNX_1024_Rows_Scroll)
+    ->ArgName("marks")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

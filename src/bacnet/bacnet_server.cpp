@@ -107,7 +107,15 @@ RuleTableSchema Server_Table(std::string section, int tab, int first_header,
                           .error_row_text = 1732};
     table.columns = {
         Row_Number_Column(h),
-        {.attribute = "Data_Type", .header = h + 1, .kind = ColumnKind::List, .items = data_types},
+        // The EDE export reads the type with blanks and case not counting, and takes any
+        // other text as an Analog Input (object type 0).
+        {.attribute = "Data_Type",
+         .header = h + 1,
+         .kind = ColumnKind::List,
+         .items = data_types,
+         .unlisted = UnlistedReading{.match = ListMatch::Trimmed_Any_Case,
+                                     .taken_as = "Analog Input",
+                                     .reader = ListReader::Export}},
         {.attribute = "Eng_Unit", .header = h + 2, .missing = "", .chooser = "TFBACnet_Eng_Unit"},
         {.attribute = "Position",
          .header = h + 3,

@@ -113,6 +113,51 @@ CheckRows Check_Rows(const OpcUaVariableTables &tables) {
     return walked;
 }
 
+// The rule of one cell of a checked row (Type, Position, Length or Name), as the check words it;
+// nothing when the cell passes. Length is judged once Type and Position pass.
+std::optional<CheckFailure> Cell_Failure(const OpcUaCheckRow &row, int number, int column) {
+    const std::int32_t position = Lenient_Int(row.Position, -1);
+    const bool position_valid = position >= 0 && position < V::kPositionLimit;
+    const OpcUaType *type = Find_OPC_UA_Type(row.Type);
+    switch (column) {
+    case V::kPosition:
+        if (position_valid)
+            return std::nullopt;
+        return Fail_At(number, V::kPosition, kPositionErrorText,
+                       Text_Format(kPositionErrorText, {number, V::kPositionLimit}));
+    case V::kType:
+        if (type != nullptr)
+            return std::nullopt;
+        return Fail_At(number, V::kType, kTypeErrorText, Text_Format(kTypeErrorText, {number}));
+    case V::kLength: {
+        if (type == nullptr || !position_valid)
+            return std::nullopt;
+        const std::int32_t length = Lenient_Int(row.Length, -1);
+        if (type->length_editable && (length < 1 || length > V::kPositionLimit)) {
+            return Fail_At(number, V::kLength, kStringLengthErrorText,
+                           Text_Format(kStringLengthErrorText, {number, V::kPositionLimit}));
+        }
+        if (!type->length_editable && length != type->length) {
+            return Fail_At(number, V::kLength, kFixedLengthErrorText,
+                           Text_Format(kFixedLengthErrorText, {number, type->length}));
+        }
+        if (position + length > V::kPositionLimit) {
+            return Fail_At(
+                number, V::kLength, kPastTheEndErrorText,
+                Text_Format(kPastTheEndErrorText, {number, position, length, V::kPositionLimit}));
+        }
+        return std::nullopt;
+    }
+    case V::kName:
+        if (Device_Can_Hold(row.Name))
+            return std::nullopt;
+        return Fail_At(number, V::kName, kNameCharacterErrorText,
+                       Text_Format(kNameCharacterErrorText, {number}));
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 RuleDocumentSchema OPC_UA_Variables_Schema() {
@@ -128,8 +173,8 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
     w.ins_row = 1405;
     w.copy_row = 1406;
     w.paste_row = 1407;
-    w.ok_hint = 1408;
-    w.cancel_hint = 1409;
+    w.ok_hint = 2475; // its own (1408 names another table)
+    w.cancel_hint = 2476;
     w.del_row_hint = 1410;
     w.ins_row_hint = 1411;
     w.copy_row_hint = 1412;
@@ -176,7 +221,11 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
          .kind = ColumnKind::List,
          .items = Items_Of(kOpcUaAccessNames),
          .missing = "",
-         .width = 100},
+         .width = 100,
+         // The device and the NodeSet export give write access only to "Read/Write" as
+         // it stands.
+         .unlisted =
+             UnlistedReading{.match = ListMatch::Exact, .taken_as = std::string(kOpcUaReadOnly)}},
         {.attribute = "Mnemonic", .header = 1420, .hint = 1426, .missing = "", .width = 380},
     };
     schema.tables.push_back(std::move(table));
@@ -217,29 +266,12 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
         const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - first_number)];
         if (!Checked(row))
             continue;
-        const OpcUaType *type = Find_OPC_UA_Type(row.Type);
-        if (type == nullptr) {
-            return Fail_At(number, V::kType, kTypeErrorText, Text_Format(kTypeErrorText, {number}));
-        }
-        const std::int32_t length = Lenient_Int(row.Length, -1);
-        if (type->length_editable && (length < 1 || length > V::kPositionLimit)) {
-            return Fail_At(number, V::kLength, kStringLengthErrorText,
-                           Text_Format(kStringLengthErrorText, {number, V::kPositionLimit}));
-        }
-        if (!type->length_editable && length != type->length) {
-            return Fail_At(number, V::kLength, kFixedLengthErrorText,
-                           Text_Format(kFixedLengthErrorText, {number, type->length}));
-        }
-        const std::int32_t position = Lenient_Int(row.Position, -1);
-        if (position + length > V::kPositionLimit) {
-            return Fail_At(
-                number, V::kLength, kPastTheEndErrorText,
-                Text_Format(kPastTheEndErrorText, {number, position, length, V::kPositionLimit}));
-        }
-        if (!Device_Can_Hold(row.Name)) {
-            return Fail_At(number, V::kName, kNameCharacterErrorText,
-                           Text_Format(kNameCharacterErrorText, {number}));
-        }
+        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kType))
+            return failure;
+        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kLength))
+            return failure;
+        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kName))
+            return failure;
         if (row.Name.empty() || !names)
             continue; // rows without a name share the device's empty string
         if (const int used = names->First_Row(row.Name, number); used != 0) {
@@ -285,6 +317,20 @@ std::optional<CheckFailure> OpcUaVariableTables::Save_Question() const {
     return Fail_At(overlap->second_row, kPosition, kOverlapText,
                    Text_Format(kOverlapText, {overlap->first_row, overlap->second_row,
                                               overlap->from, overlap->to}));
+}
+
+std::string OpcUaVariableTables::Cell_Problem(int table, int row, int column) const {
+    if (table != 0 || row < 1 || row > V::kRows)
+        return {};
+    const ColumnGrid &grid = this->grid(0);
+    const OpcUaCheckRow checked{Is_Enabled(0, row), grid.Cell(row, kType),
+                                grid.Cell(row, kPosition), grid.Cell(row, kLength),
+                                grid.Cell(row, kName)};
+    if (!Checked(checked))
+        return {};
+    if (std::optional<CheckFailure> failure = Cell_Failure(checked, row, column))
+        return failure->message;
+    return column == kReadWrite ? Unlisted_Message(0, row, column) : std::string();
 }
 
 bool OpcUaVariableTables::Cell_Editable(int table, int row, int column) const {

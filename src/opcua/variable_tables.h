@@ -41,6 +41,10 @@ public:
     // Two enabled rows that share bytes of the data array (one area read as two types may be
     // meant): text 1460 on the second row's Position.
     std::optional<CheckFailure> Save_Question() const override;
+    // The rules of the check that judge one cell of an enabled row with a type: Position,
+    // Type, Length (once Type and Position pass), the characters of Name; and an R/W the list
+    // does not have.
+    std::string Cell_Problem(int table, int row, int column) const override;
     // Length is fixed by every type but the two string types (and stays editable while the
     // Type is no type name).
     bool Cell_Editable(int table, int row, int column) const override;

@@ -3,8 +3,10 @@
 #include "common/checks.h"
 #include "common/lenient_int.h"
 #include "common/text_util.h"
+#include "common/utf8.h"
 #include "params/panel_layout.h"
 #include "params/station_name.h"
+#include "text/text_table.h"
 
 #include <algorithm>
 #include <map>
@@ -41,8 +43,36 @@ FamilyCheck Range(std::string_view key, int min, int max, int text,
     return {.key = key, .min = min, .max = max, .excluded = std::move(excluded), .text = text};
 }
 
+// Messages of the checks that every list and limited text field of a design gets.
+constexpr int kTextListItem = 1661;  // "Error %s!! %s holds item \"%s\", which its list ..."
+constexpr int kTextMaxLength = 1660; // "Error %s!! %s must have at most %d characters"
+
+// A list's stored index must name one of its items, and a text must fit its edit field: a
+// document written by another hand may hold either, and the device would take something else.
+void Add_Design_Checks(std::vector<FamilyCheck> &checks, PanelId panel) {
+    const PanelDesign *design = Panel_Design(panel);
+    if (design == nullptr)
+        return;
+    for (const PanelRow &row : design->rows) {
+        if (!row.list_key.empty())
+            checks.push_back({.kind = K::List_Item,
+                              .key = row.list_key,
+                              .max = List_Item_Count(row) - 1,
+                              .text = kTextListItem,
+                              .caption = row.caption});
+        if (!row.edit_key.empty() && row.max_length > 0 && row.kind != RowKind::Octets &&
+            row.kind != RowKind::Check_Octets)
+            checks.push_back({.kind = K::Max_Length,
+                              .key = row.edit_key,
+                              .max = row.max_length,
+                              .text = kTextMaxLength,
+                              .caption = row.caption});
+    }
+}
+
 std::vector<FamilyCheck> Build(PanelId panel) {
     std::vector<FamilyCheck> c;
+    Add_Design_Checks(c, panel);
     switch (panel) {
     case PanelId::Serial:
         c.push_back({.kind = K::Two_Stop_Bits,
@@ -251,12 +281,43 @@ bool Family_Check_Passes(const FamilyCheck &check, const ParameterSet &set) {
         return Check_KNX_Address(text, false, false) == 0;
     case K::Station_Name:
         return Trim(text).empty() || Is_Dns_Compatible_Station_Name(text);
+    case K::List_Item: {
+        std::int32_t index = -1;
+        return Try_Lenient_Int(text, index) && index >= 0 && index <= check.max;
+    }
+    case K::Max_Length:
+        return Utf8_Length(text) <= static_cast<std::size_t>(check.max);
     case K::Range:
         break;
     }
     const int value = Lenient_Int(text, -1);
     return value >= check.min && value <= check.max &&
            std::find(check.excluded.begin(), check.excluded.end(), value) == check.excluded.end();
+}
+
+std::string Family_Check_Message(PanelId panel, const FamilyCheck &check, const ParameterSet &set) {
+    const std::string panel_title = Trim(Text(Panel_Info(panel).title_text));
+    const std::string field = Trim(Text(check.caption));
+    switch (check.kind) {
+    case K::List_Item: {
+        // The items as the user knows them, each after the index the document stores.
+        std::string items;
+        const PanelDesign *design = Panel_Design(panel);
+        const PanelRow *row = design != nullptr ? Row_Of_Key(*design, check.key) : nullptr;
+        for (int i = 0; row != nullptr && i < List_Item_Count(*row); ++i)
+            items += (i == 0 ? "" : ", ") + std::to_string(i) + " " + List_Item_Text(*row, i);
+        return Fill_Words(Text(check.text),
+                          {panel_title, field, Family_Text(set, check.key), items});
+    }
+    case K::Max_Length:
+        return Fill_Words(Text_Format(check.text, {check.max}), {panel_title, field});
+    default:
+        break;
+    }
+    std::string message = Text(check.text);
+    if (check.appended)
+        message += std::to_string(*check.appended);
+    return message;
 }
 
 bool Family_Check_Applies(PanelId panel, const FamilyCheck &check, const ParameterSet &set) {

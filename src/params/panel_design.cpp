@@ -1,5 +1,7 @@
 #include "params/panel_design.h"
 
+#include "text/text_table.h"
+
 #include <memory>
 
 namespace gx {
@@ -681,6 +683,14 @@ namespace gx {
 
 int List_Item_Count(const PanelRow &row) {
     return row.item_count > 0 ? row.item_count : static_cast<int>(row.items.size());
+}
+
+std::string List_Item_Text(const PanelRow &row, int index) {
+    if (index < 0 || index >= List_Item_Count(row))
+        return {};
+    if (row.item_count > 0)
+        return Text(row.first_item_text + index);
+    return std::string(row.items[static_cast<std::size_t>(index)]);
 }
 
 int Row_Steps(const PanelRow &row) {

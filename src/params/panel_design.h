@@ -88,6 +88,8 @@ const PanelDesign *Panel_Design(PanelId panel);
 
 // Number of items of a list row, and the row height in 28-pixel steps.
 int List_Item_Count(const PanelRow &row);
+// The text of item `index` of a list row in the current language.
+std::string List_Item_Text(const PanelRow &row, int index);
 int Row_Steps(const PanelRow &row);
 
 // The stored values of a row: (key, value of a new configuration) in document order. Octet

@@ -1,5 +1,6 @@
 #include "params/par_gen_check.h"
 
+#include "common/function_ref.h"
 #include "common/lenient_int.h"
 #include "params/family_check.h"
 #include "params/par_gen_document.h"
@@ -69,14 +70,24 @@ CheckFailure Param_Failure(std::string_view key, int text, std::optional<int> ap
     return failure;
 }
 
-std::optional<CheckFailure> Check_Family_Panel(PanelId panel, const ParameterSet &set) {
-    for (const FamilyCheck &check : Family_Checks(panel))
-        if (Family_Check_Applies(panel, check, set) && !Family_Check_Passes(check, set))
-            return Param_Failure(check.key, check.text, check.appended);
-    return std::nullopt;
+// Every failure of a panel's values, in check order, until `found` returns false; false then.
+bool Walk_Family_Panel(PanelId panel, const ParameterSet &set,
+                       FunctionRef<bool(CheckFailure &&)> found) {
+    for (const FamilyCheck &check : Family_Checks(panel)) {
+        if (!Family_Check_Applies(panel, check, set) || Family_Check_Passes(check, set))
+            continue;
+        CheckFailure failure = Param_Failure(check.key, check.text, check.appended);
+        failure.message = Family_Check_Message(panel, check, set);
+        if (check.kind == FamilyCheckKind::List_Item || check.kind == FamilyCheckKind::Max_Length)
+            failure.limit = check.max;
+        if (!found(std::move(failure)))
+            return false;
+    }
+    return true;
 }
 
-std::optional<CheckFailure> Check_Build_Model_Panel(PanelId panel, const ParameterSet &set) {
+bool Walk_Build_Model_Panel(PanelId panel, const ParameterSet &set,
+                            FunctionRef<bool(CheckFailure &&)> found) {
     for (const ParamCheckStep &step : Param_Check_Steps()) {
         const ParamField *field = Find_Param_Field(step.key);
         if (field == nullptr || Param_Field_Panel(*field) != panel)
@@ -88,22 +99,41 @@ std::optional<CheckFailure> Check_Build_Model_Panel(PanelId panel, const Paramet
         const int value = text != nullptr ? Lenient_Int(*text, -1) : -1;
         const bool passes = value >= step.min && value <= step.max &&
                             !(step.excluded.has_value() && value == *step.excluded);
-        if (!passes)
-            return Param_Failure(step.key, step.text, step.appended);
+        if (!passes && !found(Param_Failure(step.key, step.text, step.appended)))
+            return false;
     }
-    return std::nullopt;
+    return true;
+}
+
+void Walk_Failures(const ParameterSet &set, std::string_view model_code,
+                   FunctionRef<bool(CheckFailure &&)> found) {
+    for (PanelId panel : Model_Panels(model_code)) {
+        const bool more = Is_Build_Model_Panel(panel) ? Walk_Build_Model_Panel(panel, set, found)
+                                                      : Walk_Family_Panel(panel, set, found);
+        if (!more)
+            return;
+    }
 }
 
 } // namespace
 
 std::optional<CheckFailure> Controllo_Dati(const ParameterSet &set, std::string_view model_code) {
-    for (PanelId panel : Model_Panels(model_code)) {
-        auto failure = Is_Build_Model_Panel(panel) ? Check_Build_Model_Panel(panel, set)
-                                                   : Check_Family_Panel(panel, set);
-        if (failure.has_value())
-            return failure;
-    }
-    return std::nullopt;
+    std::optional<CheckFailure> first;
+    Walk_Failures(set, model_code, [&first](CheckFailure &&failure) {
+        first = std::move(failure);
+        return false;
+    });
+    return first;
+}
+
+std::map<std::string, std::string, std::less<>> Field_Problems(const ParameterSet &set,
+                                                               std::string_view model_code) {
+    std::map<std::string, std::string, std::less<>> problems;
+    Walk_Failures(set, model_code, [&problems](CheckFailure &&failure) {
+        problems.emplace(failure.field, std::move(failure.message)); // a field's first failure
+        return true;
+    });
+    return problems;
 }
 
 std::optional<CheckFailure> Check_ParGen_Document(const std::filesystem::path &path) {

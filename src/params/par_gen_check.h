@@ -5,6 +5,8 @@
 #include "params/parameter_set.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,13 @@ const std::vector<ParamCheckStep> &Param_Check_Steps();
 // language followed by the number.
 std::optional<CheckFailure> Controllo_Dati(const ParameterSet &set,
                                            std::string_view model_code = Build_Model_Code());
+
+// Every value that fails its field's own rule, by document key, with the message of the
+// field's first failure: what the window marks while the user types. The steps run as in
+// Controllo_Dati (a step that applies only while a box is ticked, or a row is shown, follows
+// the values held).
+std::map<std::string, std::string, std::less<>>
+Field_Problems(const ParameterSet &set, std::string_view model_code = Build_Model_Code());
 
 // The check of `gx114 check`: the document read as the parameter window reads it (a document
 // that cannot be read is a failure), then Controllo_Dati.

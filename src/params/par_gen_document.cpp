@@ -82,18 +82,14 @@ ParGenValues Read_ParGen_Values(const std::filesystem::path &path) {
 
 namespace {
 
-// The stored value of one family key: flags "1"/"0", lists a valid index, texts as typed.
+// The stored value of one family key: flags "1"/"0", lists and texts as stored (an index
+// outside its list stays, so that the check names it rather than a default taking its place).
 std::string Family_Value(const PanelRow &row, const RowValue &key, const std::string &text) {
     const bool is_flag = key.key == row.check_key ||
                          std::any_of(row.group.begin(), row.group.end(),
                                      [&key](const GroupCheck &box) { return box.key == key.key; });
     if (is_flag)
         return text == "1" ? "1" : "0";
-    if (key.key == row.list_key) {
-        const int index = Lenient_Int(text, -1);
-        return index >= 0 && index < List_Item_Count(row) ? std::to_string(index)
-                                                          : key.default_text;
-    }
     return text;
 }
 

@@ -121,8 +121,16 @@ RuleDocumentSchema SNMP_Trap_Schema() {
         column.check = Checked_In_Code(text);
         return column;
     };
-    const RuleColumn type{
-        .attribute = "Type", .kind = ColumnKind::List, .items = Type_Items(), .missing = ""};
+    // The MIB export declares an object INTEGER only for "Int" in any case, blanks counting,
+    // and any other type as a string (the check refuses an empty one).
+    const RuleColumn type{.attribute = "Type",
+                          .kind = ColumnKind::List,
+                          .items = Type_Items(),
+                          .missing = "",
+                          .unlisted = UnlistedReading{.match = ListMatch::Any_Case,
+                                                      .taken_as = "String",
+                                                      .reader = ListReader::Export,
+                                                      .empty_taken = false}};
 
     schema.tables.push_back(
         Trap_Table("SNMP_Trap_Read", 3908,

@@ -65,6 +65,23 @@ ColumnCheck Or_Unset(ColumnCheck check, std::string unset_item = {});
 // The message text of a column's check (-1 when it has none).
 int Check_Text(const struct RuleTableSchema &table, int column);
 
+// How the device or an export reads a list cell whose value is none of the list's items: what
+// it compares the cell with the items by, and the item it then takes. The editor warns about
+// such a cell (RuleTables::Warnings) and marks it (RuleTables::Cell_Problem).
+enum class ListMatch {
+    Exact,           // the cell as it stands
+    Any_Case,        // the case of letters does not count
+    Trimmed_Any_Case // blanks around it and the case of letters do not count
+};
+enum class ListReader { Device, Export };
+struct UnlistedReading {
+    ListMatch match = ListMatch::Exact;
+    std::string taken_as{}; // what such a value is taken as, in the user's terms
+    ListReader reader = ListReader::Device;
+    // An empty cell is such a value too; false where the table's check refuses an empty cell.
+    bool empty_taken = true;
+};
+
 // Who reads a check cell: the editor (its grid and its check) or the device (what the data map
 // and the exports take from the document).
 enum class TickReader { Editor, Device };
@@ -99,6 +116,9 @@ struct RuleColumn {
     // device (the data map, the exports) follows this reading. Nothing: the device reads as the
     // editor.
     std::optional<TickRule> device_tick{};
+    // List columns whose value the device or an export reads: how they read a value the list
+    // does not have. Nothing: no reader takes the cell, or the table's check refuses such values.
+    std::optional<UnlistedReading> unlisted{};
 
     TickRule Device_Tick() const { return device_tick.value_or(tick); }
     TickRule Tick(TickReader reader) const {

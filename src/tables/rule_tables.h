@@ -188,7 +188,20 @@ public:
     // save would write them (the window at OK; a table that writes a box as the editor reads
     // it then has nothing to warn about).
     enum class WarningsOf { Stored, Saved };
+    // A list cell whose value the list does not have, in a column whose value the device or an
+    // export reads (RuleColumn::unlisted), is a finding too: what the device or the export takes
+    // it as.
     virtual std::vector<CheckFailure> Warnings(WarningsOf of = WarningsOf::Stored) const;
+    // Why a cell fails its column's own rule (number range, list, length, characters), as the
+    // message the check gives for it; empty when it passes or when the check does not read the
+    // cell (a row that is no rule or is not enabled, a hidden column). One cell's rule alone:
+    // what joins cells or rows is left to the check. The window marks such cells as the user
+    // types; it costs a few comparisons per cell.
+    virtual std::string Cell_Problem(int table, int row, int column) const;
+    // The message of a list cell that names none of the list's items ("R/W "Write" is not one
+    // of Read Only, Read/Write; the device takes it as Read Only"); empty when the cell names
+    // one, or the column is no fixed list.
+    std::string Unlisted_Message(int table, int row, int column) const;
     // A finding the user may accept, asked after the check passed and before the document is
     // written (its message is the question; No keeps the window open on its cell); nothing by
     // default.
@@ -223,6 +236,10 @@ protected:
     virtual void On_Row_Loaded(int table, int row, const pugi::xml_node &element);
 
 private:
+    // The findings of Warnings: the check cells first, then the list cells (in table and row
+    // order each).
+    std::vector<CheckFailure> Tick_Warnings(WarningsOf of) const;
+    void Add_Unlisted_Warnings(std::vector<CheckFailure> &warnings) const;
     void Reset_Row(int table, int row);
     // Visibility, key, copy flags and kept rows as the schema says, then On_Reset.
     void Reset_State();

@@ -24,6 +24,7 @@ constexpr int kTextLineAndRow = 3213;     // "Line %d, row %d: "
 constexpr int kTextUnlistedLines = 1277;  // "%d more lines were refused too; ..."
 constexpr int kTextCsvQuote = 2226;       // a quote not closed, or inside an unquoted cell
 constexpr int kTextCsvUnreadable = 2227;  // any other text that is not CSV
+constexpr int kTextCellsBeyond = 1666;    // "the line has cells beyond the %d columns ..."
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -243,14 +244,32 @@ private:
         return cells;
     }
 
+    // The first cell of a line beyond the columns its file names that holds something (a
+    // value no column would take); null when there is none. Empty cells there (a spreadsheet's
+    // trailing separators) lose nothing.
+    const std::string *Cell_Beyond_Columns(const CsvRecord &record) const {
+        for (std::size_t i = m_map.size(); i < record.fields.size(); ++i)
+            if (!Trim_View(record.fields[i]).empty())
+                return &record.fields[i];
+        return nullptr;
+    }
+
     void Place(CsvRecord &record) {
+        const std::string *beyond = Cell_Beyond_Columns(record);
+        const std::string beyond_text = beyond != nullptr ? *beyond : std::string();
         std::vector<std::string> cells = Cells(record);
         const int line = record.line;
         // The row this line becomes when it passes.
         const int row = static_cast<int>(m_result.good.size()) + 1;
         const int key = m_tables.Key_Column(m_table);
         const int capacity = m_tables.Row_Count(m_table);
-        if (key >= 0 && m_tables.Key_Text_Empty(m_table, cells[static_cast<std::size_t>(key)])) {
+        if (beyond != nullptr) {
+            const long long columns = static_cast<long long>(m_map.size());
+            Refuse(line, row, [&] {
+                return Fill_Words(Text_Format(kTextCellsBeyond, {columns}), {beyond_text});
+            });
+        } else if (key >= 0 &&
+                   m_tables.Key_Text_Empty(m_table, cells[static_cast<std::size_t>(key)])) {
             Refuse(line, row, [] { return Text(kTextEmptyKey); });
         } else if (row > capacity) {
             Refuse(line, row, [capacity] { return Text_Format(kTextTooManyRows, {capacity}); });

@@ -1,5 +1,7 @@
 #include "widgets/chooser_dialog.h"
+#include "widgets/accessible_name.h"
 
+#include "widgets/enter_presses_button.h"
 #include "widgets/grid_view.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
@@ -35,6 +37,7 @@ void ChooserDialog::Build_Controls() {
     m_cancel->setObjectName("Btn_Cancel");
     for (QPushButton *button : {m_ok, m_cancel}) {
         button->setAutoDefault(false);
+        Enter_Presses_Button(button);
         row->addWidget(button);
     }
     layout->addLayout(row);
@@ -59,6 +62,12 @@ void ChooserDialog::Set_Control_Texts() {
         m_ok->setToolTip(QText(texts.ok_hint));
     if (texts.cancel_hint >= 0)
         m_cancel->setToolTip(QText(texts.cancel_hint));
+    // A table is named by the window's description, unless the window names it by a caption of
+    // its own (Set_Content_Texts).
+    for (GridView *grid : m_grids)
+        grid->setAccessibleName(m_l_sw_desc->text());
+    if (m_grids.size() == 1)
+        m_l_sw_desc->setBuddy(m_grids.front());
     Set_Content_Texts();
 }
 
@@ -70,6 +79,7 @@ GridView *ChooserDialog::Make_Grid(const char *name, GridModel *model, QWidget *
     auto *view = new GridView(parent);
     view->setObjectName(name);
     view->Set_Grid_Model(model);
+    m_grids.push_back(view);
     return view;
 }
 

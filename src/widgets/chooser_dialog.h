@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "widgets/deferred_dialog.h"
 #include "widgets/language_aware.h"
 
@@ -75,6 +77,7 @@ private:
     void Set_Control_Texts();
 
     QLabel *m_l_sw_desc = nullptr;
+    std::vector<GridView *> m_grids; // children of the window, made by Make_Grid
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
 };

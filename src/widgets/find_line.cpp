@@ -8,6 +8,13 @@ FindLine::FindLine(QWidget *parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
 }
 
+void FindLine::Set_Texts(const QString &caption, const QString &hint) {
+    setPlaceholderText(caption);
+    setAccessibleName(caption);
+    setToolTip(hint);
+    setAccessibleDescription(hint);
+}
+
 void FindLine::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         clear();

@@ -12,6 +12,8 @@ class FindLine : public QLineEdit {
 
 public:
     explicit FindLine(QWidget *parent);
+    // The caption shown in the empty line, which also names it for a screen reader, and its hint.
+    void Set_Texts(const QString &caption, const QString &hint);
 
 signals:
     // Escape was pressed: the line is empty now.

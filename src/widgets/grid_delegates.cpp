@@ -22,14 +22,45 @@ bool Cell_Editable(const QModelIndex &index) {
     return index.isValid() && index.flags().testFlag(Qt::ItemIsEditable);
 }
 
+int Leave_Grid_Direction(const QKeyEvent &event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return 0;
+    // Shift+Tab arrives as Backtab on most platforms, as Tab with Shift on some.
+    if (event.key() == Qt::Key_Backtab ||
+        (event.key() == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)))
+        return -1;
+    return event.key() == Qt::Key_Tab ? 1 : 0;
+}
+
 bool GridCellDelegate::eventFilter(QObject *object, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto &key_event = *static_cast<QKeyEvent *>(event);
+        const int key = key_event.key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             emit Enter_Pressed();
+        // The editor's own handling would take Ctrl+Tab as Tab: the next cell.
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (const int direction = Leave_Grid_Direction(key_event); direction != 0 && editor) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit Leave_Grid(direction > 0);
+            return true;
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
+
+namespace {
+
+// A cell editor is named by its column's title: a screen reader says which cell has the focus.
+void Name_Cell_Editor(QWidget *editor, const QModelIndex &index) {
+    if (editor != nullptr)
+        editor->setAccessibleName(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString());
+}
+
+} // namespace
 
 QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const {
@@ -41,6 +72,7 @@ QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         if (spec->max_length > 0)
             line->setMaxLength(spec->max_length);
     }
+    Name_Cell_Editor(editor, index);
     return editor;
 }
 
@@ -73,6 +105,7 @@ QWidget *ListCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         if (target.isValid() && item >= 0)
             model->setData(target, combo->itemText(item), Qt::EditRole);
     });
+    Name_Cell_Editor(combo, index);
     return combo;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QKeyEvent;
+
 namespace gx {
 
 struct ColumnSpec;
@@ -21,6 +23,9 @@ public:
 
 signals:
     void Enter_Pressed();
+    // Ctrl+Tab (forward) or Shift+Ctrl+Tab in the cell editor: the edit is committed and the
+    // editor closed; the view hands the keyboard to the control after (before) the grid.
+    void Leave_Grid(bool forward);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -63,6 +68,10 @@ protected:
 private:
     bool m_free_entry;
 };
+
+// Ctrl+Tab leaves a grid for the next control, Shift+Ctrl+Tab for the previous one (Tab moves
+// between cells): 1 and -1 for these keys, 0 for any other.
+int Leave_Grid_Direction(const QKeyEvent &event);
 
 // The descriptor of the column of `index` when its model is a GridModel, else null.
 const ColumnSpec *Column_Spec_Of(const QModelIndex &index);

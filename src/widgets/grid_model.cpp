@@ -3,12 +3,18 @@
 #include "common/text_util.h"
 #include "common/tick_rule.h"
 #include "common/utf8.h"
+#include "widgets/invalid_mark.h"
 #include "widgets/qt_text.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace gx {
+
+namespace {
+constexpr int kTextTicked = 2477;    // "ticked"
+constexpr int kTextNotTicked = 2478; // "not ticked"
+} // namespace
 
 // ---- GridModel -----------------------------------------------------------------------------
 
@@ -200,11 +206,21 @@ QVariant ColumnGridModel::data(const QModelIndex &index, int role) const {
         return QUtf8(m_grid->Cell(row, column));
     case Qt::CheckStateRole:
         return check ? QVariant(Check_State(m_grid->Is_Checked(row, column))) : QVariant();
-    case Qt::ToolTipRole: {
-        if (!m_cell_hint)
+    case Qt::AccessibleTextRole:
+        // A check cell shows no text: a screen reader says whether it is ticked, both ways.
+        if (!check)
             return {};
-        const std::string hint = m_cell_hint(row, column);
-        return hint.empty() ? QVariant() : QVariant(QUtf8(hint));
+        return QText(m_grid->Is_Checked(row, column) ? kTextTicked : kTextNotTicked);
+    case Qt::BackgroundRole:
+        if (!m_cell_problem || m_cell_problem(row, column).empty())
+            return {};
+        return Invalid_Cell_Brush();
+    case Qt::ToolTipRole: {
+        std::string tip = m_cell_problem ? m_cell_problem(row, column) : std::string();
+        const std::string hint = m_cell_hint ? m_cell_hint(row, column) : std::string();
+        if (!hint.empty())
+            tip += (tip.empty() ? "" : "\n\n") + hint;
+        return tip.empty() ? QVariant() : QVariant(QUtf8(tip));
     }
     default:
         return {};
@@ -240,9 +256,8 @@ Qt::ItemFlags ColumnGridModel::flags(const QModelIndex &index) const {
     const int column = Grid_Column(index);
     if (!Editable(Grid_Row(index), column))
         return result;
-    return result |
-           (m_grid->Column(column).kind == ColumnKind::Check ? Qt::ItemIsUserCheckable
-                                                              : Qt::ItemIsEditable);
+    return result | (m_grid->Column(column).kind == ColumnKind::Check ? Qt::ItemIsUserCheckable
+                                                                      : Qt::ItemIsEditable);
 }
 
 bool ColumnGridModel::Editable(int grid_row, int grid_column) const {

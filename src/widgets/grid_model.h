@@ -125,6 +125,11 @@ public:
     // read-only flag; none set: every cell of a column that is not read-only.
     using CellEditable = std::function<bool(int grid_row, int grid_column)>;
     void Set_Cell_Editable(CellEditable editable) { m_cell_editable = std::move(editable); }
+    // Why a data cell fails its column's rule (grid coordinates), empty when it passes; none
+    // set: no cell is marked. A failing cell is drawn in the palette's mark colour
+    // (Invalid_Cell_Brush) with the reason as its tooltip, before the cell's hint.
+    using CellProblem = std::function<std::string(int grid_row, int grid_column)>;
+    void Set_Cell_Problem(CellProblem problem) { m_cell_problem = std::move(problem); }
 
     const ColumnSpec &Column_Spec(int grid_column) const override {
         return m_grid->Column(grid_column);
@@ -164,6 +169,7 @@ private:
     ColumnGrid *m_grid; // not owned
     CellHint m_cell_hint;
     CellEditable m_cell_editable;
+    CellProblem m_cell_problem;
     ColumnGridHistory m_history;
 };
 

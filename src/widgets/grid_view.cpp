@@ -79,9 +79,11 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     m_free_list_delegate = new ListCellDelegate(true, this);
     for (GridCellDelegate *delegate : {static_cast<GridCellDelegate *>(m_text_delegate),
                                        static_cast<GridCellDelegate *>(m_list_delegate),
-                                       static_cast<GridCellDelegate *>(m_free_list_delegate)})
+                                       static_cast<GridCellDelegate *>(m_free_list_delegate)}) {
         connect(delegate, &GridCellDelegate::Enter_Pressed, this,
                 [this] { m_enter_pending = true; });
+        connect(delegate, &GridCellDelegate::Leave_Grid, this, &GridView::Leave_Grid);
+    }
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -397,8 +399,33 @@ void GridView::Set_Current_Cell(int grid_row, int grid_column) {
     scrollTo(target);
 }
 
+void GridView::Leave_Grid(bool forward) {
+    // The window's Tab order from the grid, passing over the view's own Tab (the cells).
+    QWidget::focusNextPrevChild(forward);
+}
+
+void GridView::Open_Context_Menu_At_Current_Cell() {
+    const QModelIndex current = currentIndex();
+    QRect cell = current.isValid() ? visualRect(current) : QRect();
+    if (!cell.isValid() || !viewport()->rect().intersects(cell))
+        cell = QRect(QPoint(0, 0), QSize(1, 1));
+    const QPoint at = cell.center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+    contextMenuEvent(&menu);
+}
+
 void GridView::keyPressEvent(QKeyEvent *event) {
     int key = event->key();
+    if (const int direction = Leave_Grid_Direction(*event); direction != 0) {
+        event->accept();
+        Leave_Grid(direction > 0);
+        return;
+    }
+    if (key == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        event->accept();
+        Open_Context_Menu_At_Current_Cell();
+        return;
+    }
     if (m_options.jump_next_cell && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
         state() == QAbstractItemView::EditingState) {
         // The cell editor passes Enter on after it has asked to close; the move happens when
@@ -471,8 +498,9 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     const long long step = action == MoveNext ? 1 : -1;
     for (long long k = 1; k < count; ++k) {
         const long long at = ((start + step * k) % count + count) % count;
-        const QModelIndex cell = cells->index(rows[static_cast<std::size_t>(at) / columns.size()],
-                                              columns[static_cast<std::size_t>(at) % columns.size()]);
+        const QModelIndex cell =
+            cells->index(rows[static_cast<std::size_t>(at) / columns.size()],
+                         columns[static_cast<std::size_t>(at) % columns.size()]);
         if (cells->flags(cell) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))
             return cell;
     }

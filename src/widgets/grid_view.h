@@ -34,7 +34,10 @@ struct GridOptions {
 //   that row through the window's Paste Row, or a block of cells (from a spreadsheet, or a
 //   copied block) from the current cell; Delete clears the selected cells that can be edited
 //   (one undo step);
-//   Ctrl+Z / Ctrl+Y undo and redo; Ctrl+F goes to the find line; the same in a context menu.
+//   Ctrl+Z / Ctrl+Y undo and redo; Ctrl+F goes to the find line; the same in a context menu,
+//   which Shift+F10 opens at the current cell as the Menu key does;
+// - Tab and Shift+Tab move between cells; Ctrl+Tab and Shift+Ctrl+Tab (also from a cell editor)
+//   leave the grid for the next and the previous control of the window.
 // Nothing is sized to its contents when a model is set, so a grid of thousands of rows opens
 // at once.
 class GridView : public QTableView {
@@ -112,6 +115,9 @@ protected:
 
 private:
     void Header_Double_Clicked(int section);
+    // Hands the keyboard to the control after (before) the grid in the window's Tab order.
+    void Leave_Grid(bool forward);
+    void Open_Context_Menu_At_Current_Cell();
     bool Click_Window_Button(const char *name);
     void Clear_Selected_Cells();
 

@@ -1,5 +1,6 @@
 #include "widgets/row_command_buttons.h"
 
+#include "widgets/enter_presses_button.h"
 #include "widgets/fitted_text.h"
 #include "widgets/qt_text.h"
 
@@ -13,6 +14,7 @@ QPushButton *Make_Button(QWidget *parent, const char *name) {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    Enter_Presses_Button(button);
     return button;
 }
 

@@ -9,7 +9,8 @@ namespace gx {
 
 // The buttons of a table editor: Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow and
 // Btn_PasteRow, owned by their parent. None of them is a default button: Enter belongs to the
-// table (cell editors, the jump to the next cell), and a default button would take it.
+// table (cell editors, the jump to the next cell), and a default button would take it. Enter on
+// a button that has the focus presses it.
 struct RowCommandButtons {
     QPushButton *ok = nullptr;
     QPushButton *cancel = nullptr;

@@ -155,5 +155,22 @@ TEST(EngineeringUnits, DescriptionsAndGroups) {
         EXPECT_EQ(seen[static_cast<std::size_t>(n)], 1) << n;
 }
 
+// A data type the list does not have passes the check (no length rule names it) and reaches the
+// EDE export as an Analog Input: a warning says so; another case or blanks around a listed type
+// are read as that type and are no warning.
+TEST(ServerTables, ADataTypeTheListDoesNotHaveIsWarnedAboutAsTheExportTakesIt) {
+    BACnetServerTables tables;
+    Put(tables, W, 1, Object("Analog Output", "0", "4"));
+    Put(tables, W, 2, Object(" analog value ", "4", "4"));
+    EXPECT_EQ(Check_Message(tables), "");
+    const std::vector<CheckFailure> warnings = tables.Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].row, 1);
+    EXPECT_EQ(warnings[0].message.substr(warnings[0].message.find("Row 1")),
+              "Row 1, Data Type \"Analog Output\" is not one of Analog Out, Analog Value, Binary "
+              "Out, Binary Value, Positive Integer Value, Large Analog Value, Integer Value, ..., "
+              "Access Door; an export takes it as Analog Input");
+}
+
 } // namespace
 } // namespace gx

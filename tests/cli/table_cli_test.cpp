@@ -371,3 +371,55 @@ TEST(TableImportCheck, RowsBeyondTheTableStayBeyondIt) {
 
 } // namespace
 } // namespace gx
+
+namespace gx {
+namespace {
+
+// An access the R/W list does not have is imported as it stands (what the document holds, the
+// editor shows), and the check then says what the device takes it as; the import does not
+// pass it silently to a device that reads it as Read Only.
+TEST_F(TableCliTest, AnAccessTheListDoesNotHaveIsWarnedAboutByTheCheck) {
+    Write(dir / "v.csv", "Enable,Type,Position,Length,Name,ReadWrite,Mnemonic\n"
+                         "Y,Int16,0,2,a,Write,\n"
+                         "Y,Int16,2,2,b,Read/Write,\n"
+                         "Y,Int16,4,2,c, Read/Write,\n"
+                         "N,Int16,6,2,d,Write,\n");
+    const auto imported = Run_Tool(Args("import", "OPC_UA_Server.xml", "v.csv"));
+    ASSERT_EQ(imported.exit_code, 0) << imported.err;
+    const auto check = Run_Tool("check '" + dir.path().string() + "'");
+    EXPECT_EQ(check.exit_code, 0);
+    // Row 4 is not served: the device reads nothing of it.
+    EXPECT_NE(check.out.find("OPC_UA_Server.xml: warning: Row 1, R/W \"Write\" is not one of "
+                             "Read Only, Read/Write; the device takes it as Read Only\n"),
+              std::string::npos)
+        << check.out;
+    // An item with blanks around it is taken as that item by the import, as a paste takes it.
+    EXPECT_NE(Read(dir / "OPC_UA_Server.xml").find("Name=\"c\" ReadWrite=\"Read/Write\""),
+              std::string::npos);
+    EXPECT_EQ(check.out.find("Row 2, R/W"), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("Row 3, R/W"), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("Row 4, R/W"), std::string::npos) << check.out;
+}
+
+// A line with more cells than its file names columns would lose the extra ones: it is refused
+// and named, and nothing is written. Empty cells beyond them (trailing separators) lose nothing.
+TEST_F(TableCliTest, CellsBeyondTheColumnsAreRefusedNotDropped) {
+    Write(dir / "wide.csv", "Enable,Type,Position,Length,Name,ReadWrite\n"
+                            "Y,Int16,0,2,a,Read/Write,,\n"
+                            "Y,Int16,2,2,b,Read/Write,lost note\n");
+    const auto wide = Run_Tool(Args("import", "OPC_UA_Server.xml", "wide.csv"));
+    EXPECT_EQ(wide.exit_code, 1);
+    EXPECT_EQ(wide.err.find("Line 2"), std::string::npos) << wide.err;
+    EXPECT_NE(wide.err.find("Line 3, table row 2: the line has cells beyond the 6 columns the "
+                            "file names (\"lost note\")"),
+              std::string::npos)
+        << wide.err;
+    EXPECT_FALSE(fs::exists(dir / "OPC_UA_Server.xml"));
+    Write(dir / "trailing.csv", "Enable,Type,Position,Length,Name,ReadWrite\n"
+                                "Y,Int16,0,2,a,Read/Write,,\n");
+    const auto trailing = Run_Tool(Args("import", "OPC_UA_Server.xml", "trailing.csv"));
+    EXPECT_EQ(trailing.exit_code, 0) << trailing.err;
+}
+
+} // namespace
+} // namespace gx

@@ -101,7 +101,9 @@ TEST_F(FamilyParamsTest, FlagsAndListsReadStrictly) {
                                   "<BACnet_DEV_IDE> 010</BACnet_DEV_IDE>",
                                   "GX107");
     EXPECT_EQ(set.family.at("BACnet_Desc_Chars_Limit"), "0");
-    EXPECT_EQ(set.family.at("BACnet_Type"), "0"); // no eighth item: the default
+    // No eighth item: kept as stored, so that the check names it (a default in its place
+    // would reach the device as another choice than the document's).
+    EXPECT_EQ(set.family.at("BACnet_Type"), "7");
     EXPECT_EQ(set.family.at("BACnet_MSTP_Slave_Parity"), "2");
     EXPECT_EQ(set.family.at("BACnet_DEV_IDE"), " 010"); // texts as typed
 }
@@ -214,5 +216,75 @@ TEST(ModelDocumentKeys, ModelsWithoutPanelsStoreNothing) {
     EXPECT_TRUE(gx::Model_Document_Keys("GX118").empty());
     EXPECT_TRUE(gx::Model_Document_Keys("GX999").empty());
 }
+
+} // namespace
+
+namespace {
+
+// A list index the list does not have and a text longer than its field: refused with the
+// panel, the field and its items or limit, before the panel's own checks that would read the
+// index as something else (Parity "5" must not pass two stop bits as NONE).
+struct FieldRuleCase {
+    const char *name;
+    const char *model;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::string message; // empty: passes
+};
+
+class FamilyFieldRuleTest : public FamilyParamsTest,
+                            public ::testing::WithParamInterface<FieldRuleCase> {};
+
+TEST_P(FamilyFieldRuleTest, ListsAndTextsAreHeldToTheirField) {
+    const FieldRuleCase &c = GetParam();
+    ParameterSet set = Valid(c.model);
+    for (const auto &[key, value] : c.values)
+        gx::Set_Value(set, key, value);
+    EXPECT_EQ(Check(set, c.model), c.message);
+    // The document holds what was stored, and reads back to the same refusal.
+    const ParameterSet again =
+        gx::Parameters_From_Values(gx::Parse_ParGen_Values(gx::ParGen_Xml(set, c.model)), c.model);
+    EXPECT_EQ(Check(again, c.model), c.message);
+    if (!c.message.empty())
+        EXPECT_EQ(gx::Field_Problems(set, c.model).count(c.values.front().first), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, FamilyFieldRuleTest,
+    ::testing::Values(
+        FieldRuleCase{"ParityOutsideItsList",
+                      "GX101",
+                      {{"Serial_Parity", "5"}, {"Serial_StopBits", "1"}},
+                      "Error Serial!! Parity holds item \"5\", which its list does not have "
+                      "(0 NONE, 1 ODD, 2 EVEN)"},
+        FieldRuleCase{"ListIndexNotANumber",
+                      "GX108",
+                      {{"CAN_Baudrate", "fast"}},
+                      "Error CAN!! Baudrate holds item \"fast\", which its list does not have "
+                      "(0 10K, 1 20K, 2 50K, 3 62.5K, 4 100K, 5 125K, 6 250K, 7 500K, 8 800K, "
+                      "9 1000K)"},
+        FieldRuleCase{"LastItemPasses", "GX108", {{"CAN_Baudrate", "9"}}, ""},
+        FieldRuleCase{"BACnetNameOfSixteen",
+                      "GX106",
+                      {{"BACnet_IP_Master_Device_Name", "abcdefghijklmnop"}},
+                      "Error BACnet Master!! BACnet Device Name must have at most 15 characters"},
+        FieldRuleCase{"BACnetNameOfFifteen",
+                      "GX106",
+                      {{"BACnet_IP_Master_Device_Name", "abcdefghijklmno"}},
+                      ""},
+        FieldRuleCase{"SnmpManagerStationOfTwenty",
+                      "GX122",
+                      {{"SNMP_Manager_NameStation", "station-name-of-20ch"}},
+                      "Error SNMP Manager!! Name of Station must have at most 15 characters"},
+        // Characters, not bytes: fifteen accented letters fit.
+        FieldRuleCase{"LimitCountsCharacters",
+                      "GX122",
+                      {{"SNMP_Manager_NameStation", "ééééééééééééééé"}},
+                      ""},
+        // A field that its panel does not show for the values held is not judged.
+        FieldRuleCase{"HiddenGroupIsNotJudged",
+                      "GX106",
+                      {{"BACnet_MSTP_Master_Device_Name", "abcdefghijklmnopq"}},
+                      ""}),
+    [](const ::testing::TestParamInfo<FieldRuleCase> &info) { return info.param.name; });
 
 } // namespace

@@ -442,5 +442,34 @@ TEST_F(SmilintTest, FullTableWithBadNames) {
     EXPECT_EQ(text.find("beyond"), std::string::npos);
 }
 
+// A type the list does not have reaches the MIB as a string (only "Int", in any case, is an
+// integer there): the table says so as a warning on the rows the export takes; "int" and an
+// empty type (which the check refuses) are no warning.
+TEST_F(SnmpTrapTest, ATypeTheListDoesNotHaveIsWarnedAboutAsTheMibTakesIt) {
+    const char *types[] = {" Int", "int", "Integer", ""};
+    for (int row = 1; row <= 4; ++row) {
+        Row read = Valid_Read();
+        read[T::kReadType] = types[row - 1];
+        read[T::kReadDescription] = "d" + std::to_string(row);
+        Put(tables, T::kRead, row, read);
+    }
+    std::vector<std::string> warnings;
+    for (const CheckFailure &warning : tables.Warnings())
+        warnings.push_back(warning.message);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "SNMP Read: Row 1, Type \" Int\" is not one of Int, String; an "
+                            "export takes it as String",
+                            "SNMP Read: Row 3, Type \"Integer\" is not one of Int, String; an "
+                            "export takes it as String"}));
+    const fs::path path = dir / "SNMP_Trap.xml";
+    ASSERT_TRUE(tables.Save(path).ok());
+    const Result<MibLists> lists = Build_MIB_Lists(path);
+    ASSERT_TRUE(lists);
+    ASSERT_EQ(lists->read.size(), 4u);
+    EXPECT_FALSE(lists->read[0].is_int);
+    EXPECT_TRUE(lists->read[1].is_int);
+    EXPECT_FALSE(lists->read[2].is_int);
+}
+
 } // namespace
 } // namespace gx

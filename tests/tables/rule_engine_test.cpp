@@ -694,5 +694,97 @@ TEST(StandardWindowTexts, NumbersTheOfferedButtonsInOneRun) {
     }
 }
 
+// A table with two lists, one of them read by the device, and a text of limited length.
+class ListTables : public RuleTables {
+public:
+    enum Column { kEnable = 1, kKey, kMode, kKind, kName, kCount };
+
+    ListTables() : RuleTables(Schema()) {}
+
+    static RuleDocumentSchema Schema() {
+        RuleDocumentSchema schema{.root = "Lists", .error_row_text = 1944};
+        RuleTableSchema table{.row_count = 4, .key_column = kKey, .enable_column = kEnable};
+        table.columns = {
+            Row_Number_Column(1908),
+            Enable_Column(1909, -1),
+            {.attribute = "Key", .header = 1910},
+            {.attribute = "Mode",
+             .header = 1912,
+             .kind = ColumnKind::List,
+             .items = Make_List_Items({"Off", "On"}),
+             .unlisted = UnlistedReading{.taken_as = "Off"}},
+            {.attribute = "Kind",
+             .header = 1913,
+             .kind = ColumnKind::List,
+             .items = Make_List_Items({"A", "B"})},
+            {.attribute = "Name", .header = 1910, .max_length = 4},
+            {.attribute = "Count", .header = 1912, .check = In_Range(1, 8, 1947)},
+        };
+        schema.tables.push_back(std::move(table));
+        return schema;
+    }
+
+    std::optional<CheckFailure> Controllo_dati() const override {
+        return Check_Enabled_Rules(*this, 0, [](RowCheck &row) { row.Apply(kCount); });
+    }
+};
+
+// Each cell judged by its column's own rule, as the window marks it while the user types:
+// the range with the check's message, a list value the list does not have, a text beyond its
+// length in characters. Rows that are no rule, or not enabled, are not judged.
+TEST_F(RuleEngineTest, CellProblemsFollowTheColumnsOwnRules) {
+    ListTables t;
+    t.Set_Cell(0, 1, ListTables::kKey, "k");
+    t.Set_Cell(0, 1, ListTables::kCount, "9");
+    t.Set_Cell(0, 1, ListTables::kMode, "on");
+    t.Set_Cell(0, 1, ListTables::kKind, "C");
+    t.Set_Cell(0, 1, ListTables::kName, "ééééé");
+    EXPECT_EQ(t.Cell_Problem(0, 1, ListTables::kCount),
+              "Error row 1!! Dimension must be between 1 and 8");
+    EXPECT_EQ(t.Cell_Problem(0, 1, ListTables::kMode),
+              "Dimension \"on\" is not one of Off, On; the device takes it as Off");
+    EXPECT_EQ(t.Cell_Problem(0, 1, ListTables::kKind), "TimeOut \"C\" is not one of A, B");
+    EXPECT_EQ(t.Cell_Problem(0, 1, ListTables::kName), "CobID must have at most 4 characters");
+
+    t.Set_Cell(0, 1, ListTables::kCount, "8");
+    t.Set_Cell(0, 1, ListTables::kMode, "On");
+    t.Set_Cell(0, 1, ListTables::kKind, " B ");  // the editor does not count the blanks
+    t.Set_Cell(0, 1, ListTables::kName, "éééé"); // four characters, eight bytes
+    for (int c = 1; c <= ListTables::kCount; ++c)
+        EXPECT_EQ(t.Cell_Problem(0, 1, c), "") << c;
+
+    t.Set_Cell(0, 1, ListTables::kCount, "0");
+    t.Set_Cell(0, 1, ListTables::kEnable, "N");
+    EXPECT_EQ(t.Cell_Problem(0, 1, ListTables::kCount), ""); // not enabled
+    t.Set_Cell(0, 2, ListTables::kCount, "0");
+    EXPECT_EQ(t.Cell_Problem(0, 2, ListTables::kCount), ""); // no key: no rule
+    EXPECT_EQ(t.Cell_Problem(0, 5, ListTables::kCount), ""); // beyond the table
+    EXPECT_EQ(t.Cell_Problem(0, 1, 0), "");
+}
+
+// A list value the device reads otherwise is a warning of the rules the device takes; a list no
+// reader takes is no warning (the marks show it).
+TEST_F(RuleEngineTest, ListValuesTheDeviceTakesAsAnotherItemAreWarnings) {
+    ListTables t;
+    const char *modes[] = {"Write", "On", "", "Write"};
+    for (int row = 1; row <= 4; ++row) {
+        t.Set_Cell(0, row, ListTables::kKey, "k");
+        t.Set_Cell(0, row, ListTables::kMode, modes[row - 1]);
+        t.Set_Cell(0, row, ListTables::kKind, "Z");
+        t.Set_Cell(0, row, ListTables::kCount, "1");
+    }
+    t.Set_Cell(0, 4, ListTables::kEnable, "N");
+    const std::vector<CheckFailure> warnings = t.Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].row, 1);
+    EXPECT_EQ(warnings[0].column, ListTables::kMode);
+    EXPECT_EQ(warnings[0].message,
+              "Row 1, Dimension \"Write\" is not one of Off, On; the device takes it as Off");
+    EXPECT_EQ(warnings[1].message,
+              "Row 3, Dimension \"\" is not one of Off, On; the device takes it as Off");
+    EXPECT_EQ(t.Warnings(RuleTables::WarningsOf::Saved).size(), 2u);
+    EXPECT_FALSE(t.Controllo_dati().has_value()); // warnings, not failures
+}
+
 } // namespace
 } // namespace gx

@@ -82,10 +82,17 @@ void TFAbout::Build_Controls() {
     auto *link = new QLabel(QString("<a href=\"home\">%1</a>").arg(S(kMakerHost)), this);
     link->setObjectName("Label4");
     link->setGeometry(kTextLeft, top(5), 200, Line_Height(18));
+    // The link is the keyboard's way to the home page (Tab, then Enter); the logo beside it is
+    // the pointer's, named like the link for a screen reader, and no focus stop of its own.
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(link, &QLabel::linkActivated, this, open_home);
+    // The logo opens the same page on a click; it is no focus stop of its own, which would
+    // show no caption.
     auto *logo = new QPushButton(this);
     logo->setObjectName("Image2");
+    logo->setFocusPolicy(Qt::NoFocus);
     logo->setFlat(true);
+    logo->setAccessibleName(S(kMakerHost));
     logo->setIcon(Style_Icon_Filling(QStyle::SP_ComputerIcon, kLogoSide));
     logo->setIconSize(QSize(kLogoSide, kLogoSide));
     logo->setGeometry(8, 8, 72, 72);
@@ -96,7 +103,7 @@ void TFAbout::Build_Controls() {
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     // OK comes first: Enter or Space closes the window at once.
-    QWidget::setTabOrder(m_ok, logo);
+    QWidget::setTabOrder(m_ok, link);
 }
 
 void TFAbout::showEvent(QShowEvent *event) {

@@ -5,6 +5,7 @@
 #include "devicenet/ui/define_offset_window.h"
 #include "project/app_state.h"
 #include "tables/ui/rule_table_window.h"
+#include "widgets/accessible_name.h"
 #include "widgets/qt_text.h"
 #include "widgets/window_title.h"
 
@@ -33,6 +34,7 @@ constexpr int kTextProblems = 4168;   // "Problems"
 constexpr int kTextNoProblems = 4170; // "No problems found"
 constexpr int kTextOpenHint = 4171;   // "Double-click to open the editor at this row"
 constexpr int kTextBytes = 4172;      // "Bytes %d to %d"
+constexpr int kTextSpans = 2474;      // "Used bytes"
 
 QColor Q(Rgb colour) {
     return QColor(colour.r, colour.g, colour.b);
@@ -59,7 +61,11 @@ QString Span_Tip(const DataSpan &span) {
            QUtf8(Band_Caption(span.array)) + ")\n" + QText(kTextOpenHint);
 }
 
-namespace {} // namespace
+// One line of the span list: where the span lies as its editor shows it, and its bytes.
+QString Span_List_Line(const DataSpan &span) {
+    return QUtf8(Span_Place(span)) + ", " + QText_Format(kTextBytes, {span.start, span.end}) +
+           " (" + QUtf8(Band_Caption(span.array)) + ")";
+}
 
 DataMapView::DataMapView(QWidget *parent) : QWidget(parent) {
     setObjectName("P_Data_Map");
@@ -205,11 +211,20 @@ void TFDataMap::Build_Controls() {
     zoom_row->addStretch();
     left->addLayout(zoom_row);
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("SB_Data_Map");
+    // The picture is the pointer's; the keyboard and screen readers have the list of spans.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_view = new DataMapView;
     m_scroll->setWidget(m_view);
     left->addWidget(m_scroll, 1);
     layout->addLayout(left, 3);
     auto *right = new QVBoxLayout;
+    m_l_spans = new QLabel(this);
+    m_l_spans->setObjectName("L_Spans");
+    m_spans = new QListWidget(this);
+    m_spans->setObjectName("LB_Spans");
+    right->addWidget(m_l_spans);
+    right->addWidget(m_spans, 1);
     m_l_problems = new QLabel(this);
     m_l_problems->setObjectName("L_Problems");
     m_problems = new QListWidget(this);
@@ -221,6 +236,16 @@ void TFDataMap::Build_Controls() {
     connect(m_zoom, &QSpinBox::valueChanged, this,
             [this](int percent) { m_view->Set_Zoom(percent / 100.0); });
     m_view->on_double_click = [this](int span) { Open_Editor(span); };
+    // The list follows the picture: the chosen span comes into sight; Enter or a double click
+    // opens its editor at its row, as a double click on the picture does.
+    connect(m_spans, &QListWidget::currentRowChanged, this, [this](int span) {
+        if (span >= 0 && span < static_cast<int>(m_map.spans.size())) {
+            const QPoint centre = m_view->Span_Centre(span);
+            m_scroll->ensureVisible(centre.x(), centre.y());
+        }
+    });
+    connect(m_spans, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { Open_Editor(m_spans->row(item)); });
     Set_Control_Texts();
 }
 
@@ -233,6 +258,13 @@ void TFDataMap::Set_Lang() {
 void TFDataMap::Set_Control_Texts() {
     m_l_zoom->setText(QText(kTextZoom));
     m_l_problems->setText(QText(kTextProblems));
+    m_l_spans->setText(QText(kTextSpans));
+    Name_By_Label(m_l_zoom, m_zoom, QText(kTextZoom));
+    Name_By_Label(m_l_spans, m_spans, QText(kTextSpans));
+    Name_By_Label(m_l_problems, m_problems, QText(kTextProblems));
+    m_scroll->verticalScrollBar()->setAccessibleName(QText(kTextCaption));
+    m_scroll->horizontalScrollBar()->setAccessibleName(QText(kTextCaption));
+    m_view->setAccessibleName(QText(kTextCaption));
 }
 
 void TFDataMap::showEvent(QShowEvent *event) {
@@ -248,6 +280,11 @@ void TFDataMap::FormShow() {
     // A whole row of byte cells in sight at 100 % (the picture is as wide as one row).
     m_scroll->setMinimumWidth(static_cast<int>(m_picture.width) + 2 * m_scroll->frameWidth() +
                               m_scroll->verticalScrollBar()->sizeHint().width() + 1);
+    m_spans->clear();
+    for (const DataSpan &span : m_map.spans) {
+        auto *item = new QListWidgetItem(Span_List_Line(span), m_spans);
+        item->setToolTip(Span_Tip(span));
+    }
     m_problems->clear();
     for (const std::string &error : m_map.load_errors)
         m_problems->addItem(QUtf8(error));

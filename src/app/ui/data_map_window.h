@@ -21,6 +21,8 @@ class WindowRegistry;
 
 // The tool tip of a span: its place, its cells, its bytes.
 QString Span_Tip(const DataSpan &span);
+// A span in one line of the span list beside the picture: its place and its bytes.
+QString Span_List_Line(const DataSpan &span);
 
 // The strip of byte cells of a data map: paints the core's picture at a zoom, shows a span's
 // place and fields on hover, and reports a double click on a span.
@@ -80,6 +82,8 @@ private:
     DataMapView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
     QListWidget *m_problems = nullptr;
+    QListWidget *m_spans = nullptr; // one line a span, in the map's order
+    QLabel *m_l_spans = nullptr;
     QLabel *m_l_zoom = nullptr;
     QLabel *m_l_problems = nullptr;
     QSpinBox *m_zoom = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/platform_set.h"
 #include "project/model_profile.h"
 #include "text/language.h"
+#include "widgets/accessible_name.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
 #include "widgets/program_font.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace gx {
 
@@ -124,6 +126,7 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
       m_version_host(kMakerHost) {
     setObjectName("TFZozerovFirmWare");
+    Present_As_Window(this);
     // Start-up, in its order: the controls of the build's model, workspace, shipped languages
     // and settings, the update timer, the model profile, the language (the program's texts and
     // the toolkit's own), the last configuration, the texts.
@@ -231,12 +234,15 @@ void TFZozerovFirmWare::Build_Controls() {
     const int link_width =
         std::max(kLinkWidth, fontMetrics().horizontalAdvance(QUtf8(std::string(kMakerHost))) + 2);
     m_l_nolvex->setGeometry(kLinkRight - link_width, last_label_top, link_width, Line_Height(16));
+    // The links take the focus: Tab reaches them and Enter opens them.
+    m_l_nolvex->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(m_l_nolvex, &QLabel::linkActivated, this, [this] { L_NolvexClick(); });
 
     m_ll_update = new QLabel(this);
     m_ll_update->setObjectName("LL_Update");
     m_ll_update->setGeometry(300, last_label_top, 260, Line_Height(16));
     m_ll_update->setVisible(false);
+    m_ll_update->setTextInteractionFlags(m_l_nolvex->textInteractionFlags());
     connect(m_ll_update, &QLabel::linkActivated, this, [this](const QString &target) {
         if (m_platform.url_opener != nullptr)
             m_platform.url_opener->Open_Url(target.toStdString());
@@ -249,6 +255,20 @@ void TFZozerovFirmWare::Build_Controls() {
     // device pixels at scales such as 1.25 and 1.5, and its line is lost.
     m_separator->setFrameShadow(QFrame::Plain);
     m_separator->setGeometry(10, last_top + rows.Separator_Offset(), 674, 3);
+
+    // Tab order in the order of the work: the steps row by row, then the icon buttons of the
+    // title row (made first, as they stand above the steps).
+    std::vector<const ButtonEntry *> stops;
+    for (const ButtonEntry &entry : m_entries)
+        if (!entry.button->isHidden()) // the model's own buttons
+            stops.push_back(&entry);
+    std::ranges::stable_sort(stops, [](const ButtonEntry *a, const ButtonEntry *b) {
+        const int row_a = a->item->row == 0 ? kStepLabels + 1 : a->item->row;
+        const int row_b = b->item->row == 0 ? kStepLabels + 1 : b->item->row;
+        return std::tie(row_a, a->item->column) < std::tie(row_b, b->item->column);
+    });
+    for (std::size_t k = 1; k < stops.size(); ++k)
+        QWidget::setTabOrder(stops[k - 1]->button, stops[k]->button);
 
     m_timer_update = new QTimer(this);
     m_timer_update->setObjectName("Timer_Update");
@@ -288,9 +308,11 @@ void TFZozerovFirmWare::Set_Lang() {
     for (int k = 0; k < kStepLabels; ++k)
         Set_Fitted_Text(m_step_labels[static_cast<std::size_t>(k)], QText(k + 1));
     for (const auto &[item, button] : m_entries) {
-        if (item->caption < 0)
+        if (item->caption < 0) {
+            // An icon button is named by its hint.
             button->setToolTip(QText(item->hint));
-        else
+            button->setAccessibleName(QText(item->hint));
+        } else
             Set_Fitted_Text(button, QText(item->caption), QText(item->hint));
     }
     if (m_ll_update->isVisible())
@@ -490,6 +512,7 @@ void TFZozerovFirmWare::Timer_UpdateTimer() {
         m_ll_update->setVisible(true);
     } else {
         m_ll_update->setVisible(false);
+        m_ll_update->setTextInteractionFlags(m_l_nolvex->textInteractionFlags());
     }
     m_timer_update->setInterval(kNextUpdateCheckMs);
     if (m_state.Update_Check_Enabled())

@@ -2,6 +2,7 @@
 
 #include "app/configurations.h"
 #include "project/model_profile.h"
+#include "widgets/accessible_name.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -49,6 +50,7 @@ void TFNew_Project::Set_Lang() {
     Set_Fitted_Text(m_btn_ok, QText(103), QText(109));
     Set_Fitted_Text(m_btn_cancel, QText(104), QText(110));
     m_e_new_proj->setToolTip(QText(108));
+    Name_By_Label(m_label1, m_e_new_proj, QText(102));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event) {

@@ -4,6 +4,7 @@
 #include "app/configurations.h"
 #include "common/file_io.h"
 #include "project/model_profile.h"
+#include "widgets/accessible_name.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
@@ -84,6 +85,7 @@ void TFOpenConf::Set_Control_Texts() {
     m_l_sw_desc->setText(QText(201));
     m_label1->setText(QText(202));
     m_list->setToolTip(QText(205));
+    Name_By_Label(m_label1, m_list, QText(202));
     m_btn_ok->setText(QText(203));
     m_btn_ok->setToolTip(QText(206));
     m_btn_cancel->setText(QText(204));

@@ -1,6 +1,8 @@
 #include "bacnet/ui/eng_unit_window.h"
 
 #include "bacnet/engineering_units.h"
+#include "widgets/accessible_name.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/qt_text.h"
 
 #include <QComboBox>
@@ -41,6 +43,7 @@ void TFBACnet_Eng_Unit::Build_Content(QVBoxLayout *layout) {
     m_btn_select = new QPushButton(this);
     m_btn_select->setObjectName("Btn_Select_Eng_Unit");
     m_btn_select->setAutoDefault(false);
+    Enter_Presses_Button(m_btn_select);
 
     auto *grid = new QGridLayout;
     grid->addWidget(m_label1, 0, 0, 1, 2);
@@ -71,6 +74,9 @@ void TFBACnet_Eng_Unit::Set_Content_Texts() {
     m_label2->setText(QText(1805));
     m_label3->setText(QText(1806));
     m_label4->setText(QText(1807));
+    Name_By_Label(m_label1, m_e_selected_eu, QText(1804));
+    Name_By_Label(m_label3, m_cb_select_type, QText(1806));
+    Name_By_Label(m_label4, m_cb_select_unit, QText(1807));
     m_btn_select->setText(QText(1808));
 }
 

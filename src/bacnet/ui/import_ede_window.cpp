@@ -1,5 +1,7 @@
 #include "bacnet/ui/import_ede_window.h"
 
+#include "widgets/accessible_name.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/message_box.h"
@@ -36,6 +38,7 @@ void TFImportEDEFile::Add_Row_Controls(QHBoxLayout *row) {
         auto *button = new QPushButton(this);
         button->setObjectName(name);
         button->setAutoDefault(false);
+        Enter_Presses_Button(button);
         return button;
     };
     m_label_id_ip = new QLabel(this);
@@ -65,6 +68,7 @@ void TFImportEDEFile::Set_Model_Texts() {
 
 void TFImportEDEFile::Set_Content_Texts() {
     m_label_id_ip->setText(QText(2215));
+    Name_By_Label(m_label_id_ip, m_e_id_ip, QText(2215));
     m_btn_select_all->setText(QText(2220));
     m_btn_unselect_all->setText(QText(2221));
 }

@@ -8,6 +8,8 @@
 #include "platform/platform_set.h"
 #include "project/configuration_lock.h"
 #include "project/model_profile.h"
+#include "widgets/accessible_name.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
@@ -24,8 +26,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
-#include <QStringList>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,10 +45,10 @@ constexpr int kTextSelectOptions = 1214;
 constexpr int kTextOptionFirst = 1215; // 1215 .. 1217
 constexpr int kTextReadBack = 1218;
 constexpr int kTextCancel = 1219;
-constexpr int kTextUpdate = 1220;           // "Execute Update Firmware" (option 1)
-constexpr int kTextUpdateBoth = 2224;       // option 0, firmware and configuration
+constexpr int kTextUpdate = 1220;              // "Execute Update Firmware" (option 1)
+constexpr int kTextUpdateBoth = 2224;          // option 0, firmware and configuration
 constexpr int kTextUpdateConfiguration = 2225; // option 2
-constexpr int kTextIpHintFirst = 1221; // 1221 .. 1224
+constexpr int kTextIpHintFirst = 1221;         // 1221 .. 1224
 constexpr int kTextOptionsHint = 1232;
 constexpr int kTextReadBackHint = 1233;
 constexpr int kTextCancelHint = 1234;
@@ -160,11 +162,13 @@ void TFBoot::Build_Controls() {
     m_btn_update->setObjectName("Btn_Update");
     m_btn_update->setGeometry(8, kButtonsTop, 296, 30); // up to Cancel
     m_btn_update->setAutoDefault(false);
+    Enter_Presses_Button(m_btn_update);
     connect(m_btn_update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
     m_btn_cancel = new QPushButton(this);
     m_btn_cancel->setObjectName("Btn_Cancel");
     m_btn_cancel->setGeometry(312, kButtonsTop, 100, 30);
     m_btn_cancel->setAutoDefault(false);
+    Enter_Presses_Button(m_btn_cancel);
     connect(m_btn_cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
     connect(m_cb_update_options, &QComboBox::currentIndexChanged, this,
             [this] { Set_Update_Caption(); });
@@ -183,10 +187,13 @@ void TFBoot::Set_Control_Texts() {
     Set_Fitted_Text(m_l_ip_address, QText(kTextIpAddress));
     for (std::size_t i = 0; i < m_e_ip.size(); ++i)
         m_e_ip[i]->setToolTip(QText(kTextIpHintFirst + static_cast<int>(i)));
+    m_l_ip_address->setBuddy(m_e_ip[0]);
+    Name_Address_Fields({m_e_ip[0], m_e_ip[1], m_e_ip[2], m_e_ip[3]}, QText(kTextIpAddress));
     Set_Fitted_Text(m_l_update_option, QText(kTextSelectOptions));
     for (int i = 0; i < 3; ++i)
         m_cb_update_options->setItemText(i, QText(kTextOptionFirst + i));
     m_cb_update_options->setToolTip(QText(kTextOptionsHint));
+    m_l_update_option->setBuddy(m_cb_update_options);
     Set_Fitted_Text(m_cb_read_back, QText(kTextReadBack), QText(kTextReadBackHint));
     Set_Update_Caption();
     Set_Fitted_Text(m_btn_cancel, QText(kTextCancel), QText(kTextCancelHint));
@@ -440,7 +447,8 @@ void TFBoot::Reset_Bar() {
 void TFBoot::Show_Operations_Written(const UpdateProgress::Outcome &outcome) {
     // The bytes of the last operation could show a full bar beside a stop: the end shows the
     // operations written whole, out of all.
-    m_pb_operation->setRange(0, static_cast<int>(std::max<std::size_t>(outcome.operations_total, 1)));
+    m_pb_operation->setRange(0,
+                             static_cast<int>(std::max<std::size_t>(outcome.operations_total, 1)));
     m_pb_operation->setFormat(QStringLiteral("%v / %m"));
     m_pb_operation->setValue(static_cast<int>(
         std::min(outcome.operations_done, std::max<std::size_t>(outcome.operations_total, 1))));
@@ -470,8 +478,9 @@ void TFBoot::Uploader_Finished(bool normal_exit, int exit_code) {
         m_progress.Finish(m_cancel_requested, normal_exit, exit_code);
     // The window keeps what happened and what the device holds (or what to do next); the
     // message box and the tooltip have it all, the files written included.
-    const QString message = QUtf8(outcome.message) +
-                            (outcome.next_step.empty() ? QString() : "\n" + QUtf8(outcome.next_step));
+    const QString message =
+        QUtf8(outcome.message) +
+        (outcome.next_step.empty() ? QString() : "\n" + QUtf8(outcome.next_step));
     Set_Status_Line(Status_Summary(outcome), message + Finish_Job_File(outcome));
     Show_Operations_Written(outcome);
     Set_Busy(false);

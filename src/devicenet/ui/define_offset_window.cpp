@@ -1,5 +1,6 @@
 #include "devicenet/ui/define_offset_window.h"
 
+#include "widgets/accessible_name.h"
 #include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
@@ -109,6 +110,9 @@ void TFDefOffset::Set_Content_Texts() {
     m_l_select_slave->setText(QText(3108));
     m_l_position->setText(QText(3109));
     m_l_none->setText(QText(3110));
+    Name_By_Label(m_l_select_slave, m_slave_view, QText(3108));
+    m_byte_views[DeviceNetOffsets::kByteIn]->setAccessibleName(QText(3106));
+    m_byte_views[DeviceNetOffsets::kByteOut]->setAccessibleName(QText(3107));
 }
 
 void TFDefOffset::FormShow() {

@@ -2,6 +2,7 @@
 
 #include "mqtt/topic_template.h"
 #include "text/text_table.h"
+#include "widgets/accessible_name.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/qt_text.h"
@@ -73,6 +74,8 @@ void TFTopicTemplate::Set_Model_Texts() {
 
 void TFTopicTemplate::Set_Content_Texts() {
     m_l_keywords->setText(QText(2904));
+    Name_By_Label(m_l_keywords, m_keyword_view, QText(2904));
+    m_re_topic_template->setAccessibleName(QText(Chooser_Texts().description));
 }
 
 std::optional<std::string> TFTopicTemplate::Show_Form_Topic(int mode, int table,

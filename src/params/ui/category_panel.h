@@ -8,7 +8,9 @@ namespace gx {
 
 // A collapsible panel of a panel group: a header button showing the panel's caption and an
 // arrow, and a body holding the controls at fixed positions. Collapsing hides the body; the
-// group restacks its panels on `collapsedChanged`.
+// group restacks its panels on `collapsedChanged`. A click, Enter or Space on the header opens
+// or closes the panel (Enter never reaches the window's default button), and the header tells
+// assistive technology whether its panel is expanded or collapsed.
 class CategoryPanel : public QWidget {
     Q_OBJECT
 public:

@@ -1,13 +1,16 @@
 #include "params/ui/par_gen_window.h"
 
 #include "params/device_texts.h"
+#include "common/lenient_int.h"
 #include "params/panel_layout.h"
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
 #include "project/model_profile.h"
+#include "widgets/accessible_name.h"
 #include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
+#include "widgets/invalid_mark.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/title_area.h"
@@ -91,10 +94,15 @@ void TFParGen::FormCreate() {
 
     m_cpg = new QScrollArea(this);
     m_cpg->setObjectName("CPG");
+    // The fields inside take the focus, and the group scrolls to the one that has it: the
+    // group itself is no stop of its own.
+    m_cpg->setFocusPolicy(Qt::NoFocus);
     m_cpg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A scroll bar only when the panels do not fit: never one without a thumb.
     m_cpg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_cpg->setWidgetResizable(false);
+    // No focus stop of its own: it scrolls to the control that takes the focus.
+    m_cpg->setFocusPolicy(Qt::NoFocus);
     m_cpg_content = new QWidget;
     m_cpg_content->setObjectName("CPG_Content");
     m_cpg_content->resize(kPanelWidth, 0);
@@ -204,7 +212,46 @@ TFParGen::RowWidgets TFParGen::Build_Row(const PanelRow &row, QWidget *body,
                 chain.push_back(octet);
         }
     }
+    // Every change of a value marks the fields again (a box may decide whether a field counts).
+    const auto mark = [this] { Mark_Fields(); };
+    if (widgets.check != nullptr)
+        connect(widgets.check, &QCheckBox::toggled, this, mark);
+    for (QCheckBox *box : widgets.group)
+        connect(box, &QCheckBox::toggled, this, mark);
+    if (widgets.edit != nullptr)
+        connect(widgets.edit, &QLineEdit::textChanged, this, mark);
+    if (widgets.memo != nullptr)
+        connect(widgets.memo, &QPlainTextEdit::textChanged, this, mark);
+    if (widgets.list != nullptr)
+        connect(widgets.list, &QComboBox::currentIndexChanged, this, mark);
+    for (QLineEdit *octet : widgets.octets)
+        if (octet != nullptr)
+            connect(octet, &QLineEdit::textChanged, this, mark);
     return widgets;
+}
+
+void TFParGen::Mark_Fields() {
+    if (m_filling || !Controls_Built())
+        return;
+    const auto problems = Field_Problems(Parameters(), m_model_code);
+    const auto mark = [&problems](QWidget *field, std::string_view key, int hint) {
+        if (field == nullptr || key.empty())
+            return;
+        const auto found = problems.find(key);
+        Mark_Invalid(field, found != problems.end() ? QUtf8(found->second) : QString(),
+                     hint > 0 ? QText(hint) : QString());
+    };
+    for (PanelId id : m_shown) {
+        for (RowWidgets &row : Find_Panel(id)->rows) {
+            const PanelRow &design = *row.row;
+            mark(row.edit, design.edit_key, design.edit_hint);
+            mark(row.memo, design.edit_key, design.edit_hint);
+            mark(row.list, design.list_key, design.list_hint);
+            for (int k = 0; k < 4 && !design.edit_key.empty(); ++k)
+                mark(row.octets[static_cast<std::size_t>(k)], Octet_Name(design.edit_key, k + 1),
+                     design.edit_hint + k);
+        }
+    }
 }
 
 void TFParGen::Place_Row(RowWidgets &row, int top, bool visible) {
@@ -246,13 +293,8 @@ void TFParGen::Place_Row(RowWidgets &row, int top, bool visible) {
 void TFParGen::Fill_List(const RowWidgets &row) {
     const PanelRow &design = *row.row;
     row.list->clear();
-    if (design.item_count > 0) {
-        for (int k = 0; k < design.item_count; ++k)
-            row.list->addItem(QText(design.first_item_text + k));
-        return;
-    }
-    for (std::string_view item : design.items)
-        row.list->addItem(QUtf8(std::string(item)));
+    for (int k = 0; k < List_Item_Count(design); ++k)
+        row.list->addItem(QUtf8(List_Item_Text(design, k)));
 }
 
 void TFParGen::Order_TAB_Panels() {
@@ -384,6 +426,7 @@ void TFParGen::Set_Lang() {
     if (!Controls_Built())
         return; // FormCreate takes the texts
     Set_Fitted_Text(m_l_sw_desc, QText(401));
+    m_cpg->verticalScrollBar()->setAccessibleName(QText(401));
     Set_Fitted_Text(m_btn_ok, QText(402), QText(404));
     Set_Fitted_Text(m_btn_cancel, QText(403), QText(405));
     // The headers of the model's panels, numbered as arranged, in the new language.
@@ -405,6 +448,7 @@ void TFParGen::Set_Lang() {
                 Set_Fitted_Text(row.label, QText(design.caption));
             if (row.check != nullptr)
                 Set_Fitted_Text(row.check, QText(design.caption), QText(design.check_hint));
+            Name_Row_Fields(row);
             hint(row.edit, design.edit_hint);
             hint(row.memo, design.edit_hint);
             hint(row.list, design.list_hint);
@@ -419,6 +463,25 @@ void TFParGen::Set_Lang() {
             }
         }
     }
+    Mark_Fields(); // the marks' reasons and hints in the new language
+}
+
+void TFParGen::Name_Row_Fields(RowWidgets &row) {
+    // The fields of a row are named by its caption: the label's, or the check box's that
+    // switches the field on.
+    const QString caption = QText(row.row->caption);
+    if (row.octets[0] != nullptr) {
+        if (row.label != nullptr)
+            row.label->setBuddy(row.octets[0]);
+        const std::array<QWidget *, 4> octets{row.octets[0], row.octets[1], row.octets[2],
+                                              row.octets[3]};
+        Name_Address_Fields(octets, caption);
+    }
+    QWidget *field = row.edit != nullptr   ? static_cast<QWidget *>(row.edit)
+                     : row.memo != nullptr ? static_cast<QWidget *>(row.memo)
+                                           : static_cast<QWidget *>(row.list);
+    if (field != nullptr && (row.label != nullptr || row.check != nullptr))
+        Name_By_Label(row.label, field, caption);
 }
 
 ParameterSet TFParGen::Parameters() const {
@@ -442,7 +505,9 @@ ParameterSet TFParGen::Parameters() const {
             if (row.memo != nullptr)
                 store(design.edit_key, row.memo->toPlainText());
             if (row.list != nullptr)
-                store(design.list_key, QString::number(row.list->currentIndex()));
+                store(design.list_key, row.list->currentIndex() < 0
+                                           ? row.unlisted
+                                           : QString::number(row.list->currentIndex()));
             for (int k = 0; k < 4; ++k) {
                 if (const QLineEdit *octet = row.octets[static_cast<std::size_t>(k)])
                     if (!design.edit_key.empty())
@@ -455,6 +520,7 @@ ParameterSet TFParGen::Parameters() const {
 
 void TFParGen::Set_Parameters(const ParameterSet &set) {
     Ensure_Controls();
+    m_filling = true;
     for (PanelId id : m_shown) {
         PanelWidgets *panel = Find_Panel(id);
         for (RowWidgets &row : panel->rows) {
@@ -474,14 +540,23 @@ void TFParGen::Set_Parameters(const ParameterSet &set) {
                 if (const auto text = value(design.group[k].key))
                     row.group[k]->setChecked(*text == "1");
             if (row.edit != nullptr)
-                if (const auto text = value(design.edit_key))
+                if (const auto text = value(design.edit_key)) {
+                    // A longer text than the field takes is shown whole, not cut: the check
+                    // names it, and the user shortens it.
+                    if (design.max_length > 0)
+                        row.edit->setMaxLength(std::max<int>(design.max_length, text->size()));
                     row.edit->setText(*text);
+                }
             if (row.memo != nullptr)
                 if (const auto text = value(design.edit_key))
                     row.memo->setPlainText(*text);
             if (row.list != nullptr)
-                if (const auto text = value(design.list_key))
-                    row.list->setCurrentIndex(text->toInt());
+                if (const auto text = value(design.list_key)) {
+                    const int index = Lenient_Int(Utf8(*text), -1);
+                    const bool listed = index >= 0 && index < row.list->count();
+                    row.unlisted = listed ? QString() : *text;
+                    row.list->setCurrentIndex(listed ? index : -1);
+                }
             for (int k = 0; k < 4; ++k) {
                 QLineEdit *octet = row.octets[static_cast<std::size_t>(k)];
                 if (octet == nullptr || design.edit_key.empty())
@@ -491,6 +566,8 @@ void TFParGen::Set_Parameters(const ParameterSet &set) {
             }
         }
     }
+    m_filling = false;
+    Mark_Fields();
 }
 
 void TFParGen::showEvent(QShowEvent *event) {
@@ -529,22 +606,24 @@ void TFParGen::Show_Field(std::string_view key) {
         PanelWidgets *panel = Find_Panel(id);
         for (RowWidgets &row : panel->rows) {
             const PanelRow &design = *row.row;
-            if (design.edit_key.empty())
-                continue;
-            QLineEdit *field = nullptr;
-            if (row.edit != nullptr && design.edit_key == key)
-                field = row.edit;
-            for (int k = 0; k < 4 && field == nullptr; ++k) {
+            QWidget *field = nullptr;
+            QLineEdit *edit = nullptr;
+            if (row.list != nullptr && !design.list_key.empty() && design.list_key == key)
+                field = row.list;
+            if (row.edit != nullptr && !design.edit_key.empty() && design.edit_key == key)
+                field = edit = row.edit;
+            for (int k = 0; k < 4 && field == nullptr && !design.edit_key.empty(); ++k) {
                 QLineEdit *octet = row.octets[static_cast<std::size_t>(k)];
                 if (octet != nullptr && Octet_Name(design.edit_key, k + 1) == key)
-                    field = octet;
+                    field = edit = octet;
             }
             if (field == nullptr)
                 continue;
             panel->panel->setCollapsed(false); // restacks the panels
             m_cpg->ensureWidgetVisible(field);
             field->setFocus(Qt::OtherFocusReason);
-            field->selectAll();
+            if (edit != nullptr)
+                edit->selectAll();
             return;
         }
     }

@@ -85,6 +85,9 @@ private:
         QComboBox *list = nullptr;
         std::array<QLineEdit *, 4> octets{};
         std::vector<QCheckBox *> group; // the boxes of a Check_Group row
+        // A list value the document held that names none of the list's items: kept as it was
+        // (and refused by the check) until the user picks an item.
+        QString unlisted;
     };
     struct PanelWidgets {
         PanelId id;
@@ -100,6 +103,7 @@ private:
     void Build_Panel(PanelWidgets &panel, bool with_controls);
     RowWidgets Build_Row(const PanelRow &row, QWidget *body, std::vector<QLineEdit *> &chain);
     void Place_Row(RowWidgets &row, int top, bool visible);
+    void Name_Row_Fields(RowWidgets &row);
     void Fill_List(const RowWidgets &row);
     void Order_TAB_Panels();
     void RePosition_Object(PanelWidgets &panel);
@@ -115,6 +119,9 @@ private:
     // Opens the panel holding the field of document key `key`, scrolls the field into view
     // and gives it the keyboard.
     void Show_Field(std::string_view key);
+    // Marks every field whose value fails its own rule (the core's Field_Problems), with the
+    // reason before its hint; clears the mark of the others. Runs on every edit and at load.
+    void Mark_Fields();
 
     AppState &m_state;
     std::string m_model_code;
@@ -124,6 +131,7 @@ private:
     std::map<QLineEdit *, QLineEdit *> m_dot_next; // octet field -> "." successor (or null)
     ParameterSet m_loaded; // the values as shown by FormShow, to tell whether anything changed
     DocumentWatch *m_watch; // a child: the loaded document's stamp and the save under the lock
+    bool m_filling = false; // Set_Parameters is filling the controls: marked once at its end
 
     QLabel *m_l_sw_desc = nullptr;
     QScrollArea *m_cpg = nullptr;

@@ -2,6 +2,7 @@
 
 #include "profinet/gsdml.h"
 #include "project/model_profile.h"
+#include "widgets/accessible_name.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -75,6 +76,7 @@ void TFProfinetFileName::Set_Control_Texts() {
     Set_Fitted_Text(m_l_select_name, QText(1602));
     Set_Fitted_Text(m_l_fix_part_1, QText(1603));
     Set_Fitted_Text(m_l_used_part, QText(1604));
+    Name_By_Label(m_l_used_part, m_e_xml_user, QText(1604));
     Set_Fitted_Text(m_l_fix_part_2, QText(1605));
     Set_Fitted_Text(m_btn_ok, QText(1606));
     Set_Fitted_Text(m_btn_cancel, QText(1607));

@@ -7,6 +7,7 @@
 #include "text/text_table.h"
 #include "widgets/csv_import_question.h"
 #include "widgets/document_watch.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/find_line.h"
 #include "widgets/fitted_text.h"
 #include "widgets/grid_model.h"
@@ -87,9 +88,14 @@ RuleTableWindow::RuleTableWindow(AppState &state, std::unique_ptr<RuleTables> ta
             [this, t](int row, int column) { return m_tables->Cell_Hint(t, row, column); });
         model->Set_Cell_Editable(
             [this, t](int row, int column) { return m_tables->Cell_Editable(t, row, column); });
-        connect(model, &GridModel::Cell_Edited, this, [this, t](int row, int column) {
+        // Cells that fail their column's rule are marked as the user types (the core judges).
+        model->Set_Cell_Problem(
+            [this, t](int row, int column) { return m_tables->Cell_Problem(t, row, column); });
+        connect(model, &GridModel::Cell_Edited, this, [this, t, model](int row, int column) {
             if (m_tables->On_Cell_Edited(t, row, column))
                 Refresh_Table(t);
+            else
+                model->Rows_Changed(row, row); // the row's other marks may follow the cell
         });
         m_models.push_back(model);
     }
@@ -164,7 +170,6 @@ void RuleTableWindow::Build_Controls() {
 
     auto *buttons = new QHBoxLayout;
     m_buttons = Make_Row_Command_Buttons(this);
-    QWidget::setTabOrder(m_buttons.ins_row, m_buttons.del_row); // Insert comes first here
     const RowCommandSet &commands = schema.window.commands;
     for (auto [button, offered] :
          {std::pair{m_buttons.ins_row, commands.insert}, std::pair{m_buttons.del_row, commands.del},
@@ -177,6 +182,7 @@ void RuleTableWindow::Build_Controls() {
         auto *button = new QPushButton(this);
         button->setObjectName(QUtf8(extra.object));
         button->setAutoDefault(false);
+        Enter_Presses_Button(button);
         buttons->addWidget(button);
         m_extra_buttons[extra.object] = button;
         const std::string object = extra.object;
@@ -189,6 +195,16 @@ void RuleTableWindow::Build_Controls() {
     buttons->addWidget(m_buttons.ok);
     buttons->addWidget(m_buttons.cancel);
     layout->addLayout(buttons);
+    // Tab order in reading order: the tables, then the buttons from left to right (the extra
+    // buttons, made last, stand before OK and Cancel).
+    QWidget *previous = m_views.back();
+    for (int k = 0; k < buttons->count(); ++k) {
+        QWidget *button = buttons->itemAt(k)->widget();
+        if (button == nullptr)
+            continue;
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
 
     connect(m_buttons.ok, &QPushButton::clicked, this, &RuleTableWindow::Btn_OKClick);
     connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -220,14 +236,23 @@ void RuleTableWindow::Set_Lang() {
 void RuleTableWindow::Set_Control_Texts() {
     for (std::size_t t = 0; t < m_views.size(); ++t) {
         m_views[t]->Set_Lang();
-        m_find_bars[t]->setPlaceholderText(QText(1331));
-        m_find_bars[t]->setToolTip(QText(1321));
+        m_find_bars[t]->Set_Texts(QText(1331), QText(1321));
         m_csv_actions[t].export_csv->setText(QText(1322));
         m_csv_actions[t].export_with_names->setText(QText(kTextExportWithNames));
         m_csv_actions[t].import_csv->setText(QText(1323));
     }
     const RuleWindowTexts &texts = m_tables->schema().window;
     m_l_sw_desc->setText(Caption(texts.description));
+    // A screen reader names each table as the user sees it: by its tab, or by the window's
+    // description above a table of its own.
+    for (int t = 0; t < m_tables->Table_Count(); ++t) {
+        const std::size_t k = static_cast<std::size_t>(t);
+        m_views[k]->setAccessibleName(m_page_control != nullptr
+                                          ? Caption(m_tables->table_schema(t).tab_text)
+                                          : m_l_sw_desc->text());
+    }
+    if (m_page_control == nullptr)
+        m_l_sw_desc->setBuddy(m_views.front());
     m_buttons.Set_Texts(texts);
     for (const ExtraButton &extra : texts.extra_buttons) {
         QPushButton *button = m_extra_buttons.at(extra.object);
@@ -343,8 +368,7 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
         Show_Error(this, QText(1328) + QUtf8(import.error()));
         return false;
     }
-    if (!Confirm_Csv_Import(this, static_cast<int>(import->good.size()),
-                            import->refused,
+    if (!Confirm_Csv_Import(this, static_cast<int>(import->good.size()), import->refused,
                             QUtf8(Bad_Lines_Text(*import))))
         return false;
     Model(table)->Begin_Change();

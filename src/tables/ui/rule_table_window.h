@@ -26,6 +26,7 @@ namespace gx {
 
 class ColumnGridModel;
 class DocumentWatch;
+class FindLine;
 class GridView;
 
 // The one window of every rule-table editor: any schema, one table or more on tabs. It loads
@@ -119,8 +120,8 @@ private:
     std::map<std::string, ButtonAction> m_button_actions;
     std::map<std::string, CellChooser> m_choosers;
     std::function<std::unique_ptr<RuleTables>()> m_tables_factory;
-    std::vector<QLineEdit *> m_find_bars;                       // children of this window
-    struct CsvActions { // of the views
+    std::vector<FindLine *> m_find_bars; // children of this window
+    struct CsvActions {                  // of the views
         QAction *export_csv = nullptr;
         QAction *export_with_names = nullptr;
         QAction *import_csv = nullptr;

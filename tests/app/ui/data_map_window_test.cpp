@@ -15,6 +15,7 @@
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
 #include "widgets/grid_view.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -64,9 +65,9 @@ protected:
             Write_File_Atomic(state.files.path(ProjectFile::OPC_UA_Server),
                               "<OPC_UA_Server><OPC_UA_Server_Variables>"
                               "<row Enable=\"Y\" Type=\"Int32\" Position=\"10\" Length=\"4\" "
-                              "Name=\"Speed\"/>"
+                              "Name=\"Speed\" ReadWrite=\"Read Only\"/>"
                               "<row Enable=\"Y\" Type=\"Int32\" Position=\"600\" Length=\"4\" "
-                              "Name=\"Lost\"/>"
+                              "Name=\"Lost\" ReadWrite=\"Read Only\"/>"
                               "</OPC_UA_Server_Variables></OPC_UA_Server>")
                 .ok());
         editor =
@@ -161,6 +162,36 @@ TEST_F(DataMapWindowTest, PaintsInTheColoursChosenForItsPalette) {
         EXPECT_EQ(shown, QColor(colours.band_fill.r, colours.band_fill.g, colours.band_fill.b))
             << base.name().toStdString() << " at " << cell.x() << "," << cell.y();
     }
+}
+
+// Without a pointer: the list beside the picture names every span with its bytes (and its
+// fields as tooltip, as hovering the picture shows them), the picture takes no focus, and Enter
+// on a span opens its editor at its row.
+TEST_F(DataMapWindowTest, TheSpanListOffersThePictureToTheKeyboard) {
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    auto *spans = map->findChild<QListWidget *>("LB_Spans");
+    ASSERT_NE(spans, nullptr);
+    ASSERT_EQ(spans->count(), static_cast<int>(map->Map().spans.size()));
+    for (int k = 0; k < spans->count(); ++k) {
+        const DataSpan &span = map->Map().spans[static_cast<std::size_t>(k)];
+        EXPECT_TRUE(spans->item(k)->text().startsWith(QUtf8(Span_Place(span))));
+        EXPECT_TRUE(spans->item(k)->text().contains(QText_Format(4172, {span.start, span.end})));
+        EXPECT_EQ(spans->item(k)->toolTip(), Span_Tip(span));
+    }
+    EXPECT_EQ(map->View()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(map->View()->parentWidget()->parentWidget()->focusPolicy(), Qt::NoFocus);
+
+    int current_row = -1;
+    test::When_Modal_Shown([&](QWidget *modal) {
+        if (auto *view = modal->findChild<GridView *>())
+            current_row = view->Current_Grid_Row();
+        static_cast<QDialog *>(modal)->done(QDialog::Rejected);
+    });
+    spans->setFocus();
+    spans->setCurrentRow(3);
+    QTest::keyClick(spans, Qt::Key_Return);
+    EXPECT_EQ(current_row, map->Map().spans[3].row);
 }
 
 // A configuration whose tables fill all three arrays: every table's rules are on the map, each

@@ -669,3 +669,26 @@ TEST_F(BootWindowTest, BanksOfAnEarlierCompileAreRefusedAfterARefusedOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Enter presses the button that has the keyboard, as Space does: the update starts (here
+// against a device that does not answer) and Cancel closes the window.
+TEST_F(BootWindowTest, EnterPressesTheFocusedButton) {
+    m_echo.mode = FakeEcho::Mode::Silent;
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    QTest::keyClick(Button("Btn_Update"), Qt::Key_Return);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "Device Not Found!");
+    EXPECT_GT(m_echo.requests, 0);
+
+    QTest::keyClick(Button("Btn_Cancel"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+} // namespace

@@ -86,17 +86,7 @@ TEST(DesktopAppearance, TheMainWindowShowsWholeAtTwelvePoints) {
 
 TEST(DesktopAppearance, DarkPalettePictures) {
     const QPalette desktop = QApplication::palette();
-    QPalette dark = desktop;
-    const auto set = [&dark](std::initializer_list<QPalette::ColorRole> roles, QColor colour) {
-        for (const QPalette::ColorRole role : roles)
-            dark.setColor(role, colour);
-    };
-    set({QPalette::Window, QPalette::Button}, QColor(0x22, 0x20, 0x20));
-    set({QPalette::Base}, QColor(0x2a, 0x2a, 0x2a));
-    set({QPalette::AlternateBase}, QColor(0x33, 0x33, 0x33));
-    set({QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, QColor(0xe0, 0xe0, 0xe0));
-    set({QPalette::Link}, QColor(0x8a, 0xb4, 0xf8));
-    QApplication::setPalette(dark);
+    QApplication::setPalette(Dark_Desktop_Palette());
     {
         QTemporaryDir work_dir;
         ASSERT_TRUE(work_dir.isValid());

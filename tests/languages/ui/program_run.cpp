@@ -19,6 +19,20 @@ std::filesystem::path Utf8_Path(const std::string &utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+QPalette Dark_Desktop_Palette() {
+    QPalette dark = QApplication::palette();
+    const auto set = [&dark](std::initializer_list<QPalette::ColorRole> roles, QColor colour) {
+        for (const QPalette::ColorRole role : roles)
+            dark.setColor(role, colour);
+    };
+    set({QPalette::Window, QPalette::Button}, QColor(0x22, 0x20, 0x20));
+    set({QPalette::Base}, QColor(0x2a, 0x2a, 0x2a));
+    set({QPalette::AlternateBase}, QColor(0x33, 0x33, 0x33));
+    set({QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, QColor(0xe0, 0xe0, 0xe0));
+    set({QPalette::Link}, QColor(0x8a, 0xb4, 0xf8));
+    return dark;
+}
+
 namespace {
 
 void Install_Language(const TestLanguage &language, const std::filesystem::path &language_dir) {

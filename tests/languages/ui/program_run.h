@@ -8,6 +8,7 @@
 #include "support/fake_platform.h"
 #include "widgets/program_font.h"
 
+#include <QPalette>
 #include <QString>
 
 #include <filesystem>
@@ -53,6 +54,10 @@ private:
     QString m_failure;
     std::filesystem::path m_work_dir;
 };
+
+// The dark desktop of the reports the window tests also run on: near-black windows, light grey
+// text, a light blue link; the other roles as the desktop's.
+QPalette Dark_Desktop_Palette();
 
 // A file system path from UTF-8 ("Français.lng").
 std::filesystem::path Utf8_Path(const std::string &utf8);

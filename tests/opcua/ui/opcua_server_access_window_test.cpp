@@ -17,10 +17,12 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -158,12 +160,15 @@ protected:
 TEST_F(OpcUaWindowTest, NewConfigurationShowsTheEmptyTableAndTexts) {
     Show();
     EXPECT_EQ(m_window->objectName(), "TFOPC_UA_Server_Access");
-    EXPECT_EQ(m_window->windowTitle(), "Definition of OPC UA Server Variables - SWGX114 Configurator");
+    EXPECT_EQ(m_window->windowTitle(),
+              "Definition of OPC UA Server Variables - SWGX114 Configurator");
     EXPECT_EQ(m_window->width(), 1200);
     EXPECT_EQ(View()->model()->rowCount(), 250);
     EXPECT_EQ(View()->model()->headerData(5, Qt::Horizontal).toString(), "R/W");
     EXPECT_EQ(Button("Btn_PasteRow")->text(), "Paste Row");
-    EXPECT_EQ(Button("Btn_OK")->toolTip(), "Confirm and save the SNMP Trap List");
+    // The buttons describe this window's table (the original hints named the SNMP Trap List).
+    EXPECT_EQ(Button("Btn_OK")->toolTip(), "Confirm and save the OPC UA Server Variables");
+    EXPECT_EQ(Button("Btn_Cancel")->toolTip(), "Exit without saving the OPC UA Server Variables");
     for (int row = 1; row <= 250; ++row) {
         EXPECT_TRUE(Checked(row)) << row;
         EXPECT_TRUE(Text(row, V::kType).empty()) << row;
@@ -201,6 +206,68 @@ TEST_F(OpcUaWindowTest, TypingInAListCellChoosesAnItemAndTabMovesOn) {
     test::Type_Keys("read/\tnote\t");
     EXPECT_EQ(Text(1, V::kReadWrite), "Read/Write");
     EXPECT_EQ(Text(1, V::kMnemonic), "note");
+}
+
+// The mark of a cell as the view shows it: its reason (the tooltip's first part), empty when
+// the cell passes its rule; a marked cell has a background of its own.
+std::string Mark_Of(const GridView *view, int row, int column) {
+    const QModelIndex index = view->model()->index(row - 1, column - 1);
+    const QVariant background = view->model()->data(index, Qt::BackgroundRole);
+    const std::string tip = view->model()->data(index, Qt::ToolTipRole).toString().toStdString();
+    if (!background.isValid())
+        return {};
+    return tip.substr(0, tip.find("\n\n"));
+}
+
+// Cells that fail their column's rule are marked at show and while the user types, with the
+// check's own message; an access the list does not have is told at show and asked at OK, since
+// the device would give Read Only.
+TEST_F(OpcUaWindowTest, CellsThatFailTheirRuleAreMarkedAsTheUserTypes) {
+    Write_Document("<row Enable=\"Y\" Type=\"Int16\" Position=\"0\" Length=\"2\" Name=\"a\" "
+                   "ReadWrite=\"Write\" Mnemonic=\"\"/>" +
+                   Row("Int16", "3000", "2", "b"));
+    MessageBoxSeen noted;
+    Answer_Next_Message_Box(QMessageBox::Ok, &noted);
+    Show();
+    ASSERT_TRUE(Wait_Until([&] { return noted.shown; })) << "the note at show";
+    EXPECT_EQ(noted.text.toStdString(), "Row 1, R/W \"Write\" is not one of Read Only, "
+                                        "Read/Write; the device takes it as Read Only");
+    EXPECT_EQ(
+        Mark_Of(View(), 1, V::kReadWrite),
+        "R/W \"Write\" is not one of Read Only, Read/Write; the device takes it as Read Only");
+    EXPECT_EQ(Mark_Of(View(), 2, V::kPosition),
+              "Error row 2!! Position Must be Between 0 and 2000");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition), "");
+    EXPECT_EQ(Mark_Of(View(), 3, V::kPosition), ""); // an empty row is no variable
+
+    Type_Into(2, V::kPosition, "10");
+    EXPECT_EQ(Mark_Of(View(), 2, V::kPosition), "");
+    Type_Into(1, V::kPosition, "abc");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition),
+              "Error row 1!! Position Must be Between 0 and 2000");
+    // A character the device's 8-bit text cannot hold (committed as the cell editor does: the
+    // test keyboard types ASCII only).
+    View()->model()->setData(View()->model()->index(0, V::kName - 1),
+                             QString::fromUtf8("x\xc4\x80"));
+    EXPECT_EQ(Mark_Of(View(), 1, V::kName), gx::Text_Format(1456, {1}));
+    Type_Into(1, V::kName, "a");
+    Type_Into(1, V::kPosition, "0");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kPosition), "");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kName), "");
+
+    // OK asks about the access the device reads otherwise; No keeps the window open.
+    MessageBoxSeen asked;
+    Answer_Next_Message_Box(QMessageBox::No, &asked);
+    Button("Btn_OK")->click();
+    ASSERT_TRUE(asked.shown);
+    EXPECT_TRUE(asked.text.startsWith("Row 1, R/W \"Write\"")) << asked.text.toStdString();
+    EXPECT_TRUE(m_window->isVisible());
+
+    Pick(1, V::kReadWrite, "Read Only");
+    EXPECT_EQ(Mark_Of(View(), 1, V::kReadWrite), "");
+    Button("Btn_OK")->click();
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_NE(Document_Text().find("ReadWrite=\"Read Only\""), std::string::npos);
 }
 
 // Tab and Shift+Tab, in a cell editor or in the table, pass over a Length that the row's type
@@ -616,7 +683,8 @@ TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
     MessageBoxSeen question;
     Answer_Next_Message_Box(QMessageBox::No, &question);
     Button("Btn_ExportNodeSet")->click();
-    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?\n" + QString::fromStdString(target.string()));
+    EXPECT_EQ(question.text, "File already exists! Do you want to overwrite the file?\n" +
+                                 QString::fromStdString(target.string()));
     EXPECT_EQ(*Read_File_Bytes(target), exported);
 
     // A table that fails the check is not exported: no dialog, the message of OK.
@@ -1062,6 +1130,115 @@ TEST_F(OpcUaWindowTest, ADocumentChangedOnDiskIsNeverOverwrittenUnasked) {
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
     EXPECT_NE(Document_Text().find("Name=\"Added\""), std::string::npos) << Document_Text();
     EXPECT_EQ(Document_Text().find("Name=\"Second\""), std::string::npos) << Document_Text();
+}
+
+} // namespace
+} // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+// Keys as the user presses them: to the widget that has the keyboard.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard";
+    QTest::keyClick(focus, key, modifiers);
+}
+
+QString Focus_Name() {
+    const QWidget *focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName() : QStringLiteral("<none>");
+}
+
+// Ctrl+Tab leaves the table for the controls after it, Tab goes on through every button from
+// left to right (the NodeSet export before OK and Cancel) and back through the find line to
+// the table; Shift+Ctrl+Tab leaves it backwards. From a cell editor Ctrl+Tab keeps the typed
+// text.
+TEST_F(OpcUaWindowTest, CtrlTabLeavesTheTableAndTabReachesEveryButtonInReadingOrder) {
+    Show();
+    ASSERT_EQ(QApplication::focusWidget(), View());
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    QStringList order;
+    for (int k = 0; k < 12 && QApplication::focusWidget() != View(); ++k) {
+        order << Focus_Name();
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"Btn_InsRow", "Btn_DelRow", "Btn_CopyRow", "Btn_PasteRow",
+                                  "Btn_ExportNodeSet", "Btn_OK", "Btn_Cancel", "E_Find_1"}));
+    EXPECT_EQ(QApplication::focusWidget(), View());
+
+    Press(Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Focus_Name(), "E_Find_1");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), View());
+
+    // Out of an open cell editor: the text typed stays in its cell, the cell stays current.
+    View()->Set_Current_Cell(1, V::kName);
+    Press(Qt::Key_F2);
+    ASSERT_NE(Editor_Of(1, V::kName), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "level");
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Focus_Name(), "Btn_InsRow");
+    EXPECT_EQ(Text(1, V::kName), "level");
+    EXPECT_EQ(View()->Current_Grid_Column(), V::kName);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier); // back from the buttons as from any control
+    EXPECT_EQ(QApplication::focusWidget(), View());
+    Press(Qt::Key_F2);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Focus_Name(), "E_Find_1");
+}
+
+// Enter presses the button that has the keyboard, as Space does: a row command on the current
+// row, OK (check and save), Cancel.
+TEST_F(OpcUaWindowTest, EnterPressesTheFocusedButton) {
+    Write_Document(Row("Byte", "1", "1", "r1"));
+    Show();
+    Button("Btn_Cancel")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Rejected);
+
+    Show();
+    View()->Set_Current_Cell(1, V::kName);
+    Button("Btn_InsRow")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Text(1, V::kType).empty());
+    EXPECT_EQ(Text(2, V::kName), "r1");
+    EXPECT_TRUE(m_window->isVisible());
+    Button("Btn_DelRow")->setFocus(Qt::TabFocusReason);
+    Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Text(1, V::kName), "r1");
+
+    // The keypad's Enter too.
+    Activate(); // the offscreen platform does not give the focus back after a message box
+    Button("Btn_OK")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+}
+
+// Shift+F10 opens the table's menu at the current cell, as the Menu key does: the CSV export
+// and import are reached from any keyboard.
+TEST_F(OpcUaWindowTest, ShiftF10OpensTheTablesMenuWithTheCsvCommands) {
+    Show();
+    View()->Set_Current_Cell(3, V::kName);
+    QStringList items;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        opened = menu != nullptr;
+        if (menu == nullptr)
+            return;
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        menu->close();
+    });
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(items.contains(QText(1322)));
+    EXPECT_TRUE(items.contains(QText(1323)));
 }
 
 } // namespace

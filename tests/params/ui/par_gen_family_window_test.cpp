@@ -6,6 +6,7 @@
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,6 +185,73 @@ TEST_F(ParGenFamilyWindowTest, ModelWithoutPanelsShowsAnEmptyGroup) {
     EXPECT_TRUE(m_window->Shown_Panels().empty());
     Click("Btn_OK");
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
+}
+
+// The reason a field is marked with, empty when it is not: its tooltip before the hint, with a
+// background other than the palette's.
+std::string Mark_Of(const QWidget *field) {
+    const bool marked =
+        field->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+    const std::string tip = field->toolTip().toStdString();
+    return marked ? tip.substr(0, tip.find("\n\n")) : std::string();
+}
+
+// A list index the list does not have is shown as no item, kept until the user picks one,
+// marked and refused with the list's items (it is not read as NONE, which would let two stop
+// bits pass); choosing an item settles it.
+TEST_F(ParGenFamilyWindowTest, AListIndexOutsideItsListIsRefusedNotReadAsTheDefault) {
+    Write_Doc("<Serial_Parity>5</Serial_Parity><Serial_StopBits>1</Serial_StopBits>"
+              "<NTP_Poll_Time>5</NTP_Poll_Time>");
+    Create("GX101");
+    Open();
+    auto *parity = Find<QComboBox>("Cb_Serial_Parity");
+    EXPECT_EQ(parity->currentIndex(), -1);
+    const std::string refused =
+        "Error Serial!! Parity holds item \"5\", which its list does not have (0 NONE, 1 ODD, "
+        "2 EVEN)";
+    EXPECT_EQ(Mark_Of(parity), refused);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click("Btn_OK");
+    EXPECT_EQ(seen.text.toStdString(), refused);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_window->focusWidget(), parity); // the cursor on the list the message names
+
+    parity->setCurrentIndex(1); // ODD: two stop bits are then refused by their own rule
+    EXPECT_EQ(Mark_Of(parity), "");
+    EXPECT_EQ(Mark_Of(Find("CB_Serial_StopBits")), Text(934));
+    parity->setCurrentIndex(0);
+    EXPECT_EQ(Mark_Of(Find("CB_Serial_StopBits")), "");
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(Read_ParGen_Values(Doc()).value("Serial_Parity"), "0");
+}
+
+// A stored text longer than its field is shown whole (not cut by the field), marked as the user
+// types and refused with the field's limit until it fits.
+TEST_F(ParGenFamilyWindowTest, ATextLongerThanItsFieldIsShownWholeAndRefused) {
+    Write_Doc("<SNMP_Manager_NameStation>station-name-of-20ch</SNMP_Manager_NameStation>"
+              "<NTP_Poll_Time>5</NTP_Poll_Time>");
+    Create("GX122");
+    Open();
+    auto *name = Find<QLineEdit>("E_SNMP_Manager_NameStation");
+    EXPECT_EQ(name->text(), "station-name-of-20ch");
+    const std::string refused =
+        "Error SNMP Manager!! Name of Station must have at most 15 characters";
+    EXPECT_EQ(Mark_Of(name), refused);
+    MessageBoxSeen seen;
+    Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Click("Btn_OK");
+    EXPECT_EQ(seen.text.toStdString(), refused);
+
+    Type("E_SNMP_Manager_NameStation", "hall-1");
+    EXPECT_EQ(Mark_Of(name), "");
+    Type("E_SNMP_Manager_IP1", "300"); // every field is marked as the user types
+    EXPECT_EQ(Mark_Of(Find("E_SNMP_Manager_IP1")), Text(1110));
+    Type("E_SNMP_Manager_IP1", "10");
+    Click("Btn_OK");
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(Read_ParGen_Values(Doc()).value("SNMP_Manager_NameStation"), "hall-1");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "text/text_table.h"
 #include "widgets/qt_text.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -606,6 +607,56 @@ TEST_F(ParGenWindowTest, LanguageChangeRenamesTheHeadersToo) {
         m_window->grab().save(dir + "/set-communication-deutsch.png");
         Texts().Fill_Default_Texts();
     }
+}
+
+} // namespace
+} // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+// Enter and Space on a panel header open and close its panel and never press the window's
+// OK (which would save and close); the header tells a screen reader whether its panel is
+// expanded or collapsed. The first Tab stop of the window is the first header, not the
+// scrolling area around the panels.
+TEST_F(ParGenWindowTest, EnterAndSpaceOnAHeaderOpenAndCloseItsPanel) {
+    Open();
+    CategoryPanel *panel = m_window->Panel(PanelId::OPC_UA_Server);
+    ASSERT_NE(panel, nullptr);
+    QToolButton *header = panel->headerButton();
+    const QString caption = panel->caption();
+    auto state = [header] { return QAccessible::queryAccessibleInterface(header)->state(); };
+    ASSERT_FALSE(panel->isCollapsed());
+    EXPECT_TRUE(state().expandable);
+    EXPECT_TRUE(state().expanded);
+    EXPECT_FALSE(state().collapsed);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name), caption);
+
+    header->setFocus(Qt::TabFocusReason);
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key key : {Key{Qt::Key_Return, Qt::NoModifier},
+                          Key{Qt::Key_Enter, Qt::KeypadModifier}, Key{Qt::Key_Space, {}}}) {
+        const bool was_collapsed = panel->isCollapsed();
+        QTest::keyClick(header, key.key, key.modifiers);
+        EXPECT_EQ(panel->isCollapsed(), !was_collapsed) << key.key;
+        EXPECT_EQ(state().collapsed, !was_collapsed) << key.key;
+        EXPECT_EQ(state().expanded, was_collapsed) << key.key;
+        EXPECT_TRUE(m_window->isVisible()) << key.key;
+    }
+    EXPECT_FALSE(fs::exists(Doc())); // nothing was saved
+
+    m_window->hide();
+    Open();
+    const QWidget *scroll = m_window->findChild<QScrollArea *>("CPG");
+    EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus);
+    QWidget *first = m_window->nextInFocusChain();
+    while (first != m_window.get() &&
+           (!(first->focusPolicy() & Qt::TabFocus) || !first->isVisible() || !first->isEnabled()))
+        first = first->nextInFocusChain();
+    EXPECT_EQ(first, m_window->Panel(PanelId::Ethernet_Connection)->headerButton());
 }
 
 } // namespace
