@@ -102,7 +102,8 @@ TEST_F(KeyboardRoadTest, FromANewConfigurationToTheUpdateWithoutAClick) {
     ASSERT_TRUE(Tab_To("Btn_Prm_Gen"));
     bool saved = false;
     When_Modal_Shown([&saved](QWidget *window) {
-        ASSERT_TRUE(Tab_To("E_NTP_Poll_Time"));
+        ASSERT_TRUE(Keyboard_In(window));
+        ASSERT_TRUE(Tab_To("E_NTP_Poll_Time")) << Focus_Name().toStdString();
         QTest::keyClicks(QApplication::focusWidget(), "60");
         Press(Qt::Key_Return);
         saved = !window->isVisible();
@@ -115,6 +116,7 @@ TEST_F(KeyboardRoadTest, FromANewConfigurationToTheUpdateWithoutAClick) {
     // Step 3: one variable typed into the table, Ctrl+Tab out of it, Tab to OK, Enter.
     ASSERT_TRUE(Tab_To("Btn_OPC_UA_Server_Access"));
     When_Modal_Shown([&saved](QWidget *window) {
+        ASSERT_TRUE(Keyboard_In(window));
         Type_Keys("\tbyte\t7\tlevel\t");
         Press(Qt::Key_Tab, Qt::ControlModifier);
         ASSERT_TRUE(Tab_To("Btn_OK"));
