@@ -25,10 +25,6 @@ ColumnCheck Valid_IP_Address(int text) {
     return {.rule = ColumnCheck::Rule::IP_Address, .text = text};
 }
 
-ColumnCheck Item_Of_List(int text) {
-    return {.rule = ColumnCheck::Rule::List_Member, .text = text};
-}
-
 ColumnCheck One_Of(std::vector<long long> values, int text) {
     return {.rule = ColumnCheck::Rule::One_Of, .text = text, .values = std::move(values)};
 }

@@ -28,10 +28,9 @@ struct ColumnCheck {
         Range,      // the cell reads as a number (64-bit lenient reading) in [low, high]
         Not_Empty,  // the cell is not empty after trimming
         IP_Address, // the cell is a dotted IPv4 address (Check_IP_Address)
-        List_Member, // the cell, trimmed, is one of the column's list items
-        One_Of,      // the cell reads as a number (64-bit lenient reading) among `values`
-        IP_Parts     // the cell is a dotted IPv4 address with blanks allowed around its parts
-                     // (Split_IP_Address)
+        One_Of,     // the cell reads as a number (64-bit lenient reading) among `values`
+        IP_Parts    // the cell is a dotted IPv4 address with blanks allowed around its parts
+                    // (Split_IP_Address)
     };
     Rule rule = Rule::None;
     long long low = 0;
@@ -51,7 +50,6 @@ ColumnCheck In_Range(long long low, long long high, int text);
 ColumnCheck In_Range_With_Limit(long long low, long long high, int text, int suffix_text = -1);
 ColumnCheck Not_Empty(int text);
 ColumnCheck Valid_IP_Address(int text);
-ColumnCheck Item_Of_List(int text);
 // The cell is one of a few numbers ("N Byte must be 1 or 2 or 4").
 ColumnCheck One_Of(std::vector<long long> values, int text);
 // A dotted IPv4 address read part by part, each part trimmed ("1 . 2 . 3 . 4" passes).
@@ -192,7 +190,7 @@ struct RuleWindowTexts : RowCommandTexts {
     // The note at show about rows beyond the tables (RuleTables::Surplus_Rows_Note) is
     // information, not an error.
     bool surplus_note_information = false;
-    int width = 1150;         // client size at the first show
+    int width = 1150; // client size at the first show
     int height = 337;
     RowCommandSet commands{};
     std::vector<ExtraButton> extra_buttons{};

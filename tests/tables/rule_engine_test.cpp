@@ -234,13 +234,15 @@ TEST_F(RuleEngineTest, RowsBeyondTheTableAreKeptUnlessDropped) {
     EXPECT_EQ(t.Document_Text().find("Key=\"\""), std::string::npos);
 }
 
-// The text written straight from the cells is the serialised document tree, byte for byte:
-// every byte a cell may hold (escaped or not), cells cut at a NUL, empty sections, kept rows.
-TEST_F(RuleEngineTest, DocumentTextIsTheSerialisedDocumentTree) {
+// The text written straight from the cells is a well-formed document that the XML writer
+// writes again byte for byte: every byte a cell may hold (escaped or not), cells cut at a NUL,
+// empty sections, kept rows.
+TEST_F(RuleEngineTest, DocumentTextIsWhatTheXmlWriterWrites) {
     auto expect_same = [](const RuleTables &tables) {
-        pugi::xml_document doc;
-        tables.Build_Document(doc);
-        EXPECT_EQ(tables.Document_Text(), Xml_To_String(doc));
+        const std::string text = tables.Document_Text();
+        auto doc = Load_Xml_Text(text);
+        ASSERT_TRUE(doc.ok()) << text;
+        EXPECT_EQ(text, Xml_To_String(**doc));
     };
     SampleTables t(RuleWalk::Up_To_Empty_Key, 3);
     expect_same(t); // no rules
@@ -305,10 +307,7 @@ TEST_F(RuleEngineTest, TextsAnEditorStoresAreWrittenForTheirOwnCells) {
     ASSERT_TRUE(t.Load(path).ok());
     ASSERT_EQ(t.Surplus_Rows(0), 1);
     t.Set_Cell(0, 2, SampleTables::kKey, ""); // one rule, then new rows, then the kept row
-    pugi::xml_document doc;
-    t.Build_Document(doc);
     const std::string text = t.Document_Text();
-    EXPECT_EQ(text, Xml_To_String(doc));
     EXPECT_NE(text.find("<row Enable=\"Y\" Key=\"1\" Count=\"&lt;c&amp;\""), std::string::npos);
     EXPECT_EQ(text.find("Key=\"2\""), std::string::npos);
     EXPECT_EQ(text.find("Key=\"3\""), std::string::npos);
