@@ -59,7 +59,7 @@ const std::string &Cell_Of(const AlignedRow &row, std::size_t column) {
 }
 
 // The changes of one table; `old_table` or `new_table` is null when the table exists on one
-// side only (a slave of the offsets).
+// side only (a node of nested tables).
 TableChange Diff_Table(const TableView *old_table, const TableView *new_table) {
     static const TableView kNoTable;
     const TableView &shape = new_table != nullptr ? *new_table : *old_table;

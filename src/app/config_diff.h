@@ -15,7 +15,7 @@ namespace gx {
 
 // The differences between two configurations, document by document, as their editors read
 // them (never as XML text): the parameters by key, every table (the OPC UA variables, each
-// rule table of the editor registry, the DeviceNet byte offsets) by row and cell. Captions are
+// rule table of the editor registry, every nested table, per node) by row and cell. Captions are
 // the ones the windows show, from the text table of the moment.
 //
 // A document that exists on one side only is compared with what its editor shows when it is

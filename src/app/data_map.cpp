@@ -274,7 +274,7 @@ void Add_DeviceNet_Spans(const ProjectContext &context, DataMap &map) {
         return;
     DeviceNetOffsets offsets;
     const Status status = offsets.Load(context);
-    if (!status || offsets.Offsets_Unread()) {
+    if (!status || offsets.Document_Unreadable()) {
         map.load_errors.push_back(Text(kTextUnreadable) +
                                   (status ? std::string(kDeviceNetWindow) : status.error()));
         return;
@@ -283,11 +283,10 @@ void Add_DeviceNet_Spans(const ProjectContext &context, DataMap &map) {
     for (int table : {DeviceNetOffsets::kByteIn, DeviceNetOffsets::kByteOut})
         for (std::size_t s = 0; s < slaves.size(); ++s) {
             const int row = static_cast<int>(s) + 1;
-            const std::vector<std::string> &texts =
-                table == DeviceNetOffsets::kByteIn ? slaves[s].SL_ByteIN : slaves[s].SL_ByteOUT;
             std::vector<std::optional<long long>> places;
-            for (const std::string &text : texts)
-                if (const std::optional<int> place = Offset_Position(text))
+            for (int byte = 0; byte < offsets.Row_Count(row - 1, table); ++byte)
+                if (const std::optional<int> place =
+                        Offset_Position(offsets.Offset(row - 1, table, byte)))
                     places.emplace_back(*place);
                 else
                     places.emplace_back();

@@ -3,12 +3,11 @@
 #include "app/editor_registry.h"
 #include "common/file_io.h"
 #include "common/text_util.h"
-#include "common/xml_doc.h"
-#include "devicenet/dnet_offsets.h"
 #include "params/panel_design.h"
 #include "params/par_gen_document.h"
 #include "params/parameter_set.h"
 #include "project/project_context.h"
+#include "tables/nested_tables.h"
 #include "tables/rule_tables.h"
 #include "tables/table_element.h"
 #include "text/text_table.h"
@@ -137,10 +136,14 @@ public:
         for (int row = 1; row <= count; ++row)
             Add_Row(view,
                     [&](int c) -> const std::string & { return m_tables.Cell(m_table, row, c); });
-        for (std::vector<std::string> &cells : kept)
-            Add_Row(view, [&](int c) -> const std::string & {
-                return cells[static_cast<std::size_t>(c)];
+        // Each kept row's texts move into the view and the row is freed at once, so that a
+        // document of many kept rows is not held twice.
+        for (std::vector<std::string> &cells : kept) {
+            Add_Row(view, [&](int c) -> std::string && {
+                return std::move(cells[static_cast<std::size_t>(c)]);
             });
+            std::vector<std::string>().swap(cells);
+        }
         return view;
     }
 
@@ -172,9 +175,10 @@ private:
         row.reserve(m_stored.size());
         for (std::size_t k = 0; k < m_stored.size(); ++k) {
             const int c = m_stored[k];
-            const std::string &text = cell(c);
+            auto &&text = cell(c);
             if (Column(c).kind != ColumnKind::Check) {
-                row.push_back(text);
+                // A kept row's text moves; a cell of the tables is copied.
+                row.push_back(std::forward<decltype(text)>(text));
                 continue;
             }
             const TickReadings readings = Readings(Column(c), text);
@@ -204,98 +208,65 @@ Result<DocumentView> Rule_Table_View(const EditorDescriptor &editor, const DiffS
     return view;
 }
 
-// ---- The DeviceNet byte offsets ----
+// ---- Nested tables: a table per node ----
 
-// The bytes of one slave as the offset window shows them.
-struct SlaveBytes {
-    std::optional<std::string> id{};    // the slave's ID; nothing for an element without one
-    std::vector<AlignedRow> bytes[2]{}; // Offset, Mnemonic per byte; [0] in, [1] out
-};
-
-DocumentView Offset_View(const std::vector<SlaveBytes> &slaves) {
-    static constexpr const char *kSections[2] = {"ByteIN", "ByteOUT"};
-    static constexpr int kTabs[2] = {3106, 3107};
-    static constexpr int kTitles[2] = {3115, 3118}; // Byte; Offset and Mnemonic follow
+// Every table of every node, named by the node's key as the document names it
+// ("Nodo_DNET[ID=5]/ByteIN"; a second node with that key "Nodo_DNET[ID=5][2]/ByteIN"; an
+// element without a key, read alone, by its place "Nodo_DNET[3]/ByteIN"). A node's row number
+// is its identity (a byte of a slave).
+DocumentView Nested_View(const NestedTables &tables) {
+    const NestedDocumentSchema &schema = tables.schema();
     DocumentView view;
-    std::map<std::string, int> seen; // ID -> slaves with that ID so far
-    for (std::size_t s = 0; s < slaves.size(); ++s) {
-        const SlaveBytes &slave = slaves[s];
-        std::string name = "Nodo_DNET[";
-        std::string caption = Caption_Text(3111) + " ";
-        if (slave.id) {
-            const int occurrence = ++seen[*slave.id];
-            name += "ID=" + *slave.id + "]";
-            caption += *slave.id;
+    std::map<std::string, int> seen; // key -> nodes with that key so far
+    for (int n = 0; n < tables.Node_Count(); ++n) {
+        const std::optional<std::string> &key = tables.Node(n).key;
+        std::string name = schema.node_element + "[";
+        std::string caption = Caption_Text(schema.node_caption) + " ";
+        if (key) {
+            const int occurrence = ++seen[*key];
+            name += schema.key_attribute + "=" + *key + "]";
+            caption += *key;
             if (occurrence > 1) {
                 name += "[" + std::to_string(occurrence) + "]";
                 caption += " (" + std::to_string(occurrence) + ")";
             }
         } else {
-            name += std::to_string(s + 1) + "]";
-            caption += "?" + std::to_string(s + 1);
+            name += std::to_string(n + 1) + "]";
+            caption += "?" + std::to_string(n + 1);
         }
-        for (int t = 0; t < 2; ++t) {
-            TableView table{.name = name + "/" + kSections[t],
-                            .caption = caption + ": " + Caption_Text(kTabs[t]),
-                            .columns = {Caption_Text(kTitles[t] + 1), Caption_Text(kTitles[t] + 2)},
-                            .attributes = {"Offset", "Mnemonic"},
-                            .rows = slave.bytes[t],
-                            .fixed_rows = true,
-                            .reset = {"None", ""}};
-            view.tables.push_back(std::move(table));
+        for (int t = 0; t < tables.Table_Count(); ++t) {
+            const NestedTableSchema &table = schema.tables[static_cast<std::size_t>(t)];
+            TableView shown{.name = name + "/" + table.section,
+                            .caption = caption + ": " + Caption_Text(table.tab_text),
+                            .fixed_rows = true};
+            for (const RuleColumn &column : table.columns) {
+                shown.columns.push_back(Caption_Text(column.header));
+                shown.attributes.push_back(column.attribute);
+                shown.reset.push_back(column.new_row);
+            }
+            for (int row = 0; row < tables.Row_Count(n, t); ++row) {
+                AlignedRow &cells = shown.rows.emplace_back();
+                for (std::size_t c = 0; c < table.columns.size(); ++c)
+                    cells.push_back(tables.Cell(n, t, row, static_cast<int>(c)));
+            }
+            view.tables.push_back(std::move(shown));
         }
     }
     return view;
 }
 
-// In the configuration folder: the slaves of the network document, each with the offsets the
-// offset document gives it, as the offset window reads them.
-Result<DocumentView> Offset_View_In_Folder(const DiffSide &side) {
-    DeviceNetOffsets offsets;
-    // A network row that is no slave is the network document's matter (its own comparison
-    // shows it): the window then shows the slaves before it, and so does the comparison. An
-    // offset document that cannot be read cannot be compared.
-    if (const Status loaded = offsets.Load(*side.context); !loaded && offsets.Offsets_Unread())
-        return Failure{Named(side.file, loaded.error())};
-    std::vector<SlaveBytes> slaves;
-    for (const SlaveDN &slave : offsets.List_Slaves_DN()) {
-        SlaveBytes bytes{.id = std::to_string(slave.ID)};
-        for (std::size_t i = 0; i < slave.SL_ByteIN.size(); ++i)
-            bytes.bytes[0].push_back({slave.SL_ByteIN[i], slave.SL_ByteIN_M[i]});
-        for (std::size_t i = 0; i < slave.SL_ByteOUT.size(); ++i)
-            bytes.bytes[1].push_back({slave.SL_ByteOUT[i], slave.SL_ByteOUT_M[i]});
-        slaves.push_back(std::move(bytes));
-    }
-    return Offset_View(slaves);
-}
-
-// The document alone: without the network document the slaves are the document's own
-// elements, each with the bytes it stores.
-Result<DocumentView> Offset_View_Alone(const DiffSide &side) {
-    if (!side.present)
+// In the configuration folder the nodes are those of the other document (a node row that is
+// no node is that document's matter: its own comparison shows it, and the editor then shows the
+// nodes before it, as the comparison does); alone, the document's own node elements.
+Result<DocumentView> Nested_Table_View(const EditorDescriptor &editor, const DiffSide &side) {
+    if (side.context == nullptr && !side.present)
         return DocumentView{};
-    auto doc = Load_Xml_File(side.file);
-    if (!doc)
-        return Failure{Named(side.file, doc.error())};
-    std::vector<SlaveBytes> slaves;
-    for (pugi::xml_node node = Document_Root(**doc).first_child(); node;
-         node = node.next_sibling()) {
-        if (node.type() != pugi::node_element || std::string_view(node.name()) != "Nodo_DNET")
-            continue;
-        SlaveBytes slave{.id = Attribute_Text(node, "ID")};
-        int t = 0;
-        for (const char *section : {"ByteIN", "ByteOUT"}) {
-            for (pugi::xml_node row = Child_Element(node, section).first_child(); row;
-                 row = row.next_sibling()) {
-                if (row.type() == pugi::node_element)
-                    slave.bytes[t].push_back({Attribute_Text(row, "Offset").value_or("None"),
-                                              Attribute_Text(row, "Mnemonic").value_or("")});
-            }
-            ++t;
-        }
-        slaves.push_back(std::move(slave));
-    }
-    return Offset_View(slaves);
+    const std::unique_ptr<NestedTables> tables = editor.nested();
+    const Status loaded =
+        side.context != nullptr ? tables->Load(*side.context) : tables->Load_Alone(side.file);
+    if (!loaded && tables->Document_Unreadable())
+        return Failure{Named(side.file, loaded.error())};
+    return Nested_View(*tables);
 }
 
 } // namespace
@@ -308,15 +279,11 @@ std::string Named(const fs::path &file, const std::string &message) {
 }
 
 Result<DocumentView> Read_Document_View(ProjectFile file, const DiffSide &side) {
-    switch (file) {
-    case ProjectFile::ParGen:
+    if (file == ProjectFile::ParGen)
         return Parameter_View(side);
-    case ProjectFile::DNETM_DefOff:
-        return side.context != nullptr ? Offset_View_In_Folder(side) : Offset_View_Alone(side);
-    default:
-        break;
-    }
     const EditorDescriptor *editor = Editor_Of(file);
+    if (editor != nullptr && editor->nested != nullptr)
+        return Nested_Table_View(*editor, side);
     if (editor == nullptr || editor->tables == nullptr)
         return Failure{Named(side.file, "no editor of the configurator reads this document")};
     return Rule_Table_View(*editor, side);
@@ -359,10 +326,10 @@ void Keep_Compared_Fields(DocumentView &view, FunctionRef<bool(std::string_view)
 }
 
 bool Has_Diff_Reader(ProjectFile document) {
-    if (document == ProjectFile::ParGen || document == ProjectFile::DNETM_DefOff)
+    if (document == ProjectFile::ParGen)
         return true;
     const EditorDescriptor *editor = Editor_Of(document);
-    return editor != nullptr && editor->tables != nullptr;
+    return editor != nullptr && (editor->tables != nullptr || editor->nested != nullptr);
 }
 
 std::string Parameter_Caption(std::string_view key) {
