@@ -91,7 +91,7 @@ std::optional<int> Offset_Position(const std::string &offset) {
 }
 
 NestedDocumentSchema DeviceNet_Offset_Schema() {
-    auto table = [](const char *section, int tab, int first_title) {
+    auto table = [](const char *section, int tab, int first_title, DataArray array) {
         return NestedTableSchema{
             .section = section,
             .columns = {{.attribute = "Offset",
@@ -99,15 +99,18 @@ NestedDocumentSchema DeviceNet_Offset_Schema() {
                          .new_row = "None",
                          .missing = "None"},
                         {.attribute = "Mnemonic", .header = first_title + 2, .missing = ""}},
-            .tab_text = tab};
+            .tab_text = tab,
+            .span = TableSpan{.array = array, .position = "Offset", .rule = SpanSize::Row_Place}};
     };
     return {.file = ProjectFile::DNETM_DefOff,
             .root = "Define_Offset",
             .node_element = "Nodo_DNET",
             .key_attribute = "ID",
             .version = "1.000",
+            .caption = 3100,
             .node_caption = 3111,
-            .tables = {table("ByteIN", 3106, 3115), table("ByteOUT", 3107, 3118)}};
+            .tables = {table("ByteIN", 3106, 3115, DataArray::Input),
+                       table("ByteOUT", 3107, 3118, DataArray::Output)}};
 }
 
 DeviceNetOffsets::DeviceNetOffsets()
@@ -165,8 +168,10 @@ Status DeviceNetOffsets::On_Show(const ProjectContext &context) {
             m_slave_grid.Set_Cell(static_cast<int>(r) + 1, c + 1,
                                   rows[r][static_cast<std::size_t>(c)]);
     std::vector<NestedNode> nodes;
-    for (const SlaveDN &slave : m_slaves)
-        nodes.push_back({.key = std::to_string(slave.ID), .rows = {slave.ByteIN, slave.ByteOUT}});
+    for (std::size_t s = 0; s < m_slaves.size(); ++s)
+        nodes.push_back({.key = std::to_string(m_slaves[s].ID),
+                         .rows = {m_slaves[s].ByteIN, m_slaves[s].ByteOUT},
+                         .name = rows[s][3]});
     Set_Nodes(std::move(nodes));
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "project/project_context.h"
+#include "tables/data_span.h"
 #include "tables/rule_schema.h"
 
 #include <pugixml.hpp>
@@ -28,6 +29,8 @@ struct NestedTableSchema {
     std::string row_element = "row";
     std::vector<RuleColumn> columns{};
     int tab_text = -1; // caption of the table's tab
+    // Where the rows lie in the gateway's data arrays (SpanSize::Row_Place); nothing: nowhere.
+    std::optional<TableSpan> span{};
 };
 
 struct NestedDocumentSchema {
@@ -36,6 +39,7 @@ struct NestedDocumentSchema {
     std::string node_element{};  // element of a node
     std::string key_attribute{}; // attribute of a node element that names its node
     std::string version{};       // "SW_VERSION = <version>" comment after the root; empty: none
+    int caption = -1;            // the editor's caption ("Define Offset")
     int node_caption = -1;       // caption of a node before its key ("Slave ID 5")
     std::vector<NestedTableSchema> tables{};
 };
@@ -45,6 +49,7 @@ struct NestedDocumentSchema {
 struct NestedNode {
     std::optional<std::string> key{};
     std::vector<int> rows{};
+    std::string name{}; // the node's name in the other table (its mnemonic)
 };
 
 class NestedTables {
