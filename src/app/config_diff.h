@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/diff_document_view.h"
 #include "common/result.h"
 #include "project/project_files.h"
 
@@ -14,7 +15,7 @@ namespace gx {
 
 // The differences between two configurations, document by document, as their editors read
 // them (never as XML text): the parameters by key, every table (the OPC UA variables, each
-// rule table of the editor registry, the DeviceNet byte offsets) by row and cell. Captions are
+// rule table of the editor registry, every nested table, per node) by row and cell. Captions are
 // the ones the windows show, from the text table of the moment.
 //
 // A document that exists on one side only is compared with what its editor shows when it is
@@ -108,14 +109,5 @@ Result<ConfigurationDiff> Diff_Document_Files(ProjectFile document,
 // ends with "_" and a document's name, as version control names its temporary copies
 // ("Xq3Zb1_ParGen.xml"); nothing for any other name.
 std::optional<ProjectFile> Document_Of_File_Name(std::string_view file_name);
-
-// Whether the comparison can read a document (every document of the registry's editors can;
-// the registry test walks them).
-bool Has_Diff_Reader(ProjectFile document);
-
-// The caption the parameter window shows for a key of the parameter document: its panel's
-// title and the label or box of the key's row, with the byte of an address
-// ("OPC UA Server: IP Address, byte 4"); empty for a key that no panel of the model shows.
-std::string Parameter_Caption(std::string_view key);
 
 } // namespace gx

@@ -6,13 +6,12 @@
 #include "common/printable_text.h"
 #include "common/text_util.h"
 #include "device/device_image.h"
-#include "devicenet/dnet_offsets.h"
 #include "opcua/variable_document.h"
 #include "project/project_context.h"
 #include "text/text_table.h"
 
 #include <algorithm>
-#include <array>
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,13 +41,9 @@ constexpr int kTextUnnamed = 4189;     // "the variable of row %d"
 constexpr int kTextOpcUaCaption = 1400; // "Definition of OPC UA Server Variables"
 constexpr int kTextPosition = 1417;     // "Position"
 constexpr int kTextLength = 1418;       // "Length"
-constexpr int kTextDeviceNetCaption = 3100; // "Define Offset"
-constexpr std::array<int, 2> kTextDeviceNetTabs = {3106, 3107}; // "Byte In", "Byte Out"
 
 using D = DataArray;
 using S = SpanSize;
-
-constexpr std::string_view kDeviceNetWindow = "TFDefOffset";
 
 // One span data of one table of an editor, while its rules are walked.
 struct TableWalk {
@@ -158,6 +153,7 @@ long long Span_Bytes(const TableWalk &walk, int row) {
     case S::Row_Byte:
         return 1;
     case S::Byte_Columns:
+    case S::Row_Place:
         return 0; // placed byte by byte (Add_Place_Runs)
     }
     return 0;
@@ -266,51 +262,51 @@ void Add_Editor_Spans(const EditorDescriptor &editor, const ProjectContext &cont
                            map);
 }
 
-// The bytes of every DeviceNet slave placed by the offset document: the input bytes in the
-// input array, the output bytes in the output array, a span for each run of consecutive
-// positions, named after the slave.
-void Add_DeviceNet_Spans(const ProjectContext &context, DataMap &map) {
-    if (!File_Exists(context.Path(ProjectFile::DNETM_DefOff)))
+// The rows of every node of an editor of nested tables whose schema places them: each row one
+// byte at the place its position column names, a span for each run of consecutive places, named
+// after the node.
+void Add_Nested_Spans(const EditorDescriptor &editor, const ProjectContext &context,
+                      DataMap &map) {
+    if (editor.nested == nullptr || !File_Exists(context.Path(editor.document)))
         return;
-    DeviceNetOffsets offsets;
-    const Status status = offsets.Load(context);
-    if (!status || offsets.Offsets_Unread()) {
+    const std::unique_ptr<NestedTables> tables = editor.nested();
+    const Status status = tables->Load(context);
+    if (!status || tables->Document_Unreadable()) {
         map.load_errors.push_back(Text(kTextUnreadable) +
-                                  (status ? std::string(kDeviceNetWindow) : status.error()));
+                                  (status ? std::string(editor.window) : status.error()));
         return;
     }
-    const std::vector<SlaveDN> &slaves = offsets.List_Slaves_DN();
-    for (int table : {DeviceNetOffsets::kByteIn, DeviceNetOffsets::kByteOut})
-        for (std::size_t s = 0; s < slaves.size(); ++s) {
-            const int row = static_cast<int>(s) + 1;
-            const std::vector<std::string> &texts =
-                table == DeviceNetOffsets::kByteIn ? slaves[s].SL_ByteIN : slaves[s].SL_ByteOUT;
+    const NestedDocumentSchema &schema = tables->schema();
+    for (int t = 0; t < tables->Table_Count(); ++t) {
+        const NestedTableSchema &table = schema.tables[static_cast<std::size_t>(t)];
+        if (!table.span)
+            continue;
+        int position = -1;
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].attribute == table.span->position)
+                position = static_cast<int>(c);
+        const std::string caption = Text(schema.caption) + " (" + Text(table.tab_text) + ")";
+        for (int n = 0; n < tables->Node_Count(); ++n) {
             std::vector<std::optional<long long>> places;
-            for (const std::string &text : texts)
-                if (const std::optional<int> place = Offset_Position(text))
-                    places.emplace_back(*place);
-                else
-                    places.emplace_back();
-            const std::string name =
-                offsets.Slave_Grid().Cell(row, DeviceNetOffsets::kSlaveMnemonic);
+            for (int row = 0; row < tables->Row_Count(n, t); ++row) {
+                const int place = Lenient_Int(tables->Cell(n, t, row, position), INT_MIN);
+                places.push_back(place != INT_MIN ? std::optional<long long>(place) : std::nullopt);
+            }
             Add_Place_Runs(
                 places,
                 [&](long long from, long long to) {
                     return DataSpan{.start = from,
                                     .end = to,
-                                    .array =
-                                        table == DeviceNetOffsets::kByteIn ? D::Input : D::Output,
-                                    .window = std::string(kDeviceNetWindow),
-                                    .table = table,
-                                    .row = row,
-                                    .name = std::string(Trim_View(name)),
-                                    .caption = Text(kTextDeviceNetCaption) + " (" +
-                                               Text(kTextDeviceNetTabs[static_cast<std::size_t>(
-                                                   table)]) +
-                                               ")"};
+                                    .array = table.span->array,
+                                    .window = std::string(editor.window),
+                                    .table = t,
+                                    .row = n + 1,
+                                    .name = std::string(Trim_View(tables->Node(n).name)),
+                                    .caption = caption};
                 },
                 map);
         }
+    }
 }
 
 // The variables the device serves, as the image compiler takes them: the compiler's own reading
@@ -561,8 +557,7 @@ DataMap Build_Data_Map(const std::filesystem::path &conf_dir, std::string_view m
     map.areas = Read_Exchanged_Areas(context.Path(ProjectFile::ParGen), model_code);
     Add_OPC_UA_Spans(conf_dir, context.Path(ProjectFile::OPC_UA_Server), map);
     for (const EditorDescriptor &editor : Editors()) {
-        if (editor.window == kDeviceNetWindow)
-            Add_DeviceNet_Spans(context, map);
+        Add_Nested_Spans(editor, context, map);
         Add_Editor_Spans(editor, context, map);
     }
     map.problems = Find_Map_Problems(map.spans, map.areas);

@@ -166,6 +166,7 @@ const std::vector<EditorDescriptor> &Editors() {
                     .row = 4,
                     .column = 1,
                     .models = {"GX110"}},
+         .nested = Make_Nested_Tables<DeviceNetOffsets>,
          .check = Check_Offset_Document},
         {.window = "TFDNet",
          .language_rank = 20,

@@ -3,6 +3,7 @@
 #include "common/check_failure.h"
 #include "common/result.h"
 #include "project/project_files.h"
+#include "tables/nested_tables.h"
 #include "tables/rule_tables.h"
 
 #include <filesystem>
@@ -23,6 +24,11 @@ namespace gx {
 // The core of a rule-table editor; the generic window shows it.
 using TablesFactory = std::unique_ptr<RuleTables> (*)();
 template <typename Tables> std::unique_ptr<RuleTables> Make_Tables() {
+    return std::make_unique<Tables>();
+}
+// The core of an editor of nested tables (a table per node of another table).
+using NestedTablesFactory = std::unique_ptr<NestedTables> (*)();
+template <typename Tables> std::unique_ptr<NestedTables> Make_Nested_Tables() {
     return std::make_unique<Tables>();
 }
 // Loads a document as its editor does and runs the editor's check: the first failure (a
@@ -53,6 +59,7 @@ struct EditorDescriptor {
     ProjectFile document = ProjectFile::Count; // Count: edits no document of its own
     MainWindowButton button{};                 // main-window button that opens it
     TablesFactory tables = nullptr;            // rule-table editors: their core
+    NestedTablesFactory nested = nullptr;      // editors of nested tables: their core
     // Other editors: their document check. A rule table whose document a generator reads
     // may name the check that generator runs, so that `gx114 check` judges it the same way.
     DocumentCheck check = nullptr;

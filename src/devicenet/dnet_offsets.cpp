@@ -7,7 +7,6 @@
 #include "text/text_table.h"
 
 #include <climits>
-#include <map>
 #include <utility>
 
 namespace gx {
@@ -17,9 +16,6 @@ namespace {
 constexpr int kTextBadNetworkRow = 4129;
 constexpr int kTextBadNetworkValue = 1629;
 constexpr int kTextOffsetOutOfArray[2] = {4132, 4133};
-constexpr const char *kNodeElement = "Nodo_DNET";
-constexpr const char *kIdAttribute = "ID";
-constexpr const char *kSections[2] = {"ByteIN", "ByteOUT"};
 
 const SharedListItems &Offset_Items() {
     static const SharedListItems items = [] {
@@ -85,36 +81,6 @@ std::string Network_Row_Problem(const pugi::xml_node &row, int number) {
     return {};
 }
 
-std::vector<std::string> &Offsets(SlaveDN &slave, int table) {
-    return table == DeviceNetOffsets::kByteIn ? slave.SL_ByteIN : slave.SL_ByteOUT;
-}
-const std::vector<std::string> &Offsets(const SlaveDN &slave, int table) {
-    return table == DeviceNetOffsets::kByteIn ? slave.SL_ByteIN : slave.SL_ByteOUT;
-}
-std::vector<std::string> &Mnemonics(SlaveDN &slave, int table) {
-    return table == DeviceNetOffsets::kByteIn ? slave.SL_ByteIN_M : slave.SL_ByteOUT_M;
-}
-const std::vector<std::string> &Mnemonics(const SlaveDN &slave, int table) {
-    return table == DeviceNetOffsets::kByteIn ? slave.SL_ByteIN_M : slave.SL_ByteOUT_M;
-}
-
-// Fills a slave's bytes from the ByteIN and ByteOUT rows of its element; surplus rows are
-// ignored and bytes without a row keep "None".
-void Fill_Slave(SlaveDN &slave, const pugi::xml_node &node) {
-    for (int t = 0; t < 2; ++t) {
-        std::vector<std::string> &offsets = Offsets(slave, t);
-        std::vector<std::string> &mnemonics = Mnemonics(slave, t);
-        std::size_t i = 0;
-        // The i-th `row` is byte i; another element is no byte.
-        for (pugi::xml_node row = Child_Element(node, kSections[t]).child("row");
-             row && i < offsets.size(); row = row.next_sibling("row")) {
-            offsets[i] = Attribute_Text(row, "Offset").value_or("None");
-            mnemonics[i] = Attribute_Text(row, "Mnemonic").value_or("");
-            ++i;
-        }
-    }
-}
-
 } // namespace
 
 std::optional<int> Offset_Position(const std::string &offset) {
@@ -124,13 +90,34 @@ std::optional<int> Offset_Position(const std::string &offset) {
     return value;
 }
 
-DeviceNetOffsets::DeviceNetOffsets()
-    : m_slave_grid(Empty_Slave_Grid(0)), m_byte_grids{Empty_Byte_Grid(0), Empty_Byte_Grid(0)},
-      m_lost(std::make_unique<pugi::xml_document>()) {
-    Apply_Texts();
+NestedDocumentSchema DeviceNet_Offset_Schema() {
+    auto table = [](const char *section, int tab, int first_title, DataArray array) {
+        return NestedTableSchema{
+            .section = section,
+            .columns = {{.attribute = "Offset",
+                         .header = first_title + 1,
+                         .new_row = "None",
+                         .missing = "None"},
+                        {.attribute = "Mnemonic", .header = first_title + 2, .missing = ""}},
+            .tab_text = tab,
+            .span = TableSpan{.array = array, .position = "Offset", .rule = SpanSize::Row_Place}};
+    };
+    return {.file = ProjectFile::DNETM_DefOff,
+            .root = "Define_Offset",
+            .node_element = "Nodo_DNET",
+            .key_attribute = "ID",
+            .version = "1.000",
+            .caption = 3100,
+            .node_caption = 3111,
+            .tables = {table("ByteIN", 3106, 3115, DataArray::Input),
+                       table("ByteOUT", 3107, 3118, DataArray::Output)}};
 }
 
-DeviceNetOffsets::~DeviceNetOffsets() = default;
+DeviceNetOffsets::DeviceNetOffsets()
+    : NestedTables(DeviceNet_Offset_Schema()),
+      m_slave_grid(Empty_Slave_Grid(0)), m_byte_grids{Empty_Byte_Grid(0), Empty_Byte_Grid(0)} {
+    Apply_Texts();
+}
 
 void DeviceNetOffsets::Apply_Texts() {
     for (int c = 1; c <= 4; ++c)
@@ -140,28 +127,10 @@ void DeviceNetOffsets::Apply_Texts() {
             m_byte_grids[t].Set_Title(c, Text((t == kByteIn ? 3114 : 3117) + c));
 }
 
-Status DeviceNetOffsets::Load(const ProjectContext &context) {
+Status DeviceNetOffsets::On_Show(const ProjectContext &context) {
     m_slaves.clear();
-    m_slave_mnemonics.clear();
     m_selected = -1;
-    Drop_Lost_Slaves();
-    Status status = Load_Slave_DN(context.Path(ProjectFile::DNETM_Net));
-    const Status offsets = Load_Offset_Slave_DN(context.Path(ProjectFile::DNETM_DefOff));
-    m_offsets_unread = !offsets.ok();
-    if (status.ok())
-        status = offsets;
-    // Select_First
-    if (m_slaves.empty()) {
-        for (ColumnGrid &grid : m_byte_grids)
-            grid = Empty_Byte_Grid(0);
-        Apply_Texts();
-    } else {
-        Select_Slave(0);
-    }
-    return status;
-}
-
-Status DeviceNetOffsets::Load_Slave_DN(const std::filesystem::path &path) {
+    const std::filesystem::path path = context.Path(ProjectFile::DNETM_Net);
     std::vector<std::vector<std::string>> rows;
     Status status = Status::Ok();
     std::error_code error;
@@ -183,15 +152,9 @@ Status DeviceNetOffsets::Load_Slave_DN(const std::filesystem::path &path) {
                     status = Failure{Network_Row_Problem(row, number)};
                     break;
                 }
-                SlaveDN slave;
-                slave.ID = static_cast<std::uint8_t>(*id);
-                slave.ByteIN = static_cast<std::uint16_t>(*in);
-                slave.ByteOUT = static_cast<std::uint16_t>(*out);
-                slave.SL_ByteIN.assign(slave.ByteIN, "None");
-                slave.SL_ByteIN_M.assign(slave.ByteIN, "");
-                slave.SL_ByteOUT.assign(slave.ByteOUT, "None");
-                slave.SL_ByteOUT_M.assign(slave.ByteOUT, "");
-                m_slaves.push_back(std::move(slave));
+                m_slaves.push_back({.ID = static_cast<std::uint8_t>(*id),
+                                    .ByteIN = static_cast<std::uint16_t>(*in),
+                                    .ByteOUT = static_cast<std::uint16_t>(*out)});
                 rows.push_back({Attribute_Text(row, "ID").value_or(""),
                                 Attribute_Text(row, "NB_IN").value_or(""),
                                 Attribute_Text(row, "NB_OUT").value_or(""),
@@ -204,82 +167,40 @@ Status DeviceNetOffsets::Load_Slave_DN(const std::filesystem::path &path) {
         for (int c = 0; c < 4; ++c)
             m_slave_grid.Set_Cell(static_cast<int>(r) + 1, c + 1,
                                   rows[r][static_cast<std::size_t>(c)]);
+    std::vector<NestedNode> nodes;
+    for (std::size_t s = 0; s < m_slaves.size(); ++s)
+        nodes.push_back({.key = std::to_string(m_slaves[s].ID),
+                         .rows = {m_slaves[s].ByteIN, m_slaves[s].ByteOUT},
+                         .name = rows[s][3]});
+    Set_Nodes(std::move(nodes));
     return status;
 }
 
-Status DeviceNetOffsets::Load_Offset_Slave_DN(const std::filesystem::path &path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error))
-        return Status::Ok();
-    auto doc = Load_Xml_File(path);
-    if (!doc)
-        return Failure{doc.error()};
-    std::vector<pugi::xml_node> nodes;
-    for (pugi::xml_node node = Document_Root(**doc).first_child(); node; node = node.next_sibling())
-        if (node.type() == pugi::node_element && std::string_view(node.name()) == kNodeElement)
-            nodes.push_back(node);
-
-    std::vector<bool> claimed(m_slaves.size(), false);
-    std::vector<bool> matched(nodes.size(), false);
-    // By identity: the n-th element with an ID goes to the n-th slave with that ID.
-    std::map<int, int> seen; // ID -> elements met so far
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        const pugi::xml_attribute id = nodes[k].attribute(kIdAttribute);
-        if (!id)
-            continue;
-        const int value = Lenient_Int(id.value(), INT_MIN);
-        const int occurrence = seen[value]++;
-        int met = 0;
-        for (std::size_t s = 0; s < m_slaves.size(); ++s) {
-            if (m_slaves[s].ID != value || met++ != occurrence)
-                continue;
-            if (!claimed[s]) {
-                Fill_Slave(m_slaves[s], nodes[k]);
-                claimed[s] = matched[k] = true;
-            }
-            break;
-        }
+void DeviceNetOffsets::On_Loaded() {
+    m_selected = -1;
+    if (m_slaves.empty() || Node_Count() != static_cast<int>(m_slaves.size())) {
+        for (ColumnGrid &grid : m_byte_grids)
+            grid = Empty_Byte_Grid(0);
+        Apply_Texts();
+        return;
     }
-    // Older documents: the k-th element belongs to the k-th slave.
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        if (nodes[k].attribute(kIdAttribute) || k >= m_slaves.size() || claimed[k])
-            continue;
-        Fill_Slave(m_slaves[k], nodes[k]);
-        claimed[k] = matched[k] = true;
-    }
-    pugi::xml_node lost = m_lost->child("lost");
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        if (matched[k])
-            continue;
-        lost.append_copy(nodes[k]);
-        ++m_lost_count;
-    }
-    return Status::Ok();
-}
-
-void DeviceNetOffsets::Drop_Lost_Slaves() {
-    m_lost->reset();
-    m_lost->append_child("lost");
-    m_lost_count = 0;
+    Select_Slave(0);
 }
 
 void DeviceNetOffsets::Save_Data_ByteIN_ByteOUT() {
-    if (m_selected < 0 || m_selected >= static_cast<int>(m_slaves.size()))
+    if (m_selected < 0 || m_selected >= Node_Count())
         return;
-    SlaveDN &slave = m_slaves[static_cast<std::size_t>(m_selected)];
     for (int t = 0; t < 2; ++t) {
-        std::vector<std::string> &offsets = Offsets(slave, t);
-        std::vector<std::string> &mnemonics = Mnemonics(slave, t);
         const ColumnGrid &grid = m_byte_grids[t];
-        for (std::size_t i = 0; i < offsets.size(); ++i) {
-            offsets[i] = grid.Cell(static_cast<int>(i) + 1, kOffset);
-            mnemonics[i] = grid.Cell(static_cast<int>(i) + 1, kMnemonic);
+        for (int i = 0; i < Row_Count(m_selected, t); ++i) {
+            Set_Cell(m_selected, t, i, kOffsetCell, grid.Cell(i + 1, kOffset));
+            Set_Cell(m_selected, t, i, kMnemonicCell, grid.Cell(i + 1, kMnemonic));
         }
     }
 }
 
 void DeviceNetOffsets::Select_Slave(int index) {
-    if (index < 0 || index >= static_cast<int>(m_slaves.size()))
+    if (index < 0 || index >= Node_Count())
         return;
     Save_Data_ByteIN_ByteOUT();
     m_selected = index;
@@ -287,16 +208,13 @@ void DeviceNetOffsets::Select_Slave(int index) {
 }
 
 void DeviceNetOffsets::Update_Slave_DN() {
-    const SlaveDN &slave = m_slaves[static_cast<std::size_t>(m_selected)];
     for (int t = 0; t < 2; ++t) {
-        const std::vector<std::string> &offsets = Offsets(slave, t);
-        const std::vector<std::string> &mnemonics = Mnemonics(slave, t);
-        ColumnGrid grid = Empty_Byte_Grid(static_cast<int>(offsets.size()));
-        for (std::size_t i = 0; i < offsets.size(); ++i) {
-            const int row = static_cast<int>(i) + 1;
-            grid.Set_Cell(row, kByte, std::to_string(i));
-            grid.Set_Cell(row, kOffset, offsets[i]);
-            grid.Set_Cell(row, kMnemonic, mnemonics[i]);
+        const int bytes = Row_Count(m_selected, t);
+        ColumnGrid grid = Empty_Byte_Grid(bytes);
+        for (int i = 0; i < bytes; ++i) {
+            grid.Set_Cell(i + 1, kByte, std::to_string(i));
+            grid.Set_Cell(i + 1, kOffset, Offset(m_selected, t, i));
+            grid.Set_Cell(i + 1, kMnemonic, Mnemonic(m_selected, t, i));
         }
         m_byte_grids[t] = std::move(grid);
     }
@@ -305,18 +223,17 @@ void DeviceNetOffsets::Update_Slave_DN() {
 
 std::optional<CheckFailure> DeviceNetOffsets::Check_Data() const {
     // Every offset the document or the table holds is "None" or an array position.
-    for (const SlaveDN &slave : m_slaves) {
+    for (int s = 0; s < Node_Count(); ++s) {
+        const int id = m_slaves[static_cast<std::size_t>(s)].ID;
         for (int t = 0; t < 2; ++t) {
-            const std::vector<std::string> &offsets = Offsets(slave, t);
             const int size = t == kByteIn ? MAX_BYTE_IN : MAX_BYTE_OUT;
-            for (std::size_t i = 0; i < offsets.size(); ++i) {
-                const std::optional<int> position = Offset_Position(offsets[i]);
+            for (int i = 0; i < Row_Count(s, t); ++i) {
+                const std::optional<int> position = Offset_Position(Offset(s, t, i));
                 if (position && (*position < 0 || *position >= size))
-                    return Document_Failure(
-                        Compose_Message({{.text = kTextOffsetOutOfArray[t]},
-                                         MessagePiece::Number(slave.ID),
-                                         {.text = 3123},
-                                         MessagePiece::Number(static_cast<long long>(i))}));
+                    return Document_Failure(Compose_Message({{.text = kTextOffsetOutOfArray[t]},
+                                                             MessagePiece::Number(id),
+                                                             {.text = 3123},
+                                                             MessagePiece::Number(i)}));
             }
         }
     }
@@ -324,61 +241,32 @@ std::optional<CheckFailure> DeviceNetOffsets::Check_Data() const {
     struct Taken {
         bool used = false;
         int id = 0;
-        std::size_t byte = 0;
+        int byte = 0;
     };
     std::vector<Taken> check_byte_offset(MAX_BYTE_OUT);
-    for (const SlaveDN &slave : m_slaves) {
-        for (std::size_t i = 0; i < slave.SL_ByteOUT.size(); ++i) {
-            const std::optional<int> position = Offset_Position(slave.SL_ByteOUT[i]);
+    for (int s = 0; s < Node_Count(); ++s) {
+        const int id = m_slaves[static_cast<std::size_t>(s)].ID;
+        for (int i = 0; i < Row_Count(s, kByteOut); ++i) {
+            const std::optional<int> position = Offset_Position(Offset(s, kByteOut, i));
             if (!position)
                 continue;
             Taken &entry = check_byte_offset[static_cast<std::size_t>(*position)];
             if (entry.used)
-                return Document_Failure(
-                    Compose_Message({{.text = 3121},
-                                     MessagePiece::Literal("\n\r( "),
-                                     {.text = 3122},
-                                     MessagePiece::Number(entry.id),
-                                     {.text = 3123},
-                                     MessagePiece::Number(static_cast<long long>(entry.byte)),
-                                     {.text = 3124},
-                                     MessagePiece::Number(slave.ID),
-                                     {.text = 3125},
-                                     MessagePiece::Number(static_cast<long long>(i)),
-                                     MessagePiece::Literal(")")}));
-            entry = {true, slave.ID, i};
+                return Document_Failure(Compose_Message({{.text = 3121},
+                                                         MessagePiece::Literal("\n\r( "),
+                                                         {.text = 3122},
+                                                         MessagePiece::Number(entry.id),
+                                                         {.text = 3123},
+                                                         MessagePiece::Number(entry.byte),
+                                                         {.text = 3124},
+                                                         MessagePiece::Number(id),
+                                                         {.text = 3125},
+                                                         MessagePiece::Number(i),
+                                                         MessagePiece::Literal(")")}));
+            entry = {true, id, i};
         }
     }
     return std::nullopt;
-}
-
-void DeviceNetOffsets::Build_Document(pugi::xml_document &doc) const {
-    doc.reset();
-    pugi::xml_node root = doc.append_child("Define_Offset");
-    for (const SlaveDN &slave : m_slaves) {
-        pugi::xml_node node = root.append_child(kNodeElement);
-        node.append_attribute(kIdAttribute).set_value(std::to_string(slave.ID).c_str());
-        for (int t = 0; t < 2; ++t) {
-            pugi::xml_node section = node.append_child(kSections[t]);
-            const std::vector<std::string> &offsets = Offsets(slave, t);
-            const std::vector<std::string> &mnemonics = Mnemonics(slave, t);
-            for (std::size_t i = 0; i < offsets.size(); ++i) {
-                pugi::xml_node row = section.append_child("row");
-                row.append_attribute("Offset").set_value(offsets[i].c_str());
-                row.append_attribute("Mnemonic").set_value(mnemonics[i].c_str());
-            }
-        }
-    }
-    for (pugi::xml_node kept = m_lost->child("lost").first_child(); kept;
-         kept = kept.next_sibling())
-        root.append_copy(kept);
-    Append_Version_Comment(doc, "1.000");
-}
-
-Status DeviceNetOffsets::Save(const std::filesystem::path &path) const {
-    pugi::xml_document doc;
-    Build_Document(doc);
-    return Save_Xml_File(doc, path, path.parent_path());
 }
 
 std::optional<CheckFailure> Check_Offset_Document(const std::filesystem::path &path) {

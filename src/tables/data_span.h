@@ -34,6 +34,9 @@ enum class SpanSize {
                     // the size cell both empty) or the size cell plus the frame's own 8
     // No position column: row r is byte r - 1 (one channel a row).
     Row_Byte,
+    // Each row is one byte, at the place its position column names (an unset cell, "None",
+    // places none); consecutive places make one span (the bytes of a node of nested tables).
+    Row_Place,
 };
 
 // One span of every rule of a table. A table whose rules take two places (the input and the

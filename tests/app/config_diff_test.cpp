@@ -120,6 +120,13 @@ std::vector<AlignCase> Align_Cases() {
          f,
          {f[0], other, f[2], f[3]},
          {doc, "  Modbus Read row 2 removed", "  Modbus Read row 2 added"}},
+        // Changed rows keep their old versions around a row inserted above them and a row
+        // deleted between them; the inserted row differs from its neighbours in two cells only.
+        {"ChangedRowsAroundInsertedAndDeletedOnes",
+         f,
+         {With(f[0], "Port", "503"), Rule("10.0.0.9", "X"), f[1], With(f[3], "Port", "503")},
+         {doc, "  Modbus Read row 1>1 changed Port=502>503", "  Modbus Read row 2 added",
+          "  Modbus Read row 3 removed", "  Modbus Read row 4>4 changed Port=502>503"}},
         {"EmptyTheTable",
          {f[0], f[1]},
          {},
@@ -144,6 +151,42 @@ TEST_P(AlignRows, ListsWhatAReaderOfTheTablesSeesChanged) {
 
 INSTANTIATE_TEST_SUITE_P(ConfigDiff, AlignRows, ::testing::ValuesIn(Align_Cases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Every rule changed (no equal row to pair first) with rules deleted and inserted among them:
+// each rule is still listed against its old version, and only the deleted and inserted ones
+// are removals and additions.
+TEST(ConfigDiff, EveryRowChangedAroundInsertedAndDeletedRows) {
+    const TempDir dir("gx_diff_every_row");
+    ConfigurationFixture old_config;
+    Rules old_rules;
+    for (int i = 0; i < 200; ++i)
+        old_rules.push_back(Rule("10.1." + std::to_string(i / 200) + "." + std::to_string(i % 200),
+                                 "M" + std::to_string(i)));
+    Rules new_rules;
+    std::vector<std::string> expected = {"ModbusTCPM_SetAccess.xml changed"};
+    for (int i = 0; i < 200; ++i) {
+        if (i == 120) {
+            expected.push_back("  Modbus Read row " + std::to_string(new_rules.size() + 1) +
+                               " added");
+            new_rules.push_back(Rule("10.9.9.9", "Inserted"));
+        }
+        if (i == 0 || i == 57) {
+            expected.push_back("  Modbus Read row " + std::to_string(i + 1) + " removed");
+            continue;
+        }
+        expected.push_back("  Modbus Read row " + std::to_string(i + 1) + ">" +
+                           std::to_string(new_rules.size() + 1) + " changed Mnemonic=M" +
+                           std::to_string(i) + ">N" + std::to_string(i));
+        new_rules.push_back(
+            With(old_rules[static_cast<std::size_t>(i)], "Mnemonic", "N" + std::to_string(i)));
+    }
+    old_config.modbus_read = old_rules;
+    ConfigurationFixture new_config = old_config;
+    new_config.modbus_read = new_rules;
+    old_config.Write(dir / "old");
+    new_config.Write(dir / "new");
+    EXPECT_EQ(Diff_Lines(dir / "old", dir / "new"), expected);
+}
 
 // ---- Documents as their editors read them ------------------------------------------------
 

@@ -45,13 +45,20 @@ protected:
     static void Set_Offset(O &offsets, int table, int byte, const std::string &offset) {
         offsets.Byte_Grid(table).Set_Cell(byte + 1, O::kOffset, offset);
     }
-    static const SlaveDN &Slave_With(const O &offsets, int id) {
-        for (const SlaveDN &slave : offsets.List_Slaves_DN())
-            if (slave.ID == id)
-                return slave;
-        static const SlaveDN none;
+    // The offset of byte `byte` of the slave with `id`, as the core holds it.
+    static std::string Offset_Of(const O &offsets, int id, int table, int byte) {
+        for (std::size_t s = 0; s < offsets.List_Slaves_DN().size(); ++s)
+            if (offsets.List_Slaves_DN()[s].ID == id)
+                return offsets.Offset(static_cast<int>(s), table, byte);
         ADD_FAILURE() << "no slave " << id;
-        return none;
+        return {};
+    }
+    // One stored column of every byte of a slave's table.
+    static std::vector<std::string> Column_Of(const O &offsets, int slave, int table, int column) {
+        std::vector<std::string> cells;
+        for (int byte = 0; byte < offsets.Row_Count(slave, table); ++byte)
+            cells.push_back(offsets.Cell(slave, table, byte, column));
+        return cells;
     }
     const test::TempDir m_temp{"gx_dnet"};
     const fs::path dir = m_temp.path();
@@ -101,27 +108,27 @@ TEST_F(DeviceNetTest, OffsetsStayWithTheirSlaveWhenASlaveIsDeleted) {
     Save_Network({{7, 2, 2}, {9, 1, 1}}); // slave 5 deleted in the network window
     O again;
     ASSERT_TRUE(again.Load(ProjectContext(dir)).ok());
-    EXPECT_EQ(Slave_With(again, 7).SL_ByteOUT[0], "20");
-    EXPECT_EQ(Slave_With(again, 7).SL_ByteIN[0], "101");
-    EXPECT_EQ(Slave_With(again, 9).SL_ByteOUT[0], "30");
+    EXPECT_EQ(Offset_Of(again, 7, O::kByteOut, 0), "20");
+    EXPECT_EQ(Offset_Of(again, 7, O::kByteIn, 0), "101");
+    EXPECT_EQ(Offset_Of(again, 9, O::kByteOut, 0), "30");
     EXPECT_EQ(again.Byte_Grid(O::kByteOut).Cell(1, O::kOffset), "20"); // slave 7 shown first
-    EXPECT_EQ(again.Lost_Slaves(), 1);
+    EXPECT_EQ(again.Lost_Nodes(), 1);
 
     // Kept (the user's Yes): written after the slaves, found again when the slave comes back.
     ASSERT_TRUE(again.Save(dir / "DNETM_DefOff.xml").ok());
     Save_Network({{9, 1, 1}, {5, 2, 2}, {7, 2, 2}}); // reordered, slave 5 back
     O back;
     ASSERT_TRUE(back.Load(ProjectContext(dir)).ok());
-    EXPECT_EQ(back.Lost_Slaves(), 0);
-    EXPECT_EQ(Slave_With(back, 5).SL_ByteOUT[0], "10");
-    EXPECT_EQ(Slave_With(back, 9).SL_ByteOUT[0], "30");
+    EXPECT_EQ(back.Lost_Nodes(), 0);
+    EXPECT_EQ(Offset_Of(back, 5, O::kByteOut, 0), "10");
+    EXPECT_EQ(Offset_Of(back, 9, O::kByteOut, 0), "30");
 
     // Dropped (the user's No): gone from the document.
     Save_Network({{9, 1, 1}});
     O dropped;
     ASSERT_TRUE(dropped.Load(ProjectContext(dir)).ok());
-    EXPECT_EQ(dropped.Lost_Slaves(), 2);
-    dropped.Drop_Lost_Slaves();
+    EXPECT_EQ(dropped.Lost_Nodes(), 2);
+    dropped.Drop_Lost_Nodes();
     pugi::xml_document doc;
     dropped.Build_Document(doc);
     EXPECT_EQ(std::distance(doc.first_child().children("Nodo_DNET").begin(),
@@ -139,12 +146,13 @@ TEST_F(DeviceNetTest, OlderDocumentsWithoutIdsMatchByPosition) {
           "<!--SW_VERSION = 1.000-->");
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
-    const SlaveDN &first = offsets.List_Slaves_DN()[0];
-    EXPECT_EQ(first.SL_ByteIN, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(first.SL_ByteIN_M, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(first.SL_ByteOUT[0], "7");
-    EXPECT_EQ(offsets.List_Slaves_DN()[1].SL_ByteOUT[0], "None"); // no row: "None"
-    EXPECT_EQ(offsets.Lost_Slaves(), 0);
+    EXPECT_EQ(Column_Of(offsets, 0, O::kByteIn, O::kOffsetCell),
+              (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(Column_Of(offsets, 0, O::kByteIn, O::kMnemonicCell),
+              (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(offsets.Offset(0, O::kByteOut, 0), "7");
+    EXPECT_EQ(offsets.Offset(1, O::kByteOut, 0), "None"); // no row: "None"
+    EXPECT_EQ(offsets.Lost_Nodes(), 0);
 
     pugi::xml_document doc;
     offsets.Build_Document(doc);
@@ -163,8 +171,8 @@ TEST_F(DeviceNetTest, SlavesSharingAnIdKeepTheirOrder) {
           "Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
-    EXPECT_EQ(offsets.List_Slaves_DN()[0].SL_ByteOUT[0], "1");
-    EXPECT_EQ(offsets.List_Slaves_DN()[1].SL_ByteOUT[0], "2");
+    EXPECT_EQ(offsets.Offset(0, O::kByteOut, 0), "1");
+    EXPECT_EQ(offsets.Offset(1, O::kByteOut, 0), "2");
 }
 
 TEST_F(DeviceNetTest, OutputPositionsMustBeUniqueInputsMayShare) {
@@ -225,11 +233,34 @@ TEST_F(DeviceNetTest, ElementsThatAreNotRowsAreNoBytes) {
                               "</Define_Offset>");
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
-    const SlaveDN &slave = Slave_With(offsets, 3);
-    EXPECT_EQ(slave.SL_ByteIN, std::vector<std::string>({"7"}));
-    EXPECT_EQ(slave.SL_ByteIN_M, std::vector<std::string>({"i"}));
-    EXPECT_EQ(slave.SL_ByteOUT, std::vector<std::string>({"8", "10"}));
-    EXPECT_EQ(slave.SL_ByteOUT_M, std::vector<std::string>({"", "o"}));
+    EXPECT_EQ(Column_Of(offsets, 0, O::kByteIn, O::kOffsetCell), std::vector<std::string>({"7"}));
+    EXPECT_EQ(Column_Of(offsets, 0, O::kByteIn, O::kMnemonicCell), std::vector<std::string>({"i"}));
+    EXPECT_EQ(Column_Of(offsets, 0, O::kByteOut, O::kOffsetCell),
+              std::vector<std::string>({"8", "10"}));
+    EXPECT_EQ(Column_Of(offsets, 0, O::kByteOut, O::kMnemonicCell),
+              std::vector<std::string>({"", "o"}));
+}
+
+// A document as the offset window has always written it (every slave with its ID, a slave that
+// left the network kept after the others, the version comment) is written back byte for byte.
+TEST_F(DeviceNetTest, ASavedDocumentIsWrittenBackByteForByte) {
+    Save_Network({{5, 2, 1}, {9, 0, 2}});
+    const std::string text =
+        "<Define_Offset><Nodo_DNET ID=\"5\"><ByteIN><row Offset=\"10\" Mnemonic=\"T &amp; P\"/>"
+        "<row Offset=\"None\" Mnemonic=\"\"/></ByteIN><ByteOUT><row Offset=\"3\" "
+        "Mnemonic=\"out\"/></ByteOUT></Nodo_DNET><Nodo_DNET ID=\"9\"><ByteIN/><ByteOUT><row "
+        "Offset=\"4\" Mnemonic=\"\"/><row Offset=\"None\" Mnemonic=\"x\"/></ByteOUT></Nodo_DNET>"
+        "<Nodo_DNET ID=\"12\"><ByteIN><row Offset=\"1\" Mnemonic=\"gone\"/></ByteIN><ByteOUT/>"
+        "</Nodo_DNET></Define_Offset><!--SW_VERSION = 1.000-->";
+    Write("DNETM_DefOff.xml", text);
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(offsets.Lost_Nodes(), 1);
+    offsets.Save_Data_ByteIN_ByteOUT();
+    ASSERT_TRUE(offsets.Save(dir / "DNETM_DefOff.xml").ok());
+    const Result<std::string> written = Read_File_Bytes(dir / "DNETM_DefOff.xml");
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(*written, text);
 }
 
 } // namespace

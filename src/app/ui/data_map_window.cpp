@@ -2,11 +2,10 @@
 
 #include "app/data_map_colours.h"
 #include "app/ui/window_registry.h"
-#include "devicenet/ui/define_offset_window.h"
 #include "project/app_state.h"
-#include "tables/ui/rule_table_window.h"
 #include "widgets/accessible_name.h"
 #include "widgets/qt_text.h"
+#include "widgets/row_target.h"
 #include "widgets/window_title.h"
 
 #include <QHBoxLayout>
@@ -297,10 +296,8 @@ void TFDataMap::FormShow() {
 void TFDataMap::Open_Editor(int span) {
     const DataSpan &s = m_map.spans.at(static_cast<std::size_t>(span));
     const QString window = QUtf8(s.window);
-    if (auto *editor = m_registry.Get<RuleTableWindow>(window))
+    if (auto *editor = dynamic_cast<RowTarget *>(m_registry.Window(window)))
         editor->Show_Row_At_Next_Show(s.table, s.row);
-    if (auto *offsets = m_registry.Get<TFDefOffset>(window))
-        offsets->Show_Slave_At_Next_Show(s.table, s.row);
     if (QDialog *dialog = m_registry.Dialog(window)) {
         dialog->exec();
         FormShow(); // the editor may have moved the rules

@@ -140,7 +140,7 @@ void TFDefOffset::FormShow() {
     QStringList messages;
     if (!loaded)
         messages << QUtf8(loaded.error());
-    if (const int lost = m_offsets.Lost_Slaves(); lost > 0)
+    if (const int lost = m_offsets.Lost_Nodes(); lost > 0)
         messages << QText_Format(kTextLostSlavesShown, {lost});
     if (!messages.isEmpty()) {
         QTimer::singleShot(0, this, [this, messages] {
@@ -173,11 +173,11 @@ void TFDefOffset::Btn_OKClick() {
         Show_Error(this, QUtf8(failure->message));
         return;
     }
-    if (m_offsets.Offsets_Unread() && !Ask_Yes_No(this, QText(kTextReplaceUnread)))
+    if (m_offsets.Document_Unreadable() && !Ask_Yes_No(this, QText(kTextReplaceUnread)))
         return;
-    if (const int lost = m_offsets.Lost_Slaves(); lost > 0) {
+    if (const int lost = m_offsets.Lost_Nodes(); lost > 0) {
         if (!Ask_Yes_No(this, QText_Format(kTextKeepLostSlaves, {lost})))
-            m_offsets.Drop_Lost_Slaves();
+            m_offsets.Drop_Lost_Nodes();
     }
     // Under the configuration's lock, and asked first when another hand changed the document
     // since the window read it.

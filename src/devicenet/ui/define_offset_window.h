@@ -3,6 +3,7 @@
 #include "devicenet/dnet_offsets.h"
 #include "project/app_state.h"
 #include "widgets/chooser_dialog.h"
+#include "widgets/row_target.h"
 
 class QLabel;
 class QTabWidget;
@@ -16,7 +17,7 @@ class GridView;
 
 // The offset window of the DeviceNet master (TFDefOffset): the slaves of the saved network,
 // and for the selected slave the array position of each input and output byte.
-class TFDefOffset : public ChooserDialog {
+class TFDefOffset : public ChooserDialog, public RowTarget {
     Q_OBJECT
 public:
     TFDefOffset(AppState &state, QWidget *parent);
@@ -32,7 +33,7 @@ public:
     }
     // The next show selects slave `slave` (from 1) on the page of byte table `table` instead of
     // the first slave's input bytes (the data map opens the window at a slave's bytes).
-    void Show_Slave_At_Next_Show(int table, int slave) {
+    void Show_Row_At_Next_Show(int table, int slave) override {
         m_next_table = table;
         m_next_slave = slave;
     }

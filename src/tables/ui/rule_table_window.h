@@ -5,6 +5,7 @@
 #include "tables/table_csv.h"
 #include "widgets/deferred_dialog.h"
 #include "widgets/language_aware.h"
+#include "widgets/row_target.h"
 #include "widgets/row_command_buttons.h"
 
 #include <QStringList>
@@ -35,7 +36,7 @@ class GridView;
 // after the first empty key hold data or the document holds rows beyond the tables, only as
 // the user decides); Cancel writes nothing. Insert, Delete, Copy and Paste Row run the core's
 // row commands on the current row of the visible table, then show the table again.
-class RuleTableWindow : public DeferredDialog, public LanguageAware {
+class RuleTableWindow : public DeferredDialog, public LanguageAware, public RowTarget {
     Q_OBJECT
 public:
     // `tables` is the editor's core; its schema names the document and the window's texts.
@@ -81,7 +82,7 @@ public:
     static constexpr int kRowsShown = 20;
     // The next show puts the cursor on that row of that table (the data map's double click)
     // instead of the first cell.
-    void Show_Row_At_Next_Show(int table, int row);
+    void Show_Row_At_Next_Show(int table, int row) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
