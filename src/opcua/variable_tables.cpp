@@ -122,10 +122,20 @@ CheckRows Check_Rows(const OpcUaVariableTables &tables) {
 
 // The rule of one cell of a checked row (Type, Position, Length or Name), as the check words it;
 // nothing when the cell passes. Length is judged once Type and Position pass.
-std::optional<CheckFailure> Cell_Failure(const OpcUaRowView &row, int number, int column) {
-    const std::int32_t position = Lenient_Int(row.Position.value_or(""), -1);
-    const bool position_valid = position >= 0 && position < V::kPositionLimit;
-    const OpcUaType *type = Find_OPC_UA_Type(row.Type.value_or(""));
+// What the rules of a row's cells read of it, read once for all of them.
+struct RowReading {
+    explicit RowReading(const OpcUaRowView &row)
+        : position(Lenient_Int(row.Position.value_or(""), -1)),
+          position_valid(position >= 0 && position < V::kPositionLimit),
+          type(Find_OPC_UA_Type(row.Type.value_or(""))) {}
+    std::int32_t position;
+    bool position_valid;
+    const OpcUaType *type;
+};
+
+std::optional<CheckFailure> Cell_Failure(const OpcUaRowView &row, const RowReading &reading,
+                                         int number, int column) {
+    const auto [position, position_valid, type] = reading;
     switch (column) {
     case V::kPosition:
         if (position_valid)
@@ -259,12 +269,10 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaRowView> rows
         const OpcUaRowView &row = rows[static_cast<std::size_t>(number - first_number)];
         if (!Checked(row))
             continue;
-        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kType))
-            return failure;
-        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kLength))
-            return failure;
-        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kName))
-            return failure;
+        const RowReading reading(row);
+        for (const int column : {V::kType, V::kLength, V::kName})
+            if (std::optional<CheckFailure> failure = Cell_Failure(row, reading, number, column))
+                return failure;
         const std::string_view name = row.Name.value_or("");
         if (name.empty() || !names)
             continue; // rows without a name share the device's empty string
@@ -319,7 +327,8 @@ std::string OpcUaVariableTables::Cell_Problem(int table, int row, int column) co
     const OpcUaRowView checked = Cells_View(grid(0), row);
     if (!Checked(checked))
         return {};
-    if (std::optional<CheckFailure> failure = Cell_Failure(checked, row, column))
+    if (std::optional<CheckFailure> failure =
+            Cell_Failure(checked, RowReading(checked), row, column))
         return failure->message;
     return column == kReadWrite ? Unlisted_Message(0, row, column) : std::string();
 }
