@@ -311,8 +311,8 @@ void Add_Nested_Spans(const EditorDescriptor &editor, const ProjectContext &cont
 
 // The variables the device serves, as the image compiler takes them: the compiler's own reading
 // of the rows (served when Enable is exactly "Y"; Position and Length read leniently with its
-// fall-backs and kept to 16 bits; writable when R/W is exactly "Read/Write"), each paired with
-// its row of the document.
+// fall-backs and kept to 16 bits; writable when R/W is exactly "Read/Write"), each with the row
+// of the document it was compiled from.
 void Add_OPC_UA_Spans(const std::filesystem::path &conf_dir, const std::filesystem::path &path,
                       DataMap &map) {
     Result<OpcUaRowViews> rows = Read_OPC_UA_Row_Views(path);
@@ -326,11 +326,7 @@ void Add_OPC_UA_Spans(const std::filesystem::path &conf_dir, const std::filesyst
         map.load_errors.push_back(image.error());
         return;
     }
-    std::size_t served = 0;
-    for (std::size_t r = 0; r < source.rows.size(); ++r) {
-        if (!Served_By_Device(source.rows[r]) || served >= image->server.Variables.size())
-            continue;
-        const TOPC_UA_Var &variable = image->server.Variables[served++];
+    for (const TOPC_UA_Var &variable : image->server.Variables) {
         if (variable.Length == 0)
             continue;
         map.spans.push_back({.start = variable.Position,
@@ -338,7 +334,7 @@ void Add_OPC_UA_Spans(const std::filesystem::path &conf_dir, const std::filesyst
                              .array = D::OpcUa,
                              .window = std::string(kOpcUaWindow),
                              .table = 0,
-                             .row = static_cast<int>(r) + 1,
+                             .row = variable.Source_Row,
                              .name = variable.Name,
                              .caption = Text(kTextOpcUaCaption),
                              .cells = {{Text(kTextPosition), std::to_string(variable.Position)},

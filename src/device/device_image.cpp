@@ -154,10 +154,12 @@ std::uint16_t Row_Number(std::optional<std::string_view> text, std::int32_t fall
 
 void Read_Variables(const std::vector<VariableRow> &rows, TOPC_UA_Server &server) {
     server.Variables.reserve(rows.size());
-    for (const VariableRow &row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const VariableRow &row = rows[r];
         if (!Served_By_Device(row))
             continue;
         TOPC_UA_Var &var = server.Variables.emplace_back();
+        var.Source_Row = static_cast<int>(r) + 1;
         var.VarType = Type_Code(row.Type.value_or(""));
         var.Position = Row_Number(row.Position, 0);
         var.Length = Row_Number(row.Length, 1);

@@ -39,6 +39,9 @@ struct TOPC_UA_Var {
     std::uint32_t Options = 0; // bit 0: writable
     std::uint32_t Add_Name = 0;
     std::string Name; // UTF-8; written one byte per character
+    // The row of the variable document it was compiled from (1 for the first row element);
+    // 0 for a variable read back from an image. Not part of the image.
+    int Source_Row = 0;
 };
 
 // The OPC UA server record the variable area is built from.

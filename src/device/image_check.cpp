@@ -13,8 +13,8 @@ namespace gx {
 Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &conf_dir) {
     Result<OpcUaRowViews> variables = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
     if (variables) {
-        if (Status checked = Check_OPC_UA_Document_Rows(*variables); !checked)
-            return Failure{checked.error()};
+        if (const std::optional<CheckFailure> failure = Check_OPC_UA_Document_Rows(*variables))
+            return Failure{failure->message};
     }
     return Compile_Image(Read_Image_Source(conf_dir, std::move(variables)));
 }

@@ -519,10 +519,10 @@ void Check_As_Editors(RebuiltConfiguration &rebuilt) {
     const Result<OpcUaRowViews> rows = Parse_OPC_UA_Row_Views(rebuilt.opc_ua_xml);
     if (!rows)
         return;
-    if (Status checked = Check_OPC_UA_Document_Rows(*rows); !checked)
+    if (const std::optional<CheckFailure> failure = Check_OPC_UA_Document_Rows(*rows))
         rebuilt.warnings.push_back("the variable window's check, which gx114 compile runs too, "
                                    "refuses the rebuilt OPC_UA_Server.xml: " +
-                                   checked.error());
+                                   failure->message);
 }
 
 // A document that is not well-formed XML 1.0 is never written: every XML reader refuses it.

@@ -98,11 +98,8 @@ std::vector<NodeSetVariable> NodeSet_Variables(std::span<const OpcUaRowView> row
 }
 
 std::vector<NodeSetVariable> NodeSet_Variables(const OpcUaVariableTables &tables) {
-    // The document a save writes, read as the image compiler will read it.
-    const Result<OpcUaRowViews> saved = Parse_OPC_UA_Row_Views(tables.Document_Text());
-    if (!saved)
-        return {};
-    return NodeSet_Variables(saved->Rows_By_Name());
+    // The rows a save writes, read as the image compiler will read them.
+    return NodeSet_Variables(tables.Saved_Row_Views());
 }
 
 std::vector<std::string> Browse_Names(const std::vector<NodeSetVariable> &variables) {
@@ -225,8 +222,8 @@ Result<ExportReport> Export_NodeSet(const std::filesystem::path &variable_docume
     if (!rows)
         return Failure{Text(kTextUnreadable) + "\n" + Path_Text(variable_document) + ": " +
                        rows.error()};
-    if (const Status checked = Check_OPC_UA_Document_Rows(*rows); !checked)
-        return Failure{checked.error()};
+    if (const std::optional<CheckFailure> failure = Check_OPC_UA_Document_Rows(*rows))
+        return Failure{failure->message};
     return Write_NodeSet(NodeSet_Variables(rows->Rows_By_Name()), target);
 }
 

@@ -2,13 +2,13 @@
 
 #include "common/xml_doc.h"
 #include "opcua/variable_tables.h"
+#include "tables/attribute_columns.h"
 #include "text/text_table.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <utility>
 
 namespace gx {
@@ -17,64 +17,16 @@ namespace {
 
 constexpr int kServedBeyondTableText = 1627;
 
-// The attributes a view holds, and its fields in the same order.
-constexpr std::array<std::string_view, 6> kViewAttributes = {"Enable", "Type", "Position",
-                                                             "Length", "Name", "ReadWrite"};
-constexpr std::array<std::optional<std::string_view> OpcUaRowView::*, kViewAttributes.size()>
-    kViewFields = {&OpcUaRowView::Enable, &OpcUaRowView::Type, &OpcUaRowView::Position,
-                   &OpcUaRowView::Length, &OpcUaRowView::Name, &OpcUaRowView::ReadWrite};
-
-constexpr bool First_Letters_Differ() {
-    for (std::size_t i = 0; i < kViewAttributes.size(); ++i) {
-        for (std::size_t k = i + 1; k < kViewAttributes.size(); ++k) {
-            if (kViewAttributes[i][0] == kViewAttributes[k][0])
-                return false;
-        }
-    }
-    return true;
-}
-static_assert(First_Letters_Differ());
-
-// The attribute of a view whose name begins with an ASCII letter, by that letter; the table's
-// size for a letter no such name begins with.
-constexpr auto kAttributeByFirstLetter = [] {
-    std::array<std::uint8_t, 128> by_letter{};
-    by_letter.fill(static_cast<std::uint8_t>(kViewAttributes.size()));
-    for (std::size_t index = 0; index < kViewAttributes.size(); ++index)
-        by_letter[static_cast<std::size_t>(kViewAttributes[index][0])] =
-            static_cast<std::uint8_t>(index);
-    return by_letter;
-}();
-
-// The index of an attribute of the view in kViewAttributes; the table's size for any other
-// name.
-std::size_t Attribute_Index(const char *name) {
-    const auto letter = static_cast<unsigned char>(name[0]);
-    if (letter >= kAttributeByFirstLetter.size())
-        return kViewAttributes.size();
-    const std::size_t index = kAttributeByFirstLetter[letter];
-    if (index == kViewAttributes.size())
-        return index;
-    const std::string_view known = kViewAttributes[index];
-    std::size_t k = 1;
-    while (k < known.size() && name[k] == known[k])
-        ++k;
-    return k == known.size() && name[k] == '\0' ? index : kViewAttributes.size();
+// The stored columns of the variable table, read by the table's own schema (as the editor's
+// load reads them), and the view's field of each.
+const AttributeColumns &Variable_Columns() {
+    static const RuleDocumentSchema schema = OPC_UA_Variables_Schema();
+    static const AttributeColumns columns(schema.tables.front());
+    return columns;
 }
 
 pugi::xml_node Variables_Section(pugi::xml_node root) {
     return Child_Element(root, kOpcUaVariablesElement);
-}
-
-// One pass over the row's attributes; the first attribute of a name is the one read.
-void Read_Row_View(pugi::xml_node element, OpcUaRowView &row) {
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        if (const std::size_t index = Attribute_Index(a.name()); index < kViewFields.size()) {
-            std::optional<std::string_view> &field = row.*kViewFields[index];
-            if (!field)
-                field = a.value();
-        }
-    }
 }
 
 std::vector<OpcUaRowView> Row_Views_Of(pugi::xml_node section) {
@@ -83,9 +35,17 @@ std::vector<OpcUaRowView> Row_Views_Of(pugi::xml_node section) {
         ++children;
     std::vector<OpcUaRowView> rows;
     rows.reserve(children);
+    const AttributeColumns &columns = Variable_Columns();
+    std::vector<const char *> values;
     for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && kOpcUaRowElement == child.name())
-            Read_Row_View(child, rows.emplace_back());
+        if (child.type() != pugi::node_element || kOpcUaRowElement != child.name())
+            continue;
+        // The first attribute of a name is the one read.
+        columns.Read(child, values);
+        OpcUaRowView &row = rows.emplace_back();
+        for (const auto &[column, field] : kOpcUaRowFields)
+            if (const char *value = values[static_cast<std::size_t>(column)])
+                row.*field = value;
     }
     return rows;
 }
@@ -123,40 +83,6 @@ bool Served_By_Device(const OpcUaRowView &row) {
     return Is_Ticked(kOpcUaServedTick, row.Enable.value_or(""));
 }
 
-namespace {
-
-// The editor's check of the rows, with the place of its failure.
-std::optional<CheckFailure> Row_Views_Failure(std::span<const OpcUaRowView> rows) {
-    // The texts as the editor's load puts them into its cells (a missing attribute is empty).
-    const std::size_t shown = std::min(rows.size(), std::size_t{OpcUaVariableTables::kRows});
-    std::vector<OpcUaCheckRow> checked;
-    checked.reserve(shown);
-    for (const OpcUaRowView &row : rows.first(shown)) {
-        checked.push_back({Is_Ticked(kOpcUaEnableTick, row.Enable.value_or("")),
-                           row.Type.value_or(""), row.Position.value_or(""),
-                           row.Length.value_or(""), row.Name.value_or("")});
-    }
-    return Check_OPC_UA_Rows(checked);
-}
-
-std::optional<CheckFailure> Document_Rows_Failure(const OpcUaRowViews &views) {
-    if (std::optional<CheckFailure> failure = Row_Views_Failure(views.by_first_node))
-        return failure;
-    if (views.by_name) {
-        if (std::optional<CheckFailure> failure = Row_Views_Failure(*views.by_name))
-            return failure;
-    }
-    return Served_Row_Beyond_Table(views.Rows_By_Name());
-}
-
-} // namespace
-
-Status Check_OPC_UA_Row_Views(std::span<const OpcUaRowView> rows) {
-    if (const std::optional<CheckFailure> failure = Row_Views_Failure(rows))
-        return Failure{failure->message};
-    return Status::Ok();
-}
-
 std::optional<CheckFailure> Served_Row_Beyond_Table(std::span<const OpcUaRowView> rows) {
     constexpr auto kShown = std::size_t{OpcUaVariableTables::kRows};
     for (std::size_t i = kShown; i < rows.size(); ++i) {
@@ -174,21 +100,21 @@ std::optional<CheckFailure> Served_Row_Beyond_Table(std::span<const OpcUaRowView
     return std::nullopt;
 }
 
-Status Check_OPC_UA_Document_Rows(const OpcUaRowViews &views) {
-    if (const std::optional<CheckFailure> failure = Document_Rows_Failure(views))
-        return Failure{failure->message};
-    return Status::Ok();
+std::optional<CheckFailure> Check_OPC_UA_Document_Rows(const OpcUaRowViews &views) {
+    if (std::optional<CheckFailure> failure = Check_OPC_UA_Rows(views.by_first_node))
+        return failure;
+    if (views.by_name) {
+        if (std::optional<CheckFailure> failure = Check_OPC_UA_Rows(*views.by_name))
+            return failure;
+    }
+    return Served_Row_Beyond_Table(views.Rows_By_Name());
 }
 
 std::optional<CheckFailure> Check_OPC_UA_Document(const std::filesystem::path &path) {
-    // The editor's load and check first, with their messages and places.
-    OpcUaVariableTables tables;
-    if (std::optional<CheckFailure> failure = Check_Rule_Document(tables, path))
-        return failure;
     const Result<OpcUaRowViews> views = Read_OPC_UA_Row_Views(path);
     if (!views)
         return Document_Failure(views.error());
-    return Document_Rows_Failure(*views);
+    return Check_OPC_UA_Document_Rows(*views);
 }
 
 } // namespace gx

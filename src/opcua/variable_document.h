@@ -16,19 +16,21 @@ class xml_document;
 
 namespace gx {
 
-// The rows of the variable document OPC_UA_Server.xml as the readers that only look at them
-// read them (the image compiler, the check before it, the data map, the NodeSet export):
+// The one reader of the variable document OPC_UA_Server.xml and its one row shape, for every
+// reader (the image compiler, the check wherever it runs, the data map, the NodeSet export,
+// the device diff):
 //   <OPC_UA_Server><OPC_UA_Server_Variables><row Enable=".." Type=".." .../>...
 //   </OPC_UA_Server_Variables></OPC_UA_Server><!--SW_VERSION = 1.001-->
-// The editor reads and writes the document through its tables (variable_tables.h).
+// The rows are read by the variable table's own schema, as the editor's load reads them; the
+// editor's tables give their rows in the same shape (OpcUaVariableTables::Row_Views).
 
 inline constexpr std::string_view kOpcUaRootElement = "OPC_UA_Server";
 inline constexpr std::string_view kOpcUaVariablesElement = "OPC_UA_Server_Variables";
 inline constexpr std::string_view kOpcUaRowElement = "row";
 
-// One row element's attributes as views into its parsed document: nothing is copied. Each is
-// the first attribute of its name, or nothing when the element lacks it. Mnemonic is left out;
-// no reader of the rows uses it.
+// One row's stored texts as views (into its parsed document, or into the editor's cells):
+// nothing is copied. Each is the first attribute of its name, or nothing when the element
+// lacks it. Mnemonic is left out; no reader of the rows uses it.
 struct OpcUaRowView {
     std::optional<std::string_view> Enable;
     std::optional<std::string_view> Type;
@@ -62,10 +64,6 @@ Result<OpcUaRowViews> Parse_OPC_UA_Row_Views(std::string_view xml_text);
 // column's device reading; a missing Enable is not served).
 bool Served_By_Device(const OpcUaRowView &row);
 
-// The editor's check (Controllo_dati) of the table that the rows found with the editor's lookup
-// fill, without building the table.
-Status Check_OPC_UA_Row_Views(std::span<const OpcUaRowView> rows);
-
 // The table shows 250 rows and its check judges only those; the document may hold more (the
 // editor keeps them at its end), and the device would serve every one whose Enable is "Y".
 // The first such row after the 250th, as a refusal naming it; nothing when there is none.
@@ -75,7 +73,8 @@ std::optional<CheckFailure> Served_Row_Beyond_Table(std::span<const OpcUaRowView
 // NodeSet export): the editor's check of the rows the editor shows and, where the compiler
 // finds other rows (a document whose first node is not its root), of those too; then no
 // served row beyond the table, so that the image holds only rows the check judged.
-Status Check_OPC_UA_Document_Rows(const OpcUaRowViews &views);
+// The failure names its place (table 0, the row and the column of OpcUaVariableTables).
+std::optional<CheckFailure> Check_OPC_UA_Document_Rows(const OpcUaRowViews &views);
 // The same for the document at `path` (a document that cannot be read is the failure).
 std::optional<CheckFailure> Check_OPC_UA_Document(const std::filesystem::path &path);
 

@@ -3,7 +3,6 @@
 #include "common/lenient_int.h"
 #include "common/text_util.h"
 #include "common/utf8.h"
-#include "opcua/variable_document.h"
 #include "project/model_profile.h"
 #include "text/text_table.h"
 
@@ -37,8 +36,10 @@ template <std::size_t N> SharedListItems Items_Of(const std::array<std::string_v
     return Make_List_Items(ListItems(names.begin(), names.end()));
 }
 
-bool Checked(const OpcUaCheckRow &row) {
-    return row.Enable && !Trim_View(row.Type).empty();
+// A row the check judges: enabled as the editor reads it, with a type.
+bool Checked(const OpcUaRowView &row) {
+    return Is_Ticked(kOpcUaEnableTick, row.Enable.value_or("")) &&
+           !Trim_View(row.Type.value_or("")).empty();
 }
 
 CheckFailure Fail_At(int row, int column, int text, std::string message) {
@@ -92,33 +93,49 @@ private:
     std::array<std::string_view, kSlots> m_names;
 };
 
-// The rows of the tables as the check reads them, views into the cells: the rows the walk
-// covers (all of them, or one row alone in a CSV import's check), rows[i] being row first + i.
+// A row of the table in the one row shape, as views into its cells (the editor's load puts a
+// missing attribute as an empty cell, which every reading takes as it takes a missing one).
+OpcUaRowView Cells_View(const ColumnGrid &grid, int row) {
+    return {.Enable = grid.Cell(row, V::kEnable),
+            .Type = grid.Cell(row, V::kType),
+            .Position = grid.Cell(row, V::kPosition),
+            .Length = grid.Cell(row, V::kLength),
+            .Name = grid.Cell(row, V::kName),
+            .ReadWrite = grid.Cell(row, V::kReadWrite)};
+}
+
+// The rows of the tables as the check reads them: the rows the walk covers (all of them, or
+// one row alone in a CSV import's check), rows[i] being row first + i.
 struct CheckRows {
     int first = 1;
-    std::vector<OpcUaCheckRow> rows;
+    std::vector<OpcUaRowView> rows{};
 };
 
 CheckRows Check_Rows(const OpcUaVariableTables &tables) {
     CheckRows walked{.first = tables.First_Walked_Row()};
     const int last = std::min(tables.Last_Walked_Row(0), V::kRows);
     walked.rows.reserve(static_cast<std::size_t>(std::max(last - walked.first + 1, 0)));
-    const ColumnGrid &grid = tables.grid(0);
-    const TickRule enable = tables.table_schema(0).columns[V::kEnable].tick;
-    for (int number = walked.first; number <= last; ++number) {
-        walked.rows.push_back({gx::Is_Ticked(enable, grid.Cell(number, V::kEnable)),
-                               grid.Cell(number, V::kType), grid.Cell(number, V::kPosition),
-                               grid.Cell(number, V::kLength), grid.Cell(number, V::kName)});
-    }
+    for (int number = walked.first; number <= last; ++number)
+        walked.rows.push_back(Cells_View(tables.grid(0), number));
     return walked;
 }
 
 // The rule of one cell of a checked row (Type, Position, Length or Name), as the check words it;
 // nothing when the cell passes. Length is judged once Type and Position pass.
-std::optional<CheckFailure> Cell_Failure(const OpcUaCheckRow &row, int number, int column) {
-    const std::int32_t position = Lenient_Int(row.Position, -1);
-    const bool position_valid = position >= 0 && position < V::kPositionLimit;
-    const OpcUaType *type = Find_OPC_UA_Type(row.Type);
+// What the rules of a row's cells read of it, read once for all of them.
+struct RowReading {
+    explicit RowReading(const OpcUaRowView &row)
+        : position(Lenient_Int(row.Position.value_or(""), -1)),
+          position_valid(position >= 0 && position < V::kPositionLimit),
+          type(Find_OPC_UA_Type(row.Type.value_or(""))) {}
+    std::int32_t position;
+    bool position_valid;
+    const OpcUaType *type;
+};
+
+std::optional<CheckFailure> Cell_Failure(const OpcUaRowView &row, const RowReading &reading,
+                                         int number, int column) {
+    const auto [position, position_valid, type] = reading;
     switch (column) {
     case V::kPosition:
         if (position_valid)
@@ -132,7 +149,7 @@ std::optional<CheckFailure> Cell_Failure(const OpcUaCheckRow &row, int number, i
     case V::kLength: {
         if (type == nullptr || !position_valid)
             return std::nullopt;
-        const std::int32_t length = Lenient_Int(row.Length, -1);
+        const std::int32_t length = Lenient_Int(row.Length.value_or(""), -1);
         if (type->length_editable && (length < 1 || length > V::kPositionLimit)) {
             return Fail_At(number, V::kLength, kStringLengthErrorText,
                            Text_Format(kStringLengthErrorText, {number, V::kPositionLimit}));
@@ -149,7 +166,7 @@ std::optional<CheckFailure> Cell_Failure(const OpcUaCheckRow &row, int number, i
         return std::nullopt;
     }
     case V::kName:
-        if (Device_Can_Hold(row.Name))
+        if (Device_Can_Hold(row.Name.value_or("")))
             return std::nullopt;
         return Fail_At(number, V::kName, kNameCharacterErrorText,
                        Text_Format(kNameCharacterErrorText, {number}));
@@ -165,27 +182,13 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
                               .root = std::string(kOpcUaRootElement),
                               .version = std::string(kModelProfile.sw_version)};
     RuleWindowTexts &w = schema.window;
-    w.caption = 1400;
-    w.description = 1401;
-    w.ok = 1402;
-    w.cancel = 1403;
-    w.del_row = 1404;
-    w.ins_row = 1405;
-    w.copy_row = 1406;
-    w.paste_row = 1407;
+    w = Standard_Window_Texts({.first = 1400, .delete_question = 1428, .width = 1200});
     w.ok_hint = 2475; // its own (1408 names another table)
     w.cancel_hint = 2476;
-    w.del_row_hint = 1410;
-    w.ins_row_hint = 1411;
-    w.copy_row_hint = 1412;
-    w.paste_row_hint = 1413;
-    w.delete_question = 1428;
     w.unreadable_shown = 1433;
     w.keep_surplus = 1432;
     w.not_written = 1434;
     w.surplus_note_information = true;
-    w.width = 1200;
-    w.height = 337;
     // The variables as an OPC UA client will see them once saved and sent to the device.
     w.extra_buttons = {{.object = "Btn_ExportNodeSet", .caption = 2413, .hint = 2414}};
     RuleTableSchema table{.section = std::string(kOpcUaVariablesElement),
@@ -239,7 +242,7 @@ std::optional<CheckFailure> OpcUaVariableTables::Controllo_dati() const {
     return Check_OPC_UA_Rows(walked.rows, walked.first);
 }
 
-std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows,
+std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaRowView> rows,
                                               int first_number) {
     const int last = std::min(first_number - 1 + static_cast<int>(rows.size()), V::kRows);
     int checked_rows = 0;
@@ -248,7 +251,7 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
         if (!Checked(rows[i]))
             continue;
         ++checked_rows;
-        const std::int32_t position = Lenient_Int(rows[i].Position, -1);
+        const std::int32_t position = Lenient_Int(rows[i].Position.value_or(""), -1);
         if (position < 0 || position >= V::kPositionLimit) {
             return Fail_At(number, V::kPosition, kPositionErrorText,
                            Text_Format(kPositionErrorText, {number, V::kPositionLimit}));
@@ -263,18 +266,17 @@ std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> row
     // The second pass reads each checked row again (the first one found every position valid):
     // reading a few cells costs less than keeping them.
     for (int number = first_number; number <= last; ++number) {
-        const OpcUaCheckRow &row = rows[static_cast<std::size_t>(number - first_number)];
+        const OpcUaRowView &row = rows[static_cast<std::size_t>(number - first_number)];
         if (!Checked(row))
             continue;
-        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kType))
-            return failure;
-        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kLength))
-            return failure;
-        if (std::optional<CheckFailure> failure = Cell_Failure(row, number, V::kName))
-            return failure;
-        if (row.Name.empty() || !names)
+        const RowReading reading(row);
+        for (const int column : {V::kType, V::kLength, V::kName})
+            if (std::optional<CheckFailure> failure = Cell_Failure(row, reading, number, column))
+                return failure;
+        const std::string_view name = row.Name.value_or("");
+        if (name.empty() || !names)
             continue; // rows without a name share the device's empty string
-        if (const int used = names->First_Row(row.Name, number); used != 0) {
+        if (const int used = names->First_Row(name, number); used != 0) {
             return Fail_At(number, V::kName, kNameUsedErrorText,
                            Text_Format(kNameUsedErrorText, {number, used}));
         }
@@ -290,11 +292,11 @@ std::optional<OpcUaOverlap> Find_Overlap(const OpcUaVariableTables &tables) {
     const CheckRows walked = Check_Rows(tables);
     for (std::size_t i = 0; i < walked.rows.size(); ++i) {
         const int number = walked.first + static_cast<int>(i);
-        const OpcUaCheckRow &row = walked.rows[i];
+        const OpcUaRowView &row = walked.rows[i];
         if (!Checked(row))
             continue;
-        const std::int32_t from = Lenient_Int(row.Position, -1);
-        const std::int32_t length = Lenient_Int(row.Length, -1);
+        const std::int32_t from = Lenient_Int(row.Position.value_or(""), -1);
+        const std::int32_t length = Lenient_Int(row.Length.value_or(""), -1);
         if (from < 0 || length < 1)
             continue;
         spans.push_back({number, from, from + length - 1});
@@ -322,13 +324,11 @@ std::optional<CheckFailure> OpcUaVariableTables::Save_Question() const {
 std::string OpcUaVariableTables::Cell_Problem(int table, int row, int column) const {
     if (table != 0 || row < 1 || row > V::kRows)
         return {};
-    const ColumnGrid &grid = this->grid(0);
-    const OpcUaCheckRow checked{Is_Enabled(0, row), grid.Cell(row, kType),
-                                grid.Cell(row, kPosition), grid.Cell(row, kLength),
-                                grid.Cell(row, kName)};
+    const OpcUaRowView checked = Cells_View(grid(0), row);
     if (!Checked(checked))
         return {};
-    if (std::optional<CheckFailure> failure = Cell_Failure(checked, row, column))
+    if (std::optional<CheckFailure> failure =
+            Cell_Failure(checked, RowReading(checked), row, column))
         return failure->message;
     return column == kReadWrite ? Unlisted_Message(0, row, column) : std::string();
 }
@@ -363,6 +363,26 @@ void OpcUaVariableTables::VarSetLength(int row, std::string_view type_name) {
 void OpcUaVariableTables::Fill_Empty_Access(int row) {
     if (Cell(0, row, kReadWrite).empty())
         Set_Cell(0, row, kReadWrite, std::string(kOpcUaReadWrite));
+}
+
+std::vector<OpcUaRowView> OpcUaVariableTables::Saved_Row_Views() const {
+    const int rules = Rule_Count(0);
+    const int written = Written_Rows(0);
+    std::vector<std::vector<const char *>> kept = Surplus_Row_Values(0);
+    std::vector<OpcUaRowView> rows(static_cast<std::size_t>(written) + kept.size());
+    std::string scratch; // this table stores its cells or literals: nothing is written here
+    for (int row = 1; row <= written; ++row) {
+        OpcUaRowView &view = rows[static_cast<std::size_t>(row - 1)];
+        for (const auto &[column, field] : kOpcUaRowFields)
+            view.*field = Save_Cell(0, row, column, Written_Cell(0, row, column, rules), scratch);
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        OpcUaRowView &view = rows[static_cast<std::size_t>(written) + k];
+        for (const auto &[column, field] : kOpcUaRowFields)
+            if (const char *value = kept[k][static_cast<std::size_t>(column)])
+                view.*field = value;
+    }
+    return rows;
 }
 
 std::string OpcUaVariableTables::Surplus_Rows_Note(int table) const {

@@ -2,12 +2,16 @@
 
 #include "common/tick_rule.h"
 #include "opcua/opcua_types.h"
+#include "opcua/variable_document.h"
 #include "tables/rule_tables.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace gx {
 
@@ -60,6 +64,11 @@ public:
     // not changed.
     void VarSetLength(int row, std::string_view type_name);
 
+    // The rows a save writes, in the one row shape of the document's readers: the rules (Enable
+    // as a save writes it), the new rows written before kept rows, then the kept rows. Views
+    // into the cells and the kept rows, valid until the tables change.
+    std::vector<OpcUaRowView> Saved_Row_Views() const;
+
 protected:
     // Enable is written "Y" or "N", as the editor reads the cell.
     std::string_view Save_Cell(int table, int row, int column, const std::string &cell,
@@ -71,19 +80,19 @@ private:
 
 RuleDocumentSchema OPC_UA_Variables_Schema();
 
-// What the check reads of a row, as views into a table or a parsed document (the row's texts
-// need not be copied for it).
-struct OpcUaCheckRow {
-    bool Enable = true; // as the editor reads the Enable cell
-    std::string_view Type;
-    std::string_view Position;
-    std::string_view Length;
-    std::string_view Name;
-};
+// The field of the row shape that holds each stored column of the table.
+inline constexpr std::array<std::pair<int, std::optional<std::string_view> OpcUaRowView::*>, 6>
+    kOpcUaRowFields = {{{OpcUaVariableTables::kEnable, &OpcUaRowView::Enable},
+                        {OpcUaVariableTables::kType, &OpcUaRowView::Type},
+                        {OpcUaVariableTables::kPosition, &OpcUaRowView::Position},
+                        {OpcUaVariableTables::kLength, &OpcUaRowView::Length},
+                        {OpcUaVariableTables::kName, &OpcUaRowView::Name},
+                        {OpcUaVariableTables::kReadWrite, &OpcUaRowView::ReadWrite}}};
+
 // Controllo_dati over rows first_number, first_number + 1 ... as given: rows after the last one
 // given count as empty, rows after the 250th are not the table's and are not checked. The
 // failure names the table 0, the row and the column of OpcUaVariableTables.
-std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaCheckRow> rows,
+std::optional<CheckFailure> Check_OPC_UA_Rows(std::span<const OpcUaRowView> rows,
                                               int first_number = 1);
 
 // Two enabled rows that share bytes of the data array.

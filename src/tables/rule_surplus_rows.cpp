@@ -18,16 +18,21 @@ int RuleTables::Surplus_Rows(int table) const {
     return m_surplus_counts[static_cast<std::size_t>(table)];
 }
 
-std::vector<std::vector<std::string>> RuleTables::Surplus_Row_Cells(int table) const {
-    std::vector<std::vector<std::string>> rows;
+std::vector<std::vector<const char *>> RuleTables::Surplus_Row_Values(int table) const {
+    std::vector<std::vector<const char *>> rows;
     if (table < 0 || table >= Table_Count())
         return rows;
-    const RuleTableSchema &schema = table_schema(table);
-    const AttributeColumns attribute_columns(schema);
-    std::vector<const char *> values;
+    const AttributeColumns attribute_columns(table_schema(table));
     const pugi::xml_node holder = m_surplus->child("tables").child(std::to_string(table).c_str());
-    for (pugi::xml_node kept = holder.first_child(); kept; kept = kept.next_sibling()) {
-        attribute_columns.Read(kept, values);
+    for (pugi::xml_node kept = holder.first_child(); kept; kept = kept.next_sibling())
+        attribute_columns.Read(kept, rows.emplace_back());
+    return rows;
+}
+
+std::vector<std::vector<std::string>> RuleTables::Surplus_Row_Cells(int table) const {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::vector<const char *> &values : Surplus_Row_Values(table)) {
+        const RuleTableSchema &schema = table_schema(table);
         std::vector<std::string> &cells = rows.emplace_back(schema.columns.size());
         for (std::size_t c = 1; c < schema.columns.size(); ++c) {
             if (values[c] != nullptr)

@@ -106,6 +106,9 @@ public:
     // The kept rows of a table as cells, one per column (column 0 empty): the attribute texts
     // as stored, a missing attribute as the column's value for a missing one (or empty).
     std::vector<std::vector<std::string>> Surplus_Row_Cells(int table) const;
+    // The same as views into the kept rows: per row, per column, the attribute's text, or null
+    // where the row lacks it (and in column 0). Valid until the kept rows are dropped.
+    std::vector<std::vector<const char *>> Surplus_Row_Values(int table) const;
 
     // Rules: rows 1 up to, not including, the first row whose key cell is empty.
     int Rule_Count(int table) const;

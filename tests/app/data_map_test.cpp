@@ -218,6 +218,27 @@ TEST_F(DataMapFolder, TheImageTheMapAndTheNodeSetServeTheSameVariables) {
     EXPECT_EQ(NodeSet_Variables(tables).size(), 4u);
 }
 
+// Each compiled variable names the document row it came from, and the map takes its row from
+// there: rows the device leaves out, a zero length, or rows of another element name before a
+// served row do not shift the rows named after them.
+TEST_F(DataMapFolder, EachVariableNamesTheRowItWasCompiledFrom) {
+    Texts().Fill_Default_Texts();
+    Write_OPC_UA(R"(<row Enable="N" Type="Byte" Position="0" Length="1" Name="off"/>)"
+                 R"(<row Enable="Y" Type="Byte" Position="1" Length="1" Name="second"/>)"
+                 R"(<other Enable="Y" Type="Byte" Position="2" Length="1" Name="no row"/>)"
+                 R"(<row Enable="Y" Type="String" Position="3" Length="0" Name="empty"/>)"
+                 R"(<row Enable="Y" Type="Int16" Position="4" Length="2" Name="fourth"/>)");
+    const Result<DeviceImage> image = Compile_Device_Image(m_dir);
+    ASSERT_TRUE(image.ok()) << image.error();
+    std::vector<int> rows;
+    for (const TOPC_UA_Var &variable : image->server.Variables)
+        rows.push_back(variable.Source_Row);
+    EXPECT_EQ(rows, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(Lines(Build_Data_Map(m_dir)),
+              (std::vector<std::string>{"1\t1\tDefinition of OPC UA Server Variables\t2\tsecond",
+                                        "4\t5\tDefinition of OPC UA Server Variables\t4\tfourth"}));
+}
+
 // Each model's exchanged areas come from its own keys of the parameter document, with the
 // parameter's default when the key or the document is missing or the size is not a number;
 // a model whose field side is a rule table has none, and its variables are asked for rules.

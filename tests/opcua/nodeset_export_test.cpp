@@ -1,6 +1,7 @@
 #include "opcua/nodeset_export.h"
 
 #include "common/file_io.h"
+#include "opcua/variable_document.h"
 #include "support/node_script.h"
 #include "support/temp_dir.h"
 #include "text/text_table.h"
@@ -107,6 +108,48 @@ TEST_F(NodeSetExportTest, TheServedRowsAreTheEnabledTypedRowsUpToTheFirstEmptyRo
     EXPECT_EQ(variables[2].row, 4);
     EXPECT_EQ(variables[2].length, 1u);
     EXPECT_FALSE(variables[2].writable);
+}
+
+// The window exports the rows a save writes, read as the image compiler reads the saved
+// document: boxes written as the editor reads them, the rows kept beyond the table, attributes
+// a kept row lacks.
+TEST_F(NodeSetExportTest, TheWindowExportsWhatASaveWritesAsTheCompilerReadsIt) {
+    std::string rows;
+    const char *enables[] = {"Enable=\"Y\" ", "Enable=\"y\" ", "Enable=\"N\" ", ""};
+    for (int i = 0; i < V::kRows + 3; ++i)
+        rows += std::string("<row ") + enables[i % 4] + "Type=\"Byte\" Position=\"" +
+                std::to_string(i) + "\" Length=\"" + (i % 5 == 0 ? "x" : "1") +
+                "\" Name=\"v" + std::to_string(i) + "&amp;\" ReadWrite=\"" +
+                (i % 3 == 0 ? "Read/Write" : "Read Only") + "\"/>";
+    rows += R"(<row Enable="Y" Name="kept, no type"/>)";
+    const fs::path document = m_dir / "OPC_UA_Server.xml";
+    ASSERT_TRUE(gx::Write_File_Atomic(document, "<OPC_UA_Server><OPC_UA_Server_Variables>" +
+                                                    rows + "</OPC_UA_Server_Variables>"
+                                                           "</OPC_UA_Server>")
+                    .ok());
+    ASSERT_TRUE(m_table.Load(document).ok());
+    ASSERT_EQ(m_table.Surplus_Rows(0), 4);
+    Set(3, V::kEnable, "y"); // "N" before: a save writes "Y"
+
+    auto fields = [](const std::vector<NodeSetVariable> &variables) {
+        std::vector<std::string> lines;
+        for (const NodeSetVariable &v : variables)
+            lines.push_back(v.type_name + "|" + std::to_string(v.length) + "|" +
+                            (v.writable ? "w" : "r") + "|" + v.name + "|" +
+                            std::to_string(v.row));
+        return lines;
+    };
+    const auto saved = gx::Parse_OPC_UA_Row_Views(m_table.Document_Text());
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    const std::vector<std::string> exported = fields(gx::NodeSet_Variables(m_table));
+    EXPECT_EQ(exported, fields(gx::NodeSet_Variables(saved->Rows_By_Name())));
+    // 188 of the table's 250 rows are ticked (every fourth one is "N"), one more by the edit;
+    // of the kept rows, those whose Enable is "Y".
+    ASSERT_EQ(exported.size(), 191u);
+    EXPECT_EQ(exported[0], "Byte|1|w|v0&|1");
+    EXPECT_EQ(exported[2], "Byte|1|r|v2&|3");
+    EXPECT_EQ(exported[189], "Byte|1|w|v252&|253");
+    EXPECT_EQ(exported[190], "|1|r|kept, no type|254");
 }
 
 TEST_F(NodeSetExportTest, ATypeOutsideTheTableIsRefusedWithItsRow) {

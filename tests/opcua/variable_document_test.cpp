@@ -244,10 +244,14 @@ TEST_P(OpcUaRowViewTest, SeeWhatTheEditorSees) {
 
     auto views = gx::Read_OPC_UA_Row_Views(m_path);
     ASSERT_TRUE(views.ok()) << views.error();
-    const gx::Status viewed = gx::Check_OPC_UA_Row_Views(views->by_first_node);
-    ASSERT_EQ(viewed.ok(), !editor);
+    // The same failure, with its place, over the rows of the one reader.
+    const std::optional<gx::CheckFailure> viewed = gx::Check_OPC_UA_Rows(views->by_first_node);
+    ASSERT_EQ(!viewed, !editor);
     if (editor) {
-        EXPECT_EQ(viewed.error(), editor->message);
+        EXPECT_EQ(viewed->message, editor->message);
+        EXPECT_EQ(viewed->row, editor->row);
+        EXPECT_EQ(viewed->column, editor->column);
+        EXPECT_EQ(viewed->text, editor->text);
     }
     // The rows the editor's lookup finds, cell by cell as the editor loaded them.
     const std::vector<gx::OpcUaRowView> &rows = views->by_first_node;
