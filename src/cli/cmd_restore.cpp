@@ -26,12 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage = "gx114 restore BACKUP --device HOST[:PORT] [OPTION...]";
 
-int Argument_Failure(const ArgumentError &error, Io io) {
-    io.err << "gx114 restore: " << error.message << '\n';
-    if (error.exit_code == kExitUsage)
-        io.err << "usage: " << kUsage << '\n';
-    return error.exit_code;
-}
+constexpr std::string_view kCommand = "gx114 restore";
 
 // The configuration folder a backup was kept in: CONF for CONF/backups/NAME, else the backup.
 fs::path Configuration_Of(const fs::path &backup) {
@@ -45,23 +40,16 @@ fs::path Configuration_Of(const fs::path &backup) {
 int Restore(const std::vector<std::string> &args, Io io) {
     UpdateArguments arguments;
     if (const auto error = Parse_Update_Arguments(args, UpdateCommand::Restore, arguments))
-        return Argument_Failure(*error, io);
-    if (!Model_Has_Device_Update(kModelProfile.model_code)) {
-        io.err << "gx114 restore: no device update is defined for " << kModelProfile.model_code
-               << '\n';
-        return kExitUsage;
-    }
-    if (const auto problem = Folder_Problem(Path_Text(arguments.folder))) {
-        io.err << "gx114 restore: " << Printable_Lines(*problem) << '\n';
-        return kExitFailure;
-    }
+        return Argument_Failure(kCommand, kUsage, *error, io);
+    if (const auto problem = Update_Start_Problem(kCommand, arguments.folder, io))
+        return *problem;
     const fs::path backup = Whole_Path(arguments.folder);
     UpdatePlace place;
     if (const auto error = Find_Update_Place(arguments.workspace, Configuration_Of(backup), place))
-        return Argument_Failure(*error, io);
+        return Argument_Failure(kCommand, kUsage, *error, io);
     arguments.option = static_cast<int>(UpdateOption::Configuration);
-    UpdateJob job = Make_Update_Job(place.master_dir, backup, "", arguments.option,
-                                    arguments.read_back);
+    UpdateJob job =
+        Make_Update_Job(place.master_dir, backup, "", arguments.option, arguments.read_back);
     const std::size_t count = arguments.devices.size();
     // A folder that is no backup, or whose images are torn, is refused before any device is
     // asked anything.

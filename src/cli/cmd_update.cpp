@@ -30,12 +30,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kUsage =
     "gx114 update DIR --device HOST[:PORT] [--devices FILE] [OPTION...]";
 
-int Argument_Failure(const ArgumentError &error, Io io) {
-    io.err << "gx114 update: " << error.message << '\n';
-    if (error.exit_code == kExitUsage)
-        io.err << "usage: " << kUsage << '\n';
-    return error.exit_code;
-}
+constexpr std::string_view kCommand = "gx114 update";
 
 // The number of operations (files to write) of the chosen option, for the outcome of devices
 // that were never asked anything.
@@ -50,20 +45,13 @@ std::size_t Operations_Of(int option) {
 int Update(const std::vector<std::string> &args, Io io) {
     UpdateArguments arguments;
     if (const auto error = Parse_Update_Arguments(args, UpdateCommand::Update, arguments))
-        return Argument_Failure(*error, io);
-    if (!Model_Has_Device_Update(kModelProfile.model_code)) {
-        io.err << "gx114 update: no device update is defined for " << kModelProfile.model_code
-               << '\n';
-        return kExitUsage;
-    }
-    if (const auto problem = Folder_Problem(Path_Text(arguments.folder))) {
-        io.err << "gx114 update: " << Printable_Lines(*problem) << '\n';
-        return kExitFailure;
-    }
+        return Argument_Failure(kCommand, kUsage, *error, io);
+    if (const auto problem = Update_Start_Problem(kCommand, arguments.folder, io))
+        return *problem;
     // The workspace gives the firmware (MASTER) and the uploader, and takes the job files.
     UpdatePlace place;
     if (const auto error = Find_Update_Place(arguments.workspace, arguments.folder, place))
-        return Argument_Failure(*error, io);
+        return Argument_Failure(kCommand, kUsage, *error, io);
     // A folder without any of the configuration's documents is a mistyped path, not a
     // configuration of all defaults to send to the devices.
     if (const auto problem = Configuration_Folder_Problem(Path_Text(arguments.folder))) {
@@ -88,22 +76,20 @@ int Update(const std::vector<std::string> &args, Io io) {
         if (!image) {
             // The banks of an earlier compile are not this configuration's any more.
             const Status marked = Mark_Bank_Pair_Stale(conf_dir / kBinFolder);
-            const std::string why =
-                marked ? image.error() : image.error() + "\n" + marked.error();
+            const std::string why = marked ? image.error() : image.error() + "\n" + marked.error();
             return Report(arguments, Same_For_All(count, kRefused, why, operations), io);
         }
         if (const Status written = Write_Device_Image(*image, conf_dir); !written)
-            return Report(arguments,
-                          Same_For_All(count, kNotWritten, written.error(), operations), io);
+            return Report(arguments, Same_For_All(count, kNotWritten, written.error(), operations),
+                          io);
     }
     const Result<UpdateJob> job =
         Make_Checked_Update_Job(place, conf_dir, "", arguments.option, arguments.read_back);
     if (!job)
         return Report(arguments, Same_For_All(count, kRefused, job.error(), operations), io);
 
-    const fs::path backups_dir = arguments.backup_dir.empty()
-                                     ? conf_dir / kBackupsFolderName
-                                     : Whole_Path(arguments.backup_dir);
+    const fs::path backups_dir = arguments.backup_dir.empty() ? conf_dir / kBackupsFolderName
+                                                              : Whole_Path(arguments.backup_dir);
     return Report(arguments,
                   Update_Devices(place, *job, arguments, backups_dir, "gx114 update", io), io);
 }

@@ -1,11 +1,13 @@
 #include "cli/cmd_update_arguments.h"
 
-#include "cli/commands.h"
 #include "common/file_io.h"
+#include "common/printable_text.h"
 #include "common/text_util.h"
+#include "project/model_profile.h"
 
 #include <charconv>
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <unordered_set>
 
@@ -105,8 +107,7 @@ std::optional<ArgumentError> Take_Value(const std::string &arg, const std::strin
     if (arg == "--device") {
         const auto device = Parse_Device(value);
         if (!device)
-            return ArgumentError{"not a device address HOST[:PORT]: \"" + value + "\"",
-                                 kExitUsage};
+            return ArgumentError{"not a device address HOST[:PORT]: \"" + value + "\"", kExitUsage};
         o.devices.push_back(*device);
     } else if (arg == "--devices") {
         return Read_Devices_File(value, o.devices);
@@ -177,6 +178,28 @@ std::optional<ArgumentError> Parse_Update_Arguments(const std::vector<std::strin
     for (const UpdateDevice &device : o.devices) {
         if (!named.insert(device.Name()).second)
             return ArgumentError{"the device " + device.Name() + " is named twice", kExitUsage};
+    }
+    return std::nullopt;
+}
+
+int Argument_Failure(std::string_view command, std::string_view usage, const ArgumentError &error,
+                     Io io) {
+    io.err << command << ": " << error.message << '\n';
+    if (error.exit_code == kExitUsage)
+        io.err << "usage: " << usage << '\n';
+    return error.exit_code;
+}
+
+std::optional<int> Update_Start_Problem(std::string_view command,
+                                        const std::filesystem::path &folder, Io io) {
+    if (!Model_Has_Device_Update(kModelProfile.model_code)) {
+        io.err << command << ": no device update is defined for " << kModelProfile.model_code
+               << '\n';
+        return kExitUsage;
+    }
+    if (const auto problem = Folder_Problem(Path_Text(folder))) {
+        io.err << command << ": " << Printable_Lines(*problem) << '\n';
+        return kExitFailure;
     }
     return std::nullopt;
 }

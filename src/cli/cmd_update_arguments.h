@@ -2,6 +2,8 @@
 
 // The arguments of `gx114 update` and `gx114 restore`: the devices, the folder, how to write.
 
+#include "cli/commands.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,5 +56,15 @@ enum class UpdateCommand { Update, Restore };
 
 std::optional<ArgumentError> Parse_Update_Arguments(const std::vector<std::string> &args,
                                                     UpdateCommand command, UpdateArguments &out);
+
+// Says `error` on standard error as `command` ("gx114 update") says it, with the usage line for
+// a usage error; its exit code.
+int Argument_Failure(std::string_view command, std::string_view usage, const ArgumentError &error,
+                     Io io);
+
+// Why `command` cannot write to a device from `folder`: this model has no device update, or the
+// folder cannot be read. Said on standard error; the exit code, or nothing.
+std::optional<int> Update_Start_Problem(std::string_view command,
+                                        const std::filesystem::path &folder, Io io);
 
 } // namespace gx::cli

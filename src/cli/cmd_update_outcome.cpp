@@ -23,9 +23,8 @@ std::string One_Line_Message(const DeviceResult &result) {
         std::istringstream lines(message);
         for (std::string part; std::getline(lines, part);) {
             if (!line.empty())
-                line += std::string_view(".!?:").find(line.back()) == std::string_view::npos
-                            ? ". "
-                            : " ";
+                line += std::string_view(".!?:").find(line.back()) == std::string_view::npos ? ". "
+                                                                                             : " ";
             line += part;
         }
     }

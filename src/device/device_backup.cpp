@@ -70,9 +70,9 @@ Result<KeptBackup> Keep_Device_Backup(const fs::path &backups_dir, const BackupS
     fs::create_directories(backups_dir, ec);
     if (ec)
         return Failure{Path_Text(backups_dir) + " cannot be created: " + ec.message()};
-    kept.folder = Unused_Folder(backups_dir, Backup_Folder_Name(source.host,
-                                                                std::to_string(source.port),
-                                                                std::chrono::system_clock::now()));
+    kept.folder =
+        Unused_Folder(backups_dir, Backup_Folder_Name(source.host, std::to_string(source.port),
+                                                      std::chrono::system_clock::now()));
     Result<RebuiltConfiguration> rebuilt = Rebuild_Configuration(images->bank1, images->bank2);
     if (rebuilt) {
         if (Status written = Write_Rebuilt_Configuration(kept.folder, *rebuilt, holder); !written)
@@ -90,8 +90,9 @@ Result<BankPair> Read_Backup_Images(const fs::path &backup) {
     if (!pair)
         return pair;
     if (!pair->recorded)
-        return Failure{Path_Text(backup / kBinFolder) + " holds two images without their record "
-                                                        "(" +
+        return Failure{Path_Text(backup / kBinFolder) +
+                       " holds two images without their record "
+                       "(" +
                        std::string(kBankRecordFileName) +
                        "): it cannot be told that they are one backup"};
     return pair;

@@ -103,11 +103,12 @@ TEST_F(BackupRestoreCliTest, AnUpdateKeepsWhatTheDeviceHeldAndARestorePutsItBack
     const std::vector<fs::path> backups = Folders_In(m_new / "backups");
     ASSERT_EQ(backups.size(), 1u) << update.out;
     const fs::path backup = backups[0];
-    EXPECT_TRUE(backup.filename().string().starts_with(device.substr(0, 9) + "-" +
-                                                       device.substr(10) + "-"))
+    EXPECT_TRUE(
+        backup.filename().string().starts_with(device.substr(0, 9) + "-" + device.substr(10) + "-"))
         << backup;
-    EXPECT_EQ(update.out, device + "  verified  2/2  Update completed: 2 of 2 operations written "
-                                   "and verified by reading them back. Backup: " +
+    EXPECT_EQ(update.out, device +
+                              "  verified  2/2  Update completed: 2 of 2 operations written "
+                              "and verified by reading them back. Backup: " +
                               backup.string() + "\n");
     // The backup is a configuration folder: the images as read, and documents rebuilt from them
     // that the editors read as the old configuration.
@@ -128,8 +129,8 @@ TEST_F(BackupRestoreCliTest, AnUpdateKeepsWhatTheDeviceHeldAndARestorePutsItBack
 
     // --backup-dir puts it elsewhere; --no-backup keeps none.
     const fs::path elsewhere = m_work / "kept";
-    ASSERT_EQ(Run("update", m_new, "--option 2 --device " + device + " --backup-dir " +
-                                       Quoted(elsewhere.string()))
+    ASSERT_EQ(Run("update", m_new,
+                  "--option 2 --device " + device + " --backup-dir " + Quoted(elsewhere.string()))
                   .exit_code,
               0);
     ASSERT_EQ(Folders_In(elsewhere).size(), 1u);

@@ -506,10 +506,9 @@ TEST_F(UpdateCliTest, ParallelRunsAtOneDeviceEachEndWithWhatTheDeviceHolds) {
         for (int i = 0; i < kRuns; ++i) {
             const fs::path out = m_work / ("run" + std::to_string(i) + ".out");
             fs::remove(out);
-            runs.push_back(Spawn(
-                {GX114_TOOL, "update", confs[i].string(), "--no-backup", "--device", device, "--option",
-                 "2"}, out,
-                m_work / ("run" + std::to_string(i) + ".err")));
+            runs.push_back(Spawn({GX114_TOOL, "update", confs[i].string(), "--no-backup",
+                                  "--device", device, "--option", "2"},
+                                 out, m_work / ("run" + std::to_string(i) + ".err")));
         }
         std::vector<std::string> rows;
         for (int i = 0; i < kRuns; ++i) {

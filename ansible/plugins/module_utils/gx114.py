@@ -23,6 +23,33 @@ WRITTEN = ('verified', 'unverified', 'partial')
 
 
 
+def argument_spec(write=False, **own):
+    """The options of a module: the gateway and the program (the documentation fragment
+    gx114.gateway.gateway), the options of a write (its .write part) when `write`, then its
+    own."""
+    spec = dict(device=dict(type='str', required=True),
+                gx114=dict(type='path', default='gx114'))
+    if write:
+        spec.update(read_back=dict(type='bool', default=True),
+                    allow_unverified=dict(type='bool', default=False),
+                    workspace=dict(type='path'))
+    spec.update(own)
+    return spec
+
+
+def write_args(module, backup, backup_dir=None):
+    """The arguments of `gx114 update` and `gx114 restore` for the write options and the
+    backup."""
+    arguments = ['--device', module.params['device'], '--json'] + workspace_args(module)
+    if not module.params['read_back']:
+        arguments.append('--no-read-back')
+    if not backup:
+        arguments.append('--no-backup')
+    elif backup_dir:
+        arguments += ['--backup-dir', backup_dir]
+    return arguments
+
+
 def tool(module):
     """The gx114 program the task names, looked up on PATH when it is a bare name."""
     name = module.params['gx114']

@@ -15,14 +15,11 @@ description:
     backups, so that M(gx114.gateway.gateway_restore) puts either back.
   - With C(keep), the oldest backups of the same gateway in C(backup_dir) beyond that number are
     removed.
-  - Runs on the control node and needs the C(gx114) tool installed there.
 version_added: 1.0.0
 author: GX114 Configurator developers
+extends_documentation_fragment:
+  - gx114.gateway.gateway
 options:
-  device:
-    description: The gateway as C(HOST[:PORT]); without a port the boot port 2008, then 2007.
-    type: str
-    required: true
   backup_dir:
     description: The folder of the backups, normally C(WORKSPACE/PROJECTS/NAME/backups).
     type: path
@@ -31,10 +28,6 @@ options:
     description: How many backups of this gateway to keep, the newest; 0 keeps all.
     type: int
     default: 0
-  gx114:
-    description: The gx114 program, a path or a name looked up on PATH.
-    type: path
-    default: gx114
 notes:
   - Check mode reads nothing and writes nothing; it tells which backups would be removed.
 '''
@@ -70,7 +63,7 @@ import shutil
 import time
 
 from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.gx114.gateway.plugins.module_utils import gx114_pull
+from ansible_collections.gx114.gateway.plugins.module_utils import gx114, gx114_pull
 
 _STAMP = re.compile(r'^\d{8}T\d{6}Z(-\d+)?$')
 
@@ -93,11 +86,9 @@ def backups_of(backup_dir, device):
 
 def main():
     module = AnsibleModule(
-        argument_spec=dict(
-            device=dict(type='str', required=True),
+        argument_spec=gx114.argument_spec(
             backup_dir=dict(type='path', required=True),
             keep=dict(type='int', default=0),
-            gx114=dict(type='path', default='gx114'),
         ),
         supports_check_mode=True,
     )

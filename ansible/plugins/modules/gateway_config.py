@@ -17,23 +17,16 @@ description:
     outcome.
   - The outcomes C(refused), C(not-written), C(partial) and C(unverified) (unless
     C(allow_unverified)) fail the task with the outcome's text.
-  - Runs on the control node (with a local connection or delegated to localhost) and needs
-    the C(gx114) tool installed there (package gx114-cli).
 version_added: 1.0.0
 author: GX114 Configurator developers
+extends_documentation_fragment:
+  - gx114.gateway.gateway
+  - gx114.gateway.gateway.write
 options:
   path:
     description: The configuration folder, normally C(WORKSPACE/PROJECTS/NAME).
     type: path
     required: true
-  device:
-    description: The gateway as C(HOST[:PORT]); without a port the boot port 2008, then 2007.
-    type: str
-    required: true
-  workspace:
-    description: The workspace (firmware in C(MASTER), job files) when C(path) is not in its
-      C(PROJECTS) folder.
-    type: path
   firmware:
     description: Write the firmware too. The comparison covers the configuration only, so a
       gateway that holds the configuration is not written even when this is set.
@@ -47,18 +40,6 @@ options:
   backup_dir:
     description: Where to keep the backup; default C(PATH/backups).
     type: path
-  read_back:
-    description: Read each image back after writing it and compare.
-    type: bool
-    default: true
-  allow_unverified:
-    description: Accept the outcome C(unverified) (written, not read back) as success.
-    type: bool
-    default: false
-  gx114:
-    description: The gx114 program, a path or a name looked up on PATH.
-    type: path
-    default: gx114
 notes:
   - Check mode compares and writes nothing.
   - Diff mode returns the configuration difference, the gateway's values as before and the
@@ -133,16 +114,12 @@ def _side_lines(differences, side):
 
 def main():
     module = AnsibleModule(
-        argument_spec=dict(
+        argument_spec=gx114.argument_spec(
+            write=True,
             path=dict(type='path', required=True),
-            device=dict(type='str', required=True),
-            workspace=dict(type='path'),
             firmware=dict(type='bool', default=False),
             backup=dict(type='bool', default=True),
             backup_dir=dict(type='path'),
-            read_back=dict(type='bool', default=True),
-            allow_unverified=dict(type='bool', default=False),
-            gx114=dict(type='path', default='gx114'),
         ),
         supports_check_mode=True,
     )
@@ -174,14 +151,8 @@ def main():
         module.fail_json(msg='gx114 diff: %s' % err.strip(), rc=rc, **result)
     # Compared as different, or the gateway could not be read (the update says why, and
     # without a backup it may still be written).
-    arguments = ['update', params['path'], '--device', params['device'], '--json',
-                 '--option', '0' if params['firmware'] else '2'] + gx114.workspace_args(module)
-    if not params['read_back']:
-        arguments.append('--no-read-back')
-    if not params['backup']:
-        arguments.append('--no-backup')
-    elif params['backup_dir']:
-        arguments += ['--backup-dir', params['backup_dir']]
+    arguments = ['update', params['path'], '--option', '0' if params['firmware'] else '2']
+    arguments += gx114.write_args(module, params['backup'], params['backup_dir'])
     rc, out, err = gx114.run(module, arguments)
     gx114.finish_write(module, rc, out, err, params['allow_unverified'], result)
 

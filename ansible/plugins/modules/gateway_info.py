@@ -13,22 +13,15 @@ description:
   - Reads the two configuration images of the gateway with C(gx114 pull) (nothing is written
     to the gateway) and returns its identity, its parameters and a summary of its OPC UA
     variables as the fact C(gx114_gateway).
-  - Runs on the control node and needs the C(gx114) tool installed there.
 version_added: 1.0.0
 author: GX114 Configurator developers
+extends_documentation_fragment:
+  - gx114.gateway.gateway
 options:
-  device:
-    description: The gateway as C(HOST[:PORT]); without a port the boot port 2008, then 2007.
-    type: str
-    required: true
   variables:
     description: Return every variable's row too, not only their number and names.
     type: bool
     default: false
-  gx114:
-    description: The gx114 program, a path or a name looked up on PATH.
-    type: path
-    default: gx114
 notes:
   - Read-only; supports check mode.
 '''
@@ -68,15 +61,13 @@ import shutil
 import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.gx114.gateway.plugins.module_utils import gx114_pull
+from ansible_collections.gx114.gateway.plugins.module_utils import gx114, gx114_pull
 
 
 def main():
     module = AnsibleModule(
-        argument_spec=dict(
-            device=dict(type='str', required=True),
+        argument_spec=gx114.argument_spec(
             variables=dict(type='bool', default=False),
-            gx114=dict(type='path', default='gx114'),
         ),
         supports_check_mode=True,
     )

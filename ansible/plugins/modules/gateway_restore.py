@@ -15,38 +15,20 @@ description:
     words of an update. What the gateway holds first is kept as a backup of its own.
   - The outcomes C(refused), C(not-written), C(partial) and C(unverified) (unless
     C(allow_unverified)) fail the task with the outcome's text.
-  - Runs on the control node and needs the C(gx114) tool installed there.
 version_added: 1.0.0
 author: GX114 Configurator developers
+extends_documentation_fragment:
+  - gx114.gateway.gateway
+  - gx114.gateway.gateway.write
 options:
   backup:
     description: The backup folder.
     type: path
     required: true
-  device:
-    description: The gateway as C(HOST[:PORT]); without a port the boot port 2008, then 2007.
-    type: str
-    required: true
-  workspace:
-    description: The workspace (uploader, job files) when the backup is not in
-      C(WORKSPACE/PROJECTS/NAME/backups).
-    type: path
   backup_first:
     description: Keep what the gateway holds before writing the backup back.
     type: bool
     default: true
-  read_back:
-    description: Read each image back after writing it and compare.
-    type: bool
-    default: true
-  allow_unverified:
-    description: Accept the outcome C(unverified) as success.
-    type: bool
-    default: false
-  gx114:
-    description: The gx114 program, a path or a name looked up on PATH.
-    type: path
-    default: gx114
 notes:
   - Check mode writes nothing and reports the task as changed.
 '''
@@ -80,26 +62,17 @@ from ansible_collections.gx114.gateway.plugins.module_utils import gx114
 
 def main():
     module = AnsibleModule(
-        argument_spec=dict(
+        argument_spec=gx114.argument_spec(
+            write=True,
             backup=dict(type='path', required=True),
-            device=dict(type='str', required=True),
-            workspace=dict(type='path'),
             backup_first=dict(type='bool', default=True),
-            read_back=dict(type='bool', default=True),
-            allow_unverified=dict(type='bool', default=False),
-            gx114=dict(type='path', default='gx114'),
         ),
         supports_check_mode=True,
     )
     params = module.params
     if module.check_mode:
         module.exit_json(changed=True)
-    arguments = ['restore', params['backup'], '--device', params['device'],
-                 '--json'] + gx114.workspace_args(module)
-    if not params['read_back']:
-        arguments.append('--no-read-back')
-    if not params['backup_first']:
-        arguments.append('--no-backup')
+    arguments = ['restore', params['backup']] + gx114.write_args(module, params['backup_first'])
     rc, out, err = gx114.run(module, arguments)
     gx114.finish_write(module, rc, out, err, params['allow_unverified'])
 

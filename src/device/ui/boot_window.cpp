@@ -354,9 +354,9 @@ void TFBoot::Btn_RestoreClick() {
         return;
     // The images as the device held them, never compiled again: the configuration only.
     const UpdatePlace place = Update_Place_Of(m_state);
-    UpdateJob job = Make_Update_Job(place.master_dir, m_last_backup, Joined_Address(),
-                                    static_cast<int>(UpdateOption::Configuration),
-                                    m_cb_read_back->isChecked());
+    UpdateJob job =
+        Make_Update_Job(place.master_dir, m_last_backup, Joined_Address(),
+                        static_cast<int>(UpdateOption::Configuration), m_cb_read_back->isChecked());
     job.boot_port = m_boot_port;
     job.boot_port_sec = m_boot_port_sec;
     if (const Result<BankPair> images = Read_Backup_Images(m_last_backup); !images) {
@@ -378,9 +378,8 @@ bool TFBoot::Keep_Backup(const UpdateJob &job) {
     // window stays responsive meanwhile (its controls are disabled).
     const std::filesystem::path backups = m_state.Conf_Dir / kBackupsFolderName;
     const std::string holder = Window_Lock_Holder(this);
-    std::future<Result<KeptBackup>> reading = std::async(std::launch::async, [=] {
-        return Keep_Device_Backup(backups, source, holder);
-    });
+    std::future<Result<KeptBackup>> reading =
+        std::async(std::launch::async, [=] { return Keep_Device_Backup(backups, source, holder); });
     while (reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     const Result<KeptBackup> kept = reading.get();
