@@ -122,6 +122,23 @@ if gx_have readelf binutils "the check that the programs are stripped"; then
     done
 fi
 
+# The command-line package alone: its programs run without the desktop package, and the
+# collection it carries installs from its tarball and documents its modules.
+mkdir "$GX_TEMP/cli-root"
+dpkg-deb -x "$cli" "$GX_TEMP/cli-root" || gx_fail "dpkg-deb -x $cli"
+for program in gx114 gx114-sim; do
+    "$GX_TEMP/cli-root/usr/bin/$program" --version >/dev/null 2>&1 ||
+        gx_fail "$program of gx114-cli alone does not run"
+done
+if command -v ansible-galaxy >/dev/null 2>&1 && command -v ansible-doc >/dev/null 2>&1; then
+    tarballs=("$GX_TEMP"/cli-root/usr/share/gx114-configurator/ansible/gx114-gateway-*.tar.gz)
+    export ANSIBLE_HOME="$GX_TEMP/ansible-home" ANSIBLE_COLLECTIONS_PATH="$GX_TEMP/collections"
+    ansible-galaxy collection install -p "$GX_TEMP/collections" "${tarballs[0]}" >/dev/null 2>&1 ||
+        gx_fail "the collection of gx114-cli does not install from ${tarballs[0]}"
+    ansible-doc gx114.gateway.gateway_config >/dev/null 2>&1 ||
+        gx_fail "ansible-doc does not show gateway_config of the installed collection"
+fi
+
 # The desktop entry starts a program of the package and shows an icon of the package.
 entry="$GX_TEMP/root/usr/share/applications/gx114-configurator.desktop"
 exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
