@@ -19,7 +19,7 @@ for n in $sizes; do
         print "127.1.0.0:2008"
     }' >"$out/fleet.txt"
     start=$(date +%s%N)
-    "$bin/gx114" update "$out/ws/PROJECTS/A" --devices "$out/fleet.txt" >/dev/null 2>&1 || true
+    "$bin/gx114" update "$out/ws/PROJECTS/A" --no-backup --devices "$out/fleet.txt" >/dev/null 2>&1 || true
     end=$(date +%s%N)
     echo "$n devices: $(((end - start) / 1000000)) ms"
 done

@@ -33,7 +33,7 @@ bytes=$((firmware_kb * 1024 + $(stat -c %s "$conf/bin/bank1.bin") + $(stat -c %s
 : >"$out/times"
 for _ in $(seq "$runs"); do
     start=$(date +%s%N)
-    "$bin/gx114" update "$conf" --device "$device" >/dev/null 2>&1 || { echo "update failed" >&2; exit 1; }
+    "$bin/gx114" update "$conf" --no-backup --device "$device" >/dev/null 2>&1 || { echo "update failed" >&2; exit 1; }
     echo $((($(date +%s%N) - start) / 1000)) >>"$out/times"
 done
 median=$(sort -n "$out/times" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')

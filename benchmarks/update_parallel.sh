@@ -53,7 +53,7 @@ time_runs() { # label, arguments of gx114 update after DIR
     : >"$out/times"
     for _ in $(seq "$runs"); do
         # shellcheck disable=SC2086
-        elapsed_ms "$bin/gx114" update "$conf" "$@" >>"$out/times"
+        elapsed_ms "$bin/gx114" update "$conf" --no-backup "$@" >>"$out/times"
     done
     echo "$label: median $(median <"$out/times") ms of $runs runs ($(tr '\n' ' ' <"$out/times")ms)"
 }

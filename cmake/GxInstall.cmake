@@ -1,16 +1,23 @@
-# What `cmake --install` puts where (GNUInstallDirs, FHS layout; the package uses prefix /usr):
+# What `cmake --install` puts where (GNUInstallDirs, FHS layout; the packages use prefix /usr),
+# in two components, one Debian package each (GxPackage.cmake): "cli" (gx114, gx114-sim, the
+# uploader, the languages, the MASTER folder, the Ansible collection: no Qt) and
+# "configurator" (the desktop program and what the desktop needs), which depends on "cli".
 #   bin/                                 gx114-configurator, gx114, gx114-sim
 #   libexec/gx114-configurator/          the uploader Ethernet_Update, which the configurator runs
 #   share/gx114-configurator/LANGUAGE/   the shipped language files, glossaries and flags
 #   share/gx114-configurator/MASTER/     where an administrator may put the firmware image
 #   share/applications, share/icons/hicolor, share/metainfo   desktop entry, icons, AppStream
-#   share/doc/gx114-configurator/        copyright and changelog.Debian.gz
+#   share/gx114-configurator/ansible/    the Ansible collection's tarball (ansible-galaxy build)
+#   share/doc/gx114-configurator/, share/doc/gx114-cli/   copyright and changelog.Debian.gz
 # Tests, benchmarks and fuzzers are not installed. Included from the root CMakeLists.txt once
 # the programs' targets exist and before the tests (tests/install uses its variables); includes
 # the package description (GxPackage.cmake) at its end.
 include(GNUInstallDirs)
 
+# What is not said to be the desktop program's is the command line's.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME cli)
 set(GX_INSTALL_NAME gx114-configurator)
+set(GX_INSTALL_CLI_NAME gx114-cli)
 set(GX_INSTALL_UPLOADER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${GX_INSTALL_NAME})
 set(GX_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/${GX_INSTALL_NAME})
 set(GX_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${GX_INSTALL_NAME})
@@ -73,12 +80,50 @@ target_compile_definitions(gx_project PRIVATE
 
 # Executables get rwxr-xr-x from install(TARGETS); `cmake --install --strip` and the package
 # strip them.
-foreach(program gx114-configurator gx114 gx114-sim)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+if(TARGET gx114-configurator)
+  install(TARGETS gx114-configurator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT configurator)
+endif()
+install(TARGETS gx114 gx114-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS Ethernet_Update RUNTIME DESTINATION ${GX_INSTALL_UPLOADER_DIR})
+# Debian's tools find a .comment section (compiler versions) an unneeded one: the installed
+# programs go without it.
+find_program(GX_OBJCOPY NAMES objcopy ${CMAKE_OBJCOPY})
+if(GX_OBJCOPY)
+  foreach(program bin/gx114 bin/gx114-sim ${GX_INSTALL_UPLOADER_DIR}/Ethernet_Update)
+    install(CODE "execute_process(COMMAND \"${GX_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\")")
+  endforeach()
+  if(TARGET gx114-configurator)
+    install(CODE "execute_process(COMMAND \"${GX_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/gx114-configurator\")"
+            COMPONENT configurator)
+  endif()
+endif()
+
+# The Ansible collection of ansible/, built by ansible-galaxy when the build machine has it,
+# for a control node to install from the tarball (docs/fleet.md).
+find_program(GX_ANSIBLE_GALAXY ansible-galaxy)
+if(GX_ANSIBLE_GALAXY)
+  file(GLOB_RECURSE gx_collection_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ansible/*)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/ansible/galaxy.yml gx_collection_version
+       REGEX "^version: ")
+  string(REPLACE "version: " "" gx_collection_version "${gx_collection_version}")
+  set(GX_COLLECTION_TARBALL
+      ${CMAKE_BINARY_DIR}/ansible/gx114-gateway-${gx_collection_version}.tar.gz)
+  # Compressed again without the time of the build (gzip -n), so that the package's bytes do
+  # not change with it.
+  add_custom_command(OUTPUT ${GX_COLLECTION_TARBALL}
+    COMMAND ${GX_ANSIBLE_GALAXY} collection build --force --output-path
+            ${CMAKE_BINARY_DIR}/ansible ${PROJECT_SOURCE_DIR}/ansible
+    COMMAND sh -c "gzip -dc \"$1\" | gzip -9n > \"$1.n\" && mv \"$1.n\" \"$1\"" sh
+            ${GX_COLLECTION_TARBALL}
+    DEPENDS ${gx_collection_files}
+    COMMENT "Building the Ansible collection gx114.gateway"
+    VERBATIM)
+  add_custom_target(gx_ansible_collection ALL DEPENDS ${GX_COLLECTION_TARBALL})
+  install(FILES ${GX_COLLECTION_TARBALL} DESTINATION ${GX_INSTALL_DATA_DIR}/ansible)
+endif()
 
 install(DIRECTORY DESTINATION ${GX_INSTALL_DATA_DIR}/LANGUAGE)
 if(gx_shipped_languages)
@@ -88,14 +133,18 @@ install(DIRECTORY DESTINATION ${GX_INSTALL_DATA_DIR}/MASTER)
 
 if(GX_BUILD_GUI)
   install(FILES ${GX_PACKAGING_DIR}/gx114-configurator.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT configurator)
   install(FILES ${GX_PACKAGING_DIR}/io.github.gx114.configurator.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          COMPONENT configurator)
   install(FILES ${GX_PACKAGING_DIR}/icons/gx114-configurator.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          COMPONENT configurator)
   # The PNG renderings of every size (tools/render-icons.sh writes them).
   install(DIRECTORY ${GX_PACKAGING_DIR}/icons/hicolor/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor FILES_MATCHING PATTERN "*.png")
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor COMPONENT configurator
+          FILES_MATCHING PATTERN "*.png")
 endif()
 
 # The copyright file and the changelog as Debian policy wants them in the documentation
@@ -110,7 +159,12 @@ add_custom_command(OUTPUT ${gx_changelog}
   COMMENT "Compressing the package's changelog"
   VERBATIM)
 add_custom_target(gx_package_changelog ALL DEPENDS ${gx_changelog})
+# Each package has its own documentation folder.
 install(FILES ${GX_PACKAGING_DIR}/debian/copyright ${gx_changelog}
-        DESTINATION ${GX_INSTALL_DOC_DIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${GX_INSTALL_CLI_NAME})
+if(GX_BUILD_GUI)
+  install(FILES ${GX_PACKAGING_DIR}/debian/copyright ${gx_changelog}
+          DESTINATION ${GX_INSTALL_DOC_DIR} COMPONENT configurator)
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/GxPackage.cmake)

@@ -48,8 +48,10 @@ gx_install_packages() {
 GX_CHECKER_PACKAGES=(nodejs npm)
 # The platform's checkers of what an install carries (tests/install): the desktop entry's and
 # the AppStream metadata's validators, dpkg-shlibdeps for the package's dependencies, lintian,
-# and groff that checks the generated manual pages.
-GX_INSTALL_CHECKER_PACKAGES=(desktop-file-utils appstream dpkg-dev lintian groff-base)
+# and groff that checks the generated manual pages; Debian's ansible-core, which runs the
+# playbooks of the collection in ansible/ against device simulators (tests/ansible).
+GX_INSTALL_CHECKER_PACKAGES=(desktop-file-utils appstream dpkg-dev lintian groff-base
+                             ansible-core)
 
 gx_install_checkers() {
     local missing

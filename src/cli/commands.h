@@ -88,6 +88,9 @@ int Map(const std::vector<std::string> &args, Io io);
 // Device window does; prints one outcome line per device (or one JSON object), exit 0 only
 // when every device holds the update verified (cmd_update.cpp lists the outcome codes).
 int Update(const std::vector<std::string> &args, Io io);
+// Writes a backup kept by an update back to one device or several, as an update of the
+// configuration alone, with the same outcome lines and exit codes.
+int Restore(const std::vector<std::string> &args, Io io);
 
 // Compares two configuration folders (or two versions of one document) as their editors read
 // them and prints the differences, as text or with --json as one JSON object. Exit 0 when they

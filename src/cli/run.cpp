@@ -94,9 +94,21 @@ const std::vector<Command> &Commands() {
          "firmware "
          "and configuration, the firmware or the configuration; --no-read-back; --json gives "
          "one JSON object per device; --jobs N (1 to 32, default 8) updates at once; "
-         "--workspace WS when DIR is not WS/PROJECTS/NAME.",
+         "--workspace WS when DIR is not WS/PROJECTS/NAME. Before anything is written, what "
+         "each device holds is read and kept as a configuration folder "
+         "DIR/backups/HOST-PORT-TIME (--backup-dir DIR2 elsewhere), named on its outcome line; "
+         "a device that cannot be read is not written unless --no-backup is given.",
          "gx114 update PROJECTS/Plant1 --device 127.0.0.1:2008 --device 127.0.0.1:2009",
          Update},
+        {{"restore"},
+         "gx114 restore BACKUP --device HOST[:PORT] [--devices FILE] [OPTION...]",
+         "Writes a backup an update kept back to the device, byte for byte as it was read, by "
+         "the road and with the outcome words of update (the configuration only); what the "
+         "device holds first is kept beside BACKUP, as update keeps it. Options as update's "
+         "but --option.",
+         "gx114 restore PROJECTS/Plant1/backups/127.0.0.1-2008-20260101T120000Z --device "
+         "127.0.0.1:2008",
+         Restore},
         {{"decode"},
          "gx114 decode DIR",
          "Prints the two device images of DIR/bin field by field; a pair that differs from "

@@ -145,7 +145,8 @@ bool Keep_Or_Remove_Job_File(const std::filesystem::path &job_file,
 
 UpdateProgress::Outcome Update_One_Device(const UpdatePlace &place, const UpdateJob &job,
                                           EchoClient &echo, PingClock &clock,
-                                          UpdateObserver &observer) {
+                                          UpdateObserver &observer,
+                                          const BeforeWrite &before_write) {
     // Held to the uploader's end: a second update of the device from here is refused.
     AdvisoryFileLock lock = Lock_Device_For_Update(job.device_address, job.boot_port);
     if (lock.Lock_State() == AdvisoryFileLock::State::Busy)
@@ -164,6 +165,10 @@ UpdateProgress::Outcome Update_One_Device(const UpdatePlace &place, const Update
     case Reachability::Not_Found:
     case Reachability::Bad_Address:
         return Nothing_Sent(job, Reachability_Failure_Message(reachability));
+    }
+    if (before_write) {
+        if (std::optional<std::string> stop = before_write())
+            return Nothing_Sent(job, std::move(*stop));
     }
 
     const Result<std::filesystem::path> job_file =

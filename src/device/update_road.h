@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,10 +96,14 @@ public:
 // the update goes on without the check (the uploader itself stops before writing anything when
 // the device does not answer). A device busy with another update from here, not found, a job
 // file that cannot be written or an uploader that cannot be started end with the device's old
-// content and the message saying why.
+// content and the message saying why. `before_write`, when given, runs once the device
+// answered and before the uploader starts (the backup of what the device holds): a message
+// from it ends the update there, nothing written.
+using BeforeWrite = std::function<std::optional<std::string>()>;
 UpdateProgress::Outcome Update_One_Device(const UpdatePlace &place, const UpdateJob &job,
                                           EchoClient &echo, PingClock &clock,
-                                          UpdateObserver &observer);
+                                          UpdateObserver &observer,
+                                          const BeforeWrite &before_write = {});
 
 // The message of an update refused because another update of the same device runs on this
 // computer.

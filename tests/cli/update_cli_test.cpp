@@ -141,8 +141,10 @@ protected:
         return Bytes_Of(m_work / device / area);
     }
     std::string Bank(const char *name) { return Bytes_Of(m_conf / "bin" / name); }
+    // Without a backup: these devices start empty, and what they hold is not this test's
+    // concern (backup_restore_cli_test.cpp is about backups).
     ToolOutput Update(const std::string &arguments) {
-        return Run_Tool("update " + Quoted(m_conf.string()) + " " + arguments);
+        return Run_Tool("update " + Quoted(m_conf.string()) + " --no-backup " + arguments);
     }
 
     const test::TempDir m_temp{"gx_update_cli"};
@@ -197,7 +199,7 @@ TEST_F(UpdateCliTest, OneGatewayIsUpdatedAndTheOutcomeLineSaysWhatItHolds) {
     const fs::path elsewhere = m_work / "elsewhere";
     fs::copy(m_conf, elsewhere);
     const ToolOutput r = Run_Tool("update " + Quoted(elsewhere.string()) + " --workspace " +
-                                  Quoted(m_work.string()) + " --device " + device);
+                                  Quoted(m_work.string()) + " --no-backup --device " + device);
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(Stored("device", "parameter-block-07000.bin"), Bytes_Of(elsewhere / "bin/bank1.bin"));
     EXPECT_EQ(Stored("device", "variable-area-80000.bin"), Bytes_Of(elsewhere / "bin/bank2.bin"));
@@ -214,8 +216,8 @@ TEST_F(UpdateCliTest, ThreeGatewaysAtOnceAndOneStoppedHalfWay) {
     const std::string last = "127.0.0.1:" + Start_Simulator("last");
     const fs::path out = m_work / "update.out";
     const fs::path err = m_work / "update.err";
-    const pid_t tool = Spawn({GX114_TOOL, "update", m_conf.string(), "--device", first, "--device",
-                              victim, "--device", last},
+    const pid_t tool = Spawn({GX114_TOOL, "update", m_conf.string(), "--no-backup", "--device",
+                              first, "--device", victim, "--device", last},
                              out, err);
     ASSERT_GT(tool, 0);
     // The victim is switched off once its second image is stored: the last operation begins and
@@ -390,7 +392,7 @@ TEST_F(UpdateCliTest, TheJsonFormHasOneObjectPerDevice) {
                   "\"operations_total\":2,\"verified\":true,\"message\":\"Update completed: 2 of "
                   "2 operations written and verified by reading them back.\\n" +
                   bin + "/bank1.bin\\n" + bin +
-                  "/bank2.bin\",\"reason\":null}\n"
+                  "/bank2.bin\",\"reason\":null,\"backup\":null}\n"
                   "{\"host\":\"127.0.0.1\",\"port\":" +
                   silent +
                   ",\"outcome\":\"not-written\",\"exit_code\":1,\"operations_done\":0,"
@@ -399,7 +401,7 @@ TEST_F(UpdateCliTest, TheJsonFormHasOneObjectPerDevice) {
                   silent +
                   "\\nNothing was written to the device: run the update again.\","
                   "\"reason\":{\"text\":2275,\"words\":[\"127.0.0.1\",\"" +
-                  silent + "\"]}}\n");
+                  silent + "\"]},\"backup\":null}\n");
 }
 
 // What a device says of itself reaches the --json output as JSON a parser reads, whatever its
@@ -504,9 +506,9 @@ TEST_F(UpdateCliTest, ParallelRunsAtOneDeviceEachEndWithWhatTheDeviceHolds) {
         for (int i = 0; i < kRuns; ++i) {
             const fs::path out = m_work / ("run" + std::to_string(i) + ".out");
             fs::remove(out);
-            runs.push_back(Spawn(
-                {GX114_TOOL, "update", confs[i].string(), "--device", device, "--option", "2"}, out,
-                m_work / ("run" + std::to_string(i) + ".err")));
+            runs.push_back(Spawn({GX114_TOOL, "update", confs[i].string(), "--no-backup",
+                                  "--device", device, "--option", "2"},
+                                 out, m_work / ("run" + std::to_string(i) + ".err")));
         }
         std::vector<std::string> rows;
         for (int i = 0; i < kRuns; ++i) {
@@ -643,7 +645,7 @@ TEST_F(UpdateCliTest, ARefusedHelloIsReportedAsARefusal) {
     stop = true;
     refuser.join();
     EXPECT_TRUE(Contains(json.out, ",\"reason\":{\"text\":2258,\"words\":[\"" + device +
-                                       "\",{\"text\":2229,\"words\":[]}]}}\n"))
+                                       "\",{\"text\":2229,\"words\":[]}]},\"backup\":null}\n"))
         << json.out;
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.out, device +

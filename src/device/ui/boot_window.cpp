@@ -1,6 +1,8 @@
 #include "device/ui/boot_window.h"
 
 #include "common/checks.h"
+#include "common/lenient_int.h"
+#include "device/device_backup.h"
 #include "device/device_image.h"
 #include "device/image_check.h"
 #include "device/update_job.h"
@@ -19,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +36,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <future>
 
 namespace gx {
 
@@ -58,6 +62,12 @@ constexpr int kTextUploaderNotStarted = 1447;
 constexpr int kTextNoEcho = 1452;
 constexpr int kTextChecking = 1463;
 constexpr int kTextJobKept = 2471;
+constexpr int kTextBackupKept = 1761;
+constexpr int kTextRestore = 1762;
+constexpr int kTextBackupUnreadable = 1763;
+constexpr int kTextGoOnWithoutBackup = 1764;
+constexpr int kTextReadingBackup = 1765;
+constexpr int kTextRestoreHint = 1766;
 
 constexpr int kWindowWidth = 420;
 constexpr int kButtonsTop = 270;
@@ -172,6 +182,18 @@ void TFBoot::Build_Controls() {
     connect(m_btn_cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
     connect(m_cb_update_options, &QComboBox::currentIndexChanged, this,
             [this] { Set_Update_Caption(); });
+    // Shown once an update kept a backup: where it is, and the way back to it.
+    m_l_backup = new QLabel(this);
+    m_l_backup->setObjectName("L_Backup");
+    m_l_backup->setTextFormat(Qt::PlainText);
+    m_l_backup->setWordWrap(true);
+    m_l_backup->setVisible(false);
+    m_btn_restore = new QPushButton(this);
+    m_btn_restore->setObjectName("Btn_Restore");
+    m_btn_restore->setAutoDefault(false);
+    m_btn_restore->setVisible(false);
+    Enter_Presses_Button(m_btn_restore);
+    connect(m_btn_restore, &QPushButton::clicked, this, [this] { Btn_RestoreClick(); });
 
     Set_Control_Texts();
 }
@@ -197,6 +219,9 @@ void TFBoot::Set_Control_Texts() {
     Set_Fitted_Text(m_cb_read_back, QText(kTextReadBack), QText(kTextReadBackHint));
     Set_Update_Caption();
     Set_Fitted_Text(m_btn_cancel, QText(kTextCancel), QText(kTextCancelHint));
+    Set_Fitted_Text(m_btn_restore, QText(kTextRestore), QText(kTextRestoreHint));
+    if (!m_last_backup.empty())
+        m_l_backup->setText(QText(kTextBackupKept) + QPathText(m_last_backup));
 }
 
 void TFBoot::Set_Update_Caption() {
@@ -283,6 +308,7 @@ void TFBoot::Set_Busy(bool busy) {
     m_cb_update_options->setEnabled(!busy);
     m_cb_read_back->setEnabled(!busy);
     m_btn_update->setEnabled(!busy);
+    m_btn_restore->setEnabled(!busy);
     m_btn_cancel->setEnabled(!busy || m_uploader != nullptr);
 }
 
@@ -320,8 +346,53 @@ void TFBoot::Btn_UpdateClick() {
         Show_Error(this, QUtf8(checked.error()));
         return;
     }
-    const UpdateJob &job = *checked;
+    Run_Job(*checked);
+}
 
+void TFBoot::Btn_RestoreClick() {
+    if (m_busy || m_last_backup.empty())
+        return;
+    // The images as the device held them, never compiled again: the configuration only.
+    const UpdatePlace place = Update_Place_Of(m_state);
+    UpdateJob job =
+        Make_Update_Job(place.master_dir, m_last_backup, Joined_Address(),
+                        static_cast<int>(UpdateOption::Configuration), m_cb_read_back->isChecked());
+    job.boot_port = m_boot_port;
+    job.boot_port_sec = m_boot_port_sec;
+    if (const Result<BankPair> images = Read_Backup_Images(m_last_backup); !images) {
+        Show_Error(this, QUtf8(images.error()));
+        return;
+    }
+    Run_Job(job);
+}
+
+bool TFBoot::Keep_Backup(const UpdateJob &job) {
+    Set_Status_Line(QText(kTextReadingBackup), QString());
+    BackupSource source{job.device_address, 0, std::nullopt};
+    std::int32_t port = 0;
+    if (Try_Lenient_Int(job.boot_port, port))
+        source.port = static_cast<std::uint16_t>(port);
+    if (job.boot_port_sec != job.boot_port && Try_Lenient_Int(job.boot_port_sec, port))
+        source.secondary_port = static_cast<std::uint16_t>(port);
+    // Read on a thread of its own: a silent device keeps the reader waiting for seconds, and the
+    // window stays responsive meanwhile (its controls are disabled).
+    const std::filesystem::path backups = m_state.Conf_Dir / kBackupsFolderName;
+    const std::string holder = Window_Lock_Holder(this);
+    std::future<Result<KeptBackup>> reading =
+        std::async(std::launch::async, [=] { return Keep_Device_Backup(backups, source, holder); });
+    while (reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    const Result<KeptBackup> kept = reading.get();
+    if (!kept)
+        return Ask_Yes_No(this, QText(kTextBackupUnreadable) + QUtf8(kept.error()) + "\n\n" +
+                                    QText(kTextGoOnWithoutBackup));
+    m_last_backup = kept->folder;
+    m_l_backup->setText(QText(kTextBackupKept) + QPathText(m_last_backup));
+    return true;
+}
+
+void TFBoot::Run_Job(const UpdateJob &job) {
+    const std::string address = job.device_address;
     // Another update of this device from this computer (another window, `gx114 update`) would
     // write its images in turns with this one's: refused until it has ended.
     m_device_lock = Lock_Device_For_Update(address, job.boot_port);
@@ -340,9 +411,19 @@ void TFBoot::Btn_UpdateClick() {
         Set_Busy(false);
         return;
     }
+    // Before the first write, what the device holds is kept so that the write can be undone.
+    if (!Keep_Backup(job)) {
+        m_device_lock.Release();
+        m_p_progress->setVisible(false);
+        Set_Busy(false);
+        return;
+    }
     m_state.settings.Last_IP_Address = address;
-    m_state.Update_Option_Index = job.option;
-    m_state.Update_Read_Back = job.read_back;
+    // A restore is no choice of what to write the next time.
+    if (job.bank1_file.parent_path().parent_path() == m_state.Conf_Dir) {
+        m_state.Update_Option_Index = job.option;
+        m_state.Update_Read_Back = job.read_back;
+    }
 
     // A job file of its own: another update in the workspace cannot replace it before the
     // uploader has read it.
@@ -435,7 +516,17 @@ void TFBoot::Set_Status_Line(const QString &text, const QString &tooltip) {
     const int buttons_top = std::max(kButtonsTop, m_p_progress->y() + panel_height + 6);
     m_btn_update->move(m_btn_update->x(), buttons_top);
     m_btn_cancel->move(m_btn_cancel->x(), buttons_top);
-    setFixedSize(kWindowWidth, buttons_top + m_btn_update->height() + 10);
+    int bottom = buttons_top + m_btn_update->height();
+    const bool backup = !m_last_backup.empty();
+    m_l_backup->setVisible(backup);
+    m_btn_restore->setVisible(backup);
+    if (backup) {
+        const int text_height = m_l_backup->heightForWidth(kWindowWidth - 16);
+        m_l_backup->setGeometry(8, bottom + 8, kWindowWidth - 16, text_height);
+        m_btn_restore->setGeometry(8, bottom + 8 + text_height + 4, kWindowWidth - 16, 30);
+        bottom = m_btn_restore->geometry().bottom() + 1;
+    }
+    setFixedSize(kWindowWidth, bottom + 10);
 }
 
 void TFBoot::Reset_Bar() {

@@ -2,6 +2,7 @@
 
 #include "device/device_update_lock.h"
 #include "device/reachability.h"
+#include "device/update_job.h"
 #include "device/update_progress.h"
 #include "project/app_state.h"
 #include "widgets/deferred_dialog.h"
@@ -56,6 +57,10 @@ public:
 
     bool Send_Ping(const std::string &address);
     void Btn_UpdateClick();
+    // Writes the backup the last update kept back to the device, by the update's road.
+    void Btn_RestoreClick();
+    // The backup of what the device held before the last write from this window (empty: none).
+    const std::filesystem::path &Last_Backup() const { return m_last_backup; }
 
     // The device's boot port written into the job (tests run the device simulator on a port
     // of its own); the default is the device's.
@@ -82,6 +87,12 @@ private:
     std::string Joined_Address() const;
     void Set_Busy(bool busy);
     bool Confirm_Reachable(const std::string &address);
+    // Checks, locks the device, checks that it answers, keeps what it holds as a backup (or,
+    // when that cannot be read, asks whether to go on without one) and starts the uploader.
+    void Run_Job(const UpdateJob &job);
+    // What the device holds kept in the configuration's backups folder; false when the user
+    // stops the update because it cannot be read.
+    bool Keep_Backup(const UpdateJob &job);
     void Start_Uploader(const std::filesystem::path &job_file);
     // After the uploader: its job file removed, or kept after a failure (the note that says
     // so, for the status line's tooltip), and the device's lock let go.
@@ -113,6 +124,7 @@ private:
     AdvisoryFileLock m_device_lock;
     std::filesystem::path m_job_file;
     UpdateProgress m_progress;
+    std::filesystem::path m_last_backup;
 
     QLabel *m_l_sw_desc = nullptr;
     QWidget *m_p_ip = nullptr;
@@ -127,6 +139,8 @@ private:
     QWidget *m_p_progress = nullptr;
     QLabel *m_l_operation = nullptr;
     QProgressBar *m_pb_operation = nullptr;
+    QLabel *m_l_backup = nullptr;
+    QPushButton *m_btn_restore = nullptr;
 };
 
 } // namespace gx

@@ -149,7 +149,16 @@ TEST_F(KeyboardRoadTest, FromANewConfigurationToTheUpdateWithoutAClick) {
             ASSERT_TRUE(Tab_To("CB_Update_Options"));
             Press(Qt::Key_End); // the configuration alone: both banks, no firmware
             ASSERT_TRUE(Tab_To("Btn_Update"));
-            Answer_Next_Message_Box(QMessageBox::Ok, &outcome, 30000);
+            // A new device holds nothing to keep as a backup: the window asks, and Y (its Yes
+            // button's key) goes on without one.
+            When_Modal_Shown(
+                [&outcome](QWidget *question) {
+                    ASSERT_TRUE(Keyboard_In(question));
+                    QTest::keyClick(question, Qt::Key_Y);
+                    ASSERT_TRUE(Wait_Until([question] { return !question->isVisible(); }, 5000));
+                    Answer_Next_Message_Box(QMessageBox::Ok, &outcome, 30000);
+                },
+                30000);
             Press(Qt::Key_Return);
             ASSERT_TRUE(Wait_Until([&outcome] { return outcome.shown; }, 30000)) << "the outcome";
             ASSERT_TRUE(Keyboard_In(window));

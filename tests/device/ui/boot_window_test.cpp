@@ -57,14 +57,35 @@ protected:
             options = {"--drop", std::to_string(drop)};
         Start_Simulator(std::move(options));
     }
+    // The device holds a configuration (the one compiled, unless a test put other images there
+    // or asked for an empty device), so that what it holds can be kept before the update.
     void Start_Simulator(std::vector<std::string> options) {
-        m_sim = std::make_unique<gx::test::DeviceSimulator>(GX_SIMULATOR, m_work / "device",
+        const fs::path memory = m_work / "device";
+        if (m_seed_device && !fs::exists(memory / "parameter-block-07000.bin") &&
+            fs::exists(m_state.Conf_Dir / "bin" / "bank1.bin"))
+            Seed_Device(Bank("bank1.bin"), Bank("bank2.bin"));
+        m_sim = std::make_unique<gx::test::DeviceSimulator>(GX_SIMULATOR, memory,
                                                             std::move(options));
         ASSERT_TRUE(m_sim->Running()) << "the simulator gave no port: " << m_sim->Log();
         const std::string port = std::to_string(m_sim->Port());
         m_window->Set_Boot_Ports(port, port);
     }
     void Stop_Simulator() { m_sim.reset(); }
+    // Where nothing answers for a backup: the question whether to go on without one is answered
+    // Yes, then the next message box Ok into `seen`.
+    static void Answer_Without_Backup_Then_Ok(gx::test::MessageBoxSeen *seen) {
+        gx::test::When_Modal_Shown([seen](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            EXPECT_EQ(box->icon(), QMessageBox::Question) << box->text().toStdString();
+            box->button(QMessageBox::Yes)->click();
+            gx::test::Answer_Next_Message_Box(QMessageBox::Ok, seen, 30000);
+        });
+    }
+    void Seed_Device(const std::string &bank1, const std::string &bank2) {
+        fs::create_directories(m_work / "device");
+        ASSERT_TRUE(gx::Write_File_Atomic(m_work / "device" / "parameter-block-07000.bin", bank1));
+        ASSERT_TRUE(gx::Write_File_Atomic(m_work / "device" / "variable-area-80000.bin", bank2));
+    }
     // What a user has before updating: the uploader beside the configurator, a saved
     // configuration compiled into its bank files.
     void Prepare_Update() {
@@ -130,6 +151,7 @@ protected:
     gx::Platform m_platform;
     std::unique_ptr<gx::TFBoot> m_window;
     std::unique_ptr<gx::test::DeviceSimulator> m_sim;
+    bool m_seed_device = true;
 };
 
 TEST_F(BootWindowTest, ShowFillsTheRememberedChoices) {
@@ -398,7 +420,7 @@ TEST_F(BootWindowTest, AnUpdateThatWroteNothingSaysSo) {
     m_window->show();
     Options()->setCurrentIndex(2);
     gx::test::MessageBoxSeen seen;
-    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Answer_Without_Backup_Then_Ok(&seen); // nothing answers there
     Click_Update();
     ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the failure message";
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
@@ -429,7 +451,7 @@ TEST_F(BootWindowTest, TheFailureReasonIsShownInTheChosenLanguage) {
     m_window->show();
     Options()->setCurrentIndex(2);
     gx::test::MessageBoxSeen seen;
-    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Answer_Without_Backup_Then_Ok(&seen); // nothing answers there
     Click_Update();
     ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the failure message";
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
@@ -507,7 +529,8 @@ TEST_F(BootWindowTest, AnUpdateOfADeviceAlreadyBeingUpdatedHereIsRefused) {
     EXPECT_EQ(m_echo.requests, 0);
     EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
     EXPECT_FALSE(m_window->Busy());
-    EXPECT_EQ(Device_File("parameter-block-07000.bin"), "<missing>");
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin")); // as it was
+    EXPECT_FALSE(fs::exists(m_state.Conf_Dir / "backups")); // nothing was read either
 
     // While this window's update runs, the device is locked for the others.
     other.Release();
@@ -532,7 +555,7 @@ TEST_F(BootWindowTest, AnUploaderEndedByASignalIsNamedBySignal) {
     m_window->show();
     Options()->setCurrentIndex(2);
     gx::test::MessageBoxSeen seen;
-    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Answer_Without_Backup_Then_Ok(&seen); // nothing answers there
     Click_Update();
     ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
@@ -545,9 +568,9 @@ TEST_F(BootWindowTest, AMissingUploaderIsReported) {
     m_window->show();
     Options()->setCurrentIndex(2);
     gx::test::MessageBoxSeen seen;
-    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen);
+    Answer_Without_Backup_Then_Ok(&seen); // no device answers on the boot port
     Click_Update();
-    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; })) << "the start failure";
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the start failure";
     EXPECT_TRUE(seen.text.startsWith("Error! The uploader could not be started: "));
     EXPECT_FALSE(m_window->Busy());
 }
@@ -600,12 +623,17 @@ TEST_F(BootWindowTest, WithoutEchoTheUserMayGoOnWithoutTheCheck) {
 
     // Yes: the job is written and the uploader started (here missing: reported).
     gx::test::MessageBoxSeen started;
+    // Then nothing answers for a backup either (no device on the default port): going on
+    // without one.
     gx::test::When_Modal_Shown([&started](QWidget *modal) {
         qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
-        gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &started);
+        gx::test::When_Modal_Shown([&started](QWidget *backup) {
+            qobject_cast<QMessageBox *>(backup)->button(QMessageBox::Yes)->click();
+            gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &started);
+        });
     });
     Click_Update();
-    ASSERT_TRUE(gx::test::Wait_Until([&] { return started.shown; })) << "the start failure";
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return started.shown; }, 30000)) << "the start failure";
     EXPECT_EQ(Job_Files().size(), 1u); // written, and kept after the failure
     EXPECT_TRUE(started.text.startsWith("Error! The uploader could not be started"));
     EXPECT_EQ(m_state.settings.Last_IP_Address, "127.0.0.1");
@@ -689,6 +717,99 @@ TEST_F(BootWindowTest, EnterPressesTheFocusedButton) {
 
     QTest::keyClick(Button("Btn_Cancel"), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(m_window->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// An update keeps what the device held before writing, the window names the backup and offers
+// the way back; putting it back writes exactly the bytes the device held, after keeping what
+// it holds then.
+TEST_F(BootWindowTest, AnUpdateKeepsWhatTheDeviceHeldAndTheWindowPutsItBack) {
+    Prepare_Update();
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml")
+        << "<Par_Gen><OPC_UA_Server_IP1>10</OPC_UA_Server_IP1></Par_Gen>";
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    const std::string old1 = Bank("bank1.bin");
+    const std::string old2 = Bank("bank2.bin");
+    Seed_Device(old1, old2);
+    std::ofstream(m_state.Conf_Dir / "ParGen.xml") << "<Par_Gen/>";
+    ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
+    ASSERT_NE(Bank("bank1.bin"), old1);
+    Start_Simulator();
+    m_window->show();
+    EXPECT_FALSE(Button("Btn_Restore")->isVisible()); // nothing kept yet
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen seen;
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    Click_Update();
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
+    EXPECT_EQ(seen.icon, QMessageBox::Information) << seen.text.toStdString();
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
+    const fs::path backup = m_window->Last_Backup();
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(backup.parent_path(), m_state.Conf_Dir / "backups");
+    EXPECT_EQ(*gx::Read_File_Bytes(backup / "bin" / "bank1.bin"), old1);
+    EXPECT_EQ(*gx::Read_File_Bytes(backup / "bin" / "bank2.bin"), old2);
+    QLabel *line = m_window->findChild<QLabel *>("L_Backup");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), "Before writing, what the device held was kept in: " +
+                                QString::fromStdString(backup.string()));
+    QPushButton *restore = Button("Btn_Restore");
+    ASSERT_TRUE(restore->isVisible());
+    EXPECT_TRUE(restore->isEnabled());
+    EXPECT_EQ(restore->text(), "Put back what the device held");
+    EXPECT_LE(restore->geometry().bottom(), m_window->height());
+
+    Options()->setCurrentIndex(0); // a restore writes the configuration whatever is chosen
+    seen = {};
+    gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &seen, 30000);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return seen.shown; }, 30000)) << "the final message";
+    EXPECT_EQ(seen.icon, QMessageBox::Information) << seen.text.toStdString();
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), old1);
+    EXPECT_EQ(Device_File("variable-area-80000.bin"), old2);
+    EXPECT_EQ(Device_File("firmware-08000.bin"), "<missing>");
+    // What the restore wrote over was kept too, and is now the one the button puts back.
+    EXPECT_NE(m_window->Last_Backup(), backup);
+    EXPECT_EQ(*gx::Read_File_Bytes(m_window->Last_Backup() / "bin" / "bank1.bin"),
+              Bank("bank1.bin"));
+    EXPECT_EQ(m_state.Update_Option_Index, 2);
+}
+
+// A device whose content cannot be read (it holds none, as an older boot loader that refuses
+// reads looks): the window asks before anything is written; No writes nothing, Yes updates
+// without a backup and offers none.
+TEST_F(BootWindowTest, ADeviceThatCannotBeReadIsWrittenOnlyWhenTheUserSaysSo) {
+    Prepare_Update();
+    m_seed_device = false;
+    Start_Simulator();
+    m_window->show();
+    Options()->setCurrentIndex(2);
+    gx::test::MessageBoxSeen asked;
+    gx::test::Answer_Next_Message_Box(QMessageBox::No, &asked, 30000);
+    Click_Update();
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return asked.shown; }, 30000)) << "the question";
+    EXPECT_EQ(asked.icon, QMessageBox::Question);
+    EXPECT_TRUE(asked.text.startsWith("What the device holds cannot be read for a backup: "))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.endsWith("Update the device without a backup?"));
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return !m_window->Busy(); }, 30000));
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), "<missing>");
+    EXPECT_EQ(Job_Files(), std::vector<fs::path>{});
+
+    gx::test::MessageBoxSeen done;
+    gx::test::When_Modal_Shown([&done](QWidget *modal) {
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+        gx::test::Answer_Next_Message_Box(QMessageBox::Ok, &done, 30000);
+    });
+    Click_Update();
+    ASSERT_TRUE(gx::test::Wait_Until([&] { return done.shown; }, 30000)) << "the final message";
+    EXPECT_EQ(done.icon, QMessageBox::Information) << done.text.toStdString();
+    EXPECT_EQ(Device_File("parameter-block-07000.bin"), Bank("bank1.bin"));
+    EXPECT_TRUE(m_window->Last_Backup().empty());
+    EXPECT_FALSE(Button("Btn_Restore")->isVisible());
 }
 
 } // namespace
