@@ -232,7 +232,10 @@ Packet DeviceSim::Perform(const Packet &request) {
         }
         std::error_code ec;
         std::filesystem::create_directories(m_dir, ec);
-        if (!Write_File_Atomic(Area_Path(*m_staging_area), m_staging))
+        // Stored whole, as flash is, but not flushed to the disk: a simulated device's memory
+        // need not outlive a crash of the computer, and the flush would time the disk of the
+        // computer rather than the update.
+        if (!Write_Transient_File_Atomic(Area_Path(*m_staging_area), m_staging))
             return refuse(Storage_Failed);
         m_log.push_back("stored " + std::to_string(m_staging.size()) + " bytes in " +
                         m_staging_area->name);
