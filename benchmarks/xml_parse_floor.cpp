@@ -1,6 +1,6 @@
 // The floor that `gx114 check` and `gx114 table import` are compared with: XML documents read
-// from disk and parsed by pugixml with the options the program reads its documents with,
-// nothing else. Given a folder it parses every .xml document in it (benchmarks/scaling.sh
+// from disk and parsed by pugixml's own `load_file` with the options the program reads its
+// documents with, nothing else (the cheapest way a careful program could do the same work). Given a folder it parses every .xml document in it (benchmarks/scaling.sh
 // prints the check's instructions beside this program's); given a file it parses that one
 // (benchmarks/table_import_scaling.sh). The parse is its own function so that callgrind can
 // count it alone (--toggle-collect=Parse_Document*).
@@ -9,9 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <string>
 
 namespace {
 
@@ -19,10 +17,8 @@ __attribute__((noinline)) std::size_t Parse_Document(const std::filesystem::path
     constexpr unsigned kOptions = pugi::parse_default | pugi::parse_comments |
                                   pugi::parse_declaration | pugi::parse_pi |
                                   pugi::parse_ws_pcdata_single;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto))
+    if (!doc.load_file(path.c_str(), kOptions, pugi::encoding_auto))
         return 0;
     return static_cast<std::size_t>(
         std::distance(doc.first_child().begin(), doc.first_child().end()));
