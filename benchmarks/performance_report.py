@@ -105,13 +105,22 @@ class Meter:
     def __init__(self, scratch):
         self.scratch = scratch
         self.count = 0
+        self.counted = {}
+        self.frames = {}
 
     def out_file(self):
         self.count += 1
         return self.scratch / ("cg.%d" % self.count)
 
     def instructions(self, command, toggle=None, env=None, cwd=None):
-        """Instructions of a whole process, or of the functions matching `toggle`."""
+        """Instructions of a whole process, or of the functions matching `toggle`. The same
+        command on the same inputs counts the same: a floor is counted once for both builds."""
+        key = (tuple(command), toggle, (env or {}).get("QT_QPA_PLATFORM"), cwd)
+        if key not in self.counted:
+            self.counted[key] = self.count_instructions(command, toggle, env, cwd)
+        return self.counted[key]
+
+    def count_instructions(self, command, toggle, env, cwd):
         out = self.out_file()
         options = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + str(out)]
         if toggle:
@@ -242,9 +251,11 @@ class Report:
                     shutil.rmtree(ws, ignore_errors=True)
                     ws.mkdir()
                     shutil.copy(build["gx114-configurator"], ws)
-                    first, frame, paints = self.meter.first_frames(self.floor["startup_floor"],
-                                                                   env)
-                    self.put(build, "startup.%s.floor" % platform, frame)
+                    if platform not in self.meter.frames:
+                        self.meter.frames[platform] = self.meter.first_frames(
+                            self.floor["startup_floor"], env)
+                    self.put(build, "startup.%s.floor" % platform,
+                             self.meter.frames[platform][1])
                     first, frame, paints = self.meter.first_frames(
                         str(ws / "gx114-configurator"), env, cwd=str(ws))
                     self.put(build, "startup.%s.first_paint" % platform, first)
@@ -797,7 +808,72 @@ def tables(report, build_names, elapsed_s, mode):
                 rows.append("| %s | %s | %.1f MB | %.1f MB | %s |" % (
                     name, label, peak / 1024, size / 1024, R(ratio(peak, size))))
     parts["memory"] = "\n".join(rows)
+    parts["goals"] = goals(f[build_names[-1]], ats)
     return parts
+
+
+def goals(g, ats):
+    """Where each goal stands with the last build measured: the figure, the goal, met or by
+    how much it is missed."""
+    rows = ["| goal | measured | goal | met |", "|---|---|---|---|"]
+
+    def add(label, values, limit, shown=None):
+        values = [v for v in values if v is not None]
+        if not values:
+            rows.append("| %s | not measured | %s | - |" % (label, limit))
+            return
+        worst = max(values)
+        met = "yes" if worst <= limit else "**no** (%.2f, %+.0f %%)" % (
+            worst, (worst / limit - 1) * 100)
+        rows.append("| %s | %s | %s | %s |" % (
+            label, shown or ("at most %.2f" % worst), limit, met))
+
+    last = ats[-1]
+    for platform, label in (("offscreen", "offscreen"), ("xcb", "X11 (Xvfb)")):
+        floor = g.get("startup.%s.floor" % platform)
+        frame = g.get("startup.%s.complete_frame" % platform)
+        if floor and frame:
+            add("first complete frame / floor, %s" % label, [frame / floor], 1.4,
+                "%s / %s = %.2f" % (M(frame), M(floor), frame / floor))
+            above = (frame - floor) / 1e6
+            rows.append("| first complete frame above the floor, %s | %.1f M | 25 M | %s |" % (
+                label, above, "yes" if above <= 25 else "**no** (%.1f M over)" % (above - 25)))
+    if g.get("startup.rss.floor"):
+        add("peak RSS at start / floor", [ratio(g["startup.rss.configurator"],
+                                                g["startup.rss.floor"])], 1.3)
+    add("`gx114 check` / `load_file` floor, whole processes, all of the limits",
+        [ratio(g.get("check.whole." + last), g.get("floor.whole." + last))], 2.0)
+    add("`gx114 table import` / floor, whole processes, 1/8 to all",
+        [ratio(g.get("import.%s.whole.%s" % (t[0], a)), g.get("import.%s.floor_whole.%s" %
+                                                               (t[0], a)))
+         for t in Report.IMPORT_TABLES for a in ats], 3.0)
+    add("`gx114 table import`, the command / the parse, 1/8 to all",
+        [ratio(g.get("import.%s.command.%s" % (t[0], a)), g.get("import.%s.floor_parse.%s" %
+                                                                 (t[0], a)))
+         for t in Report.IMPORT_TABLES for a in ats], 3.0)
+    diff = [g.get("diff.whole." + a) for a in ats]
+    add("`gx114 diff` grows linearly: cost(2n)/cost(n)", growth(diff), 2.3)
+    add("`gx114 diff` / `gx114 check`, all of the limits",
+        [ratio(g.get("diff.whole." + last), g.get("check.whole." + last))], 3.0)
+    if g.get("diff.memory.peak_kb"):
+        add("`gx114 diff` of two large documents: peak RSS / the two files",
+            [ratio(g["diff.memory.peak_kb"], g["diff.memory.files_kb"])], 3.0)
+    linear = []
+    for action in ("map", "export.gsdml", "export.eds", "export.mib", "export.ede",
+                   "export.nodeset", "ede-objects", "compile", "pull"):
+        linear += growth([g.get("%s.%s" % (action, a)) for a in ats])
+    linear += growth([g.get("check.whole." + a) for a in ats])
+    add("every other action grows linearly: cost(2n)/cost(n)", linear, 2.3)
+    add("`gx114 compile`, 250 variables / `gx114 --version` (instructions)",
+        [ratio(g.get("compile250.compile"), g.get("compile250.version"))], 1.5)
+    add("`gx114 update` over loopback / the bare exchange of the same datagrams",
+        [ratio(g.get("update.ms"), g.get("update.floor_ms"))], 3.0)
+    for key, label in (("eds", "`gx114 eds-connections` of a 50 MB file: peak RSS / file"),
+                       ("csv", "`gx114 table import` of a 50 MB CSV file: peak RSS / file")):
+        if g.get("memory.%s_peak_kb" % key):
+            add(label, [ratio(g["memory.%s_peak_kb" % key], g["memory.%s_file_kb" % key])],
+                2.0)
+    return "\n".join(rows)
 
 
 def write_doc(report, builds, elapsed_s, mode):
