@@ -544,8 +544,9 @@ class Report:
                      "--benchmark_filter=^" + benchmark + "(/|$)",
                      "--benchmark_min_time=%s" % ("0.5" if self.quick else "6")], env=env)
                 total = summary(out)
-                # One show of the window per iteration.
-                calls = calls_of(out, "QWidget::show()")
+                # One wait for the window's exposure per show and paint (the window's
+                # children call QWidget::show() too: 16 of them for the KNX table).
+                calls = calls_of(out, "qWaitForWindowExposed")
                 self.put(build, "window.%s" % name, total // calls if total and calls else None,
                          "%s (%s calls)" % (fmt(total // calls if total and calls else None),
                                             calls))
@@ -643,7 +644,9 @@ def fmt(value):
 # --- the page -------------------------------------------------------------------------------
 
 def M(value):
-    return "-" if value is None else "%.1f M" % (value / 1e6)
+    if value is None:
+        return "-"
+    return ("%.2f M" if value < 10e6 else "%.1f M") % (value / 1e6)
 
 
 def R(value):
