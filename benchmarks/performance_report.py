@@ -465,7 +465,7 @@ class Report:
 
     # gx114 update over loopback against the bare exchange of the same datagrams.
     def update(self):
-        runs = 3 if self.quick else 11
+        runs = 3 if self.quick else 31
         firmware_kb = 480
         sims = {}
         try:
