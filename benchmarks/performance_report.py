@@ -465,7 +465,7 @@ class Report:
 
     # gx114 update over loopback against the bare exchange of the same datagrams.
     def update(self):
-        runs = 3 if self.quick else 31
+        runs = 3 if self.quick else 51
         firmware_kb = 480
         sims = {}
         try:
@@ -516,6 +516,10 @@ class Report:
                 self.put(build, "update.requests", int(values["requests"]))
                 self.put(build, "update.ms", median(times[build.name][0]) / 1000)
                 self.put(build, "update.floor_ms", median(times[build.name][1]) / 1000)
+                # Each update against the bare exchange run right after it: the load of the
+                # machine changes from second to second, less within one turn.
+                self.put(build, "update.ratio", median(
+                    [u / f for u, f in zip(*times[build.name]) if f]))
                 # 100 Mbit/s: 100 bits a microsecond, every frame with its framing.
                 self.put(build, "update.wire_ms", int(values["wire_bytes"]) * 8 / 100 / 1000)
         finally:
@@ -775,15 +779,16 @@ def tables(report, build_names, elapsed_s, mode):
     parts["compile"] = "\n".join(rows)
 
     # Update.
-    rows = ["| build | requests | `gx114 update` | bare exchange | **update / bare** | "
-            "100 Mbit/s wire, framing counted | update / wire |", "|---|---|---|---|---|---|---|"]
+    rows = ["| build | requests | `gx114 update` | bare exchange | **update / bare, median of "
+            "the turns** | 100 Mbit/s wire, framing counted | update / wire |",
+            "|---|---|---|---|---|---|---|"]
     for name in build_names:
         g = f[name]
         if g.get("update.ms") is None:
             continue
         rows.append("| %s | %d | %.1f ms | %.1f ms | **%s** | %.1f ms | %s |" % (
             name, g["update.requests"], g["update.ms"], g["update.floor_ms"],
-            R(ratio(g["update.ms"], g["update.floor_ms"])), g["update.wire_ms"],
+            R(g.get("update.ratio")), g["update.wire_ms"],
             R(ratio(g["update.ms"], g["update.wire_ms"]))))
     parts["update"] = "\n".join(rows)
 
@@ -870,7 +875,7 @@ def goals(g, ats):
     add("`gx114 compile`, 250 variables / `gx114 --version` (instructions)",
         [ratio(g.get("compile250.compile"), g.get("compile250.version"))], 1.5)
     add("`gx114 update` over loopback / the bare exchange of the same datagrams",
-        [ratio(g.get("update.ms"), g.get("update.floor_ms"))], 3.0)
+        [g.get("update.ratio")], 3.0)
     for key, label in (("eds", "`gx114 eds-connections` of a 50 MB file: peak RSS / file"),
                        ("csv", "`gx114 table import` of a 50 MB CSV file: peak RSS / file")):
         if g.get("memory.%s_peak_kb" % key):
