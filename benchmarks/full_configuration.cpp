@@ -2,8 +2,8 @@
 // editor's row limit, filled so that the editor's check passes as far as it can: each column
 // takes values from a short list of ways to fill a cell (its list items, its new-row value, the
 // row number and multiples of it, names, addresses), and where the check stops at a cell the
-// next way is tried for that cell and the rows after it. The scaling benchmark
-// (benchmarks/scaling.sh) measures the command-line tool on these folders.
+// next way is tried for that cell and the rows after it. benchmarks/performance_report.py
+// measures the command-line tool on these folders.
 // Usage: full_configuration DIR NUMERATOR DENOMINATOR
 #include "app/editor_registry.h"
 #include "common/file_io.h"

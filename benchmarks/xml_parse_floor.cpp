@@ -1,9 +1,9 @@
 // The floor that `gx114 check` and `gx114 table import` are compared with: XML documents read
 // from disk and parsed by pugixml's own `load_file` with the options the program reads its
-// documents with, nothing else (the cheapest way a careful program could do the same work). Given a folder it parses every .xml document in it (benchmarks/scaling.sh
-// prints the check's instructions beside this program's); given a file it parses that one
-// (benchmarks/table_import_scaling.sh). The parse is its own function so that callgrind can
-// count it alone (--toggle-collect=Parse_Document*).
+// documents with, nothing else (the cheapest way a careful program could do the same work).
+// Given a folder it parses every .xml document in it, given a file that one
+// (benchmarks/performance_report.py prints the commands beside it). The parse is its own
+// function so that callgrind can count it alone (--toggle-collect=Parse_Document*).
 // Usage: xml_parse_floor DIR | FILE.xml
 #include <pugixml.hpp>
 

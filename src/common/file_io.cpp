@@ -159,10 +159,10 @@ void Remove_Stale_Temporaries(const fs::path &target) {
     }
 }
 
-// Writes `bytes` into a new temporary file beside `target`, flushed to disk, with the
-// permission bits of the file it will replace.
+// Writes `bytes` into a new temporary file beside `target`, flushed to disk unless it is not
+// `durable`, with the permission bits of the file it will replace.
 Status Write_Temporary(const fs::path &target, const fs::path &shown, const fs::path &temp,
-                       std::string_view bytes) {
+                       std::string_view bytes, bool durable = true) {
     Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     // The new content goes into a temporary file beside the target first: when that cannot be
     // made, the reason is about the folder, not about the target.
@@ -188,7 +188,7 @@ Status Write_Temporary(const fs::path &target, const fs::path &shown, const fs::
             return fail(n < 0 ? errno : EIO);
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd.get()) != 0)
+    if (durable && ::fsync(fd.get()) != 0)
         return fail(errno);
     if (fd.Close() != 0) {
         const int error = errno;
@@ -308,6 +308,10 @@ Status Write_File_Atomic(const fs::path &path, std::string_view bytes, const fs:
     return Write_Files_Atomic({{path, bytes, within}});
 }
 
+Status Write_Transient_File_Atomic(const fs::path &path, std::string_view bytes) {
+    return Write_Files_Atomic({{path, bytes, {}, false}});
+}
+
 Status Write_Files_Atomic(const std::vector<FileContent> &files) {
     std::vector<Staged> staged;
     auto discard = [&staged] {
@@ -334,7 +338,8 @@ Status Write_Files_Atomic(const std::vector<FileContent> &files) {
         }
         Remove_Stale_Temporaries(*target);
         Staged next{file.path, *target, Temporary_Path(*target, ""), {}, {}, false};
-        if (Status written = Write_Temporary(next.target, next.shown, next.temp, file.bytes);
+        if (Status written =
+                Write_Temporary(next.target, next.shown, next.temp, file.bytes, file.durable);
             !written) {
             discard();
             return written;
@@ -372,10 +377,11 @@ Status Write_Files_Atomic(const std::vector<FileContent> &files) {
         return Failure{Cannot_Write(staged[i].shown, reason)};
     }
     std::set<fs::path> folders;
-    for (const Staged &file : staged) {
-        if (!file.backup.empty())
-            ::unlink(file.backup.c_str());
-        folders.insert(Folder_Of(file.target));
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (!staged[i].backup.empty())
+            ::unlink(staged[i].backup.c_str());
+        if (files[i].durable)
+            folders.insert(Folder_Of(staged[i].target));
     }
     for (const fs::path &folder : folders)
         Sync_Folder(folder);

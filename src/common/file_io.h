@@ -50,12 +50,18 @@ Result<std::optional<std::size_t>> Read_File_Into(const std::filesystem::path &p
 Status Write_File_Atomic(const std::filesystem::path &path, std::string_view bytes,
                          const std::filesystem::path &within = {});
 
+// The same for a file that is read right away and is worth nothing after a crash (an update's
+// job file): written and renamed whole as above, so that no reader ever sees it torn, but not
+// flushed to the disk, which on a busy disk costs more than the rest of the update's start.
+Status Write_Transient_File_Atomic(const std::filesystem::path &path, std::string_view bytes);
+
 // Files that belong together (the two banks of a device image): either every one is replaced
 // or, on any failure, every one keeps its old content (or stays absent).
 struct FileContent {
     std::filesystem::path path;
     std::string_view bytes;
     std::filesystem::path within{}; // as for Write_File_Atomic
+    bool durable = true;            // false: not flushed to the disk (Write_Transient_File_Atomic)
 };
 Status Write_Files_Atomic(const std::vector<FileContent> &files);
 

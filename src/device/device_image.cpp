@@ -275,6 +275,30 @@ Result<DeviceImage> Compile_Device_Image(const std::filesystem::path &conf_dir) 
     return Compile_Image(Read_Image_Source(conf_dir));
 }
 
+namespace {
+
+// Whether every file of the set already holds exactly its new bytes, each a plain file in a
+// plain folder (no symbolic link, which the write would have to judge). The banks of documents
+// compiled again unchanged are then left as they are: nothing is written, and no wait for the
+// disk (three flushes of the pair and its folder) delays an update that sends them.
+bool Holds_Already(const std::filesystem::path &bin, const std::vector<FileContent> &files) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(bin, ec).type() != std::filesystem::file_type::directory)
+        return false;
+    for (const FileContent &file : files) {
+        const auto status = std::filesystem::symlink_status(file.path, ec);
+        if (ec || status.type() != std::filesystem::file_type::regular ||
+            std::filesystem::file_size(file.path, ec) != file.bytes.size() || ec)
+            return false;
+        const Result<std::string> held = Read_File_Bytes(file.path);
+        if (!held || *held != file.bytes)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path &conf_dir) {
     const std::filesystem::path bin = conf_dir / kBinFolder;
     std::error_code ec;
@@ -287,6 +311,8 @@ Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path 
     std::vector<FileContent> files = Bank_Pair_Files(bin, image.bank1, image.bank2, record);
     for (FileContent &file : files)
         file.within = conf_dir;
+    if (Holds_Already(bin, files))
+        return Status::Ok();
     if (Status written = Write_Files_Atomic(files);
         !written)
         return Failure{Text(kTextImageNotWritten) + "\n" + written.error()};

@@ -99,6 +99,8 @@ Result<DeviceImage> Compile_Device_Image(const std::filesystem::path &conf_dir);
 // Writes bank1.bin and bank2.bin whole into the folder bin of the configuration folder
 // (created when missing), with their record (device/bank_record.h): all are replaced or, on a
 // failure, all keep their old content. A failure names the file that could not be written.
+// When the folder already holds exactly these banks and their record (documents compiled again
+// unchanged), nothing is written.
 Status Write_Device_Image(const DeviceImage &image, const std::filesystem::path &conf_dir);
 
 // Both steps of the update: compile, then write. On a refusal nothing is written.

@@ -155,9 +155,8 @@ std::string Job_File_Text(const UpdateJob &job) {
 }
 
 Status Compile_XML_Parameter_New_Boot(const UpdateJob &job, const std::filesystem::path &path) {
-    pugi::xml_document doc;
-    Build_Job(doc, job);
-    return Save_Xml_File(doc, path);
+    // The uploader reads it at once and it is removed after the update: no wait for the disk.
+    return Write_Transient_File_Atomic(path, Job_File_Text(job));
 }
 
 } // namespace gx

@@ -16,40 +16,63 @@ namespace gx::boot {
 
 namespace {
 
-std::array<std::uint32_t, 256> Make_Crc_Table() {
-    std::array<std::uint32_t, 256> table{};
+// The table of the reflected CRC-32 (polynomial 0xEDB88320), and seven more for eight bytes
+// at a time: table k gives the CRC of a byte followed by k zero bytes. Every datagram and every
+// image is summed, so the sum runs at about a fifth of the cost of a byte at a time.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+CrcTables Make_Crc_Tables() {
+    CrcTables tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k)
             c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        tables[0][i] = c;
     }
-    return table;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        for (std::size_t k = 1; k < tables.size(); ++k)
+            tables[k][i] = tables[0][tables[k - 1][i] & 0xFF] ^ (tables[k - 1][i] >> 8);
+    return tables;
 }
 
 } // namespace
 
 std::uint32_t Crc32(std::string_view bytes) {
-    static const std::array<std::uint32_t, 256> table = Make_Crc_Table();
+    static const CrcTables t = Make_Crc_Tables();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes)
-        crc = table[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    std::size_t n = bytes.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        const std::uint32_t low = crc ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                         std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+              t[4][low >> 24] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
-std::string Encode(const Packet &packet) {
-    std::string out(kMagic);
+void Encode_Into(std::string &out, const Packet &header, std::string_view data) {
+    out.clear();
+    out.reserve(kHeaderSize + data.size() + kTrailerSize);
+    out += kMagic;
     out.push_back(static_cast<char>(kProtocolVersion));
-    out.push_back(static_cast<char>(packet.command));
-    out.push_back(static_cast<char>(packet.status));
+    out.push_back(static_cast<char>(header.command));
+    out.push_back(static_cast<char>(header.status));
     out.push_back('\0');
-    Append_U32(out, packet.session);
-    Append_U32(out, packet.sequence);
-    Append_U32(out, packet.address);
-    Append_U16(out, static_cast<std::uint32_t>(packet.data.size()));
+    Append_U32(out, header.session);
+    Append_U32(out, header.sequence);
+    Append_U32(out, header.address);
+    Append_U16(out, static_cast<std::uint32_t>(data.size()));
     Append_U16(out, 0);
-    out += packet.data;
+    out += data;
     Append_U32(out, Crc32(out));
+}
+
+std::string Encode(const Packet &packet) {
+    std::string out;
+    Encode_Into(out, packet, packet.data);
     return out;
 }
 
@@ -207,22 +230,30 @@ std::optional<std::string> UdpSocket::Receive(int timeout_ms, Peer *from) {
 }
 
 std::optional<std::string> UdpSocket::Receive(std::chrono::microseconds timeout, Peer *from) {
+    const auto datagram = Receive_View(timeout, from);
+    if (!datagram)
+        return std::nullopt;
+    return std::string(*datagram);
+}
+
+std::optional<std::string_view> UdpSocket::Receive_View(std::chrono::microseconds timeout,
+                                                        Peer *from) {
     pollfd p{m_fd, POLLIN, 0};
     const long long us = std::max<long long>(0, timeout.count());
     const timespec wait{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
     const int ready = ::ppoll(&p, 1, &wait, nullptr);
     if (ready <= 0)
         return std::nullopt;
-    char buffer[65536];
+    m_buffer.resize(65536);
     sockaddr_in source{};
     socklen_t size = sizeof source;
-    const ssize_t got =
-        ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&source), &size);
+    const ssize_t got = ::recvfrom(m_fd, m_buffer.data(), m_buffer.size(), 0,
+                                   reinterpret_cast<sockaddr *>(&source), &size);
     if (got < 0)
         return std::nullopt;
     if (from != nullptr)
         *from = Peer{source.sin_addr.s_addr, ntohs(source.sin_port)};
-    return std::string(buffer, static_cast<std::size_t>(got));
+    return std::string_view(m_buffer.data(), static_cast<std::size_t>(got));
 }
 
 std::uint32_t Session::New_Session_Id() {
@@ -255,14 +286,14 @@ void RetransmissionTimer::Measured(Duration round_trip) {
     m_smoothed += (round_trip - m_smoothed) / 8;
 }
 
-Exchange Link::Request(std::uint8_t command, std::uint32_t address, std::string data) {
+Exchange Link::Request(std::uint8_t command, std::uint32_t address, std::string_view data) {
     Packet request;
     request.command = command;
     request.session = m_session.id;
     request.sequence = ++m_session.sequence;
     request.address = address;
-    request.data = std::move(data);
-    const std::string bytes = Encode(request);
+    Encode_Into(m_request, request, data);
+    const std::string &bytes = m_request;
     using Clock = std::chrono::steady_clock;
     const RetransmissionTimer::Duration patience =
         std::chrono::milliseconds(m_timing.reply_timeout_ms) * std::max(1, m_timing.attempts);
@@ -304,7 +335,7 @@ std::optional<Packet> Link::Wait_Reply(const Packet &request,
     const Clock::time_point deadline = Clock::now() + timeout;
     for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
         UdpSocket::Peer from;
-        const auto datagram = m_socket.Receive(
+        const auto datagram = m_socket.Receive_View(
             std::chrono::duration_cast<RetransmissionTimer::Duration>(deadline - now), &from);
         if (!datagram || !(from == m_peer))
             continue;

@@ -70,6 +70,9 @@ struct Packet {
 
 std::uint32_t Crc32(std::string_view bytes);
 std::string Encode(const Packet &packet);
+// The same into `out`, whose memory is used again: a request with `data`, the other fields
+// from `header` (its own data is ignored).
+void Encode_Into(std::string &out, const Packet &header, std::string_view data);
 // Nothing for a datagram that is not a well-formed packet of this protocol.
 std::optional<Packet> Decode(std::string_view datagram);
 
@@ -102,9 +105,13 @@ public:
     std::optional<std::string> Receive(int timeout_ms, Peer *from);
     // The same with a wait finer than a millisecond.
     std::optional<std::string> Receive(std::chrono::microseconds timeout, Peer *from);
+    // The same without a copy: the datagram in the socket's own memory, valid until the next
+    // receive.
+    std::optional<std::string_view> Receive_View(std::chrono::microseconds timeout, Peer *from);
 
 private:
     int m_fd = -1;
+    std::string m_buffer; // the largest datagram, made at the first receive
 };
 
 // How long a request waits for its reply, and how often it is sent. The wait of an attempt
@@ -178,7 +185,7 @@ public:
     // late replies to earlier requests and stray datagrams are dropped. The device answers a
     // repeated request again without performing it twice, so repeating is always safe. The
     // reply comes whatever its status: what a refusal means is the caller's to say.
-    Exchange Request(std::uint8_t command, std::uint32_t address, std::string data = {});
+    Exchange Request(std::uint8_t command, std::uint32_t address, std::string_view data = {});
 
     // Tells the device the session is over, once and without waiting, so that it does not
     // stay busy until its time-out after a failure.
@@ -196,6 +203,7 @@ private:
     Session &m_session;
     LinkTiming m_timing;
     RetransmissionTimer m_timer;
+    std::string m_request; // the datagram of the last request; its memory serves the next
 };
 
 // After a hello that none of `ports` of `host` answered: a hello may have opened the session

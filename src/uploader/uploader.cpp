@@ -14,6 +14,8 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace gx::boot {
 
@@ -90,37 +92,38 @@ public:
 
     // The reply, or the reason why there is none (silence or a refusal).
     ReasonResult<Packet> Request(std::uint8_t command, std::uint32_t address,
-                                 std::string data = {}) {
+                                 std::string_view data = {}) {
         m_session.Before_Request(command);
-        const Exchange exchange = m_link.Request(command, address, std::move(data));
+        Exchange exchange = m_link.Request(command, address, data);
         m_repeats += exchange.unanswered;
         m_status = exchange.reply ? exchange.reply->status : std::uint8_t{Ok};
         m_answered = exchange.reply.has_value();
         m_session_lost = false;
-        const Reason where = Reason::Word(m_link.Where());
+        // The peer's text only for a reason that names it: not a string per datagram.
+        const auto where = [this] { return Reason::Word(m_link.Where()); };
         if (exchange.send_failed)
-            return Make_Reason(kCannotSend, {where});
+            return Make_Reason(kCannotSend, {where()});
         if (!exchange.reply) {
             // Unanswered: it may have been performed all the same.
             m_session.wrote = m_session.wrote || Changes_Memory(command);
-            return Make_Reason(kNoAnswerTo, {where, Command_Reason(command)});
+            return Make_Reason(kNoAnswerTo, {where(), Command_Reason(command)});
         }
         if (Changes_Memory(command) && Session_Lost(exchange)) {
             // So may a request whose repetition found the session gone.
             m_session.wrote = true;
             m_session_lost = true;
-            return Make_Reason(kAnsweredWhenSentAgain, {where, Command_Reason(command),
+            return Make_Reason(kAnsweredWhenSentAgain, {where(), Command_Reason(command),
                                                         Status_Reason(exchange.reply->status)});
         }
         const Packet &reply = *exchange.reply;
         // A refusal changes nothing; a request performed does.
         m_session.wrote = m_session.wrote || (Changes_Memory(command) && reply.status == Ok);
         if (reply.status == Busy)
-            return Make_Reason(kDeviceBusy, {where});
+            return Make_Reason(kDeviceBusy, {where()});
         if (reply.status != Ok)
             return Make_Reason(kRefused, {Command_Reason(command), Reason::Word(Hex(address)),
                                           Status_Reason(reply.status)});
-        return reply;
+        return std::move(*exchange.reply);
     }
 
     // Tells the device the session is over (used after a failure).
@@ -146,15 +149,22 @@ private:
     bool m_session_lost = false;
 };
 
+// The progress of a transfer: a progress line each time the percentage done changes (at most
+// 101 for an image, whatever its size: a line per datagram would cost a write and a wake-up
+// of the reading program for each, more than the datagram itself on loopback), and a sentence
+// for a person every ten percent.
 struct Progress {
     std::ostream &out;
     std::size_t total;
     int shown = -1;
     void (*report)(std::ostream &, std::size_t, std::size_t) = nullptr; // the progress line
+    int reported = -1;
     void Update(std::size_t done, const char *what) {
-        if (report != nullptr)
-            report(out, done, total);
         const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+        if (report != nullptr && percent != reported) {
+            reported = percent;
+            report(out, done, total);
+        }
         if (percent / 10 == shown / 10 && percent != 100)
             return;
         if (percent == shown)
@@ -287,7 +297,7 @@ StoreOutcome Store_Image(const OperationContext &context, DeviceLink &link) {
         return {reply.reason()};
     Progress writing{context.out, image.size(), -1, Report_Sent};
     for (std::size_t offset = 0; offset < image.size(); offset += kMaxData) {
-        const std::string chunk = image.substr(offset, kMaxData);
+        const std::string_view chunk = std::string_view(image).substr(offset, kMaxData);
         if (auto reply = link.Request(Write, start + static_cast<std::uint32_t>(offset), chunk);
             !reply)
             return {reply.reason()};
@@ -320,7 +330,7 @@ ReasonStatus Finish_Operation(const OperationContext &context, DeviceLink &link,
             auto reply = link.Request(Read, at, count);
             if (!reply)
                 return reply.reason();
-            if (reply->data != image.substr(offset, size))
+            if (reply->data != std::string_view(image).substr(offset, size))
                 return Make_Reason(kReadBackDiffers, {Reason::Word(Hex(at))});
             reading.Update(offset + size, "read back and compared");
         }

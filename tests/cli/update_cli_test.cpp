@@ -205,6 +205,34 @@ TEST_F(UpdateCliTest, OneGatewayIsUpdatedAndTheOutcomeLineSaysWhatItHolds) {
     EXPECT_EQ(Stored("device", "variable-area-80000.bin"), Bytes_Of(elsewhere / "bin/bank2.bin"));
 }
 
+// Updates one after the other: unchanged documents send the banks of the last compile as they
+// are (not written again); a document edited since is compiled again and its new banks sent.
+TEST_F(UpdateCliTest, AnEditedDocumentIsCompiledAgainBeforeTheNextUpdate) {
+    const std::string device = "127.0.0.1:" + Start_Simulator("device");
+    ToolOutput r = Update("--device " + device + " --option 2");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string first = Stored("device", "variable-area-80000.bin");
+    EXPECT_EQ(first, Bank("bank2.bin"));
+    fs::create_hard_link(m_conf / "bin" / "bank2.bin", m_work / "bank2-seen.bin");
+
+    r = Update("--device " + device + " --option 2");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(fs::equivalent(m_conf / "bin" / "bank2.bin", m_work / "bank2-seen.bin"));
+    EXPECT_EQ(Stored("device", "variable-area-80000.bin"), first);
+
+    std::ofstream(m_conf / "OPC_UA_Server.xml")
+        << "<OPC_UA_Server><OPC_UA_Server_Variables>"
+           "<row Enable=\"Y\" Type=\"Int16\" Position=\"0\" Length=\"2\" Name=\"Pressure\" "
+           "ReadWrite=\"Read Only\" Mnemonic=\"\"/>"
+           "</OPC_UA_Server_Variables></OPC_UA_Server>";
+    r = Update("--device " + device + " --option 2");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string second = Stored("device", "variable-area-80000.bin");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, Bank("bank2.bin"));
+    EXPECT_NE(second.find("Pressure"), std::string::npos);
+}
+
 // Three gateways at once; the middle one's simulator is killed while its update runs (after
 // the firmware and the parameter block are stored). Its outcome says it may hold a partial
 // update, the two others are verified, the rows keep the order given and the exit code is

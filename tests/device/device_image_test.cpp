@@ -1,6 +1,7 @@
 #include "device/device_image.h"
 
 #include "common/file_io.h"
+#include "device/bank_record.h"
 #include "device/image_decoder.h"
 #include "support/temp_dir.h"
 #include "text/text_table.h"
@@ -310,6 +311,39 @@ TEST_F(DeviceImageTest, CompilingAgainStartsFromScratch) {
     EXPECT_EQ(U32(second.bank1, 0x7FC), 3466u);
     EXPECT_EQ(second.bank2.size(), 17u);
     EXPECT_NE(first.bank2, second.bank2);
+}
+
+// Documents compiled again unchanged leave the banks as they are (no write, no wait for the
+// disk); an edited document gives new banks; a bank that is a link is written as before.
+TEST_F(DeviceImageTest, UnchangedBanksAreNotWrittenAgain) {
+    Params("<NTP_Server_URL>pool</NTP_Server_URL>");
+    Variables(R"(<row Enable="Y" Type="Int16" Name="A"/>)");
+    ASSERT_TRUE(gx::Build_Device_Image(m_dir).ok());
+    const fs::path bin = m_dir / "bin";
+    // A second name of each file: a file written again is a new file, the old one stays.
+    for (const char *name : {"bank1.bin", "bank2.bin", "banks.txt"})
+        fs::create_hard_link(bin / name, bin / (std::string(name) + ".seen"));
+    const auto same_file = [&](const char *name) {
+        return fs::equivalent(bin / name, bin / (std::string(name) + ".seen"));
+    };
+
+    ASSERT_TRUE(gx::Build_Device_Image(m_dir).ok());
+    for (const char *name : {"bank1.bin", "bank2.bin", "banks.txt"})
+        EXPECT_TRUE(same_file(name)) << name;
+
+    Variables(R"(<row Enable="Y" Type="Int16" Name="B"/>)");
+    ASSERT_TRUE(gx::Build_Device_Image(m_dir).ok());
+    EXPECT_FALSE(same_file("bank2.bin"));
+    EXPECT_FALSE(same_file("banks.txt"));
+    EXPECT_EQ(*gx::Read_File_Bytes(bin / "bank2.bin"), Compile().bank2);
+    EXPECT_TRUE(gx::Check_Bank_Pair(bin).ok());
+
+    // A bank made a link to a copy of itself is not taken as written: the write judges it.
+    fs::rename(bin / "bank1.bin", m_dir / "bank1-copy.bin");
+    fs::create_symlink(m_dir / "bank1-copy.bin", bin / "bank1.bin");
+    ASSERT_TRUE(gx::Build_Device_Image(m_dir).ok());
+    EXPECT_TRUE(fs::is_symlink(bin / "bank1.bin"));
+    EXPECT_FALSE(fs::equivalent(m_dir / "bank1-copy.bin", bin / "bank1.bin.seen"));
 }
 
 // One line of the account: the label in a column of 26, then the value.

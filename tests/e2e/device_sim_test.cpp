@@ -71,13 +71,22 @@ TEST(BootCrc32Test, IsTheStandardCrc32) {
     std::string image(100000, '\0');
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<char>((i * 7919) >> 3);
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : image) {
-        crc ^= static_cast<unsigned char>(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    EXPECT_EQ(Crc32(image), crc ^ 0xFFFFFFFFu);
+    const auto bitwise = [](std::string_view bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char c : bytes) {
+            crc ^= static_cast<unsigned char>(c);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(Crc32(image), bitwise(image));
+    // Eight bytes are summed at a time: every length of the rest, from every start.
+    const std::string_view bytes(image);
+    for (std::size_t start = 0; start < 8; ++start)
+        for (std::size_t length = 0; length <= 24; ++length)
+            EXPECT_EQ(Crc32(bytes.substr(start, length)), bitwise(bytes.substr(start, length)))
+                << start << " " << length;
 }
 
 TEST_F(DeviceSimTest, ReadBackReadsTheStoredFileOnce) {

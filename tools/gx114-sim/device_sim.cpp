@@ -4,6 +4,8 @@
 #include "device/device_image.h"
 #include "device/image_decoder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
@@ -56,24 +58,25 @@ std::filesystem::path DeviceSim::Area_Path(const MemoryArea &area) const {
 // read). The file is read again only when its size or time differs from the kept copy's.
 const std::string *DeviceSim::Stored(const MemoryArea &area) {
     const std::filesystem::path path = Area_Path(area);
-    std::error_code size_error;
-    std::error_code time_error;
-    const std::uintmax_t size = std::filesystem::file_size(path, size_error);
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, time_error);
+    // One look at the file for its size and time: a read-back asks at every 1 KB.
+    struct stat st {};
+    const bool missing = ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    const std::int64_t time = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     auto kept = m_stored.find(&area);
-    if (size_error || time_error) {
+    if (missing) {
         if (kept != m_stored.end())
             m_stored.erase(kept);
         return nullptr;
     }
-    if (kept != m_stored.end() && kept->second.size == size && kept->second.time == time)
+    if (kept != m_stored.end() && kept->second.size == size && kept->second.time_ns == time)
         return kept->second.bytes ? &*kept->second.bytes : nullptr;
     ++m_stored_file_reads;
     auto read = Read_File_Bytes(path);
     StoredArea &entry = m_stored[&area];
     entry.bytes = read ? std::optional<std::string>(std::move(*read)) : std::nullopt;
     entry.size = size;
-    entry.time = time;
+    entry.time_ns = time;
     return entry.bytes ? &*entry.bytes : nullptr;
 }
 
@@ -232,7 +235,10 @@ Packet DeviceSim::Perform(const Packet &request) {
         }
         std::error_code ec;
         std::filesystem::create_directories(m_dir, ec);
-        if (!Write_File_Atomic(Area_Path(*m_staging_area), m_staging))
+        // Stored whole, as flash is, but not flushed to the disk: a simulated device's memory
+        // need not outlive a crash of the computer, and the flush would time the disk of the
+        // computer rather than the update.
+        if (!Write_Transient_File_Atomic(Area_Path(*m_staging_area), m_staging))
             return refuse(Storage_Failed);
         m_log.push_back("stored " + std::to_string(m_staging.size()) + " bytes in " +
                         m_staging_area->name);

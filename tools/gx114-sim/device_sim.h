@@ -89,7 +89,7 @@ private:
     struct StoredArea {
         std::optional<std::string> bytes; // nothing: no file
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type time{};
+        std::int64_t time_ns = 0; // the file's modification time
     };
     std::map<const MemoryArea *, StoredArea> m_stored;
     int m_stored_file_reads = 0;

@@ -160,7 +160,8 @@ int main(int argc, char **argv) {
         if (opcua)
             watch_opcua();
         gx::boot::UdpSocket::Peer from;
-        const auto datagram = socket.Receive(100, &from);
+        // The datagram in the socket's memory: no copy of each request.
+        const auto datagram = socket.Receive_View(std::chrono::milliseconds(100), &from);
         if (!datagram) {
             idle_ms += 100;
             if (idle_exit_s > 0 && idle_ms >= idle_exit_s * 1000)
