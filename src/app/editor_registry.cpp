@@ -233,6 +233,8 @@ const std::vector<EditorDescriptor> &Editors() {
 
 const std::vector<MainWindowButton> &Main_Window_Commands() {
     static const std::vector<MainWindowButton> commands = {
+        // The user guide's page of the main window, left of the title area's other icons.
+        {.name = "Btn_Help", .hint = 1810, .column = -1},
         {.name = "Btn_CreateBin", .caption = 17, .hint = 26, .row = 4, .models = {kBuildModelCode}},
         {.name = "Btn_BACnet_EDE_File",
          .caption = 65,
@@ -270,6 +272,10 @@ const EditorDescriptor *Editor_Named(std::string_view window) {
         if (editor.window == window)
             return &editor;
     return nullptr;
+}
+
+std::string Guide_Page(const EditorDescriptor &editor) {
+    return std::string(editor.window);
 }
 
 const EditorDescriptor *Editor_For_Button(std::string_view button) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,9 @@ const std::vector<MainWindowButton> &Main_Window_Commands();
 std::vector<const MainWindowButton *> Main_Window_Buttons();
 
 const EditorDescriptor *Editor_Named(std::string_view window);
+// The user guide's page of a window (docs/guide, without the extension): every window of the
+// registry has one, named as the window's class.
+std::string Guide_Page(const EditorDescriptor &editor);
 const EditorDescriptor *Editor_For_Button(std::string_view button);
 // Window names in Change_Language's order (windows with fixed texts left out).
 std::vector<std::string_view> Language_Order();

@@ -29,6 +29,12 @@ fs::path InstallLayout::Shipped_Language_Dir() const {
     return build_language_dir;
 }
 
+fs::path InstallLayout::Guide_Dir() const {
+    if (Installed())
+        return data_dir / "guide";
+    return build_language_dir.empty() ? fs::path() : build_language_dir.parent_path() / "guide";
+}
+
 bool InstallLayout::Installed() const {
     std::error_code ec;
     return !data_dir.empty() && fs::is_directory(data_dir, ec);

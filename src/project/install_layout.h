@@ -23,6 +23,10 @@ struct InstallLayout {
     // workspace when missing: the data folder's LANGUAGE for an installed copy, the build's
     // folder otherwise. Empty when the executable's folder is unknown.
     std::filesystem::path Shipped_Language_Dir() const;
+    // The user guide in HTML: the data folder's guide for an installed copy, the one the build
+    // makes beside its languages otherwise (cmake/GxGuide.cmake). Empty when the executable's
+    // folder is unknown.
+    std::filesystem::path Guide_Dir() const;
     // Whether the program runs as an installed copy: its data folder exists. A build's
     // executable folder (bin/ of the build tree) has none beside it.
     bool Installed() const;

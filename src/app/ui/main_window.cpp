@@ -70,6 +70,7 @@ QStyle::StandardPixmap Button_Icon(std::string_view name) {
     static const std::map<std::string_view, QStyle::StandardPixmap> icons = {
         {"Btn_Map", QStyle::SP_FileDialogContentsView},
         {"Btn_Info", QStyle::SP_MessageBoxInformation},
+        {"Btn_Help", QStyle::SP_DialogHelpButton},
         {"Btn_Opz", QStyle::SP_FileDialogDetailedView},
         {"Btn_Close", QStyle::SP_DialogCloseButton},
         {"Btn_New", QStyle::SP_FileIcon},
@@ -188,7 +189,7 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_sw_code = title.sw_code;
     m_l_sw_desc = title.sw_desc;
     m_l_sw_code->move(16, 8);
-    m_l_sw_desc->setGeometry(16, 42, 434, 18); // up to the icon buttons
+    m_l_sw_desc->setGeometry(16, 42, 376, 18); // up to the icon buttons
 
     for (const MainWindowButton *item : items)
         if (item->row == 0)
@@ -424,12 +425,13 @@ QPushButton *TFZozerovFirmWare::Button(const QString &name) const {
 
 void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
     const QString name = button->objectName();
-    // The five commands that work with or without an open configuration.
+    // The commands that work with or without an open configuration.
     static const std::map<QString, void (TFZozerovFirmWare::*)()> always = {
         {"Btn_New", &TFZozerovFirmWare::Create_New_Project},
         {"Btn_Open", &TFZozerovFirmWare::Open_Project},
         {"Btn_Close", nullptr},
         {"Btn_Info", nullptr},
+        {"Btn_Help", nullptr},
         {"Btn_Opz", &TFZozerovFirmWare::Show_Options},
     };
     if (const auto it = always.find(name); it != always.end()) {
@@ -437,6 +439,8 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
             close();
         else if (name == "Btn_Info")
             Show_Window("TFAbout");
+        else if (name == "Btn_Help")
+            Run_Command(name);
         else
             (this->*(it->second))();
         return;
@@ -446,10 +450,8 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         Show_Error(this, QText(18) + "\n" + QText(10));
         return;
     }
-    if (const auto it = m_commands.find(name); it != m_commands.end()) {
-        it->second(this);
+    if (Run_Command(name))
         return;
-    }
     const EditorDescriptor *editor = Editor_For_Button(Utf8(name));
     if (editor != nullptr && m_registry.Dialog(QUtf8(std::string(editor->window))) != nullptr) {
         Show_Window(QUtf8(std::string(editor->window)));
@@ -460,6 +462,14 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         if (step == button && item->caption >= 0)
             Show_Error(this, QText(1273) + QText(item->caption));
     }
+}
+
+bool TFZozerovFirmWare::Run_Command(const QString &name) {
+    const auto it = m_commands.find(name);
+    if (it == m_commands.end())
+        return false;
+    it->second(this);
+    return true;
 }
 
 void TFZozerovFirmWare::Show_Window(const QString &name) {
