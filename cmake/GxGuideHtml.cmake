@@ -20,8 +20,7 @@ foreach(page ${pages})
     file(READ ${fields_file} fields)
     string(REPLACE "<!-- fields -->" "${fields}" text "${text}")
   endif()
-  string(REGEX REPLACE "\\(([A-Za-z0-9_.-]+)\\.md(#[A-Za-z0-9_-]+)?\\)" "(\\1.html\\2)" text
-         "${text}")
+  string(REGEX REPLACE "\\(([A-Za-z0-9_.-]+)\\.md([)#])" "(\\1.html\\2" text "${text}")
   set(language en)
   if(name MATCHES "\\.([a-z][a-z])$")
     set(language ${CMAKE_MATCH_1})
@@ -37,6 +36,19 @@ foreach(page ${pages})
   if(failed)
     message(FATAL_ERROR "cmark-gfm failed on ${page}")
   endif()
+  # Every heading gets an id from its text (lower case, letters, digits and hyphens), so that
+  # links to a section ("troubleshooting.md#firmware-missing") land on it.
+  string(REGEX MATCHALL "<h[1-6]>[^<]*</h[1-6]>" headings "${body}")
+  foreach(heading IN LISTS headings)
+    string(REGEX REPLACE "<h([1-6])>([^<]*)</h[1-6]>" "\\1" level "${heading}")
+    string(REGEX REPLACE "<h[1-6]>([^<]*)</h[1-6]>" "\\1" caption "${heading}")
+    string(TOLOWER "${caption}" slug)
+    string(REGEX REPLACE "[^a-z0-9 -]" "" slug "${slug}")
+    string(STRIP "${slug}" slug)
+    string(REPLACE " " "-" slug "${slug}")
+    string(REPLACE "${heading}" "<h${level} id=\"${slug}\">${caption}</h${level}>" body
+           "${body}")
+  endforeach()
   file(WRITE ${OUT}/${name}.html
        "<!DOCTYPE html>\n<html lang=\"${language}\">\n<head>\n<meta charset=\"utf-8\">\n"
        "<meta name=\"viewport\" content=\"width=device-width\">\n"

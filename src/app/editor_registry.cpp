@@ -39,7 +39,8 @@ using P = ProjectFile;
 const std::vector<EditorDescriptor> &Editors() {
     // Creation order. language_rank gives Change_Language's order.
     static const std::vector<EditorDescriptor> editors = {
-        {.window = "TFZozerovFirmWare", .language_rank = 0},
+        // The main window's help is where a new user starts.
+        {.window = "TFZozerovFirmWare", .language_rank = 0, .guide_page = "getting-started"},
         {.window = "TFNew_Project",
          .language_rank = 1,
          .button = {.name = "Btn_New", .caption = 15, .hint = 22, .row = 1}},
@@ -48,10 +49,10 @@ const std::vector<EditorDescriptor> &Editors() {
          .button = {.name = "Btn_Open", .caption = 16, .hint = 23, .row = 1, .column = 1}},
         {.window = "TFAbout",
          .language_rank = -1,
-         .button = {.name = "Btn_Info", .hint = 12, .column = 1}},
+         .button = {.name = "Btn_Info", .hint = 12, .column = 2}},
         {.window = "TFSoftOptions",
          .language_rank = 3,
-         .button = {.name = "Btn_Opz", .hint = 13, .column = 2}},
+         .button = {.name = "Btn_Opz", .hint = 13, .column = 3}},
         {.window = "TFParGen",
          .language_rank = 5,
          .document = P::ParGen,
@@ -226,15 +227,15 @@ const std::vector<EditorDescriptor> &Editors() {
                     .models = {"GX113"}},
          .tables = Make_Tables<EtherNetIPMasterTables>},
         {.window = "TFEtherNEtIP_EDS", .language_rank = 31},
-        {.window = "TFDataMap", .language_rank = 33, .button = {.name = "Btn_Map", .hint = 4169}},
+        {.window = "TFDataMap", .language_rank = 33, .button = {.name = "Btn_Map", .hint = 4169, .column = 1}},
     };
     return editors;
 }
 
 const std::vector<MainWindowButton> &Main_Window_Commands() {
     static const std::vector<MainWindowButton> commands = {
-        // The user guide's page of the main window, left of the title area's other icons.
-        {.name = "Btn_Help", .hint = 1810, .column = -1},
+        // The user guide's page of the main window, first of the title area's icons.
+        {.name = "Btn_Help", .hint = 1810},
         {.name = "Btn_CreateBin", .caption = 17, .hint = 26, .row = 4, .models = {kBuildModelCode}},
         {.name = "Btn_BACnet_EDE_File",
          .caption = 65,
@@ -275,7 +276,7 @@ const EditorDescriptor *Editor_Named(std::string_view window) {
 }
 
 std::string Guide_Page(const EditorDescriptor &editor) {
-    return std::string(editor.window);
+    return std::string(editor.guide_page.empty() ? editor.window : editor.guide_page);
 }
 
 const EditorDescriptor *Editor_For_Button(std::string_view button) {

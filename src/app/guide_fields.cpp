@@ -31,6 +31,14 @@ std::string Text_Or_Empty(int index) {
     return index >= 0 ? Cell_Text(Text(index)) : std::string();
 }
 
+// A check's message as it follows "Error row N" in the window ("!! Length must be ..."),
+// without the marks that joined it there.
+std::string Check_Message(int index) {
+    std::string message = Text_Or_Empty(index);
+    const std::size_t start = message.find_first_not_of("! ");
+    return start == std::string::npos ? std::string() : message.substr(start);
+}
+
 std::string Quoted(std::string_view text) {
     return "`" + std::string(text.empty() ? " " : text) + "`";
 }
@@ -119,7 +127,7 @@ std::string Field_Reference(const RuleTables &tables) {
             out << "| " << Text_Or_Empty(tables.Header_Text(t, c)) << " | "
                 << Text_Or_Empty(column.hint) << " | " << Column_Values(column) << " | "
                 << (column.new_row.empty() ? std::string() : Quoted(Cell_Text(column.new_row)))
-                << " | " << Text_Or_Empty(Check_Text(table, c)) << " |\n";
+                << " | " << Check_Message(Check_Text(table, c)) << " |\n";
         }
         out << "\n";
     }

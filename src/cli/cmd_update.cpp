@@ -527,6 +527,10 @@ int Update(const std::vector<std::string> &args, Io io) {
     fs::path work_dir = options.workspace;
     if (work_dir.empty())
         work_dir = Workspace_Of(options.conf_dir);
+    // A configuration kept elsewhere is sent with the firmware and uploader of the workspace
+    // the configurator uses, as the configurator itself would send it.
+    if (work_dir.empty())
+        work_dir = Program_Workspace();
     if (work_dir.empty()) {
         io.err << "gx114 update: " << Path_Text(options.conf_dir)
                << " is not in a workspace's PROJECTS folder: name the workspace with "
@@ -547,7 +551,9 @@ int Update(const std::vector<std::string> &args, Io io) {
     // The job file names every file by its whole path, whatever the uploader's current folder.
     options.conf_dir = Whole_Path(options.conf_dir);
     work_dir = Whole_Path(work_dir);
-    const UpdatePlace place{work_dir, work_dir / "MASTER", Install_Layout_Of(Tool_Dir())};
+    UpdatePlace place{work_dir, work_dir / "MASTER", Install_Layout_Of(Tool_Dir()),
+                      UpdateFront::Command};
+    place.installed.system_data_dirs = System_Data_Dirs_From_Environment();
     const std::size_t count = options.devices.size();
 
     // As the Update Device step: a variable table its editor's check refuses is not compiled,

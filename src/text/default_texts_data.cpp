@@ -1263,6 +1263,8 @@ std::span<const DefaultText> Default_Text_Entries() {
         {1809, "Help"},
         {1810, "Open this window's page of the user guide (F1)"},
         {1811, "The user guide's page cannot be found. It was looked for here"},
+        {1812, "Error! The firmware file of the update is missing. It was looked for in these places:"},
+        {1813, "Put the firmware file in one of these places, or choose \"Configuration\" to write the configuration only."},
         {1900, "Receive CAN Frames Set Access"},
         {1901, "Receive CAN Frames Set Access"},
         {1902, "OK"},

@@ -5,6 +5,7 @@
 #include "widgets/qt_text.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -23,12 +24,19 @@ constexpr const char *kHelpButton = "Btn_Help";
 // The buttons that close a window, in the order they stand in its row.
 constexpr std::array<const char *, 3> kClosingButtons = {"Btn_OK", "Btn_Cancel", "Btn_Close"};
 
-// The window's own closing buttons (not those of a window inside it), in row order.
+// The window's own closing buttons (not those of a window inside it), in row order; without
+// them its default button (the one Enter presses, which closes a window such as About).
 std::vector<QPushButton *> Closing_Buttons(QWidget *window) {
     std::vector<QPushButton *> found;
     for (const char *name : kClosingButtons)
         for (QPushButton *button : window->findChildren<QPushButton *>(name))
             if (button->window() == window) {
+                found.push_back(button);
+                break;
+            }
+    if (found.empty())
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            if (button->window() == window && button->isDefault()) {
                 found.push_back(button);
                 break;
             }
@@ -67,11 +75,10 @@ void Add_Help_Key(QWidget *window, std::function<void()> open) {
     QObject::connect(key, &QShortcut::activated, window, std::move(open));
 }
 
-QPushButton *Add_Help(QWidget *window, std::function<void()> open) {
-    Add_Help_Key(window, open);
-    const std::vector<QPushButton *> closing = Closing_Buttons(window);
-    if (closing.empty())
-        return nullptr;
+namespace {
+
+QPushButton *Make_Help_Button(QWidget *window, const std::vector<QPushButton *> &closing,
+                              std::function<void()> open) {
     auto *help = new QPushButton(window);
     help->setObjectName(kHelpButton);
     help->setAutoDefault(false);
@@ -81,6 +88,43 @@ QPushButton *Add_Help(QWidget *window, std::function<void()> open) {
     Set_Help_Texts(window);
     help->show();
     return help;
+}
+
+// Gives a window whose controls are made at its first show (DeferredDialog) its Help button
+// then: its show event comes once they are there.
+class HelpAtFirstShow : public QObject {
+public:
+    HelpAtFirstShow(QWidget *window, std::function<void()> open)
+        : QObject(window), m_open(std::move(open)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        window->removeEventFilter(this);
+        if (const std::vector<QPushButton *> closing = Closing_Buttons(window); !closing.empty())
+            Make_Help_Button(window, closing, std::move(m_open));
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+} // namespace
+
+QPushButton *Add_Help(QWidget *window, std::function<void()> open) {
+    Add_Help_Key(window, open);
+    const std::vector<QPushButton *> closing = Closing_Buttons(window);
+    if (closing.empty()) {
+        new HelpAtFirstShow(window, std::move(open));
+        return nullptr;
+    }
+    return Make_Help_Button(window, closing, std::move(open));
 }
 
 void Set_Help_Texts(QWidget *window) {

@@ -13,8 +13,9 @@ namespace gx {
 
 // Gives `window` its F1 key and Help button ("Btn_Help"), both running `open`. The button
 // joins the row that holds the window's closing buttons, after the last of them; in a window
-// whose buttons stand at fixed places it stands left of the first of them. A window without
-// such buttons gets the key alone. Returns the button (owned by the window) or null.
+// whose buttons stand at fixed places it stands left of the first of them. A window that makes
+// its buttons at its first show gets its Help button then; one without such buttons gets the
+// key alone. Returns the button (owned by the window) or null when it is not made yet.
 QPushButton *Add_Help(QWidget *window, std::function<void()> open);
 // The F1 key alone, for a window that shows its help button its own way (the main window's
 // icon row).

@@ -17,6 +17,7 @@
 #include "widgets/message_box.h"
 #include "widgets/program_font.h"
 #include "widgets/qt_text.h"
+#include "widgets/program_icon.h"
 #include "widgets/style_icon.h"
 #include "widgets/title_area.h"
 #include "widgets/window_title.h"
@@ -46,7 +47,7 @@ constexpr int kFirstLabelTop = 128;
 constexpr int kFirstStepTop = 112;
 constexpr int kStepLefts[] = {80, 258};
 constexpr int kIconButtonSize = 48;
-constexpr int kFirstIconLeft = 458;
+constexpr int kFirstIconLeft = 400;
 constexpr int kIconDistance = 58;
 constexpr int kStepLabels = 8;
 constexpr int kStatusLineHeight = 14;
@@ -64,7 +65,7 @@ constexpr int kLinkRight = 690;
 constexpr int kRightOfSteps = kClientWidth - (kStepLefts[1] + kStepButtonWidth);
 
 // Close is the main window's own: it opens no window.
-const MainWindowButton kCloseButton{.name = "Btn_Close", .hint = 14, .column = 3};
+const MainWindowButton kCloseButton{.name = "Btn_Close", .hint = 14, .column = 4};
 
 QStyle::StandardPixmap Button_Icon(std::string_view name) {
     static const std::map<std::string_view, QStyle::StandardPixmap> icons = {
@@ -127,6 +128,7 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
       m_version_host(kMakerHost) {
     setObjectName("TFZozerovFirmWare");
+    Use_Program_Icon();
     Present_As_Window(this);
     // Start-up, in its order: the controls of the build's model, workspace, shipped languages
     // and settings, the update timer, the model profile, the language (the program's texts and
