@@ -49,10 +49,10 @@ const std::vector<EditorDescriptor> &Editors() {
          .button = {.name = "Btn_Open", .caption = 16, .hint = 23, .row = 1, .column = 1}},
         {.window = "TFAbout",
          .language_rank = -1,
-         .button = {.name = "Btn_Info", .hint = 12, .column = 2}},
+         .button = {.name = "Btn_Info", .hint = 12, .column = 1}},
         {.window = "TFSoftOptions",
          .language_rank = 3,
-         .button = {.name = "Btn_Opz", .hint = 13, .column = 3}},
+         .button = {.name = "Btn_Opz", .hint = 13, .column = 2}},
         {.window = "TFParGen",
          .language_rank = 5,
          .document = P::ParGen,
@@ -227,15 +227,15 @@ const std::vector<EditorDescriptor> &Editors() {
                     .models = {"GX113"}},
          .tables = Make_Tables<EtherNetIPMasterTables>},
         {.window = "TFEtherNEtIP_EDS", .language_rank = 31},
-        {.window = "TFDataMap", .language_rank = 33, .button = {.name = "Btn_Map", .hint = 4169, .column = 1}},
+        {.window = "TFDataMap", .language_rank = 33, .button = {.name = "Btn_Map", .hint = 4169}},
     };
     return editors;
 }
 
 const std::vector<MainWindowButton> &Main_Window_Commands() {
     static const std::vector<MainWindowButton> commands = {
-        // The user guide's page of the main window, first of the title area's icons.
-        {.name = "Btn_Help", .hint = 1810},
+        // The user guide's page of the main window: a fifth icon, under Close.
+        {.name = "Btn_Help", .hint = 1810, .column = 4},
         {.name = "Btn_CreateBin", .caption = 17, .hint = 26, .row = 4, .models = {kBuildModelCode}},
         {.name = "Btn_BACnet_EDE_File",
          .caption = 65,

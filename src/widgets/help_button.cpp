@@ -51,20 +51,62 @@ std::pair<QBoxLayout *, int> Layout_Of(QWidget *window, QWidget *button) {
     return {nullptr, -1};
 }
 
+// Keeps a Help button beside a window's closing buttons that stand at fixed places: left of
+// the first of them, as large and with the gap a row of buttons keeps, again whenever that
+// button moves or the window is shown (its code places its buttons then). Where that place is
+// taken by another control, the window keeps F1 alone.
+class FixedHelpPlace : public QObject {
+public:
+    FixedHelpPlace(QPushButton *help, QPushButton *first)
+        : QObject(help), m_help(help), m_first(first) {
+        first->installEventFilter(this);
+        help->window()->installEventFilter(this);
+        Place();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            Place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Place() {
+        constexpr int kGap = 8;
+        const QRect first = m_first->geometry();
+        const QRect place(first.left() - first.width() - kGap, first.top(), first.width(),
+                          first.height());
+        m_help->setGeometry(place);
+        bool free = place.left() >= 0;
+        for (QWidget *other : m_help->parentWidget()->findChildren<QWidget *>(
+                 Qt::FindDirectChildrenOnly))
+            if (other != m_help && !other->isHidden() && other->geometry().intersects(place))
+                free = false;
+        m_help->setVisible(free);
+    }
+
+    QPushButton *m_help;  // not owned: the parent
+    QPushButton *m_first; // not owned: a sibling
+};
+
 void Place_Help(QPushButton *help, const std::vector<QPushButton *> &closing) {
     QWidget *window = help->window();
     for (auto it = closing.rbegin(); it != closing.rend(); ++it)
         if (auto [layout, at] = Layout_Of(window, *it); layout != nullptr) {
             layout->insertWidget(at + 1, help);
+            help->show();
             return;
         }
-    // Buttons at fixed places: the same size, left of the first with the same gap as a row
-    // of buttons keeps.
-    const QRect first = closing.front()->geometry();
     help->setParent(closing.front()->parentWidget());
-    constexpr int kGap = 8;
-    help->setGeometry(first.left() - first.width() - kGap, first.top(), first.width(),
-                      first.height());
+    new FixedHelpPlace(help, closing.front());
 }
 
 } // namespace
@@ -86,7 +128,6 @@ QPushButton *Make_Help_Button(QWidget *window, const std::vector<QPushButton *> 
     Place_Help(help, closing);
     QObject::connect(help, &QPushButton::clicked, window, std::move(open));
     Set_Help_Texts(window);
-    help->show();
     return help;
 }
 

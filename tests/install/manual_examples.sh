@@ -66,10 +66,11 @@ kept=("$workspace"/Ethernet_Update-127.0.0.1-2011-*.xml)
 sed -e 's/>2011</>2008</g' "${kept[0]}" >"$job" && rm -f "${kept[@]}"
 (cd "$workspace" && git init -q . 2>/dev/null)
 
-# The example commands of a page: the lines between .EX and .EE, roff escapes undone.
+# The example commands of a page: the lines between .EX and .EE, roff escapes undone. The
+# pages are the package's, whose prefix is /usr: a path there is this copy's.
 examples_of() {
     gzip -dc "$1" | awk '/^\.EX$/ {inside=1; next} /^\.EE$/ {inside=0; next} inside' |
-        sed -e 's/\\&//g' -e 's/\\-/-/g' -e 's/\\e/\\/g'
+        sed -e 's/\\&//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e "s|/usr/libexec/|$usr/libexec/|g"
 }
 
 count=0

@@ -90,6 +90,16 @@ TEST(InstallLayoutTest, TheBuildsProgramsFindTheShippedLanguages) {
     }
 }
 
+// The user guide: beside the build's languages in a build, in the data folder once installed.
+TEST(InstallLayoutTest, TheGuideOfABuildAndOfAnInstalledCopy) {
+    const gx::test::TempDir temp{"gx_layout"};
+    const gx::InstallLayout layout = gx::Install_Layout_Of(temp / "usr" / "bin");
+    EXPECT_EQ(layout.Guide_Dir(), layout.build_language_dir.parent_path() / "guide");
+    fs::create_directories(layout.data_dir);
+    EXPECT_EQ(layout.Guide_Dir(), layout.data_dir / "guide");
+    EXPECT_TRUE(gx::Install_Layout_Of({}).Guide_Dir().empty());
+}
+
 // The system's data folders from the environment, as the base directory rules read it:
 // /usr/local/share first, then the user's data folder, then the listed folders; what is not an
 // absolute path is passed over, and an unset or empty variable takes its default.

@@ -47,7 +47,9 @@ constexpr int kFirstLabelTop = 128;
 constexpr int kFirstStepTop = 112;
 constexpr int kStepLefts[] = {80, 258};
 constexpr int kIconButtonSize = 48;
-constexpr int kFirstIconLeft = 400;
+constexpr int kFirstIconLeft = 458;
+// The icons of the title area stand in one row of four; a fifth stands under the fourth.
+constexpr int kIconsInRow = 4;
 constexpr int kIconDistance = 58;
 constexpr int kStepLabels = 8;
 constexpr int kStatusLineHeight = 14;
@@ -65,7 +67,7 @@ constexpr int kLinkRight = 690;
 constexpr int kRightOfSteps = kClientWidth - (kStepLefts[1] + kStepButtonWidth);
 
 // Close is the main window's own: it opens no window.
-const MainWindowButton kCloseButton{.name = "Btn_Close", .hint = 14, .column = 4};
+const MainWindowButton kCloseButton{.name = "Btn_Close", .hint = 14, .column = 3};
 
 QStyle::StandardPixmap Button_Icon(std::string_view name) {
     static const std::map<std::string_view, QStyle::StandardPixmap> icons = {
@@ -104,9 +106,12 @@ struct StepRows {
 // row of the title area (kept at the right edge), or its step row.
 QRect Button_Place(const MainWindowButton &button, int width, int step_width,
                    const StepRows &rows) {
-    if (button.row == 0)
-        return {width - (kClientWidth - kFirstIconLeft) + kIconDistance * button.column, 8,
-                kIconButtonSize, kIconButtonSize};
+    if (button.row == 0) {
+        const int column = std::min(button.column, kIconsInRow - 1);
+        const int line = button.column / kIconsInRow;
+        return {width - (kClientWidth - kFirstIconLeft) + kIconDistance * column,
+                8 + kIconDistance * line, kIconButtonSize, kIconButtonSize};
+    }
     const int left = kStepLefts[0] + button.column * (step_width + kStepColumnGap);
     return {left, rows.Step_Top(button.row), step_width, rows.Step_Height()};
 }
@@ -191,7 +196,7 @@ void TFZozerovFirmWare::Build_Controls() {
     m_l_sw_code = title.sw_code;
     m_l_sw_desc = title.sw_desc;
     m_l_sw_code->move(16, 8);
-    m_l_sw_desc->setGeometry(16, 42, 376, 18); // up to the icon buttons
+    m_l_sw_desc->setGeometry(16, 42, 434, 18); // up to the icon buttons
 
     for (const MainWindowButton *item : items)
         if (item->row == 0)

@@ -72,8 +72,10 @@ TEST_F(GuideHelpTest, EveryWindowHasAHelpButtonThatOpensItsPage) {
         QApplication::processEvents();
         m_urls.opened.clear();
         const std::vector<std::string> page{Page_Url(Guide_Page(*editor) + ".html")};
-        if (window->findChildren<QPushButton *>().isEmpty()) {
-            // A window without buttons (the data map) has F1 alone.
+        // The data map has no buttons, and About no free place beside its OK: F1 alone.
+        if (editor->window == "TFDataMap" || editor->window == "TFAbout") {
+            EXPECT_TRUE(window->findChild<QPushButton *>("Btn_Help") == nullptr ||
+                        window->findChild<QPushButton *>("Btn_Help")->isHidden());
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window, Qt::Key_F1);
