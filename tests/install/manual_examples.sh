@@ -5,7 +5,7 @@
 # the examples name, and the device simulator answers as the gateway on 127.0.0.1 (ports
 # 2008 and 2009). Each example then runs in the workspace, as the pages say. An example runs
 # when it is no usage error and its program is found; a program that keeps running (the
-# configurator, the simulator) runs when it still runs after a few seconds.
+# configurator, the simulator) runs when it still runs after a few seconds or ended well.
 # Usage: manual_examples.sh CMAKE BUILD_DIR PLANT_FIXTURE_DIR DATA_DIR
 set -u
 source "$(dirname "$0")/common.sh"
@@ -21,6 +21,7 @@ home="$GX_TEMP/home"
 workspace="$home/.local/share/GX114 Configurator"
 mkdir -p "$workspace/MASTER" "$workspace/PROJECTS" "$workspace/LANGUAGE"
 cp -r "$fixture" "$workspace/PROJECTS/Plant1"
+cp -r "$fixture" "$workspace/PROJECTS/Plant2"
 cp -r "$fixture" "$home/Plant1"
 # The firmware the update examples send: any bytes the simulator stores.
 head -c 4096 /dev/zero >"$workspace/MASTER/SimGX114.sim"
@@ -32,6 +33,44 @@ job="$workspace/Ethernet_Update-127.0.0.1-2008-Xq3b7Z.xml"
 
 run_env=(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" PATH="$usr/bin:$PATH"
          QT_QPA_PLATFORM=offscreen)
+
+# The example commands of a page: the lines between .EX and .EE, roff escapes undone. The
+# pages are the package's, whose prefix is /usr: a path there is this copy's.
+examples_of() {
+    gzip -dc "$1" | awk '/^\.EX$/ {inside=1; next} /^\.EE$/ {inside=0; next} inside' |
+        sed -e 's/\\&//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e "s|/usr/libexec/|$usr/libexec/|g"
+}
+
+count=0
+run_examples_of() {
+    local page="$1" name example out status
+    name="$(basename "$page" .1.gz)"
+    while IFS= read -r example; do
+        [ -n "$example" ] || continue
+        count=$((count + 1))
+        out="$(cd "$workspace" && "${run_env[@]}" timeout 5 bash -c "$example" 2>&1 </dev/null)"
+        status=$?
+        case "$example" in
+            gx114-configurator* | gx114-sim*)
+                [ $status -eq 124 ] || [ $status -eq 0 ] ||
+                    gx_fail "$name(1): \"$example\" failed ($status):"$'\n'"$out"
+                continue ;;
+        esac
+        case $status in
+            2 | 126 | 127 | 124)
+                gx_fail "$name(1): \"$example\" does not run as written ($status):"$'\n'"$out" ;;
+        esac
+        # A usage line after a failure, or a file the example names that is not there.
+        [ $status -ne 0 ] && case "$out" in *"usage: "*) out="usage error: $out" ;; esac
+        case "$out" in
+            "usage error: "* | *"cannot be read"* | *"No such file"*)
+                gx_fail "$name(1): \"$example\" does not run as written:"$'\n'"$out" ;;
+        esac
+    done < <(examples_of "$page")
+}
+# The simulator's own examples first, while its port is free; then the gateway the other
+# pages' examples talk to.
+run_examples_of "$usr/share/man/man1/gx114-sim.1.gz"
 
 # The gateway on the examples' address: a simulator on each boot port they name.
 sims=()
@@ -66,36 +105,8 @@ kept=("$workspace"/Ethernet_Update-127.0.0.1-2011-*.xml)
 sed -e 's/>2011</>2008</g' "${kept[0]}" >"$job" && rm -f "${kept[@]}"
 (cd "$workspace" && git init -q . 2>/dev/null)
 
-# The example commands of a page: the lines between .EX and .EE, roff escapes undone. The
-# pages are the package's, whose prefix is /usr: a path there is this copy's.
-examples_of() {
-    gzip -dc "$1" | awk '/^\.EX$/ {inside=1; next} /^\.EE$/ {inside=0; next} inside' |
-        sed -e 's/\\&//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e "s|/usr/libexec/|$usr/libexec/|g"
-}
-
-count=0
 for page in "$usr"/share/man/man1/*.1.gz; do
-    name="$(basename "$page" .1.gz)"
-    while IFS= read -r example; do
-        [ -n "$example" ] || continue
-        count=$((count + 1))
-        out="$(cd "$workspace" && "${run_env[@]}" timeout 5 bash -c "$example" 2>&1 </dev/null)"
-        status=$?
-        case "$example" in
-            gx114-configurator* | gx114-sim*)
-                [ $status -eq 124 ] ||
-                    gx_fail "$name(1): \"$example\" ended ($status) instead of running:"$'\n'"$out"
-                continue ;;
-        esac
-        case $status in
-            2 | 126 | 127 | 124)
-                gx_fail "$name(1): \"$example\" does not run as written ($status):"$'\n'"$out" ;;
-        esac
-        case "$out" in
-            *"usage: "* | *"cannot be read"* | *"No such file"*)
-                gx_fail "$name(1): \"$example\" does not run as written:"$'\n'"$out" ;;
-        esac
-    done < <(examples_of "$page")
+    [ "$(basename "$page")" = gx114-sim.1.gz ] || run_examples_of "$page"
 done
 [ $count -ge 10 ] || gx_fail "only $count examples found in the installed manual pages"
 gx_finish
