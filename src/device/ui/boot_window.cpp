@@ -160,7 +160,7 @@ void TFBoot::Build_Controls() {
 
     m_btn_update = new QPushButton(this);
     m_btn_update->setObjectName("Btn_Update");
-    m_btn_update->setGeometry(8, kButtonsTop, 188, 30); // up to Help, which stands before Cancel
+    m_btn_update->setGeometry(8, kButtonsTop, 296, 30); // up to Cancel
     m_btn_update->setAutoDefault(false);
     Enter_Presses_Button(m_btn_update);
     connect(m_btn_update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });

@@ -72,8 +72,10 @@ TEST_F(GuideHelpTest, EveryWindowHasAHelpButtonThatOpensItsPage) {
         QApplication::processEvents();
         m_urls.opened.clear();
         const std::vector<std::string> page{Page_Url(Guide_Page(*editor) + ".html")};
-        // The data map has no buttons, and About no free place beside its OK: F1 alone.
-        if (editor->window == "TFDataMap" || editor->window == "TFAbout") {
+        // The data map has no buttons, About and Update Device no free place beside their
+        // closing buttons: F1 alone.
+        if (editor->window == "TFDataMap" || editor->window == "TFAbout" ||
+            editor->window == "TFBoot") {
             EXPECT_TRUE(window->findChild<QPushButton *>("Btn_Help") == nullptr ||
                         window->findChild<QPushButton *>("Btn_Help")->isHidden());
             window->activateWindow();
