@@ -74,6 +74,11 @@ add_dependencies(gx_project gx_shipped_languages)
 file(RELATIVE_PATH gx_build_languages_from_bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
      ${GX_BUILD_LANGUAGE_DIR})
 
+# The manual pages and --help name where the package (prefix /usr, GxPackage.cmake) keeps the
+# uploader; one build makes the pages of the package and of any other install.
+target_compile_definitions(gx_usage PRIVATE
+  GX_INSTALLED_UPLOADER_DIR="/usr/${CMAKE_INSTALL_LIBEXECDIR}/${GX_INSTALL_NAME}")
+
 target_compile_definitions(gx_project PRIVATE
   GX_UPLOADER_DIR_FROM_BIN="${gx_uploader_from_bin}" GX_DATA_DIR_FROM_BIN="${gx_data_from_bin}"
   GX_BUILD_LANGUAGE_DIR_FROM_BIN="${gx_build_languages_from_bin}")

@@ -9,10 +9,10 @@ GX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # own translations (qt6-translations-l10n: standard buttons and dialogs in the chosen language),
 # and the program's font that the windows are designed and tested for (fonts-dejavu-core);
 # for the benchmarks (docs/performance.md): valgrind's instruction counts, an X server for the
-# start-up on X11, bc for their ratios.
+# start-up on X11, bc for their ratios; cmark-gfm, which builds the user guide's HTML.
 GX_PACKAGES=(cmake g++ make qt6-base-dev libgl1-mesa-dev libpugixml-dev libcsv-dev
              libgtest-dev libbenchmark-dev smitools lld qt6-translations-l10n fonts-dejavu-core
-             valgrind xvfb bc)
+             valgrind xvfb bc cmark-gfm)
 
 # The packages of the list given that are not installed yet.
 gx_missing_packages() {
@@ -69,13 +69,17 @@ gx_install_checkers() {
         echo "warning: the npm checkers in tools/checkers could not be installed"
 }
 
+# Builds with the preset: the targets given, or everything (the tests and benchmarks too) when
+# none is given.
 gx_build() {
     local preset=default
     [ "${GX_SANITIZE:-0}" = "1" ] && preset=sanitize
     GX_PRESET=$preset
     cd "$GX_ROOT"
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build --preset "$preset" "${targets[@]}"
 }
 
 # The OPC UA stack (npm package node-opcua, pinned in tools/opcua-server/package-lock.json) for

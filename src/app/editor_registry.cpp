@@ -39,7 +39,8 @@ using P = ProjectFile;
 const std::vector<EditorDescriptor> &Editors() {
     // Creation order. language_rank gives Change_Language's order.
     static const std::vector<EditorDescriptor> editors = {
-        {.window = "TFZozerovFirmWare", .language_rank = 0},
+        // The main window's help is where a new user starts.
+        {.window = "TFZozerovFirmWare", .language_rank = 0, .guide_page = "getting-started"},
         {.window = "TFNew_Project",
          .language_rank = 1,
          .button = {.name = "Btn_New", .caption = 15, .hint = 22, .row = 1}},
@@ -234,6 +235,8 @@ const std::vector<EditorDescriptor> &Editors() {
 
 const std::vector<MainWindowButton> &Main_Window_Commands() {
     static const std::vector<MainWindowButton> commands = {
+        // The user guide's page of the main window: a fifth icon, under Close.
+        {.name = "Btn_Help", .hint = 1810, .column = 4},
         {.name = "Btn_CreateBin", .caption = 17, .hint = 26, .row = 4, .models = {kBuildModelCode}},
         {.name = "Btn_BACnet_EDE_File",
          .caption = 65,
@@ -271,6 +274,10 @@ const EditorDescriptor *Editor_Named(std::string_view window) {
         if (editor.window == window)
             return &editor;
     return nullptr;
+}
+
+std::string Guide_Page(const EditorDescriptor &editor) {
+    return std::string(editor.guide_page.empty() ? editor.window : editor.guide_page);
 }
 
 const EditorDescriptor *Editor_For_Button(std::string_view button) {

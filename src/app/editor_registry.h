@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct EditorDescriptor {
     DocumentCheck check = nullptr;
     // Other editors: what `gx114 check` tells beside their check (nothing when null).
     DocumentWarnings warnings = nullptr;
+    // The user guide's page that F1 and Help open; empty: the window's own page (Guide_Page).
+    std::string_view guide_page{};
 };
 
 // The windows in their creation order (the main window first).
@@ -79,6 +82,9 @@ const std::vector<MainWindowButton> &Main_Window_Commands();
 std::vector<const MainWindowButton *> Main_Window_Buttons();
 
 const EditorDescriptor *Editor_Named(std::string_view window);
+// The user guide's page of a window (docs/guide, without the extension): the one the registry
+// names, else the window's own page, named as its class.
+std::string Guide_Page(const EditorDescriptor &editor);
 const EditorDescriptor *Editor_For_Button(std::string_view button);
 // Window names in Change_Language's order (windows with fixed texts left out).
 std::vector<std::string_view> Language_Order();

@@ -55,6 +55,7 @@ int main(int argc, char **argv) {
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     // An installed copy finds its uploader and data folder relative to its executable.
     gx::App().installed = gx::Install_Layout_Of(exe_dir);
+    gx::App().installed.system_data_dirs = gx::System_Data_Dirs_From_Environment();
     const std::filesystem::path work_dir =
         gx::Choose_Work_Dir(exe_dir, per_user_dir, gx::App().installed.Installed());
 

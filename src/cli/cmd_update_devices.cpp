@@ -72,6 +72,10 @@ std::optional<ArgumentError> Find_Update_Place(const std::filesystem::path &work
                                                const std::filesystem::path &conf_dir,
                                                UpdatePlace &place) {
     std::filesystem::path work_dir = workspace.empty() ? Workspace_Of(conf_dir) : workspace;
+    // A configuration kept elsewhere is sent with the firmware and uploader of the workspace
+    // the configurator uses, as the configurator itself would send it.
+    if (work_dir.empty())
+        work_dir = Program_Workspace();
     if (work_dir.empty())
         return ArgumentError{Path_Text(conf_dir) +
                                  " is not in a workspace's PROJECTS folder: name the workspace "
@@ -80,7 +84,9 @@ std::optional<ArgumentError> Find_Update_Place(const std::filesystem::path &work
     if (const auto problem = Folder_Problem(Path_Text(work_dir)))
         return ArgumentError{Printable_Lines(*problem), kExitFailure};
     work_dir = Whole_Path(work_dir);
-    place = UpdatePlace{work_dir, work_dir / "MASTER", Install_Layout_Of(Tool_Dir())};
+    place = UpdatePlace{work_dir, work_dir / "MASTER", Install_Layout_Of(Tool_Dir()),
+                        UpdateFront::Command};
+    place.installed.system_data_dirs = System_Data_Dirs_From_Environment();
     return std::nullopt;
 }
 

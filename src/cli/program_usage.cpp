@@ -4,6 +4,11 @@
 
 #include "project/model_profile.h"
 
+// Where an installed copy keeps the uploader (cmake/GxInstall.cmake).
+#ifndef GX_INSTALLED_UPLOADER_DIR
+#error "GX_INSTALLED_UPLOADER_DIR must be defined by the build (cmake/GxInstall.cmake)"
+#endif
+
 namespace gx::usage {
 
 namespace {
@@ -158,9 +163,11 @@ ProgramUsage Uploader_Usage() {
         .summary = "perform a GX114 device update job",
         .synopsis = {"Ethernet_Update [JOB_FILE]"},
         .description =
-            {"The uploader the configurator's Update Device window runs: it performs the update "
-             "job JOB_FILE, or Ethernet_Update.xml in the program's own folder when none is "
-             "named. Each operation of the job writes one file into the gateway's memory over "
+            {"The uploader the configurator's Update Device window and gx114 update run: it "
+             "performs the update job JOB_FILE, or Ethernet_Update.xml in the program's own "
+             "folder when none is named (a build's; an installed copy's folder is not "
+             "writable, so name the job). It is not on the PATH: an installed copy keeps it in "
+             "the folder " GX_INSTALLED_UPLOADER_DIR ". Each operation of the job writes one file into the gateway's memory over "
              "UDP and, when the job asks, reads it back; the first failure ends the run.",
              "Besides its sentences for a person it writes one line per event for the program "
              "that started it, each beginning with \"@GX \": an operation starting, bytes sent "
@@ -179,9 +186,10 @@ ProgramUsage Uploader_Usage() {
                   {"Ethernet_Update-<host>-<port>-<XXXXXX>.xml",
                    "the job of one update the configurator wrote into its workspace, kept there "
                    "when the update failed"}},
-        .examples = {{"Perform again the job of a failed update the configurator kept",
-                      "Ethernet_Update ~/.local/share/'GX114 Configurator'/"
-                      "Ethernet_Update-192.168.2.205-2008-Xq3b7Z.xml"}},
+        .examples = {{"Perform again the job of a failed update of the gateway at 127.0.0.1 "
+                      "that the configurator kept in its workspace",
+                      GX_INSTALLED_UPLOADER_DIR "/Ethernet_Update ~/.local/share/"
+                      "'GX114 Configurator'/Ethernet_Update-127.0.0.1-2008-Xq3b7Z.xml"}},
         .see_also = {"gx114-configurator(1)", "gx114-sim(1)"},
     };
 }

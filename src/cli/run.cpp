@@ -94,8 +94,9 @@ const std::vector<Command> &Commands() {
          "firmware "
          "and configuration, the firmware or the configuration; --no-read-back; --json gives "
          "one JSON object per device; --jobs N (1 to 32, default 8) updates at once; "
-         "--workspace WS when DIR is not WS/PROJECTS/NAME. Before anything is written, what "
-         "each device holds is read and kept as a configuration folder "
+         "--workspace WS takes the firmware and uploader of the workspace WS (default: the "
+         "workspace of DIR when DIR is WS/PROJECTS/NAME, else the configurator's own). Before "
+         "anything is written, what each device holds is read and kept as a configuration folder "
          "DIR/backups/HOST-PORT-TIME (--backup-dir DIR2 elsewhere), named on its outcome line; "
          "a device that cannot be read is not written unless --no-backup is given.",
          "gx114 update PROJECTS/Plant1 --device 127.0.0.1:2008 --device 127.0.0.1:2009",
@@ -351,6 +352,9 @@ usage::ProgramUsage Tool_Usage() {
         {"Let git show the changes of configuration documents as the editors see them (with "
          "the line PROJECTS/*/*.xml diff=gx114 in .gitattributes)",
          "git config diff.gx114.command \"gx114 diff --git\""},
+        {"Update the gateway at 127.0.0.1 with the configuration only of a folder outside "
+         "the workspace (the firmware and uploader are the workspace's)",
+         "gx114 update ~/Plant1 --device 127.0.0.1 --option 2"},
         {"Update the configuration only of the gateways listed in a file, several at once, "
          "and keep the outcomes as JSON",
          "gx114 update PROJECTS/Plant1 --devices line3.txt --option 2 --json > outcomes.json"},
@@ -366,7 +370,12 @@ usage::ProgramUsage Tool_Usage() {
              "the main window exports, moves a table of a document to and from CSV and decodes "
              "a device image. Its messages are the windows' messages, and its output and exit "
              "codes are a contract for scripts.",
-             "DIR is a configuration folder, PROJECTS/<name> in the configurator's workspace. "
+             "The configurator's workspace is ~/.local/share/GX114 Configurator (under "
+             "$XDG_DATA_HOME when that is set) for an installed copy: its PROJECTS folder holds "
+             "the configurations made in the windows, MASTER the firmware image. The examples "
+             "below are run in the workspace (cd ~/.local/share/'GX114 Configurator').",
+             "DIR is a configuration folder: PROJECTS/<name> in the workspace, or any other "
+             "folder (~/Plant1). "
              "DOCUMENT is the file name of one of its documents and TABLE one table of a "
              "document of several tables (the first when none is named); gx114 table list "
              "names them all.",
@@ -398,7 +407,14 @@ usage::ProgramUsage Tool_Usage() {
                             "(--no-read-back)"},
                         {5, "update: a device may hold a partial update (a failure after "
                             "something was stored, or an uploader that ended without a result)"}},
-        .files = {{"PROJECTS/<name>/", "a configuration folder (DIR) with its XML documents"},
+        .files = {{"~/.local/share/GX114 Configurator/",
+                   "the configurator's workspace (under $XDG_DATA_HOME when that is set); the "
+                   "paths below are in the workspace"},
+                  {"MASTER/SimGX114.sim",
+                   "the firmware image update sends; an installed copy also looks in "
+                   "/usr/local/share/gx114-configurator/MASTER/, the data folders of "
+                   "$XDG_DATA_HOME and $XDG_DATA_DIRS, and its own data folder"},
+                  {"PROJECTS/<name>/", "a configuration folder (DIR) with its XML documents"},
                   {"PROJECTS/<name>/bin/bank1.bin, bank2.bin",
                    "the two device images compile writes and decode reads"},
                   {"PROJECTS/<name>/bin/banks.txt",

@@ -17,6 +17,12 @@ std::filesystem::path Workspace_Of(const std::filesystem::path &conf_dir);
 // The folder of the running tool, where an installed copy's uploader and data are found.
 std::filesystem::path Tool_Dir();
 
+// The workspace the configurator beside this tool uses: for an installed copy the per-user
+// data folder ($XDG_DATA_HOME, else ~/.local/share, then "GX114 Configurator"), for a build
+// the tool's own folder when files can be made there. Made when missing; empty when no folder
+// is known.
+std::filesystem::path Program_Workspace();
+
 // The folders whose language files a command reads texts of every language from: the
 // languages shipped with the tool, and the LANGUAGE folder of the workspace of `conf_dir`
 // when it lies in one.

@@ -111,16 +111,25 @@ public:
     }
 
     // Reads on until the zero byte that ends the text starting at offset `text`, within
-    // `capacity` bytes, and keeps the area up to that zero (and at least to `keep`). A device
-    // refuses to read beyond what it stores: a refused piece is asked again at half its size,
-    // down to a single byte.
-    Status Read_Text_End(std::size_t text, std::size_t keep, std::size_t capacity) {
+    // `capacity` bytes, and keeps the area up to that zero (and at least to `keep`). `held` is
+    // how many bytes the device says the area holds: nothing beyond is asked. A device that
+    // cannot tell refuses to read beyond what it stores: a refused piece is asked again at half
+    // its size, down to a single byte.
+    Status Read_Text_End(std::size_t text, std::size_t keep, std::size_t capacity,
+                         std::optional<std::size_t> held) {
+        if (held)
+            capacity = std::min(capacity, *held);
         std::size_t piece = boot::kMaxData;
         for (;;) {
             if (const std::size_t zero = m_area.find('\0', text); zero != std::string::npos) {
                 m_area.resize(std::max(zero + 1, keep));
                 return Status::Ok();
             }
+            if (held && m_area.size() >= capacity)
+                return Failure{"the text at " + Hex(m_base + static_cast<std::uint32_t>(text)) +
+                               " of the " + std::string(m_what) +
+                               " has no terminating zero in the " + std::to_string(capacity) +
+                               " bytes the device holds"};
             if (m_area.size() >= capacity)
                 return Failure{"the text at " + Hex(m_base + static_cast<std::uint32_t>(text)) +
                                " has no terminating zero within the " + std::string(m_what) +
@@ -182,6 +191,15 @@ std::optional<std::size_t> Area_Offset(std::uint32_t address) {
     return address - kVariableAreaAddress;
 }
 
+// How many bytes the device holds in the area at `base`, as its area query tells; nothing
+// from a device that does not know the query or answers it with something else.
+std::optional<std::size_t> Held_Length(BootSession &session, std::uint32_t base) {
+    auto reply = session.Request(boot::Query_Area, base);
+    if (!reply || reply->status != boot::Ok || reply->data.size() < 4)
+        return std::nullopt;
+    return Read_U32(reply->data, 0);
+}
+
 Result<std::string> Fetch_Variable_Area(BootSession &session) {
     AreaReader reader(session, kVariableAreaAddress, "variable area");
     if (Status header = reader.Read_To(kVariableHeaderSize); !header)
@@ -220,7 +238,11 @@ Result<std::string> Fetch_Variable_Area(BootSession &session) {
     }
     if (Status read = reader.Read_To(last_text); !read)
         return Failure{read.error()};
-    if (Status read = reader.Read_Text_End(last_text, descriptors_end, kVariableAreaCapacity);
+    // The last text's end is found within what the device holds, where it can tell: no read
+    // beyond it is sent, which the device would refuse (and log).
+    const std::optional<std::size_t> held = Held_Length(session, kVariableAreaAddress);
+    if (Status read =
+            reader.Read_Text_End(last_text, descriptors_end, kVariableAreaCapacity, held);
         !read)
         return Failure{read.error()};
     return reader.Take();

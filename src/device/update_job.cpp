@@ -22,6 +22,17 @@ constexpr int kTextFirmwareEmpty = 1480;
 constexpr int kTextFirmwareTooLarge = 1481;
 constexpr int kTextNothingWritten = 1482;
 constexpr int kTextFirmwareNotAFile = 2469;
+constexpr int kTextFirmwareNowhere = 1812;
+constexpr int kTextFirmwareHowToPlaces = 1813;
+
+// What to do about a firmware file that cannot be sent, in the words of who runs the update.
+std::string Firmware_How_To(UpdateFront front, bool places) {
+    if (front == UpdateFront::Command)
+        return std::string(places ? "Put the firmware file in one of these places"
+                                  : "Put the firmware file there") +
+               ", or give --option 2 to send the configuration only.";
+    return Text(places ? kTextFirmwareHowToPlaces : kTextFirmwareHowTo);
+}
 
 enum class JobFile { Firmware, Bank1, Bank2 };
 
@@ -98,9 +109,22 @@ std::filesystem::path Uploader_Program(const std::filesystem::path &work_dir,
     return Workspace_Or_Installed(work_dir / kUploaderFileName, installed.uploader_dir);
 }
 
+std::vector<std::filesystem::path> Firmware_Places(const std::filesystem::path &master_dir,
+                                                   const InstallLayout &installed) {
+    std::vector<std::filesystem::path> places{master_dir / kFirmwareFileName};
+    for (const std::filesystem::path &dir : installed.Firmware_Dirs())
+        places.push_back(dir / kFirmwareFileName);
+    return places;
+}
+
 std::filesystem::path Firmware_File(const std::filesystem::path &master_dir,
                                     const InstallLayout &installed) {
-    return Workspace_Or_Installed(master_dir / kFirmwareFileName, installed.Master_Dir());
+    const std::vector<std::filesystem::path> places = Firmware_Places(master_dir, installed);
+    std::error_code ec;
+    for (const std::filesystem::path &place : places)
+        if (std::filesystem::is_regular_file(place, ec))
+            return place;
+    return places.front();
 }
 
 bool Writes_Firmware(const UpdateJob &job) {
@@ -112,7 +136,8 @@ bool Writes_Configuration(const UpdateJob &job) {
 }
 
 std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
-                                                   const std::filesystem::path &par_gen_file) {
+                                                   const std::filesystem::path &par_gen_file,
+                                                   UpdateFront front) {
     std::error_code error;
     if (Writes_Firmware(job)) {
         // Missing is only what is not there: a folder, a pipe or a link to a device is there,
@@ -122,8 +147,15 @@ std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
         if (!std::filesystem::is_regular_file(status)) {
             const bool missing = status.type() == std::filesystem::file_type::not_found ||
                                  status.type() == std::filesystem::file_type::none;
+            if (missing && job.firmware_places.size() > 1) {
+                std::string message = Text(kTextFirmwareNowhere);
+                for (const std::filesystem::path &place : job.firmware_places)
+                    message += "\n" + Path_Text(place);
+                return Document_Failure(message + "\n" + Firmware_How_To(front, true));
+            }
             return Document_Failure(Text(missing ? kTextFirmwareMissing : kTextFirmwareNotAFile) +
-                                    Path_Text(job.firmware_file) + "\n" + Text(kTextFirmwareHowTo));
+                                    Path_Text(job.firmware_file) + "\n" +
+                                    Firmware_How_To(front, false));
         }
         // The device stores what it is sent over its whole firmware area: an empty file would
         // wipe it, one larger than the area is no firmware of this model.
@@ -134,7 +166,8 @@ std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
                           : Text_Format(kTextFirmwareTooLarge,
                                         {static_cast<long long>(kFirmwareAreaCapacity)});
             return Document_Failure(refusal + Path_Text(job.firmware_file) + "\n" +
-                                    Text(kTextFirmwareHowTo) + "\n" + Text(kTextNothingWritten));
+                                    Firmware_How_To(front, false) + "\n" +
+                                    Text(kTextNothingWritten));
         }
     }
     if (Writes_Configuration(job)) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gx {
 
@@ -32,6 +33,9 @@ struct UpdateJob {
     int option = 0;             // UpdateOption as its list index
     bool read_back = true;
     std::filesystem::path firmware_file;
+    // Every place the firmware file was looked for, in order (a message about a missing file
+    // names them all); empty: `firmware_file` alone.
+    std::vector<std::filesystem::path> firmware_places;
     std::filesystem::path bank1_file;
     std::filesystem::path bank2_file;
     // The device's boot ports; another port only for a device simulator on loopback.
@@ -50,10 +54,19 @@ UpdateJob Make_Update_Job(const std::filesystem::path &master_dir,
 std::filesystem::path Uploader_Program(const std::filesystem::path &work_dir,
                                        const InstallLayout &installed);
 
-// The firmware image an update writes: the one in the workspace's MASTER first, then the one
-// in the installed data folder's MASTER; the workspace's path when neither exists.
+// The firmware image an update writes: the first of Firmware_Places that holds it; the
+// workspace's path when none does.
 std::filesystem::path Firmware_File(const std::filesystem::path &master_dir,
                                     const InstallLayout &installed);
+
+// Every place Firmware_File looks in, in order: the workspace's MASTER, then the installed
+// copy's firmware folders (InstallLayout::Firmware_Dirs).
+std::vector<std::filesystem::path> Firmware_Places(const std::filesystem::path &master_dir,
+                                                   const InstallLayout &installed);
+
+// Whose words a message about the update speaks: the window's ("choose Configuration") or
+// the command's ("--option 2").
+enum class UpdateFront { Window, Command };
 
 // Whether the job writes the firmware file, and the configuration (the two bank files). An
 // index outside the list writes what the first entry writes.
@@ -65,9 +78,11 @@ bool Writes_Configuration(const UpdateJob &job);
 // missing, not a regular file (a folder, a pipe, a link to a device), empty or larger than the
 // device's firmware area (the message names the file); for an option that writes the
 // configuration, a parameter document `par_gen_file` that was never saved, or bank files that
-// differ from the record compiled with them (Check_Bank_Pair).
+// differ from the record compiled with them (Check_Bank_Pair). A missing firmware file is
+// told with every place it was looked for. What to do instead is said in `front`'s words.
 std::optional<CheckFailure> Check_Update_Can_Start(const UpdateJob &job,
-                                                   const std::filesystem::path &par_gen_file);
+                                                   const std::filesystem::path &par_gen_file,
+                                                   UpdateFront front = UpdateFront::Window);
 
 // The job file's text: root Ethernet_Update, the fixed header values and one Operation per
 // file to write in the order of the option.

@@ -83,10 +83,12 @@ Result<UpdateJob> Make_Checked_Update_Job(const UpdatePlace &place,
     UpdateJob job = Make_Update_Job(place.master_dir, conf_dir, address, option, read_back);
     // An installed copy's firmware may lie in its data folder rather than in the workspace.
     job.firmware_file = Firmware_File(place.master_dir, place.installed);
+    job.firmware_places = Firmware_Places(place.master_dir, place.installed);
     job.boot_port = boot_port;
     job.boot_port_sec = boot_port_sec;
     // What cannot work is refused before the device is asked anything.
-    if (const auto refused = Check_Update_Can_Start(job, conf_dir / kProjectFileNames[0]))
+    if (const auto refused =
+            Check_Update_Can_Start(job, conf_dir / kProjectFileNames[0], place.front))
         return Failure{refused->message};
     return job;
 }

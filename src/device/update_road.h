@@ -30,6 +30,7 @@ struct UpdatePlace {
     std::filesystem::path work_dir;
     std::filesystem::path master_dir;
     InstallLayout installed;
+    UpdateFront front = UpdateFront::Window; // whose words the refusals speak
 };
 
 UpdatePlace Update_Place_Of(const AppState &state);

@@ -135,7 +135,7 @@ TEST(EditorRegistry, MainWindowButtonsHavePlacesAndTexts) {
             EXPECT_FALSE(Text(button->caption).empty()) << button->name;
         }
         EXPECT_GE(button->column, 0) << button->name;
-        EXPECT_LT(button->column, button->row == 0 ? 3 : 2) << button->name; // Close is 4th
+        EXPECT_LT(button->column, button->row == 0 ? 5 : 2) << button->name; // Help under Close
         for (std::string_view model : button->models)
             EXPECT_TRUE(family.contains(model)) << button->name << " " << model;
         EXPECT_TRUE(std::ranges::any_of(family, [&](auto m) { return button->Shown_For(m); }))

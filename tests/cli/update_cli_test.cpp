@@ -319,14 +319,14 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
         {"firmware missing", [&] { fs::remove(m_work / "MASTER" / "SimGX114.sim"); }, "",
          "refused  0/3  Error! The firmware file of the update is missing: " +
              (m_work / "MASTER" / "SimGX114.sim").string() +
-             ". Put the firmware file there, or choose \"Configuration\" to write the "
-             "configuration only."},
+             ". Put the firmware file there, or give --option 2 to send the configuration "
+             "only."},
         {"firmware empty",
          [&] { ASSERT_TRUE(Write_File_Atomic(m_work / "MASTER" / "SimGX114.sim", "")); }, "",
          "refused  0/3  Error! The firmware file of the update is empty: " +
              (m_work / "MASTER" / "SimGX114.sim").string() +
-             ". Put the firmware file there, or choose \"Configuration\" to write the "
-             "configuration only. Nothing was written to the device."},
+             ". Put the firmware file there, or give --option 2 to send the configuration "
+             "only. Nothing was written to the device."},
         {"firmware larger than the firmware area",
          [&] {
              ASSERT_TRUE(Write_File_Atomic(m_work / "MASTER" / "SimGX114.sim",
@@ -726,8 +726,10 @@ TEST_F(UpdateCliTest, BadArgumentsAreRefusedBeforeAnythingIsDone) {
          "one configuration folder DIR only"},
         {"update " + conf + " --devices " + Quoted((m_work / "bad-devices.txt").string()), 2,
          "bad-devices.txt:3: not a device address HOST[:PORT]: \"127.0.0.1:80000\""},
-        {"update " + Quoted((m_work / "elsewhere").string()) + " --device 127.0.0.1", 2,
-         "is not in a workspace's PROJECTS folder: name the workspace with --workspace WS"},
+        // A folder outside a workspace is taken (with the configurator's workspace), and then
+        // judged as any configuration folder.
+        {"update " + Quoted((m_work / "elsewhere").string()) + " --device 127.0.0.1", 1,
+         "elsewhere holds no configuration: none of its documents"},
         {"--model GX121 update " + conf + " --device 127.0.0.1", 2,
          "no device update is defined for GX121"},
         {"update " + Quoted((m_work / "PROJECTS" / "none").string()) + " --device 127.0.0.1", 1,

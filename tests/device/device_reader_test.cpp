@@ -100,8 +100,9 @@ TEST_F(DeviceReaderTest, ReadsExactlyWhatTheDeviceHolds) {
         EXPECT_EQ(images->identity, "GX114 boot loader (simulator)");
         EXPECT_EQ(images->where, "127.0.0.1:" + std::to_string(sim->Port()));
         EXPECT_EQ(images->repeats, 0);
-        // Reading writes nothing.
+        // Reading writes nothing, and asks for nothing beyond what the device holds.
         EXPECT_EQ(*gx::Read_File_Bytes(m_memory / kVariableAreaFile), c.image.bank2);
+        EXPECT_EQ(sim->Log().find("refused"), std::string::npos) << sim->Log();
     }
 }
 
@@ -182,9 +183,8 @@ TEST_F(DeviceReaderTest, EmptyOrDamagedMemoryIsRefused) {
         {"descriptors cut short", image.bank1, cut,
          "the variable area cannot be read whole at 0x80010: the device refuses: " + refused},
         {"a last text without its zero", image.bank1, no_zero,
-         "the text at 0x8002E of the variable area has no terminating zero in what the device "
-         "holds (reading 0x80037: " +
-             refused + ")"},
+         "the text at 0x8002E of the variable area has no terminating zero in the 55 bytes "
+         "the device holds"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +197,28 @@ TEST_F(DeviceReaderTest, EmptyOrDamagedMemoryIsRefused) {
         ASSERT_FALSE(images.ok());
         EXPECT_EQ(images.error(), c.message);
     }
+}
+
+// A boot loader that does not know the area query is read in pieces that shrink where it
+// refuses: the images come back whole all the same, and a text without its zero is named.
+TEST_F(DeviceReaderTest, ADeviceWithoutTheAreaQueryIsReadAllTheSame) {
+    const gx::DeviceImage image = Image(2, 3000, true);
+    Store(image.bank1, image.bank2);
+    {
+        const auto sim = Start({"--no-area-query"});
+        auto images = gx::Read_Device_Images("127.0.0.1", sim->Port(), Quick());
+        ASSERT_TRUE(images.ok()) << images.error() << sim->Log();
+        EXPECT_EQ(images->bank2, image.bank2);
+    }
+    std::string no_zero = image.bank2;
+    no_zero.back() = 'x';
+    Store(image.bank1, no_zero);
+    const auto sim = Start({"--no-area-query"});
+    auto images = gx::Read_Device_Images("127.0.0.1", sim->Port(), Quick());
+    ASSERT_FALSE(images.ok());
+    EXPECT_NE(images.error().find("has no terminating zero in what the device holds"),
+              std::string::npos)
+        << images.error();
 }
 
 TEST_F(DeviceReaderTest, OnlyADeviceOfTheModelIsRead) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,62 @@ TEST_F(UpdateFilesTest, AFolderOfTheSameNameIsNotTheFile) {
               installed.uploader_dir / gx::kUploaderFileName);
     EXPECT_EQ(gx::Firmware_File(m_master, installed),
               installed.Master_Dir() / gx::kFirmwareFileName);
+}
+
+// An installed copy looks for the firmware in the workspace, then where administrators and
+// users put data for every program (the system data folders, in their order), then in the
+// package's own tree; a missing file is told with every place looked in.
+TEST_F(UpdateFilesTest, AnInstalledCopyLooksInTheSystemDataFoldersBeforeItsOwn) {
+    gx::InstallLayout installed = gx::Install_Layout_Of(m_temp / "usr" / "bin");
+    fs::create_directories(installed.data_dir);
+    const fs::path local = m_temp / "usr-local-share";
+    const fs::path home = m_temp / "home-share";
+    // The package's own data folder among the system's is looked in once, last.
+    installed.system_data_dirs = {local, home, local, installed.data_dir.parent_path()};
+    const fs::path in_local = local / "gx114-configurator" / "MASTER" / gx::kFirmwareFileName;
+    const fs::path in_home = home / "gx114-configurator" / "MASTER" / gx::kFirmwareFileName;
+    const fs::path in_package = installed.Master_Dir() / gx::kFirmwareFileName;
+    const fs::path in_workspace = m_master / gx::kFirmwareFileName;
+    EXPECT_EQ(gx::Firmware_Places(m_master, installed),
+              (std::vector<fs::path>{in_workspace, in_local, in_home, in_package}));
+
+    gx::UpdateJob job = gx::Make_Update_Job(m_master, m_work / "A", "127.0.0.1", 1, true);
+    job.firmware_file = gx::Firmware_File(m_master, installed);
+    job.firmware_places = gx::Firmware_Places(m_master, installed);
+    EXPECT_EQ(job.firmware_file, in_workspace);
+    const auto nowhere = gx::Check_Update_Can_Start(job, m_work / "A" / "ParGen.xml");
+    ASSERT_TRUE(nowhere);
+    EXPECT_EQ(nowhere->message,
+              "Error! The firmware file of the update is missing. It was looked for in these "
+              "places:\n" +
+                  in_workspace.string() + "\n" + in_local.string() + "\n" + in_home.string() +
+                  "\n" + in_package.string() +
+                  "\nPut the firmware file in one of these places, or choose \"Configuration\" "
+                  "to write the configuration only.");
+    const auto told_to_command = gx::Check_Update_Can_Start(job, m_work / "A" / "ParGen.xml",
+                                                            gx::UpdateFront::Command);
+    ASSERT_TRUE(told_to_command);
+    EXPECT_TRUE(told_to_command->message.ends_with(
+        "\nPut the firmware file in one of these places, or give --option 2 to send the "
+        "configuration only."))
+        << told_to_command->message;
+
+    // Each place wins over those after it.
+    for (const fs::path &file : {in_package, in_home, in_local, in_workspace}) {
+        Touch(file);
+        EXPECT_EQ(gx::Firmware_File(m_master, installed), file);
+    }
+}
+
+// A copy that is not installed (a build) looks in its workspace alone, whatever the system's
+// data folders hold.
+TEST_F(UpdateFilesTest, ABuildLooksInItsWorkspaceAlone) {
+    gx::InstallLayout build = gx::Install_Layout_Of(m_temp / "build" / "bin");
+    build.system_data_dirs = {m_temp / "usr-local-share"};
+    Touch(m_temp / "usr-local-share" / "gx114-configurator" / "MASTER" / gx::kFirmwareFileName);
+    EXPECT_EQ(gx::Firmware_Places(m_master, build),
+              std::vector<fs::path>{m_master / gx::kFirmwareFileName});
+    EXPECT_EQ(gx::Firmware_File(m_master, build), m_master / gx::kFirmwareFileName);
 }
 
 } // namespace

@@ -90,7 +90,9 @@ for file in usr/share/applications/gx114-configurator.desktop \
             usr/share/icons/hicolor/scalable/apps/gx114-configurator.svg \
             usr/share/doc/gx114-configurator/copyright \
             usr/share/doc/gx114-configurator/changelog.Debian.gz \
-            usr/share/doc/gx114-cli/copyright usr/share/doc/gx114-cli/changelog.Debian.gz; do
+            usr/share/doc/gx114-cli/copyright usr/share/doc/gx114-cli/changelog.Debian.gz \
+            usr/share/gx114-configurator/guide/getting-started.html \
+            usr/share/gx114-configurator/guide/TFOPC_UA_Server_Access.html; do
     expect -rw-r--r-- "$file"
 done
 for size in 16 22 24 32 48 64 128 256; do

@@ -17,7 +17,8 @@ usr="$GX_TEMP/usr"
 for program in bin/gx114 bin/gx114-sim libexec/gx114-configurator/Ethernet_Update; do
     [ -f "$usr/$program" ] && [ -x "$usr/$program" ] || gx_fail "$program is not installed"
 done
-for dir in share/gx114-configurator/LANGUAGE share/gx114-configurator/MASTER; do
+for dir in share/gx114-configurator/LANGUAGE share/gx114-configurator/MASTER \
+           share/gx114-configurator/guide; do
     [ -d "$usr/$dir" ] || gx_fail "the folder $dir is not installed"
 done
 # The language files, glossaries and flags of the source's data/LANGUAGE, byte for byte.

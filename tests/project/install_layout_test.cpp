@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <cstdlib>
 
 namespace {
 
@@ -85,6 +88,49 @@ TEST(InstallLayoutTest, TheBuildsProgramsFindTheShippedLanguages) {
         ASSERT_TRUE(a.ok() && b.ok());
         EXPECT_TRUE(*a == *b);
     }
+}
+
+// The user guide: beside the build's languages in a build, in the data folder once installed.
+TEST(InstallLayoutTest, TheGuideOfABuildAndOfAnInstalledCopy) {
+    const gx::test::TempDir temp{"gx_layout"};
+    const gx::InstallLayout layout = gx::Install_Layout_Of(temp / "usr" / "bin");
+    EXPECT_EQ(layout.Guide_Dir(), layout.build_language_dir.parent_path() / "guide");
+    fs::create_directories(layout.data_dir);
+    EXPECT_EQ(layout.Guide_Dir(), layout.data_dir / "guide");
+    EXPECT_TRUE(gx::Install_Layout_Of({}).Guide_Dir().empty());
+}
+
+// The system's data folders from the environment, as the base directory rules read it:
+// /usr/local/share first, then the user's data folder, then the listed folders; what is not an
+// absolute path is passed over, and an unset or empty variable takes its default.
+TEST(InstallLayoutTest, SystemDataFoldersFollowTheEnvironment) {
+    struct Case {
+        const char *name;
+        const char *data_home; // nullptr: unset
+        const char *data_dirs; // nullptr: unset
+        std::vector<fs::path> expected;
+    };
+    const Case cases[] = {
+        {"defaults", nullptr, nullptr,
+         {"/usr/local/share", "/h/.local/share", "/usr/local/share", "/usr/share"}},
+        {"set", "/d/home", "/opt/share:/srv/share",
+         {"/usr/local/share", "/d/home", "/opt/share", "/srv/share"}},
+        {"empty and relative parts", "relative", "",
+         {"/usr/local/share", "/h/.local/share", "/usr/local/share", "/usr/share"}},
+        {"relative folders of the list", "/d/home", "rel::/opt/share:",
+         {"/usr/local/share", "/d/home", "/opt/share"}},
+    };
+    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/h", 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.data_home ? ::setenv("XDG_DATA_HOME", c.data_home, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.data_dirs ? ::setenv("XDG_DATA_DIRS", c.data_dirs, 1) : ::unsetenv("XDG_DATA_DIRS");
+        EXPECT_EQ(gx::System_Data_Dirs_From_Environment(), c.expected);
+    }
+    ::setenv("HOME", saved_home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_DATA_DIRS");
 }
 
 } // namespace

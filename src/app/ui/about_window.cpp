@@ -5,12 +5,11 @@
 #include "project/model_profile.h"
 #include "widgets/fitted_text.h"
 #include "widgets/program_font.h"
-#include "widgets/style_icon.h"
+#include "widgets/program_icon.h"
 #include "widgets/window_title.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -93,7 +92,7 @@ void TFAbout::Build_Controls() {
     logo->setFocusPolicy(Qt::NoFocus);
     logo->setFlat(true);
     logo->setAccessibleName(S(kMakerHost));
-    logo->setIcon(Style_Icon_Filling(QStyle::SP_ComputerIcon, kLogoSide));
+    logo->setIcon(Program_Icon());
     logo->setIconSize(QSize(kLogoSide, kLogoSide));
     logo->setGeometry(8, 8, 72, 72);
     connect(logo, &QPushButton::clicked, this, open_home);

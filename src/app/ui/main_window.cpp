@@ -17,6 +17,7 @@
 #include "widgets/message_box.h"
 #include "widgets/program_font.h"
 #include "widgets/qt_text.h"
+#include "widgets/program_icon.h"
 #include "widgets/style_icon.h"
 #include "widgets/title_area.h"
 #include "widgets/window_title.h"
@@ -47,6 +48,8 @@ constexpr int kFirstStepTop = 112;
 constexpr int kStepLefts[] = {80, 258};
 constexpr int kIconButtonSize = 48;
 constexpr int kFirstIconLeft = 458;
+// The icons of the title area stand in one row of four; a fifth stands under the fourth.
+constexpr int kIconsInRow = 4;
 constexpr int kIconDistance = 58;
 constexpr int kStepLabels = 8;
 constexpr int kStatusLineHeight = 14;
@@ -70,6 +73,7 @@ QStyle::StandardPixmap Button_Icon(std::string_view name) {
     static const std::map<std::string_view, QStyle::StandardPixmap> icons = {
         {"Btn_Map", QStyle::SP_FileDialogContentsView},
         {"Btn_Info", QStyle::SP_MessageBoxInformation},
+        {"Btn_Help", QStyle::SP_DialogHelpButton},
         {"Btn_Opz", QStyle::SP_FileDialogDetailedView},
         {"Btn_Close", QStyle::SP_DialogCloseButton},
         {"Btn_New", QStyle::SP_FileIcon},
@@ -102,9 +106,12 @@ struct StepRows {
 // row of the title area (kept at the right edge), or its step row.
 QRect Button_Place(const MainWindowButton &button, int width, int step_width,
                    const StepRows &rows) {
-    if (button.row == 0)
-        return {width - (kClientWidth - kFirstIconLeft) + kIconDistance * button.column, 8,
-                kIconButtonSize, kIconButtonSize};
+    if (button.row == 0) {
+        const int column = std::min(button.column, kIconsInRow - 1);
+        const int line = button.column / kIconsInRow;
+        return {width - (kClientWidth - kFirstIconLeft) + kIconDistance * column,
+                8 + kIconDistance * line, kIconButtonSize, kIconButtonSize};
+    }
     const int left = kStepLefts[0] + button.column * (step_width + kStepColumnGap);
     return {left, rows.Step_Top(button.row), step_width, rows.Step_Height()};
 }
@@ -126,6 +133,7 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
       m_version_host(kMakerHost) {
     setObjectName("TFZozerovFirmWare");
+    Use_Program_Icon();
     Present_As_Window(this);
     // Start-up, in its order: the controls of the build's model, workspace, shipped languages
     // and settings, the update timer, the model profile, the language (the program's texts and
@@ -424,12 +432,13 @@ QPushButton *TFZozerovFirmWare::Button(const QString &name) const {
 
 void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
     const QString name = button->objectName();
-    // The five commands that work with or without an open configuration.
+    // The commands that work with or without an open configuration.
     static const std::map<QString, void (TFZozerovFirmWare::*)()> always = {
         {"Btn_New", &TFZozerovFirmWare::Create_New_Project},
         {"Btn_Open", &TFZozerovFirmWare::Open_Project},
         {"Btn_Close", nullptr},
         {"Btn_Info", nullptr},
+        {"Btn_Help", nullptr},
         {"Btn_Opz", &TFZozerovFirmWare::Show_Options},
     };
     if (const auto it = always.find(name); it != always.end()) {
@@ -437,6 +446,8 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
             close();
         else if (name == "Btn_Info")
             Show_Window("TFAbout");
+        else if (name == "Btn_Help")
+            Run_Command(name);
         else
             (this->*(it->second))();
         return;
@@ -446,10 +457,8 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         Show_Error(this, QText(18) + "\n" + QText(10));
         return;
     }
-    if (const auto it = m_commands.find(name); it != m_commands.end()) {
-        it->second(this);
+    if (Run_Command(name))
         return;
-    }
     const EditorDescriptor *editor = Editor_For_Button(Utf8(name));
     if (editor != nullptr && m_registry.Dialog(QUtf8(std::string(editor->window))) != nullptr) {
         Show_Window(QUtf8(std::string(editor->window)));
@@ -460,6 +469,14 @@ void TFZozerovFirmWare::Btn_Click(QPushButton *button) {
         if (step == button && item->caption >= 0)
             Show_Error(this, QText(1273) + QText(item->caption));
     }
+}
+
+bool TFZozerovFirmWare::Run_Command(const QString &name) {
+    const auto it = m_commands.find(name);
+    if (it == m_commands.end())
+        return false;
+    it->second(this);
+    return true;
 }
 
 void TFZozerovFirmWare::Show_Window(const QString &name) {

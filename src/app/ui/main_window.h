@@ -75,6 +75,8 @@ private:
     QPushButton *Make_Button(const MainWindowButton &item, bool shown);
     void Btn_Click(QPushButton *button);
     void Show_Window(const QString &name);
+    // Runs the command plugged in under the button's name; false when there is none.
+    bool Run_Command(const QString &name);
     void Create_New_Project();
     void Open_Project();
     // The last configuration, made for `model`, is opened when the user confirms it.

@@ -3,6 +3,7 @@
 #include "app/editor_registry.h"
 #include "app/ui/about_window.h"
 #include "app/ui/data_map_window.h"
+#include "app/ui/guide_help.h"
 #include "app/ui/main_window.h"
 #include "app/ui/new_project_window.h"
 #include "app/ui/open_conf_window.h"
@@ -183,6 +184,7 @@ void Create_Program_Windows(TFZozerovFirmWare &main_window, AppState &state,
                             [&state](QWidget *parent) { Export_SNMP_MIB(state, parent); });
     main_window.Set_Command("Btn_BACnet_EDE_File",
                             [&state](QWidget *parent) { BACnet_EDE_File(state, parent); });
+    Give_Windows_Help(registry, state, platform);
 }
 
 } // namespace gx

@@ -1,6 +1,7 @@
 #include "app/ui/window_registry.h"
 
 #include "app/editor_registry.h"
+#include "widgets/help_button.h"
 
 namespace gx {
 
@@ -25,6 +26,8 @@ void WindowRegistry::Change_Language() const {
         if (it != m_windows.end() && it->second.texts != nullptr)
             it->second.texts->Set_Lang();
     }
+    for (const auto &[name, entry] : m_windows)
+        Set_Help_Texts(entry.window);
 }
 
 } // namespace gx

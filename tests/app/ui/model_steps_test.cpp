@@ -305,7 +305,8 @@ TEST_P(EveryModelTest, ReachesEachOfItsEditorsFromItsMainWindow) {
         QPushButton *button = m_main->Button(QUtf8(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(button->isVisible(), item->Shown_For(model)) << name;
-        if (!item->Shown_For(model))
+        // Help opens the guide's page in the browser, no window (tests/app/ui/guide_help_test).
+        if (!item->Shown_For(model) || name == "Btn_Help")
             continue;
         ++shown;
         if (item->row > 0) {
