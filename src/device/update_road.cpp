@@ -86,7 +86,8 @@ Result<UpdateJob> Make_Checked_Update_Job(const UpdatePlace &place,
     job.boot_port = boot_port;
     job.boot_port_sec = boot_port_sec;
     // What cannot work is refused before the device is asked anything.
-    if (const auto refused = Check_Update_Can_Start(job, conf_dir / kProjectFileNames[0]))
+    if (const auto refused =
+            Check_Update_Can_Start(job, conf_dir / Project_File_Name(ProjectFile::ParGen)))
         return Failure{refused->message};
     return job;
 }
