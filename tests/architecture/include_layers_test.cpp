@@ -1,23 +1,14 @@
 #include "architecture/include_layers.h"
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace gx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read_Text(const fs::path &path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Joined(const std::vector<std::string> &lines) {
     std::string text;
@@ -29,7 +20,7 @@ std::string Joined(const std::vector<std::string> &lines) {
 // The source tree follows the layer table its architecture page shows.
 TEST(IncludeLayers, SourceTreeFollowsTheArchitecturePage) {
     const LayerTable table =
-        Read_Layer_Table(Read_Text(fs::path(GX_SOURCE_ROOT) / "docs" / "architecture.md"));
+        Read_Layer_Table(File_Text(fs::path(GX_SOURCE_ROOT) / "docs" / "architecture.md"));
     ASSERT_FALSE(table.rows.empty()) << "docs/architecture.md has no ```layers block";
     const auto faults = Include_Layer_Faults(fs::path(GX_SOURCE_ROOT) / "src", table);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
@@ -56,9 +47,7 @@ protected:
         Write("core/rules.cpp", "  #  include \"core/rules.h\"\n");
     }
     void Write(const std::string &name, const std::string &text) {
-        const fs::path path = m_dir / "src" / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
+        Write_Text(m_dir / "src" / name, text);
     }
     std::vector<std::string> Faults() const { return Include_Layer_Faults(m_dir / "src", m_table); }
 

@@ -1,28 +1,18 @@
 #include "app/modbus_slave_registers_editor.h"
 #include "modbus/modbus_slave_registers.h"
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace gx {
 namespace {
 
 using T = ModbusSlaveRegisterTables;
 
-std::string Read_Text(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write_Text(const std::filesystem::path &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test::File_Text;
+using test::Write_Text;
 
 // The page's table saves what it was given and loads it back unchanged, under its root and
 // version comment.
@@ -35,7 +25,7 @@ TEST(WorkedExample, TableSavesAndLoadsItsRules) {
     tables.Set_Cell(0, 1, T::kMnemonic, "Pump speed");
     ASSERT_TRUE(tables.Save(dir / "ModbusS_Registers.xml"));
 
-    const std::string text = Read_Text(dir / "ModbusS_Registers.xml");
+    const std::string text = File_Text(dir / "ModbusS_Registers.xml");
     EXPECT_TRUE(text.starts_with("<Modbus_Slave_Registers>")) << text;
     EXPECT_NE(text.find("SW_VERSION = 1.000"), std::string::npos) << text;
 
