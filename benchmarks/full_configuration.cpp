@@ -141,8 +141,7 @@ int main(int argc, char **argv) {
         tables->Reset();
         Fill(*tables, numerator, denominator);
         const std::optional<CheckFailure> failure = tables->Controllo_dati();
-        const fs::path path =
-            dir / std::string(kProjectFileNames[static_cast<std::size_t>(editor.document)]);
+        const fs::path path = dir / std::string(Project_File_Name(editor.document));
         if (!tables->Save(path).ok()) {
             std::fprintf(stderr, "%s not written\n", path.c_str());
             return 1;

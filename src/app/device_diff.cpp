@@ -72,7 +72,8 @@ private:
 // takes them (the image's variables 1, 2, ...): each one's row number in the document.
 std::vector<int> Compiled_Row_Numbers(const fs::path &conf_dir) {
     std::vector<int> numbers;
-    Result<OpcUaRowViews> views = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
+    Result<OpcUaRowViews> views =
+        Read_OPC_UA_Row_Views(conf_dir / Project_File_Name(ProjectFile::OPC_UA_Server));
     if (!views)
         return numbers;
     const std::vector<OpcUaRowView> &rows = views->Rows_By_Name();
@@ -88,7 +89,8 @@ std::vector<int> Compiled_Row_Numbers(const fs::path &conf_dir) {
 // window numbers it and both readings of its box.
 std::vector<std::string> Rows_Shown_Enabled_Not_Served(const fs::path &conf_dir) {
     std::vector<std::string> notes;
-    Result<OpcUaRowViews> views = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
+    Result<OpcUaRowViews> views =
+        Read_OPC_UA_Row_Views(conf_dir / Project_File_Name(ProjectFile::OPC_UA_Server));
     if (!views)
         return notes;
     const RuleDocumentSchema schema = OPC_UA_Variables_Schema();
@@ -113,14 +115,15 @@ std::vector<std::string> Rows_Shown_Enabled_Not_Served(const fs::path &conf_dir)
 void Add_Variable_Notes(ConfigurationDiff &diff, std::vector<std::string> notes) {
     if (notes.empty())
         return;
-    const std::string document(kProjectFileNames[1]);
+    const std::string document(Project_File_Name(ProjectFile::OPC_UA_Server));
     auto found = std::find_if(diff.documents.begin(), diff.documents.end(),
                               [&](const DocumentDiff &d) { return d.document == document; });
     if (found == diff.documents.end()) {
         // In the configuration's document order: after the parameter document.
         const auto after =
-            std::find_if(diff.documents.begin(), diff.documents.end(),
-                         [](const DocumentDiff &d) { return d.document != kProjectFileNames[0]; });
+            std::find_if(diff.documents.begin(), diff.documents.end(), [](const DocumentDiff &d) {
+                return d.document != Project_File_Name(ProjectFile::ParGen);
+            });
         found = diff.documents.insert(
             after, DocumentDiff{.document = document, .parameters = {}, .tables = {}});
     }

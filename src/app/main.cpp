@@ -4,11 +4,11 @@
 #include "app/ui/main_window.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/window_registry.h"
-#include "cli/usage.h"
 #include "platform/echo_client.h"
 #include "platform/platform_set.h"
 #include "platform/qt/qt_adapters.h"
 #include "project/app_state.h"
+#include "usage/usage.h"
 #include "widgets/dialog_placement.h"
 #include "widgets/program_font.h"
 

@@ -34,8 +34,7 @@ Result<ExportReport> Write_EDS_File(const std::filesystem::path &conf_dir,
 std::optional<std::string> EDS_Nothing_To_Export(const std::filesystem::path &conf_dir) {
     for (const ProjectFile file : {ProjectFile::PDO_CANopen, ProjectFile::SDO_Server_CANopen}) {
         std::error_code error;
-        if (std::filesystem::exists(
-                conf_dir / kProjectFileNames[static_cast<std::size_t>(file)], error))
+        if (std::filesystem::exists(conf_dir / Project_File_Name(file), error))
             return std::nullopt;
     }
     return Fill_Words(Text(kTextNothingToDescribe),

@@ -61,8 +61,7 @@ int Compile(const std::vector<std::string> &args, Io io) {
         return kExitFailure;
     }
     // Texts the device holds otherwise than typed: compiled, and told as `gx114 check` tells.
-    const std::string_view par_gen =
-        kProjectFileNames[static_cast<std::size_t>(ProjectFile::ParGen)];
+    const std::string_view par_gen = Project_File_Name(ProjectFile::ParGen);
     for (const CheckFailure &warning : ParGen_Document_Warnings(dir / par_gen))
         io.err << par_gen << ": warning: " << Printable_Lines(warning.message) << '\n';
     return 0;

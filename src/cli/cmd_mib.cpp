@@ -22,7 +22,7 @@ int Export_Mib(const std::vector<std::string> &args, Io io) {
         io.err << "gx114 export mib: not a folder: " << Printable(args[0]) << '\n';
         return kExitUsage;
     }
-    const std::string document(kProjectFileNames[static_cast<std::size_t>(ProjectFile::SNMP_Trap)]);
+    const std::string document(Project_File_Name(ProjectFile::SNMP_Trap));
     const auto status = Write_MIB_File(dir / document, Path_From_Utf8(args[1]));
     if (!status.ok()) {
         io.err << Printable_Lines(status.error()) << '\n';

@@ -36,7 +36,7 @@ const EditorDescriptor *Table_Editor(std::string_view document) {
     for (const EditorDescriptor &editor : Editors()) {
         if (editor.tables == nullptr || editor.document == ProjectFile::Count)
             continue;
-        if (kProjectFileNames[static_cast<std::size_t>(editor.document)] == document)
+        if (Project_File_Name(editor.document) == document)
             found = &editor;
     }
     return found;

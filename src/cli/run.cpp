@@ -251,8 +251,8 @@ std::optional<std::string> Configuration_Folder_Problem(const std::string &dir) 
         return problem;
     if (!Holds_Configuration_Document(Path_From_Utf8(dir)))
         return dir + " holds no configuration: none of its documents (" +
-               std::string(kProjectFileNames[0]) + ", " + std::string(kProjectFileNames[1]) +
-               ", ...) is there";
+               std::string(Project_File_Name(ProjectFile::ParGen)) + ", " +
+               std::string(Project_File_Name(ProjectFile::OPC_UA_Server)) + ", ...) is there";
     return std::nullopt;
 }
 

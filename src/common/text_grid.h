@@ -55,9 +55,6 @@ public:
     int Column_Count() const { return m_columns; } // row-number column included
     int Last_Row() const { return m_rows - 1; }
     int Last_Column() const { return m_columns - 1; }
-    bool Is_Data_Cell(int row, int column) const {
-        return row >= 1 && row < m_rows && column >= 1 && column < m_columns;
-    }
 
     const std::string &Cell(int row, int column) const;
     void Set_Cell(int row, int column, std::string text);

@@ -11,7 +11,8 @@
 namespace gx {
 
 Result<DeviceImage> Check_And_Compile_Device_Image(const std::filesystem::path &conf_dir) {
-    Result<OpcUaRowViews> variables = Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]);
+    Result<OpcUaRowViews> variables =
+        Read_OPC_UA_Row_Views(conf_dir / Project_File_Name(ProjectFile::OPC_UA_Server));
     if (variables) {
         if (const std::optional<CheckFailure> failure = Check_OPC_UA_Document_Rows(*variables))
             return Failure{failure->message};

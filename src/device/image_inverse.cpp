@@ -600,8 +600,9 @@ Result<RebuiltConfiguration> Rebuild_Configuration(std::string bank1, std::strin
                         std::to_string(beyond) + " are kept at the end of OPC_UA_Server.xml.");
 
     for (const auto &[name, document] :
-         {std::pair{kProjectFileNames[0], std::string_view(rebuilt.par_gen_xml)},
-          std::pair{kProjectFileNames[1], std::string_view(rebuilt.opc_ua_xml)}}) {
+         {std::pair{Project_File_Name(ProjectFile::ParGen), std::string_view(rebuilt.par_gen_xml)},
+          std::pair{Project_File_Name(ProjectFile::OPC_UA_Server),
+                    std::string_view(rebuilt.opc_ua_xml)}}) {
         if (Status well_formed = Check_Well_Formed(name, document); !well_formed)
             return Failure{well_formed.error()};
     }
@@ -724,8 +725,8 @@ Status Write_Rebuilt_Configuration(const fs::path &dir, const RebuiltConfigurati
 
     std::vector<FileContent> files;
     if (rebuilt.parameters)
-        files.push_back({dir / kProjectFileNames[0], rebuilt.par_gen_xml, dir});
-    files.push_back({dir / kProjectFileNames[1], rebuilt.opc_ua_xml, dir});
+        files.push_back({dir / Project_File_Name(ProjectFile::ParGen), rebuilt.par_gen_xml, dir});
+    files.push_back({dir / Project_File_Name(ProjectFile::OPC_UA_Server), rebuilt.opc_ua_xml, dir});
     const std::string record = Bank_Record_Text(rebuilt.bank1, rebuilt.bank2);
     for (const FileContent &file : Bank_Pair_Files(bin, rebuilt.bank1, rebuilt.bank2, record))
         files.push_back({file.path, file.bytes, dir});

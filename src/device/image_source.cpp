@@ -18,14 +18,15 @@ constexpr int kTextDocumentUnreadable = 1240;
 } // namespace
 
 ImageSource Read_Image_Source(const std::filesystem::path &conf_dir) {
-    return Read_Image_Source(conf_dir, Read_OPC_UA_Row_Views(conf_dir / kProjectFileNames[1]));
+    return Read_Image_Source(
+        conf_dir, Read_OPC_UA_Row_Views(conf_dir / Project_File_Name(ProjectFile::OPC_UA_Server)));
 }
 
 ImageSource Read_Image_Source(const std::filesystem::path &conf_dir,
                               Result<OpcUaRowViews> variables) {
     ImageSource source;
-    auto values =
-        std::make_shared<ParGenValues>(Read_ParGen_Values(conf_dir / kProjectFileNames[0]));
+    auto values = std::make_shared<ParGenValues>(
+        Read_ParGen_Values(conf_dir / Project_File_Name(ProjectFile::ParGen)));
     if (values->source == ParGenSource::Unreadable) {
         source.error = Text(kTextDocumentUnreadable) + "\n" + values->error;
         return source;

@@ -88,7 +88,8 @@ Result<UpdateJob> Make_Checked_Update_Job(const UpdatePlace &place,
     job.boot_port_sec = boot_port_sec;
     // What cannot work is refused before the device is asked anything.
     if (const auto refused =
-            Check_Update_Can_Start(job, conf_dir / kProjectFileNames[0], place.front))
+            Check_Update_Can_Start(job, conf_dir / Project_File_Name(ProjectFile::ParGen),
+                                   place.front))
         return Failure{refused->message};
     return job;
 }

@@ -77,20 +77,109 @@ TableSpan Modbus_Span(DataArray array) {
             .type = "Type"};
 }
 
-// The read table fills the input array, the write table reads the output array.
-RuleTableSchema Modbus_Table(std::string section, int tab, int key_column, DataArray array,
+// The read table fills the input array, the write table reads the output array. The key is
+// the first column after Enable (the slave ID, over TCP its IP address).
+RuleTableSchema Modbus_Table(std::string section, int tab, DataArray array,
                              std::vector<RuleColumn> columns) {
     return {.section = section,
             .tab_text = tab,
             .tab_object = "TS_" + section,
             .grid_object = "ACG_" + section,
-            .key_column = key_column,
+            .key_column = 2,
             .enable_column = 1,
             .columns = std::move(columns),
             .spans = {Modbus_Span(array)}};
 }
 
 constexpr long long kMaxTime = 100000000;
+
+// The texts of one column: header, header hint and the message of its check.
+struct ColumnTexts {
+    int header = -1;
+    int hint = -1;
+    int check = -1;
+};
+
+// The texts of one Modbus table: the RTU and the TCP editor, read and write, have the same
+// columns, each with texts of its own. The IP address and port are the TCP editor's, the
+// write-trigger boxes the write table's, the topic the read table's.
+struct ModbusTableTexts {
+    int row_number = -1;
+    ColumnTexts enable{}, ip{}, port{}, slave_id{}, type{}, address{}, npoint{}, poll_time{},
+        on_change{}, on_cmd{}, max_error{}, position{}, bit{}, swap{}, swap_word{}, topic{},
+        mnemonic{};
+};
+
+// The columns of a Modbus table, in their order (ModbusColumns numbers them).
+std::vector<RuleColumn> Modbus_Columns(int table, bool tcp, const ModbusTableTexts &t) {
+    const bool read = table == ModbusMasterTables::kRead;
+    const auto list = [](std::string attribute, const ColumnTexts &texts,
+                         const SharedListItems &items, ColumnCheck check) {
+        return RuleColumn{.attribute = std::move(attribute),
+                          .header = texts.header,
+                          .hint = texts.hint,
+                          .kind = ColumnKind::List,
+                          .items = items,
+                          .check = std::move(check)};
+    };
+    std::vector<RuleColumn> columns{Row_Number_Column(t.row_number),
+                                    Enable_Column(t.enable.header, t.enable.hint)};
+    if (tcp) {
+        columns.push_back({.attribute = "IP_Address",
+                           .header = t.ip.header,
+                           .hint = t.ip.hint,
+                           .check = Valid_IP_Address(t.ip.check)});
+        columns.push_back({.attribute = "Port",
+                           .header = t.port.header,
+                           .hint = t.port.hint,
+                           .check = In_Range(0, 65535, t.port.check)});
+    }
+    columns.push_back({.attribute = "Slave_ID",
+                       .header = t.slave_id.header,
+                       .hint = t.slave_id.hint,
+                       .check = In_Range(1, 247, t.slave_id.check)});
+    columns.push_back(
+        list("Type", t.type, read ? Read_Types() : Write_Types(), Not_Empty(t.type.check)));
+    columns.push_back({.attribute = "Address",
+                       .header = t.address.header,
+                       .hint = t.address.hint,
+                       .check = In_Range(0, 65535, t.address.check)});
+    columns.push_back({.attribute = "NPoint",
+                       .header = t.npoint.header,
+                       .hint = t.npoint.hint,
+                       .check = Checked_In_Code(t.npoint.check)});
+    // The poll time of a read rule starts at 1, that of a write rule at 0.
+    columns.push_back({.attribute = "PollTime",
+                       .header = t.poll_time.header,
+                       .hint = t.poll_time.hint,
+                       .check = In_Range(read ? 1 : 0, kMaxTime, t.poll_time.check)});
+    if (!read) {
+        columns.push_back(Check_Column("OnChange", t.on_change.header, t.on_change.hint));
+        columns.push_back(Check_Column("OnCMD", t.on_cmd.header, t.on_cmd.hint, "N"));
+    }
+    columns.push_back({.attribute = "MaxError",
+                       .header = t.max_error.header,
+                       .hint = t.max_error.hint,
+                       .check = In_Range(0, kMaxTime, t.max_error.check)});
+    columns.push_back(
+        list("Position", t.position, Position_Items(), Checked_In_Code(t.position.check)));
+    columns.push_back(list("Bit", t.bit, Bit_Items(), Checked_In_Code(t.bit.check)));
+    columns.push_back(Check_Column("Swap", t.swap.header, t.swap.hint, "N"));
+    columns.push_back(Check_Column("SwapWord", t.swap_word.header, t.swap_word.hint, "N"));
+    if (read) {
+        // The topic a read rule publishes to, chosen from the list of the other document.
+        columns.push_back({.attribute = "Index_Topic",
+                           .header = t.topic.header,
+                           .hint = t.topic.hint,
+                           .kind = ColumnKind::List,
+                           .missing = "",
+                           .hidden = true,
+                           .check = Not_Empty(t.topic.check)});
+    }
+    columns.push_back(
+        {.attribute = "Mnemonic", .header = t.mnemonic.header, .hint = t.mnemonic.hint});
+    return columns;
+}
 
 } // namespace
 
@@ -104,113 +193,43 @@ RuleDocumentSchema Modbus_TCP_Master_Schema() {
     // The TCP editor has no caption texts of its own for Copy and Paste Row.
     schema.window.copy_row = 1506;
     schema.window.paste_row = 1507;
-    schema.tables.push_back(Modbus_Table(
-        "Modbus_Read", 2306, 2, DataArray::Input,
-        {
-            Row_Number_Column(2308),
-            Enable_Column(2309, 2369),
-            {.attribute = "IP_Address",
-             .header = 2310,
-             .hint = 2370,
-             .check = Valid_IP_Address(2339)},
-            {.attribute = "Port", .header = 2311, .hint = 2371, .check = In_Range(0, 65535, 2340)},
-            {.attribute = "Slave_ID",
-             .header = 2312,
-             .hint = 2372,
-             .check = In_Range(1, 247, 2341)},
-            {.attribute = "Type",
-             .header = 2313,
-             .hint = 2373,
-             .kind = ColumnKind::List,
-             .items = Read_Types(),
-             .check = Not_Empty(2342)},
-            {.attribute = "Address",
-             .header = 2314,
-             .hint = 2374,
-             .check = In_Range(0, 65535, 2343)},
-            {.attribute = "NPoint", .header = 2315, .hint = 2375, .check = Checked_In_Code(2344)},
-            {.attribute = "PollTime",
-             .header = 2316,
-             .hint = 2376,
-             .check = In_Range(1, kMaxTime, 2399)},
-            {.attribute = "MaxError",
-             .header = 2317,
-             .hint = 2377,
-             .check = In_Range(0, kMaxTime, 2346)},
-            {.attribute = "Position",
-             .header = 2318,
-             .hint = 2378,
-             .kind = ColumnKind::List,
-             .items = Position_Items(),
-             .check = Checked_In_Code(2347)},
-            {.attribute = "Bit",
-             .header = 2319,
-             .hint = 2379,
-             .kind = ColumnKind::List,
-             .items = Bit_Items(),
-             .check = Checked_In_Code(2348)},
-            Check_Column("Swap", 2320, 2380, "N"),
-            Check_Column("SwapWord", 2400, 2402, "N"),
-            {.attribute = "Index_Topic",
-             .header = 2362,
-             .hint = 2381,
-             .kind = ColumnKind::List,
-             .missing = "",
-             .hidden = true,
-             .check = Not_Empty(2398)},
-            {.attribute = "Mnemonic", .header = 2321, .hint = 2382},
-        }));
-    schema.tables.push_back(Modbus_Table(
-        "Modbus_Write", 2307, 2, DataArray::Output,
-        {
-            Row_Number_Column(2322),
-            Enable_Column(2323, 2383),
-            {.attribute = "IP_Address",
-             .header = 2324,
-             .hint = 2384,
-             .check = Valid_IP_Address(2350)},
-            {.attribute = "Port", .header = 2325, .hint = 2385, .check = In_Range(0, 65535, 2351)},
-            {.attribute = "Slave_ID",
-             .header = 2326,
-             .hint = 2386,
-             .check = In_Range(1, 247, 2352)},
-            {.attribute = "Type",
-             .header = 2327,
-             .hint = 2387,
-             .kind = ColumnKind::List,
-             .items = Write_Types(),
-             .check = Not_Empty(2353)},
-            {.attribute = "Address",
-             .header = 2328,
-             .hint = 2388,
-             .check = In_Range(0, 65535, 2354)},
-            {.attribute = "NPoint", .header = 2329, .hint = 2389, .check = Checked_In_Code(2355)},
-            {.attribute = "PollTime",
-             .header = 2330,
-             .hint = 2390,
-             .check = In_Range(0, kMaxTime, 2356)},
-            Check_Column("OnChange", 2331, 2391),
-            Check_Column("OnCMD", 2332, 2392, "N"),
-            {.attribute = "MaxError",
-             .header = 2333,
-             .hint = 2393,
-             .check = In_Range(0, kMaxTime, 2357)},
-            {.attribute = "Position",
-             .header = 2334,
-             .hint = 2394,
-             .kind = ColumnKind::List,
-             .items = Position_Items(),
-             .check = Checked_In_Code(2358)},
-            {.attribute = "Bit",
-             .header = 2335,
-             .hint = 2395,
-             .kind = ColumnKind::List,
-             .items = Bit_Items(),
-             .check = Checked_In_Code(2359)},
-            Check_Column("Swap", 2336, 2396, "N"),
-            Check_Column("SwapWord", 2401, 2403, "N"),
-            {.attribute = "Mnemonic", .header = 2337, .hint = 2397},
-        }));
+    schema.tables.push_back(Modbus_Table("Modbus_Read", 2306, DataArray::Input,
+                                         Modbus_Columns(ModbusMasterTables::kRead, true,
+                                                        {.row_number = 2308,
+                                                         .enable = {2309, 2369},
+                                                         .ip = {2310, 2370, 2339},
+                                                         .port = {2311, 2371, 2340},
+                                                         .slave_id = {2312, 2372, 2341},
+                                                         .type = {2313, 2373, 2342},
+                                                         .address = {2314, 2374, 2343},
+                                                         .npoint = {2315, 2375, 2344},
+                                                         .poll_time = {2316, 2376, 2399},
+                                                         .max_error = {2317, 2377, 2346},
+                                                         .position = {2318, 2378, 2347},
+                                                         .bit = {2319, 2379, 2348},
+                                                         .swap = {2320, 2380},
+                                                         .swap_word = {2400, 2402},
+                                                         .topic = {2362, 2381, 2398},
+                                                         .mnemonic = {2321, 2382}})));
+    schema.tables.push_back(Modbus_Table("Modbus_Write", 2307, DataArray::Output,
+                                         Modbus_Columns(ModbusMasterTables::kWrite, true,
+                                                        {.row_number = 2322,
+                                                         .enable = {2323, 2383},
+                                                         .ip = {2324, 2384, 2350},
+                                                         .port = {2325, 2385, 2351},
+                                                         .slave_id = {2326, 2386, 2352},
+                                                         .type = {2327, 2387, 2353},
+                                                         .address = {2328, 2388, 2354},
+                                                         .npoint = {2329, 2389, 2355},
+                                                         .poll_time = {2330, 2390, 2356},
+                                                         .on_change = {2331, 2391},
+                                                         .on_cmd = {2332, 2392},
+                                                         .max_error = {2333, 2393, 2357},
+                                                         .position = {2334, 2394, 2358},
+                                                         .bit = {2335, 2395, 2359},
+                                                         .swap = {2336, 2396},
+                                                         .swap_word = {2401, 2403},
+                                                         .mnemonic = {2337, 2397}})));
     return schema;
 }
 
@@ -221,103 +240,39 @@ RuleDocumentSchema Modbus_RTU_Master_Schema() {
     schema.version = "1.002";
     schema.error_row_text = 1568;
     schema.window = Standard_Window_Texts({.first = 1500, .delete_question = 1588, .width = 1040});
-    schema.tables.push_back(Modbus_Table(
-        "Modbus_Read", 1514, 2, DataArray::Input,
-        {
-            Row_Number_Column(1516),
-            Enable_Column(1517, 1543),
-            {.attribute = "Slave_ID",
-             .header = 1518,
-             .hint = 1544,
-             .check = In_Range(1, 247, 1569)},
-            {.attribute = "Type",
-             .header = 1519,
-             .hint = 1545,
-             .kind = ColumnKind::List,
-             .items = Read_Types(),
-             .check = Not_Empty(1570)},
-            {.attribute = "Address",
-             .header = 1520,
-             .hint = 1546,
-             .check = In_Range(0, 65535, 1571)},
-            {.attribute = "NPoint", .header = 1521, .hint = 1547, .check = Checked_In_Code(1572)},
-            {.attribute = "PollTime",
-             .header = 1522,
-             .hint = 1548,
-             .check = In_Range(1, kMaxTime, 1573)},
-            {.attribute = "MaxError",
-             .header = 1523,
-             .hint = 1549,
-             .check = In_Range(0, kMaxTime, 1574)},
-            {.attribute = "Position",
-             .header = 1524,
-             .hint = 1550,
-             .kind = ColumnKind::List,
-             .items = Position_Items(),
-             .check = Checked_In_Code(1575)},
-            {.attribute = "Bit",
-             .header = 1525,
-             .hint = 1551,
-             .kind = ColumnKind::List,
-             .items = Bit_Items(),
-             .check = Checked_In_Code(1576)},
-            Check_Column("Swap", 1526, 1552, "N"),
-            Check_Column("SwapWord", 1590, 1592, "N"),
-            {.attribute = "Index_Topic",
-             .header = 1542,
-             .hint = 1553,
-             .kind = ColumnKind::List,
-             .missing = "",
-             .hidden = true,
-             .check = Not_Empty(1578)},
-            {.attribute = "Mnemonic", .header = 1527, .hint = 1554},
-        }));
-    schema.tables.push_back(Modbus_Table(
-        "Modbus_Write", 1515, 2, DataArray::Output,
-        {
-            Row_Number_Column(1528),
-            Enable_Column(1529, 1555),
-            {.attribute = "Slave_ID",
-             .header = 1530,
-             .hint = 1556,
-             .check = In_Range(1, 247, 1579)},
-            {.attribute = "Type",
-             .header = 1531,
-             .hint = 1557,
-             .kind = ColumnKind::List,
-             .items = Write_Types(),
-             .check = Not_Empty(1580)},
-            {.attribute = "Address",
-             .header = 1532,
-             .hint = 1558,
-             .check = In_Range(0, 65535, 1581)},
-            {.attribute = "NPoint", .header = 1533, .hint = 1559, .check = Checked_In_Code(1582)},
-            {.attribute = "PollTime",
-             .header = 1534,
-             .hint = 1560,
-             .check = In_Range(0, kMaxTime, 1583)},
-            Check_Column("OnChange", 1535, 1561),
-            Check_Column("OnCMD", 1536, 1562, "N"),
-            {.attribute = "MaxError",
-             .header = 1537,
-             .hint = 1563,
-             .check = In_Range(0, kMaxTime, 1584)},
-            {.attribute = "Position",
-             .header = 1538,
-             .hint = 1564,
-             .kind = ColumnKind::List,
-             .items = Position_Items(),
-             .check = Checked_In_Code(1585)},
-            {.attribute = "Bit",
-             .header = 1539,
-             .hint = 1565,
-             .kind = ColumnKind::List,
-             .items = Bit_Items(),
-             .check = Checked_In_Code(1586)},
-            Check_Column("Swap", 1540, 1566, "N"),
-            Check_Column("SwapWord", 1591, 1593, "N"),
-            {.attribute = "Mnemonic", .header = 1541, .hint = 1567},
-        }));
+    schema.tables.push_back(Modbus_Table("Modbus_Read", 1514, DataArray::Input,
+                                         Modbus_Columns(ModbusMasterTables::kRead, false,
+                                                        {.row_number = 1516,
+                                                         .enable = {1517, 1543},
+                                                         .slave_id = {1518, 1544, 1569},
+                                                         .type = {1519, 1545, 1570},
+                                                         .address = {1520, 1546, 1571},
+                                                         .npoint = {1521, 1547, 1572},
+                                                         .poll_time = {1522, 1548, 1573},
+                                                         .max_error = {1523, 1549, 1574},
+                                                         .position = {1524, 1550, 1575},
+                                                         .bit = {1525, 1551, 1576},
+                                                         .swap = {1526, 1552},
+                                                         .swap_word = {1590, 1592},
+                                                         .topic = {1542, 1553, 1578},
+                                                         .mnemonic = {1527, 1554}})));
+    schema.tables.push_back(Modbus_Table("Modbus_Write", 1515, DataArray::Output,
+                                         Modbus_Columns(ModbusMasterTables::kWrite, false,
+                                                        {.row_number = 1528,
+                                                         .enable = {1529, 1555},
+                                                         .slave_id = {1530, 1556, 1579},
+                                                         .type = {1531, 1557, 1580},
+                                                         .address = {1532, 1558, 1581},
+                                                         .npoint = {1533, 1559, 1582},
+                                                         .poll_time = {1534, 1560, 1583},
+                                                         .on_change = {1535, 1561},
+                                                         .on_cmd = {1536, 1562},
+                                                         .max_error = {1537, 1563, 1584},
+                                                         .position = {1538, 1564, 1585},
+                                                         .bit = {1539, 1565, 1586},
+                                                         .swap = {1540, 1566},
+                                                         .swap_word = {1591, 1593},
+                                                         .mnemonic = {1541, 1567}})));
     return schema;
 }
 

@@ -1,5 +1,7 @@
 #include "params/panel_layout.h"
 
+#include "params/panels.h"
+
 namespace gx {
 
 namespace {
@@ -21,10 +23,19 @@ private:
     std::vector<bool> &m_visible;
 };
 
-void BACnet_Rule(const PanelDesign &design, const LayoutInputs &in, std::string_view type_list,
-                 std::vector<bool> &visible) {
-    // Item 1 is MS/TP; anything else lays the IP group out.
-    const bool ip = in.list_index(type_list) != 1;
+// Whether a panel's BACnet type is BACnet/IP: item 1 of its type list is MS/TP, anything else
+// counts as IP. A panel without a type list is not a BACnet panel: true.
+bool BACnet_IP_Type(PanelId panel, const LayoutInputs &in) {
+    if (panel == PanelId::BACnet_Master)
+        return in.list_index("CB_BACnet_Master_Type") != 1;
+    if (panel == PanelId::BACnet_Slave)
+        return in.list_index("CB_BACnet_Slave_Type") != 1;
+    return true;
+}
+
+// The IP rows show in the IP type, the MS/TP rows in the other.
+void BACnet_Rule(const PanelDesign &design, const LayoutInputs &in, std::vector<bool> &visible) {
+    const bool ip = BACnet_IP_Type(design.panel, in);
     for (std::size_t k = 0; k < design.rows.size(); ++k) {
         const PanelRow &row = design.rows[k];
         const std::string_view name = !row.edit.empty() ? row.edit : row.list;
@@ -106,10 +117,8 @@ std::optional<std::vector<bool>> Visible_Rows(const PanelDesign &design, const L
     const RowSwitch show(design, visible);
     switch (design.panel) {
     case PanelId::BACnet_Master:
-        BACnet_Rule(design, in, "CB_BACnet_Master_Type", visible);
-        break;
     case PanelId::BACnet_Slave:
-        BACnet_Rule(design, in, "CB_BACnet_Slave_Type", visible);
+        BACnet_Rule(design, in, visible);
         break;
     case PanelId::MQTT:
         MQTT_Rule(in, show);
@@ -138,6 +147,24 @@ std::optional<std::vector<bool>> Visible_Rows(const PanelDesign &design, const L
             visible[k] = false;
     }
     return visible;
+}
+
+std::vector<RowEnabling> Enabled_Rows(const PanelDesign &design, const LayoutInputs &in,
+                                      bool dhcp_cable) {
+    const DhcpEnabling dhcp =
+        Dhcp_Enabling(design.panel, dhcp_cable, BACnet_IP_Type(design.panel, in));
+    std::vector<RowEnabling> enabling;
+    for (const PanelRow &row : design.rows) {
+        const bool takes_input = !row.always_disabled;
+        const bool dhcp_greys = row.role == OctetRole::Address || row.role == OctetRole::Mask ||
+                                row.role == OctetRole::Gateway;
+        const bool box_greyed =
+            row.kind == RowKind::Check_Octets && dhcp_greys && !dhcp.gateway_box;
+        enabling.push_back({.controls = takes_input,
+                            .check = takes_input && !box_greyed,
+                            .octets = takes_input && (!dhcp_greys || dhcp.octets)});
+    }
+    return enabling;
 }
 
 std::vector<int> Row_Tops(const PanelDesign &design, const std::vector<bool> &visible) {

@@ -21,6 +21,8 @@ struct LayoutInputs {
     std::function<bool(std::string_view check)> checked;
 };
 
+// The show rules and the enable rules of the panels, read from the current choices.
+
 // Which rows of the panel show under its rules (BACnet type, MQTT will and connection topic,
 // Wi-Fi mode, security and DHCP, TLS, SNMP version 3, and the rows no layout ever shows).
 // Nothing when the rules leave the panel as it stands: Wi-Fi Direct, unless
@@ -28,6 +30,17 @@ struct LayoutInputs {
 // values uses that, since it needs an answer).
 std::optional<std::vector<bool>> Visible_Rows(const PanelDesign &design, const LayoutInputs &in,
                                               bool wifi_direct_as_access_point = false);
+
+// Which controls of a row take input. A row marked always disabled takes none. While "DHCP
+// for cable" is ticked, the panel's DHCP rule greys its address, mask and gateway octets and,
+// in some panels, the box of such a row; a BACnet panel follows the rule only in its IP type.
+struct RowEnabling {
+    bool controls = true; // the edit field and the list
+    bool check = true;    // the check box
+    bool octets = true;   // the four octet fields
+};
+std::vector<RowEnabling> Enabled_Rows(const PanelDesign &design, const LayoutInputs &in,
+                                      bool dhcp_cable);
 
 // The top of each row inside the panel body: visible rows stacked from the top at 28-pixel
 // steps (a multi-line row takes two steps); a hidden row keeps the place the next visible row

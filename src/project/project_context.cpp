@@ -14,7 +14,7 @@ ProjectContext::~ProjectContext() = default;
 std::filesystem::path ProjectContext::Path(ProjectFile file) const {
     if (m_conf_dir.empty())
         return {};
-    return m_conf_dir / kProjectFileNames[static_cast<std::size_t>(file)];
+    return m_conf_dir / Project_File_Name(file);
 }
 
 const pugi::xml_document *ProjectContext::Parameters() const {

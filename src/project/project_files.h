@@ -47,6 +47,11 @@ inline constexpr std::array<std::string_view, kProjectFileCount> kProjectFileNam
     "NMEA_Rec_Frames.xml",  "NMEA_Send_Frames.xml",     "SNMP_Manager.xml",
     "SNMP_Trap.xml",        "EtherNetIP_Master_Rules.xml"};
 
+// The file name of a document ("ParGen.xml").
+constexpr std::string_view Project_File_Name(ProjectFile file) {
+    return kProjectFileNames[static_cast<std::size_t>(file)];
+}
+
 inline constexpr std::string_view kBinFolder = "bin";
 inline constexpr std::string_view kBank1FileName = "bank1.bin";
 inline constexpr std::string_view kBank2FileName = "bank2.bin";

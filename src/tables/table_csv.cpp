@@ -144,7 +144,7 @@ std::string Table_Csv_File_Name(const RuleTables &tables, int table,
     if (tables.Table_Count() > 1 || tables.schema().file == ProjectFile::Count) {
         name = schema.section.empty() ? schema.grid_object : schema.section;
     } else {
-        name = kProjectFileNames[static_cast<std::size_t>(tables.schema().file)];
+        name = Project_File_Name(tables.schema().file);
         if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
             name.erase(dot);
     }

@@ -1,10 +1,10 @@
 // Ethernet_Update: performs the update job Ethernet_Update.xml found beside the program (or
 // the job file named as its only argument) and exits 0 only when every operation succeeded.
 // Its usage (--help, --version) is the table Uploader_Usage of cli/usage.h.
-#include "cli/usage.h"
 #include "common/file_io.h"
 #include "uploader/progress.h"
 #include "uploader/uploader.h"
+#include "usage/usage.h"
 
 #include <filesystem>
 #include <iostream>

@@ -67,9 +67,6 @@ protected:
     // A grid named `name` over `model` (not owned), a child of `parent`.
     GridView *Make_Grid(const char *name, GridModel *model, QWidget *parent);
 
-    QPushButton *Ok_Button() const { return m_ok; }
-    QPushButton *Cancel_Button() const { return m_cancel; }
-
     void showEvent(QShowEvent *event) override;
 
 private:

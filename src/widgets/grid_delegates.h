@@ -54,8 +54,6 @@ class ListCellDelegate : public GridCellDelegate {
 public:
     ListCellDelegate(bool free_entry, QObject *parent);
 
-    bool Free_Entry() const { return m_free_entry; }
-
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;

@@ -254,10 +254,6 @@ void GridView::Paste_Key() {
     Paste_Block(text);
 }
 
-int GridView::Paste_Block_From_Clipboard() {
-    return Paste_Block(QApplication::clipboard()->text());
-}
-
 int GridView::Set_Filter(const QString &text) {
     if (m_model == nullptr)
         return 0;

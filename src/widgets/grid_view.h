@@ -74,7 +74,6 @@ public:
     // Pastes a tab-separated block (from a spreadsheet, or Copy_Selection) with its first
     // cell at the current cell: one undo step; every cell through the rules of typing.
     int Paste_Block(const QString &text);
-    int Paste_Block_From_Clipboard();
     // Pastes blocks otherwise than through the model's Paste_Block: an editor with rules of its
     // own (the rule-table window, through its core) takes the block and its first cell (grid
     // coordinates) and returns the cells written.
@@ -92,8 +91,6 @@ public:
     void Add_Menu_Action(QAction *action);
     // The captions of the view's actions from the text table (after a change of language).
     void Set_Lang();
-    QAction *Undo_Action() const { return m_undo; }
-    QAction *Redo_Action() const { return m_redo; }
 
 signals:
     // A double click on a cell of a column that opens a chooser (grid coordinates); the cell

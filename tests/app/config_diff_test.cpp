@@ -448,7 +448,7 @@ TEST(ConfigDiff, EveryTableOfEveryEditorIsComparedUnderItsOwnCaptions) {
     for (const EditorDescriptor &editor : Editors()) {
         if (editor.document == ProjectFile::Count)
             continue;
-        const std::string name(kProjectFileNames[static_cast<std::size_t>(editor.document)]);
+        const std::string name(Project_File_Name(editor.document));
         SCOPED_TRACE(name);
         EXPECT_TRUE(Has_Diff_Reader(editor.document));
         if (editor.tables == nullptr)

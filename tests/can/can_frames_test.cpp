@@ -163,7 +163,7 @@ TEST_F(CanDocumentTest, ReceiveRowWithoutOptionalAttributesRoundTrips) {
     EXPECT_EQ(test::Cell(tables, 1, "Mnemonic"), "");
     EXPECT_EQ(test::Check_Message(tables), "");
     ASSERT_TRUE(tables.Save(path).ok());
-    EXPECT_EQ(Read(path),
+    EXPECT_EQ(gx::test::File_Text(path),
               "<Receive_Frames><row Enable=\"Y\" COBID=\"0x7FF\" CAN_Type=\"2.0A (11 bits)\" "
               "Dim=\"2\" TimeOut=\"0\" Byte1=\"10\" Byte2=\"None\" Byte3=\"\" Byte4=\"\" "
               "Byte5=\"\" Byte6=\"\" Byte7=\"\" Byte8=\"\" Mnemonic=\"\"/></Receive_Frames>"
@@ -201,7 +201,7 @@ TEST_F(CanDocumentTest, TransmitRowDefaultsDependOnTheLoadedTimer) {
     EXPECT_EQ(test::Cell(tables, 2, "Time"), "0");
     EXPECT_EQ(test::Cell(tables, 3, "Time"), ""); // present, though empty: kept as stored
     ASSERT_TRUE(tables.Save(path).ok());
-    EXPECT_EQ(Read(path),
+    EXPECT_EQ(gx::test::File_Text(path),
               "<Transmit_Frames>"
               "<row Enable=\"Y\" COBID=\"1\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" OnChange=\"Y\" "
               "OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Byte1=\"\" Byte2=\"\" Byte3=\"\" Byte4=\"\" "
@@ -234,7 +234,7 @@ TEST_F(CanDocumentTest, MalformedDocumentIsReportedAndLeftOnDisk) {
     EXPECT_FALSE(tables.Load(path).ok());
     EXPECT_TRUE(tables.Document_Unreadable());
     EXPECT_EQ(tables.Rule_Count(0), 0);
-    EXPECT_EQ(Read(path), text);
+    EXPECT_EQ(gx::test::File_Text(path), text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/file_io.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "tables/rule_tables.h"
 #include "text/text_table.h"
@@ -74,10 +75,6 @@ protected:
         const std::filesystem::path path = dir / name;
         EXPECT_TRUE(Write_File_Atomic(path, text).ok());
         return path;
-    }
-    std::string Read(const std::filesystem::path &path) {
-        auto bytes = Read_File_Bytes(path);
-        return bytes ? *bytes : std::string("<unreadable>");
     }
     const TempDir dir{"gx_can"};
 };

@@ -155,10 +155,11 @@ TEST_F(J1939DocumentTest, ReceiveRowWithoutOptionalAttributesRoundTrips) {
     EXPECT_EQ(test::Cell(tables, 1, "TP_Start"), "");
     EXPECT_EQ(test::Check_Message(tables), "");
     ASSERT_TRUE(tables.Save(path).ok());
-    EXPECT_EQ(Read(path), "<Receive_J1939><row DP=\"1\" PGN=\"0xFEEE\" SA=\"0\" TP=\"N\" "
-                          "TP_Start=\"\" TP_NByte=\"\" Delete=\"N\" OnRequest=\"N\" "
-                          "OnReq_Time=\"1000\" Mnemonic=\"\"/></Receive_J1939>"
-                          "<!--SW_VERSION = 1.000-->");
+    EXPECT_EQ(gx::test::File_Text(path),
+              "<Receive_J1939><row DP=\"1\" PGN=\"0xFEEE\" SA=\"0\" TP=\"N\" "
+              "TP_Start=\"\" TP_NByte=\"\" Delete=\"N\" OnRequest=\"N\" "
+              "OnReq_Time=\"1000\" Mnemonic=\"\"/></Receive_J1939>"
+              "<!--SW_VERSION = 1.000-->");
 }
 
 TEST_F(J1939DocumentTest, TransmitOlderSendTypeAndMissingNumByte) {
@@ -190,7 +191,7 @@ TEST_F(J1939DocumentTest, TransmitOlderSendTypeAndMissingNumByte) {
     EXPECT_EQ(test::Cell(tables, 4, "Priority"), "");
     // The older form is read, never written.
     ASSERT_TRUE(tables.Save(path).ok());
-    const std::string saved = Read(path);
+    const std::string saved = gx::test::File_Text(path);
     EXPECT_EQ(saved.find("T_Type"), std::string::npos);
     EXPECT_NE(saved.find("<row Priority=\"3\" DP=\"0\" PGN=\"1\" SA=\"0\" TP_NByte=\"8\" "
                          "On_Request=\"N\" On_Data_Change=\"N\" On_Timer=\"Y\" SendTimer=\"\" "

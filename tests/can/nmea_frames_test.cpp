@@ -132,9 +132,10 @@ TEST_F(NmeaDocumentTest, ReceiveRowWithoutOptionalAttributesRoundTrips) {
     EXPECT_EQ(test::Cell(tables, 1, "Delete"), "N");
     EXPECT_EQ(test::Cell(tables, 1, "Mnemonic"), "");
     ASSERT_TRUE(tables.Save(path).ok());
-    EXPECT_EQ(Read(path), "<Receive_NMEA_2000><row PGN=\"127250\" SA=\"1\" TP=\"N\" FP=\"N\" "
-                          "TP_Start=\"1\" TP_NByte=\"2\" Delete=\"N\" Mnemonic=\"\"/>"
-                          "</Receive_NMEA_2000><!--SW_VERSION = 1.000-->");
+    EXPECT_EQ(gx::test::File_Text(path),
+              "<Receive_NMEA_2000><row PGN=\"127250\" SA=\"1\" TP=\"N\" FP=\"N\" "
+              "TP_Start=\"1\" TP_NByte=\"2\" Delete=\"N\" Mnemonic=\"\"/>"
+              "</Receive_NMEA_2000><!--SW_VERSION = 1.000-->");
 }
 
 TEST_F(NmeaDocumentTest, TransmitDocumentHasTheReceiveRootAndLoadsBackUnchanged) {
@@ -150,7 +151,7 @@ TEST_F(NmeaDocumentTest, TransmitDocumentHasTheReceiveRootAndLoadsBackUnchanged)
     EXPECT_EQ(test::Cell(tables, 1, "Priority"), "");
     EXPECT_EQ(test::Cell(tables, 1, "SendTimer"), "");
     ASSERT_TRUE(tables.Save(path).ok());
-    const std::string saved = Read(path);
+    const std::string saved = gx::test::File_Text(path);
     EXPECT_EQ(saved, "<Receive_NMEA_2000><row Priority=\"\" PGN=\"127250\" SA=\"\" FP=\"N\" "
                      "TP_NByte=\"8\" On_Request=\"N\" On_Data_Change=\"N\" On_Timer=\"N\" "
                      "SendTimer=\"\" Mnemonic=\"\"/></Receive_NMEA_2000><!--SW_VERSION = 1.000-->");

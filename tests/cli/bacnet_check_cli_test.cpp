@@ -49,13 +49,10 @@ TEST_F(ExportEdeCommand, WritesTheFileThatEdeObjectsReadsBack) {
     }
     const ToolOutput r = Run_Tool("export ede " + Data("check/bacnet-pass") + " " + Quoted(target));
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    std::ifstream in(target, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("PROJECT_NAME; Nolvexnet--bacnet-pass;"), std::string::npos);
-    EXPECT_NE(text.str().find("\r\n1234_Temp_0;1234;Temp;0;0;Temp;;;;N;N;;;;62;\r\n"),
-              std::string::npos)
-        << text.str();
+    const std::string text = gx::test::File_Text(target);
+    EXPECT_NE(text.find("PROJECT_NAME; Nolvexnet--bacnet-pass;"), std::string::npos);
+    EXPECT_NE(text.find("\r\n1234_Temp_0;1234;Temp;0;0;Temp;;;;N;N;;;;62;\r\n"), std::string::npos)
+        << text;
 
     const ToolOutput objects = Run_Tool("ede-objects " + Quoted(target));
     EXPECT_EQ(objects.exit_code, 0);

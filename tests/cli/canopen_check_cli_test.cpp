@@ -12,18 +12,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gx::test::File_Text;
 using gx::test::Run_Tool;
 using gx::test::ToolOutput;
 
 std::string Fixture(const std::string &name) {
     return std::string(GX_TEST_DATA_DIR) + "/check/" + name;
-}
-
-std::string Read(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(CANopenCheckCommand, PassingDocumentsInDocumentOrder) {
@@ -55,7 +49,7 @@ TEST_F(ExportEdsCommand, WritesTheDataSheetOfTheFolder) {
     const ToolOutput r = Run_Tool("export eds " + Fixture("canopen-pass") + " " + target.string());
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    const std::string eds = Read(target);
+    const std::string eds = File_Text(target);
     EXPECT_TRUE(eds.starts_with("[FileInfo]\r\nFileName=OPC_UA_Server_CANopen.eds\r\n"));
     EXPECT_NE(eds.find("NrOfRXPDO=2\r\nNrOfTXPDO=1\r\n"), std::string::npos);
     EXPECT_NE(eds.find("[ManufacturerObjects]\r\nSupportedObjects=1\r\n1=0x2000\r\n"),

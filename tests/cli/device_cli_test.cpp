@@ -61,8 +61,7 @@ TEST_F(DeviceCliTest, CompileNeverWritesThroughALinkOutOfTheConfiguration) {
     const ToolOutput r = Run_Tool("compile " + Quoted());
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find("leads out of the folder"), std::string::npos) << r.err;
-    std::ifstream in(m_root / "elsewhere" / "notes.txt");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "notes");
+    EXPECT_EQ(gx::test::File_Text(m_root / "elsewhere" / "notes.txt"), "notes");
     EXPECT_FALSE(fs::exists(m_conf / "bin" / "bank2.bin"));
 }
 
@@ -185,8 +184,7 @@ TEST_F(DeviceCliTest, DecodeRefusesATornPairAndNotesAnUnrecordedOne) {
     EXPECT_EQ(whole.exit_code, 0);
     EXPECT_EQ(whole.err, "");
 
-    std::ifstream old_bank2(bin / "bank2.bin", std::ios::binary);
-    const std::string old_bytes((std::istreambuf_iterator<char>(old_bank2)), {});
+    const std::string old_bytes = gx::test::File_Text(bin / "bank2.bin");
     std::ofstream(m_conf / "OPC_UA_Server.xml")
         << R"(<OPC_UA_Server><OPC_UA_Server_Variables><row Enable="Y" Type="Int16" Position="10" Length="2" Name="Temp" ReadWrite="Read/Write"/></OPC_UA_Server_Variables></OPC_UA_Server>)";
     ASSERT_EQ(Run_Tool("compile " + Quoted()).exit_code, 0);

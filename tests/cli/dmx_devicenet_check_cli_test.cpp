@@ -29,7 +29,7 @@ struct CheckCase {
 std::string Run_Check(const Files &files, int *exit_code) {
     const gx::test::TempDir dir("gx_cli_dmx_dnet");
     for (const auto &[name, text] : files)
-        std::ofstream(dir / name, std::ios::binary) << text;
+        gx::test::Write_Text(dir / name, text);
     const ToolOutput r = Run_Tool("check " + dir.path().string());
     *exit_code = r.exit_code;
     return r.out;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 fs::path Temp_File(const gx::test::TempDir &dir, const std::string &name,
                    const std::string &bytes) {
     const fs::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    gx::test::Write_Text(path, bytes);
     return path;
 }
 

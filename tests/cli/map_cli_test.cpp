@@ -92,8 +92,7 @@ TEST(MapCommand, SvgFileHoldsOneShapePerSpan) {
     const std::string file = (dir / "map.svg").string();
     const ToolOutput r = Run_Tool("map " + Fixture("overlap") + " --svg '" + file + "'");
     EXPECT_EQ(r.exit_code, 1);
-    std::ifstream in(file);
-    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string svg = gx::test::File_Text(file);
     std::size_t shapes = 0;
     for (std::size_t at = svg.find("class=\"span\""); at != std::string::npos;
          at = svg.find("class=\"span\"", at + 1))

@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gx::test::File_Text;
 using gx::test::Run_Tool;
 using gx::test::ToolOutput;
 
@@ -21,12 +22,6 @@ class ModelCliTest : public ::testing::Test {
 protected:
     void Write_ParGen(const std::string &body) {
         std::ofstream(m_dir / "ParGen.xml") << "<Par_Gen>" << body << "</Par_Gen>";
-    }
-    std::string Read(const fs::path &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     const gx::test::TempDir m_temp{"gx_model_cli"};
     const fs::path m_dir = m_temp.path();
@@ -73,7 +68,7 @@ TEST_F(ModelCliTest, ExportGsdmlWritesTheDocument) {
     const fs::path file = m_dir / "out.xml";
     const ToolOutput r = Run_Tool("export gsdml " + m_dir.string() + " " + file.string());
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    const std::string text = Read(file);
+    const std::string text = File_Text(file);
     EXPECT_NE(text.find("Length=\"200\" TextId=\"IDT_Input_1\""), std::string::npos);
     EXPECT_NE(text.find("Length=\"100\" TextId=\"IDT_Output_1\""), std::string::npos);
 }
@@ -106,7 +101,7 @@ TEST_F(ModelCliTest, ExportNodesetWritesTheEnabledVariablesAfterTheCheck) {
     write_variables("0");
     const ToolOutput r = Run_Tool("export nodeset " + m_dir.string() + " " + file.string());
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    const std::string text = Read(file);
+    const std::string text = File_Text(file);
     EXPECT_NE(text.find("BrowseName=\"1:Flow\" ParentNodeId=\"ns=1;s=GX114\" DataType=\"Double\" "
                         "ValueRank=\"-1\" AccessLevel=\"3\""),
               std::string::npos)
@@ -117,7 +112,7 @@ TEST_F(ModelCliTest, ExportNodesetWritesTheEnabledVariablesAfterTheCheck) {
     const ToolOutput bad = Run_Tool("export nodeset " + m_dir.string() + " " + file.string());
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_EQ(bad.err, "Error row 1!! Position Must be Between 0 and 2000\n");
-    EXPECT_EQ(Read(file), text);
+    EXPECT_EQ(File_Text(file), text);
     EXPECT_EQ(Run_Tool("export nodeset " + m_dir.string()).exit_code, 2);
 
     // A named pipe under the file's name is refused and stays.

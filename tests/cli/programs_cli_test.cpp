@@ -3,7 +3,7 @@
 #include "run_tool.h"
 
 #include "cli/commands.h"
-#include "cli/usage.h"
+#include "usage/usage.h"
 
 #include <gtest/gtest.h>
 

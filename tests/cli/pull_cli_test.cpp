@@ -12,6 +12,7 @@
 #include "opcua/variable_document.h"
 #include "params/par_gen_document.h"
 #include "support/device_simulator.h"
+#include "support/file_text.h"
 #include "support/plant_configuration.h"
 #include "support/temp_dir.h"
 #include "text/text_table.h"
@@ -30,11 +31,6 @@ using gx::test::Quoted;
 using gx::test::Run_Command;
 using gx::test::Run_Tool;
 using gx::test::ToolOutput;
-
-std::string Bytes_Of(const fs::path &path) {
-    const auto bytes = gx::Read_File_Bytes(path);
-    return bytes ? *bytes : "<missing " + path.string() + ">";
-}
 
 std::string Q(const fs::path &path) {
     return Quoted(path.string());
@@ -80,8 +76,8 @@ protected:
 TEST_F(PullCliTest, WhatTheDeviceHoldsComesBackAndCompilesToTheSameImages) {
     Write_Configuration(m_original);
     ASSERT_EQ(Run_Tool("compile " + Q(m_original)).exit_code, 0);
-    const std::string bank1 = Bytes_Of(m_original / "bin" / "bank1.bin");
-    const std::string bank2 = Bytes_Of(m_original / "bin" / "bank2.bin");
+    const std::string bank1 = gx::test::File_Text(m_original / "bin" / "bank1.bin");
+    const std::string bank2 = gx::test::File_Text(m_original / "bin" / "bank2.bin");
     // A lossy link: every fifth request is lost and sent again.
     const auto sim = Start_Simulator({"--drop", "5"});
     Update_Device(m_original, sim->Port());
@@ -103,16 +99,16 @@ TEST_F(PullCliTest, WhatTheDeviceHoldsComesBackAndCompilesToTheSameImages) {
         << pull.out;
     EXPECT_TRUE(pull.out.ends_with(".\n")) << pull.out;
     // The images as read, the documents as their editors write them.
-    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank1.bin"), bank1);
-    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank2.bin"), bank2);
+    EXPECT_EQ(gx::test::File_Text(m_pulled / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(gx::test::File_Text(m_pulled / "bin" / "bank2.bin"), bank2);
     EXPECT_EQ(Run_Tool("check " + Q(m_pulled)).out, "ParGen.xml: OK\nOPC_UA_Server.xml: OK\n");
     const gx::ParameterSet pulled = gx::Load_ParGen(m_pulled / "ParGen.xml");
     EXPECT_EQ(pulled, gx::Load_ParGen(m_original / "ParGen.xml"));
 
     const ToolOutput compile = Run_Tool("compile " + Q(m_pulled));
     ASSERT_EQ(compile.exit_code, 0) << compile.err;
-    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank1.bin"), bank1);
-    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank2.bin"), bank2);
+    EXPECT_EQ(gx::test::File_Text(m_pulled / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(gx::test::File_Text(m_pulled / "bin" / "bank2.bin"), bank2);
 
     // The same from the two files the device stored, without the device.
     const fs::path from_files = m_temp / "from files";
@@ -124,7 +120,8 @@ TEST_F(PullCliTest, WhatTheDeviceHoldsComesBackAndCompilesToTheSameImages) {
                                       " (2048 bytes) and "))
         << files.out;
     for (const char *name : {"ParGen.xml", "OPC_UA_Server.xml", "bin/bank1.bin", "bin/bank2.bin"})
-        EXPECT_EQ(Bytes_Of(from_files / name), Bytes_Of(m_pulled / name)) << name;
+        EXPECT_EQ(gx::test::File_Text(from_files / name), gx::test::File_Text(m_pulled / name))
+            << name;
 }
 
 // The device's name is printed through the output filter: no line of its own, no terminal
@@ -151,8 +148,8 @@ TEST_F(PullCliTest, TheDeviceNameIsPrintedOnItsLineWithoutEscapes) {
 TEST_F(PullCliTest, RefusalsWriteNothing) {
     Write_Configuration(m_original);
     ASSERT_EQ(Run_Tool("compile " + Q(m_original)).exit_code, 0);
-    const std::string parameters = Bytes_Of(m_original / "ParGen.xml");
-    std::string damaged = Bytes_Of(m_original / "bin" / "bank1.bin");
+    const std::string parameters = gx::test::File_Text(m_original / "ParGen.xml");
+    std::string damaged = gx::test::File_Text(m_original / "bin" / "bank1.bin");
     damaged[0x100] = 1;
     const std::uint16_t dead = Dead_Port();
 
@@ -164,7 +161,7 @@ TEST_F(PullCliTest, RefusalsWriteNothing) {
     EXPECT_EQ(occupied.err, "gx114 pull: " + m_original.string() +
                                 " is not empty: a configuration is rebuilt only into an empty or "
                                 "new folder, never over one\n");
-    EXPECT_EQ(Bytes_Of(m_original / "ParGen.xml"), parameters);
+    EXPECT_EQ(gx::test::File_Text(m_original / "ParGen.xml"), parameters);
 
     const ToolOutput silent =
         Run_Tool("pull --device 127.0.0.1:" + std::to_string(dead) + " " + Q(m_pulled));
@@ -278,7 +275,7 @@ TEST_F(PullCliTest, ValuesTheEditorsRefuseAreWarnedAbout) {
               std::string::npos)
         << r.out;
     EXPECT_FALSE(fs::exists(m_pulled / "ParGen.xml"));
-    EXPECT_EQ(Bytes_Of(m_pulled / "bin" / "bank2.bin"), image->bank2);
+    EXPECT_EQ(gx::test::File_Text(m_pulled / "bin" / "bank2.bin"), image->bank2);
 }
 
 // One configuration of the pull table: its documents as a user or a script wrote them, and
@@ -433,8 +430,8 @@ TEST_F(PullCliTest, EveryConfigurationComesBackOrIsRefusedWithItsReason) {
             ASSERT_TRUE(image.ok());
             ASSERT_TRUE(gx::Write_Device_Image(*image, original).ok());
         }
-        const std::string bank1 = Bytes_Of(original / "bin" / "bank1.bin");
-        const std::string bank2 = Bytes_Of(original / "bin" / "bank2.bin");
+        const std::string bank1 = gx::test::File_Text(original / "bin" / "bank1.bin");
+        const std::string bank2 = gx::test::File_Text(original / "bin" / "bank2.bin");
 
         const ToolOutput pull =
             Run_Tool("pull --bank1 " + Q(original / "bin" / "bank1.bin") + " --bank2 " +
@@ -452,8 +449,8 @@ TEST_F(PullCliTest, EveryConfigurationComesBackOrIsRefusedWithItsReason) {
         }
         EXPECT_EQ(pull.err, c.outcome == Pulled::Warned ? "gx114 pull: warning: " + c.message + "\n"
                                                         : std::string());
-        const std::string documents =
-            Bytes_Of(pulled / "ParGen.xml") + Bytes_Of(pulled / "OPC_UA_Server.xml");
+        const std::string documents = gx::test::File_Text(pulled / "ParGen.xml") +
+                                      gx::test::File_Text(pulled / "OPC_UA_Server.xml");
         EXPECT_EQ(gx::Xml10_Forbidden_Character(documents), std::nullopt) << documents;
         EXPECT_NE(documents.find(c.pulled), std::string::npos) << documents;
 
@@ -461,8 +458,8 @@ TEST_F(PullCliTest, EveryConfigurationComesBackOrIsRefusedWithItsReason) {
         EXPECT_EQ(check.exit_code, c.outcome == Pulled::Passing ? 0 : 1) << check.out;
         const ToolOutput compile = Run_Tool("compile " + Q(pulled));
         EXPECT_EQ(compile.exit_code, 0) << compile.err;
-        EXPECT_EQ(Bytes_Of(pulled / "bin" / "bank1.bin"), bank1);
-        EXPECT_EQ(Bytes_Of(pulled / "bin" / "bank2.bin"), bank2);
+        EXPECT_EQ(gx::test::File_Text(pulled / "bin" / "bank1.bin"), bank1);
+        EXPECT_EQ(gx::test::File_Text(pulled / "bin" / "bank2.bin"), bank2);
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -39,22 +38,8 @@ inline ToolOutput Run_Command(const std::string &command) {
         const int status = ::pclose(pipe);
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::ifstream err(err_path, std::ios::binary);
-    std::stringstream text;
-    text << err.rdbuf();
-    result.err = text.str();
+    result.err = File_Text(err_path);
     return result;
-}
-
-// The bytes of a file the tool wrote (empty when it cannot be read), and a file for it to read.
-inline std::string File_Text(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-inline void Write_Text(const std::filesystem::path &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // Runs the built gx114 tool with `args` (already shell-quoted), as a script would, and

@@ -10,18 +10,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gx::test::File_Text;
 using gx::test::Run_Tool;
 using gx::test::ToolOutput;
 
 std::string Fixture(const std::string &name) {
     return std::string(GX_TEST_DATA_DIR) + "/check/" + name;
-}
-
-std::string Read(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(SnmpCheckCommand, PassingDocuments) {
@@ -49,7 +43,7 @@ TEST_F(ExportMibCommand, WritesTheMibOfTheAgentTable) {
     const ToolOutput r =
         Run_Tool("export mib " + Fixture("snmp-pass") + " '" + target.string() + "'");
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    const std::string mib = Read(target);
+    const std::string mib = File_Text(target);
     EXPECT_EQ(mib.rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0), 0u);
     EXPECT_NE(mib.find("temp1 OBJECT-TYPE SYNTAX Integer32 MAX-ACCESS read-only"),
               std::string::npos);
@@ -61,7 +55,7 @@ TEST_F(ExportMibCommand, WritesTheMibOfTheAgentTable) {
 TEST_F(ExportMibCommand, FolderWithoutAgentTableGivesTheFixedObjects) {
     const fs::path target = dir / "empty.mib";
     EXPECT_EQ(Run_Tool("export mib '" + dir.string() + "' '" + target.string() + "'").exit_code, 0);
-    EXPECT_NE(Read(target).find("bufferoutblk8"), std::string::npos);
+    EXPECT_NE(File_Text(target).find("bufferoutblk8"), std::string::npos);
 }
 
 TEST_F(ExportMibCommand, FailuresAndUsage) {

@@ -1,4 +1,5 @@
 #include "common/file_io.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,6 @@ namespace fs = std::filesystem;
 
 class FileIoTest : public ::testing::Test {
 protected:
-    std::string Content(const fs::path &path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto &entry : fs::directory_iterator(m_dir.path()))
@@ -166,7 +163,7 @@ TEST_F(FileIoTest, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
         const fs::path other = m_dir / "other.csv";
         std::ofstream(other) << "old";
         EXPECT_FALSE(gx::Write_Files_Atomic({{other, "new"}, {target, "new"}}));
-        EXPECT_EQ(Content(other), "old");
+        EXPECT_EQ(gx::test::File_Text(other), "old");
         EXPECT_EQ(fs::status(target).type(), c.stays);
         fs::remove(other);
     }
@@ -181,7 +178,7 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsPermissionsAndItsSymbolicLink) {
 
     ASSERT_TRUE(gx::Write_File_Atomic(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Content(real), "new");
+    EXPECT_EQ(gx::test::File_Text(real), "new");
     EXPECT_EQ(fs::status(real).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Names(), (std::vector<std::string>{"doc.xml", "real.xml"}));
@@ -223,12 +220,12 @@ TEST_F(FileIoTest, ALinkThatLeadsOutOfTheFolderIsRefused) {
         if (c.refused)
             EXPECT_NE(written.error().find("leads out of the folder"), std::string::npos)
                 << written.error();
-        EXPECT_EQ(Content(elsewhere / "notes.txt"), "notes") << c.what;
+        EXPECT_EQ(gx::test::File_Text(elsewhere / "notes.txt"), "notes") << c.what;
     }
-    EXPECT_EQ(Content(conf / "b.real"), "new");
+    EXPECT_EQ(gx::test::File_Text(conf / "b.real"), "new");
     // Without a folder to stay in (a file the user chose), a link is followed as before.
     ASSERT_TRUE(gx::Write_File_Atomic(conf / "a.xml", "chosen"));
-    EXPECT_EQ(Content(elsewhere / "notes.txt"), "chosen");
+    EXPECT_EQ(gx::test::File_Text(elsewhere / "notes.txt"), "chosen");
 }
 
 // The new content goes into a temporary file beside the target first; a folder where none can
@@ -264,8 +261,8 @@ TEST_F(FileIoTest, FilesThatBelongTogetherAreAllReplacedOrNone) {
     const fs::path bank2 = m_dir / "bank2.bin";
     ASSERT_TRUE(gx::Write_Files_Atomic({{bank1, "old 1"}, {bank2, "old 2"}}));
     ASSERT_TRUE(gx::Write_Files_Atomic({{bank1, "new 1"}, {bank2, "new 2"}}));
-    EXPECT_EQ(Content(bank1), "new 1");
-    EXPECT_EQ(Content(bank2), "new 2");
+    EXPECT_EQ(gx::test::File_Text(bank1), "new 1");
+    EXPECT_EQ(gx::test::File_Text(bank2), "new 2");
 
     // The second cannot be replaced: the first keeps its old content.
     fs::remove(bank2);
@@ -273,7 +270,7 @@ TEST_F(FileIoTest, FilesThatBelongTogetherAreAllReplacedOrNone) {
     const gx::Status written = gx::Write_Files_Atomic({{bank1, "newer 1"}, {bank2, "newer 2"}});
     ASSERT_FALSE(written);
     EXPECT_NE(written.error().find("bank2.bin"), std::string::npos) << written.error();
-    EXPECT_EQ(Content(bank1), "new 1");
+    EXPECT_EQ(gx::test::File_Text(bank1), "new 1");
     EXPECT_EQ(Names(), (std::vector<std::string>{"bank1.bin", "bank2.bin"}));
 
     // A first file that did not exist before does not exist after.

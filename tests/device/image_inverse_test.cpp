@@ -10,6 +10,7 @@
 #include "opcua/variable_tables.h"
 #include "params/par_gen_document.h"
 #include "project/project_files.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "text/text_table.h"
 
@@ -40,11 +41,6 @@ std::string Variables(const std::string &rows) {
 
 std::string Params(const std::string &children) {
     return "<Par_Gen>" + children + "</Par_Gen><!--SW_VERSION = 1.001-->";
-}
-
-std::string Text_Of(const fs::path &path) {
-    const auto bytes = gx::Read_File_Bytes(path);
-    return bytes ? *bytes : std::string();
 }
 
 // One configuration of the round-trip table: its documents (nothing: no such file), the
@@ -113,8 +109,10 @@ std::string Many_Rows(int count) {
 
 const RoundTrip kRoundTrips[] = {
     {"the check fixture",
-     [] { return Text_Of(fs::path(GX_TEST_DATA_DIR) / "check/pass/ParGen.xml"); },
-     [] { return Text_Of(fs::path(GX_TEST_DATA_DIR) / "check/pass/OPC_UA_Server.xml"); },
+     [] { return gx::test::File_Text(fs::path(GX_TEST_DATA_DIR) / "check/pass/ParGen.xml"); },
+     [] {
+         return gx::test::File_Text(fs::path(GX_TEST_DATA_DIR) / "check/pass/OPC_UA_Server.xml");
+     },
      {"Switched-off addresses"}},
     {"every type, both accesses, string lengths, a disabled row",
      [] {
@@ -224,21 +222,21 @@ TEST_P(RoundTripTest, CompilingTheRebuiltDocumentsGivesTheSameImages) {
     // As gx114 compile and the Update Device step compile.
     ASSERT_TRUE(
         gx::Check_And_Build_Device_Image(m_original, "test", gx::kCommandLockPatience).ok());
-    const std::string bank1 = Text_Of(m_original / "bin" / "bank1.bin");
-    const std::string bank2 = Text_Of(m_original / "bin" / "bank2.bin");
+    const std::string bank1 = gx::test::File_Text(m_original / "bin" / "bank1.bin");
+    const std::string bank2 = gx::test::File_Text(m_original / "bin" / "bank2.bin");
 
     auto rebuilt = gx::Rebuild_Configuration(bank1, bank2);
     ASSERT_TRUE(rebuilt.ok()) << rebuilt.error();
     EXPECT_EQ(rebuilt->warnings, trip.warnings);
     ASSERT_TRUE(gx::Write_Rebuilt_Configuration(m_rebuilt, *rebuilt, "test").ok());
     // The images go into bin as they were read, the documents beside them.
-    EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank1.bin"), bank1);
-    EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank2.bin"), bank2);
+    EXPECT_EQ(gx::test::File_Text(m_rebuilt / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(gx::test::File_Text(m_rebuilt / "bin" / "bank2.bin"), bank2);
     EXPECT_EQ(fs::exists(m_rebuilt / "ParGen.xml"), trip.par_gen().has_value());
 
     ASSERT_TRUE(gx::Check_And_Build_Device_Image(m_rebuilt, "test", gx::kCommandLockPatience).ok());
-    EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank1.bin"), bank1);
-    EXPECT_EQ(Text_Of(m_rebuilt / "bin" / "bank2.bin"), bank2);
+    EXPECT_EQ(gx::test::File_Text(m_rebuilt / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(gx::test::File_Text(m_rebuilt / "bin" / "bank2.bin"), bank2);
 
     // Every image gives the notes of what no image holds, then those of its own.
     ASSERT_GE(rebuilt->notes.size(), 5u);
@@ -496,7 +494,7 @@ TEST(PullTargetTest, OnlyAnEmptyOrNewFolderIsWrittenInto) {
         gx::Write_Rebuilt_Configuration(temp / "configuration", *rebuilt, "test");
     ASSERT_FALSE(refusal.ok());
     EXPECT_EQ(refusal.error(), gx::Path_Text(temp / "configuration") + refused);
-    EXPECT_EQ(Text_Of(temp / "configuration" / "Notes.txt"), "mine");
+    EXPECT_EQ(gx::test::File_Text(temp / "configuration" / "Notes.txt"), "mine");
     EXPECT_FALSE(fs::exists(temp / "configuration" / "bin"));
 
     // A folder that cannot be made: nothing is left behind.
@@ -504,7 +502,7 @@ TEST(PullTargetTest, OnlyAnEmptyOrNewFolderIsWrittenInto) {
         gx::Write_Rebuilt_Configuration(temp / "file" / "Plant", *rebuilt, "test");
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().find("cannot be created") != std::string::npos) << failed.error();
-    EXPECT_EQ(Text_Of(temp / "file"), "x");
+    EXPECT_EQ(gx::test::File_Text(temp / "file"), "x");
 
     // A new folder several levels deep is made with the four files and the banks' record in
     // it, and the lock the pull held while writing; nothing else.

@@ -11,6 +11,7 @@
 #include "platform/echo_client.h"
 #include "project/app_state.h"
 #include "support/device_simulator.h"
+#include "support/file_text.h"
 #include "support/node_script.h"
 #include "support/plant_configuration.h"
 #include "support/spawn.h"
@@ -32,11 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using gx::test::DeviceSimulator;
 using gx::test::Poll_Until;
-
-std::string Bytes_Of(const fs::path &path) {
-    const auto bytes = gx::Read_File_Bytes(path);
-    return bytes.ok() ? *bytes : std::string("<missing " + path.string() + ">");
-}
 
 class UpdateRoadTest : public ::testing::Test {
 protected:
@@ -113,12 +109,14 @@ TEST_F(UpdateRoadTest, ConfigurationReachesTheDeviceByteForByte) {
     ASSERT_TRUE(ping.reachable);
 
     Write_Job(2, true);
-    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log") << Bytes_Of(m_work / "device.log");
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"),
-              Bytes_Of(bin / "bank1.bin"));
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
+    EXPECT_EQ(Run_Uploader(), 0) << gx::test::File_Text(m_work / "upload.log")
+                                 << gx::test::File_Text(m_work / "device.log");
+    EXPECT_EQ(gx::test::File_Text(m_work / "device" / "parameter-block-07000.bin"),
+              gx::test::File_Text(bin / "bank1.bin"));
+    EXPECT_EQ(gx::test::File_Text(m_work / "device" / "variable-area-80000.bin"),
+              gx::test::File_Text(bin / "bank2.bin"));
     EXPECT_FALSE(fs::exists(m_work / "device" / "firmware-08000.bin"));
-    const std::string log = Bytes_Of(m_work / "upload.log");
+    const std::string log = gx::test::File_Text(m_work / "upload.log");
     EXPECT_NE(log.find("Update completed"), std::string::npos) << log;
     EXPECT_NE(log.find("read back: the device holds exactly the file"), std::string::npos);
     // Each operation announces its first request that changes the memory once: after all its
@@ -139,11 +137,12 @@ TEST_F(UpdateRoadTest, ConfigurationReachesTheDeviceByteForByte) {
         firmware.push_back(static_cast<char>(i * 7 % 251));
     ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, firmware).ok());
     Write_Job(0, false);
-    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "firmware-08000.bin"), firmware);
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"),
-              Bytes_Of(bin / "bank1.bin"));
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
+    EXPECT_EQ(Run_Uploader(), 0) << gx::test::File_Text(m_work / "upload.log");
+    EXPECT_EQ(gx::test::File_Text(m_work / "device" / "firmware-08000.bin"), firmware);
+    EXPECT_EQ(gx::test::File_Text(m_work / "device" / "parameter-block-07000.bin"),
+              gx::test::File_Text(bin / "bank1.bin"));
+    EXPECT_EQ(gx::test::File_Text(m_work / "device" / "variable-area-80000.bin"),
+              gx::test::File_Text(bin / "bank2.bin"));
 }
 
 TEST_F(UpdateRoadTest, AMissingFileOrASilentDeviceFailsTheUpload) {
@@ -151,7 +150,7 @@ TEST_F(UpdateRoadTest, AMissingFileOrASilentDeviceFailsTheUpload) {
     // Option 1 without a firmware file in MASTER.
     Write_Job(1, true);
     EXPECT_EQ(Run_Uploader(), 1);
-    EXPECT_NE(Bytes_Of(m_work / "upload.log").find("Update FAILED in operation 1 of 1"),
+    EXPECT_NE(gx::test::File_Text(m_work / "upload.log").find("Update FAILED in operation 1 of 1"),
               std::string::npos);
 
     // Nobody listens: the simulator is stopped. The message names the port of the job, and
@@ -159,7 +158,7 @@ TEST_F(UpdateRoadTest, AMissingFileOrASilentDeviceFailsTheUpload) {
     m_sim->Stop();
     Write_Job(2, false);
     EXPECT_EQ(Run_Uploader(), 1);
-    const std::string log = Bytes_Of(m_work / "upload.log");
+    const std::string log = gx::test::File_Text(m_work / "upload.log");
     EXPECT_NE(log.find("does not answer on port " + m_port), std::string::npos) << log;
     EXPECT_EQ(log.find("partial update"), std::string::npos) << log;
     EXPECT_NE(log.find("Nothing was written to the device."), std::string::npos) << log;
@@ -170,13 +169,13 @@ TEST_F(UpdateRoadTest, APartialUpdateIsMentionedOnlyWhenSomethingWasWritten) {
     ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, "firmware").ok());
     // A parameter block whose checksum is wrong: the device refuses to store it.
     const fs::path bank1 = m_state.Conf_Dir / "bin" / "bank1.bin";
-    std::string broken = Bytes_Of(bank1);
+    std::string broken = gx::test::File_Text(bank1);
     broken[0x10] ^= 1;
     ASSERT_TRUE(gx::Write_File_Atomic(bank1, broken).ok());
 
     Write_Job(2, false);
     EXPECT_EQ(Run_Uploader(), 1);
-    std::string log = Bytes_Of(m_work / "upload.log");
+    std::string log = gx::test::File_Text(m_work / "upload.log");
     EXPECT_NE(log.find("checksum is wrong"), std::string::npos) << log;
     EXPECT_NE(log.find("Nothing was written to the device."), std::string::npos) << log;
     EXPECT_EQ(log.find("partial update"), std::string::npos) << log;
@@ -185,7 +184,7 @@ TEST_F(UpdateRoadTest, APartialUpdateIsMentionedOnlyWhenSomethingWasWritten) {
     fs::remove(m_work / "upload.log");
     Write_Job(0, false);
     EXPECT_EQ(Run_Uploader(), 1);
-    log = Bytes_Of(m_work / "upload.log");
+    log = gx::test::File_Text(m_work / "upload.log");
     EXPECT_NE(log.find("Update FAILED in operation 2 of 3"), std::string::npos) << log;
     EXPECT_NE(log.find("The device may hold a partial update"), std::string::npos) << log;
 }
@@ -199,7 +198,7 @@ TEST_F(UpdateRoadTest, ADeviceOfAnotherModelIsNotWritten) {
     const std::string other_port = std::to_string(m_other_sim->Port());
     Write_Job(2, true, other_port);
     EXPECT_EQ(Run_Uploader(), 1);
-    const std::string log = Bytes_Of(m_work / "upload.log");
+    const std::string log = gx::test::File_Text(m_work / "upload.log");
     EXPECT_NE(log.find("is \"GX220 boot loader 2.1\", not a GX114: nothing was written"),
               std::string::npos)
         << log;
@@ -212,17 +211,17 @@ TEST_F(UpdateRoadTest, ADeviceOfAnotherModelIsNotWritten) {
 TEST_F(UpdateRoadTest, AnEmptyFileIsNeverSent) {
     ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, "firmware").ok());
     Write_Job(1, true);
-    ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+    ASSERT_EQ(Run_Uploader(), 0) << gx::test::File_Text(m_work / "upload.log");
     ASSERT_TRUE(gx::Write_File_Atomic(m_state.Master_Dir / gx::kFirmwareFileName, "").ok());
     fs::remove(m_work / "upload.log");
     EXPECT_EQ(Run_Uploader(), 1);
-    const std::string log = Bytes_Of(m_work / "upload.log");
+    const std::string log = gx::test::File_Text(m_work / "upload.log");
     EXPECT_NE(log.find("): the file is empty: it would wipe the area at 0x08000.\n"
                        "@GX reason 2273/1 =0x08000\nNothing was written to the device.\n"
                        "@GX failed 1 1 the file is empty: it would wipe the area at 0x08000\n"),
               std::string::npos)
         << log;
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "firmware-08000.bin"), "firmware");
+    EXPECT_EQ(gx::test::File_Text(m_work / "device" / "firmware-08000.bin"), "firmware");
 }
 
 // A session opened by hand on the device, as another uploader would.
@@ -265,16 +264,16 @@ TEST_F(UpdateRoadTest, ASecondUploaderIsToldTheDeviceIsBusy) {
 
     Write_Job(2, false);
     EXPECT_EQ(Run_Uploader(), 1);
-    const std::string log = Bytes_Of(m_work / "upload.log");
+    const std::string log = gx::test::File_Text(m_work / "upload.log");
     EXPECT_NE(log.find("device busy"), std::string::npos) << log;
     EXPECT_NE(log.find("Nothing was written to the device."), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(m_work / "device" / "parameter-block-07000.bin"));
 
     // Once the other session has ended, the update goes through.
     ASSERT_EQ(other.Request(gx::boot::End_Session), gx::boot::Ok);
-    EXPECT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
-    EXPECT_EQ(Bytes_Of(m_work / "device" / "parameter-block-07000.bin"),
-              Bytes_Of(m_state.Conf_Dir / "bin" / "bank1.bin"));
+    EXPECT_EQ(Run_Uploader(), 0) << gx::test::File_Text(m_work / "upload.log");
+    EXPECT_EQ(gx::test::File_Text(m_work / "device" / "parameter-block-07000.bin"),
+              gx::test::File_Text(m_state.Conf_Dir / "bin" / "bank1.bin"));
 }
 
 // Updates through a link that loses, duplicates, corrupts, delays and reorders datagrams; after
@@ -296,16 +295,18 @@ TEST_F(UpdateRoadTest, AFaultyLinkAndLateDuplicatesNeverLeaveAWrongImage) {
                                    {0.1, 0.1, 0.03, 60, seed});
         Write_Job(seed == 2 ? 2 : 0, seed != 3, std::to_string(proxy.Port()), true);
         fs::remove(m_work / "upload.log");
-        ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
+        ASSERT_EQ(Run_Uploader(), 0) << gx::test::File_Text(m_work / "upload.log");
         proxy.Replay_Requests();
         EXPECT_GT(proxy.Requests_Seen(), 10);
         if (seed != 2) {
-            EXPECT_EQ(Bytes_Of(device / "firmware-08000.bin"), firmware);
+            EXPECT_EQ(gx::test::File_Text(device / "firmware-08000.bin"), firmware);
         }
-        EXPECT_EQ(Bytes_Of(device / "parameter-block-07000.bin"), Bytes_Of(bin / "bank1.bin"));
-        EXPECT_EQ(Bytes_Of(device / "variable-area-80000.bin"), Bytes_Of(bin / "bank2.bin"));
+        EXPECT_EQ(gx::test::File_Text(device / "parameter-block-07000.bin"),
+                  gx::test::File_Text(bin / "bank1.bin"));
+        EXPECT_EQ(gx::test::File_Text(device / "variable-area-80000.bin"),
+                  gx::test::File_Text(bin / "bank2.bin"));
     }
-    const std::string sim_log = Bytes_Of(m_work / "device.log");
+    const std::string sim_log = gx::test::File_Text(m_work / "device.log");
     EXPECT_NE(sim_log.find("late"), std::string::npos) << sim_log;
 }
 
@@ -343,7 +344,7 @@ protected:
         const fs::path ready = m_work / "device" / "opcua-server.ready";
         return Poll_Until(
             [&] {
-                const std::string log = Bytes_Of(m_work / "device.log");
+                const std::string log = gx::test::File_Text(m_work / "device.log");
                 int started = 0;
                 std::size_t last = std::string::npos;
                 for (std::size_t at = log.find("OPC UA server starting"); at != std::string::npos;
@@ -364,8 +365,8 @@ protected:
         ASSERT_TRUE(tables.Save(m_state.files.path(gx::ProjectFile::OPC_UA_Server)).ok());
         ASSERT_TRUE(gx::Build_Device_Image(m_state.Conf_Dir).ok());
         Write_Job(2, false);
-        ASSERT_EQ(Run_Uploader(), 0) << Bytes_Of(m_work / "upload.log");
-        ASSERT_TRUE(Wait_For_Server(2)) << Bytes_Of(m_work / "device.log");
+        ASSERT_EQ(Run_Uploader(), 0) << gx::test::File_Text(m_work / "upload.log");
+        ASSERT_TRUE(Wait_For_Server(2)) << gx::test::File_Text(m_work / "device.log");
     }
     std::string Endpoint() const { return "opc.tcp://127.0.0.1:" + std::to_string(m_opcua_port); }
 
@@ -405,7 +406,7 @@ TEST_F(OpcUaRoadTest, ClientsSeeAndWriteTheConfiguredVariables) {
                       "--write", "Setpoint", "String", "warm", "--write", "Label \xC3\xA9",
                       "String", "123456789", "--write", "Temperature", "Int16", "5", "--write",
                       "Raw", "ByteString", "01"});
-    ASSERT_EQ(run.exit_code, 0) << run.output << Bytes_Of(m_work / "device.log");
+    ASSERT_EQ(run.exit_code, 0) << run.output << gx::test::File_Text(m_work / "device.log");
     using gx::test::Variable_Line;
     const auto write = [](const std::string &name, const std::string &type,
                           const std::string &value, const std::string &status,
@@ -470,16 +471,16 @@ TEST_F(OpcUaRoadTest, AMalformedClientNeitherStopsTheServerNorWritesAnArray) {
     Send_Segment(m_opcua_port, segment);
     ASSERT_TRUE(Poll_Until(
         [&] {
-            const std::string log = Bytes_Of(m_work / "device.log");
+            const std::string log = gx::test::File_Text(m_work / "device.log");
             return log.find("OPC UA server: connection from 127.0.0.1:") != std::string::npos;
         },
         std::chrono::seconds(30)))
-        << Bytes_Of(m_work / "device.log");
+        << gx::test::File_Text(m_work / "device.log");
 
     const gx::test::ScriptRun run =
         gx::test::Run_Node_Script("client.js", {endpoint, "--write", "Setpoint", "Float[]",
                                                 "1.5,2.5", "--write", "Setpoint", "Float", "21.5"});
-    ASSERT_EQ(run.exit_code, 0) << run.output << Bytes_Of(m_work / "device.log");
+    ASSERT_EQ(run.exit_code, 0) << run.output << gx::test::File_Text(m_work / "device.log");
     ASSERT_GE(run.lines.size(), 2u) << run.output;
     EXPECT_EQ(std::vector<std::string>(run.lines.end() - 2, run.lines.end()),
               (std::vector<std::string>{
@@ -488,15 +489,16 @@ TEST_F(OpcUaRoadTest, AMalformedClientNeitherStopsTheServerNorWritesAnArray) {
                   R"({"write":"Setpoint","dataType":"Float","value":"21.5","status":"Good",)"
                   R"("readBack":"21.5"})"}))
         << run.output;
-    EXPECT_EQ(Bytes_Of(m_work / "device.log").find("OPC UA server on " + endpoint + " stopped"),
+    EXPECT_EQ(gx::test::File_Text(m_work / "device.log")
+                  .find("OPC UA server on " + endpoint + " stopped"),
               std::string::npos)
-        << Bytes_Of(m_work / "device.log");
+        << gx::test::File_Text(m_work / "device.log");
 }
 
 // A server program that ends at once (here: its port is taken by another simulator's server)
 // is never announced as listening; the simulator says that it stopped.
 TEST_F(OpcUaRoadTest, AServerThatEndsAtOnceIsNotAnnounced) {
-    ASSERT_TRUE(Wait_For_Server(1)) << Bytes_Of(m_work / "device.log");
+    ASSERT_TRUE(Wait_For_Server(1)) << gx::test::File_Text(m_work / "device.log");
     m_other_sim = std::make_unique<DeviceSimulator>(
         GX_SIMULATOR, m_work / "other",
         std::vector<std::string>{"--opcua-port", std::to_string(m_opcua_port)});

@@ -116,9 +116,11 @@ void Image(std::string_view input) {
         return made;
     }();
     const std::size_t split = std::min(input.find('\0'), input.size());
-    std::ofstream(dir / gx::kProjectFileNames[0], std::ios::binary | std::ios::trunc)
+    std::ofstream(dir / gx::Project_File_Name(gx::ProjectFile::ParGen),
+                  std::ios::binary | std::ios::trunc)
         << input.substr(0, split);
-    std::ofstream(dir / gx::kProjectFileNames[1], std::ios::binary | std::ios::trunc)
+    std::ofstream(dir / gx::Project_File_Name(gx::ProjectFile::OPC_UA_Server),
+                  std::ios::binary | std::ios::trunc)
         << input.substr(std::min(split + 1, input.size()));
     const auto image = gx::Compile_Device_Image(dir);
     if (!image)

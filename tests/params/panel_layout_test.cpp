@@ -218,3 +218,75 @@ TEST(PanelLayout, EveryPanelOfTheFamilyIsDesignedWithItsTitleBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// One enabling case: the panel, its type choice, whether "DHCP for cable" is ticked, and the
+// rows (by main control) whose octets and whose box are then greyed.
+struct EnablingCase {
+    const char *name;
+    PanelId panel;
+    int type_item;
+    bool dhcp_cable;
+    std::vector<std::string> greyed_octets;
+    std::vector<std::string> greyed_boxes;
+};
+
+class PanelEnablingTest : public ::testing::TestWithParam<EnablingCase> {};
+
+TEST_P(PanelEnablingTest, DhcpGreysTheNetworkRowsItsPanelFollows) {
+    const EnablingCase &c = GetParam();
+    const gx::PanelDesign *design = gx::Panel_Design(c.panel);
+    ASSERT_NE(design, nullptr);
+    const gx::LayoutInputs inputs{[&c](std::string_view) { return c.type_item; },
+                                  [](std::string_view) { return false; }};
+    const std::vector<gx::RowEnabling> enabling = gx::Enabled_Rows(*design, inputs, c.dhcp_cable);
+    ASSERT_EQ(enabling.size(), design->rows.size());
+    std::vector<std::string> octets, boxes;
+    for (std::size_t k = 0; k < design->rows.size(); ++k) {
+        const gx::PanelRow &row = design->rows[k];
+        if (!enabling[k].octets && !row.always_disabled)
+            octets.push_back(Row_Name(row));
+        if (!enabling[k].check && !row.always_disabled)
+            boxes.push_back(Row_Name(row));
+        // A row marked always disabled never takes input, whatever the rules say.
+        if (row.always_disabled) {
+            EXPECT_FALSE(enabling[k].controls || enabling[k].check || enabling[k].octets)
+                << Row_Name(row);
+        }
+    }
+    EXPECT_EQ(octets, c.greyed_octets);
+    EXPECT_EQ(boxes, c.greyed_boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelEnablingTest,
+    ::testing::Values(
+        EnablingCase{"BACnetMasterIpWithDhcp",
+                     PanelId::BACnet_Master,
+                     0,
+                     true,
+                     {"E_BACnet_IP_Master_IP", "E_BACnet_IP_Master_SM", "E_BACnet_IP_Master_GAT"},
+                     {}},
+        EnablingCase{"BACnetMasterMstpWithDhcp", PanelId::BACnet_Master, 1, true, {}, {}},
+        EnablingCase{"BACnetSlaveIpWithDhcp",
+                     PanelId::BACnet_Slave,
+                     0,
+                     true,
+                     {"E_BACnet_IP_Slave_IP", "E_BACnet_IP_Slave_SM", "E_BACnet_IP_Slave_GAT"},
+                     {}},
+        EnablingCase{"BACnetSlaveMstpWithDhcp", PanelId::BACnet_Slave, 1, true, {}, {}},
+        EnablingCase{"ModbusTcpMasterWithDhcp",
+                     PanelId::Modbus_TCP_Master,
+                     0,
+                     true,
+                     {"E_ModbusTCPMaster_IP", "E_ModbusTCPMaster_SM", "E_ModbusTCPMaster_GAT"},
+                     {"E_ModbusTCPMaster_GAT"}},
+        EnablingCase{"ModbusTcpMasterWithoutDhcp", PanelId::Modbus_TCP_Master, 0, false, {}, {}},
+        EnablingCase{
+            "EthernetConnectionIgnoresDhcp", PanelId::Ethernet_Connection, 0, true, {}, {}}),
+    [](const ::testing::TestParamInfo<EnablingCase> &info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "text/text_table.h"
@@ -127,7 +128,7 @@ class LanguageFolderTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(m_dir); }
     void Write(const std::string &name, const std::string &bytes) {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+        gx::test::Write_Text(m_dir / name, bytes);
     }
     // The language folder is one level down, so a file a test puts beside it is removed too.
     const gx::test::TempDir m_root{"gx_lang"};

@@ -1,6 +1,7 @@
 #include "text/shipped_languages.h"
 
 #include "common/file_io.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "text/text_table.h"
@@ -20,27 +21,17 @@ namespace fs = std::filesystem;
 const std::string kShippedGerman = "STR0000 = \u00b6Anfang\u00b6\r\n";
 const std::string kShippedFlag = "BM shipped flag";
 
-void Write(const fs::path &path, const std::string &bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Read(const fs::path &path) {
-    const auto bytes = gx::Read_File_Bytes(path);
-    return bytes ? *bytes : "<" + bytes.error() + ">";
-}
-
 // A shipped folder with two languages, their flags, the default flag and files that are not
 // part of a language (left where they are).
 class ShippedLanguagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Write(m_shipped / "Deutsch.lng", kShippedGerman);
-        Write(m_shipped / "Deutsch.bmp", kShippedFlag);
-        Write(m_shipped / "Deutsch.glossary", "Poll Time = Abfrageintervall\n");
-        Write(m_shipped / "Fran\u00e7ais.lng", "STR0000 = D\u00e9but\n");
-        Write(m_shipped / "DefaultFlag.bmp", kShippedFlag);
-        Write(m_shipped / "README.txt", "notes");
+        gx::test::Write_Text(m_shipped / "Deutsch.lng", kShippedGerman);
+        gx::test::Write_Text(m_shipped / "Deutsch.bmp", kShippedFlag);
+        gx::test::Write_Text(m_shipped / "Deutsch.glossary", "Poll Time = Abfrageintervall\n");
+        gx::test::Write_Text(m_shipped / "Fran\u00e7ais.lng", "STR0000 = D\u00e9but\n");
+        gx::test::Write_Text(m_shipped / "DefaultFlag.bmp", kShippedFlag);
+        gx::test::Write_Text(m_shipped / "README.txt", "notes");
         fs::create_directories(m_shipped / "Old.lng"); // a folder, whatever its name
         fs::create_directories(m_language);
     }
@@ -56,9 +47,10 @@ TEST_F(ShippedLanguagesTest, EveryMissingLanguageFileAndFlagIsCopied) {
     EXPECT_EQ(copy.copied,
               (std::vector<std::string>{"DefaultFlag.bmp", "Deutsch.bmp", "Deutsch.glossary",
                                         "Deutsch.lng", "Fran\u00e7ais.lng"}));
-    EXPECT_EQ(Read(m_language / "Deutsch.glossary"), "Poll Time = Abfrageintervall\n");
-    EXPECT_EQ(Read(m_language / "Deutsch.lng"), kShippedGerman);
-    EXPECT_EQ(Read(m_language / "Deutsch.bmp"), kShippedFlag);
+    EXPECT_EQ(gx::test::File_Text(m_language / "Deutsch.glossary"),
+              "Poll Time = Abfrageintervall\n");
+    EXPECT_EQ(gx::test::File_Text(m_language / "Deutsch.lng"), kShippedGerman);
+    EXPECT_EQ(gx::test::File_Text(m_language / "Deutsch.bmp"), kShippedFlag);
     EXPECT_FALSE(fs::exists(m_language / "README.txt"));
     EXPECT_FALSE(fs::exists(m_language / "Old.lng"));
     // No temporary file is left beside the copies.
@@ -94,7 +86,7 @@ TEST_P(ShippedOverUserFileTest, OnlyAMissingFileIsCopied) {
     if (GetParam().make)
         GetParam().make(target);
     const auto before = fs::symlink_status(target).type();
-    const std::string bytes_before = fs::is_regular_file(target) ? Read(target) : "";
+    const std::string bytes_before = fs::is_regular_file(target) ? gx::test::File_Text(target) : "";
 
     const gx::ShippedLanguagesCopy copy = gx::Copy_Missing_Shipped_Languages(m_shipped, m_language);
 
@@ -103,15 +95,15 @@ TEST_P(ShippedOverUserFileTest, OnlyAMissingFileIsCopied) {
         std::find(copy.copied.begin(), copy.copied.end(), "Deutsch.lng") != copy.copied.end();
     EXPECT_EQ(copied, GetParam().copied);
     if (GetParam().copied) {
-        EXPECT_EQ(Read(target), kShippedGerman);
+        EXPECT_EQ(gx::test::File_Text(target), kShippedGerman);
         return;
     }
     EXPECT_EQ(fs::symlink_status(target).type(), before);
     if (fs::is_regular_file(target)) {
-        EXPECT_EQ(Read(target), bytes_before);
+        EXPECT_EQ(gx::test::File_Text(target), bytes_before);
     }
     // The other shipped files are copied all the same.
-    EXPECT_EQ(Read(m_language / "Deutsch.bmp"), kShippedFlag);
+    EXPECT_EQ(gx::test::File_Text(m_language / "Deutsch.bmp"), kShippedFlag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,24 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PresentCase{"missing", nullptr, true},
         PresentCase{"the user's own translation",
-                    [](const fs::path &t) { Write(t, "STR0000 = Beginn\n"); }, false},
-        PresentCase{"the same bytes as shipped",
-                    [](const fs::path &t) { Write(t, kShippedGerman); }, false},
-        PresentCase{"empty", [](const fs::path &t) { Write(t, ""); }, false},
-        PresentCase{"truncated in a character",
-                    [](const fs::path &t) { Write(t, "STR0000 = \xC2"); }, false},
-        PresentCase{"binary", [](const fs::path &t) { Write(t, std::string("\0\xFF\x01", 3)); },
+                    [](const fs::path &t) { gx::test::Write_Text(t, "STR0000 = Beginn\n"); },
                     false},
+        PresentCase{"the same bytes as shipped",
+                    [](const fs::path &t) { gx::test::Write_Text(t, kShippedGerman); }, false},
+        PresentCase{"empty", [](const fs::path &t) { gx::test::Write_Text(t, ""); }, false},
+        PresentCase{"truncated in a character",
+                    [](const fs::path &t) { gx::test::Write_Text(t, "STR0000 = \xC2"); }, false},
+        PresentCase{
+            "binary",
+            [](const fs::path &t) { gx::test::Write_Text(t, std::string("\0\xFF\x01", 3)); },
+            false},
         PresentCase{"read-only",
                     [](const fs::path &t) {
-                        Write(t, "STR0000 = Beginn\n");
+                        gx::test::Write_Text(t, "STR0000 = Beginn\n");
                         fs::permissions(t, fs::perms::owner_read);
                     },
                     false},
         PresentCase{"a folder", [](const fs::path &t) { fs::create_directories(t); }, false},
         PresentCase{"a link to a file elsewhere",
                     [](const fs::path &t) {
-                        Write(t.parent_path() / "mine.txt", "STR0000 = Beginn\n");
+                        gx::test::Write_Text(t.parent_path() / "mine.txt", "STR0000 = Beginn\n");
                         fs::create_symlink("mine.txt", t);
                     },
                     false},
@@ -163,7 +158,7 @@ TEST_F(ShippedLanguagesTest, NothingShippedDoesNothing) {
     const fs::path empty = m_temp / "empty";
     const fs::path other_files = m_temp / "other";
     fs::create_directories(empty);
-    Write(other_files / "notes.txt", "x");
+    gx::test::Write_Text(other_files / "notes.txt", "x");
     fs::create_directories(other_files / "Sub.lng");
     const fs::path no_target = m_temp / "no" / "LANGUAGE";
     for (const fs::path &shipped : {fs::path(), m_temp / "missing", empty, other_files,
@@ -183,7 +178,7 @@ TEST_F(ShippedLanguagesTest, NothingShippedDoesNothing) {
 TEST_F(ShippedLanguagesTest, ATargetThatIsNoFolderIsReported) {
     gx::Texts().Fill_Default_Texts();
     const fs::path file = m_temp / "file";
-    Write(file, "user data");
+    gx::test::Write_Text(file, "user data");
     const std::pair<fs::path, std::string> cases[] = {
         {m_temp / "missing", "No such file or directory"},
         {file, "Not a directory"},
@@ -199,7 +194,7 @@ TEST_F(ShippedLanguagesTest, ATargetThatIsNoFolderIsReported) {
                   gx::Text(1467) + "\n" + target.string() + " cannot be written: " + reason);
     }
     EXPECT_FALSE(fs::exists(m_temp / "missing"));
-    EXPECT_EQ(Read(file), "user data");
+    EXPECT_EQ(gx::test::File_Text(file), "user data");
 }
 
 // A folder the user may not write into (and a shipped file the user may not read): a failure

@@ -6,14 +6,14 @@
 //             [--no-area-query] [--bad-area-query long|short]
 //   gx114-sim --decode FOLDER
 //   gx114-sim --help | --version
-// The options are described in the table Simulator_Usage of cli/usage.h (help, manual page).
+// The options are described in the table Simulator_Usage of usage/usage.h (help, manual page).
 // --opcua-port N also serves the variables of the variable area held to OPC UA clients on
 // opc.tcp://127.0.0.1:N (tools/opcua-server/server.js run by node), started again after each
 // update of the variable area; the simulator says when that server listens and when it stops.
-#include "cli/usage.h"
 #include "common/file_io.h"
 #include "device_sim.h"
 #include "opcua_server.h"
+#include "usage/usage.h"
 
 #include <chrono>
 #include <csignal>
@@ -183,9 +183,9 @@ int main(int argc, char **argv) {
                                             line.starts_with("session ") &&
                                             line.find(" opened by ") != std::string::npos);
             stores += line.starts_with("stored") ? 1 : 0;
-            variables_changed = variables_changed ||
-                                ((line.starts_with("stored") || line.starts_with("erased")) &&
-                                 line.ends_with(gx::sim::Memory_Areas()[2].name));
+            variables_changed =
+                variables_changed || ((line.starts_with("stored") || line.starts_with("erased")) &&
+                                      line.ends_with(gx::sim::Memory_Areas()[2].name));
             if (verbose || line.find("stored") != std::string::npos ||
                 line.find("refused") != std::string::npos ||
                 line.find("started") != std::string::npos || line.find("late") != std::string::npos)

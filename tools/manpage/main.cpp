@@ -4,8 +4,8 @@
 #include "man_page.h"
 
 #include "cli/commands.h"
-#include "cli/usage.h"
 #include "common/file_io.h"
+#include "usage/usage.h"
 
 #include <filesystem>
 #include <iostream>

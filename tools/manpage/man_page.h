@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/usage.h"
+#include "usage/usage.h"
 
 #include <string>
 #include <string_view>

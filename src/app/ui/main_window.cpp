@@ -130,8 +130,7 @@ int Step_Caption_Width(const QPushButton *button, const QString &text) {
 
 TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, Platform &platform,
                                      const std::filesystem::path &work_dir, QWidget *parent)
-    : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform),
-      m_version_host(kMakerHost) {
+    : QWidget(parent), m_state(state), m_registry(registry), m_platform(platform) {
     setObjectName("TFZozerovFirmWare");
     Use_Program_Icon();
     Present_As_Window(this);
@@ -520,7 +519,7 @@ void TFZozerovFirmWare::Apply_Update_Timer() {
 void TFZozerovFirmWare::Timer_UpdateTimer() {
     m_timer_update->stop();
     const bool newer = m_platform.http != nullptr &&
-                       Check_Version(*m_platform.http, m_version_host, kModelProfile.sw_code,
+                       Check_Version(*m_platform.http, kMakerHost, kModelProfile.sw_code,
                                      kModelProfile.sw_version);
     if (newer) {
         m_ll_update->setText(

@@ -51,8 +51,6 @@ public:
     void Timer_UpdateTimer();
     // Switches the periodic check on (first tick after a minute) or off.
     void Apply_Update_Timer();
-    // Host (and port) asked by the version check; tests point it at a local server.
-    void Set_Version_Host(const std::string &host_and_port) { m_version_host = host_and_port; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -92,7 +90,6 @@ private:
     AppState &m_state;
     WindowRegistry &m_registry; // not owned
     Platform &m_platform;       // not owned
-    std::string m_version_host;
 
     std::vector<ButtonEntry> m_entries; // creation order: icon row, then the step rows
     std::map<QString, QPushButton *> m_buttons;

@@ -30,8 +30,7 @@ constexpr int kTextOnlyEnglish = 1462;
 
 TFSoftOptions::TFSoftOptions(AppState &state, WindowRegistry &registry, Platform &platform,
                              QWidget *parent)
-    : DeferredDialog(parent), m_state(state), m_registry(registry), m_platform(platform),
-      m_version_host(kMakerHost) {
+    : DeferredDialog(parent), m_state(state), m_registry(registry), m_platform(platform) {
     setObjectName("TFSoftOptions");
     setFixedSize(480, 400);
     Set_Lang();
@@ -277,7 +276,7 @@ void TFSoftOptions::Update_CheckBox() {
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
     const VersionAnswer answer =
-        m_platform.http != nullptr ? Query_Version(*m_platform.http, m_version_host,
+        m_platform.http != nullptr ? Query_Version(*m_platform.http, kMakerHost,
                                                    kModelProfile.sw_code, kModelProfile.sw_version)
                                    : VersionAnswer::Not_Reached;
     switch (answer) {

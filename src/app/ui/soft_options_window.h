@@ -28,11 +28,6 @@ public:
     TFSoftOptions(AppState &state, WindowRegistry &registry, Platform &platform, QWidget *parent);
     void Set_Lang() override;
 
-    // Host (and port) asked by the update check; tests point it at a local server.
-    void Set_Version_Host(const std::string &host_and_port) { m_version_host = host_and_port; }
-    int Show_Page() const { return m_show_page; }
-    const std::string &Language_In_Use() const { return m_language_in_use; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -55,7 +50,6 @@ private:
     AppState &m_state;
     WindowRegistry &m_registry; // not owned
     Platform &m_platform;       // not owned
-    std::string m_version_host;
 
     struct LanguageSlot {
         std::string name;

@@ -24,7 +24,6 @@ public:
     // The EDE import after the file was chosen (Btn_Import_CSVClick without the file dialog).
     void Import_EDE_File(const std::filesystem::path &file);
     // The folder the file dialog opens in: the last one an EDE file was taken from.
-    const QString &EDE_Folder() const { return m_ede_folder; }
 
 protected:
     void FormShow() override;

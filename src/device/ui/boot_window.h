@@ -53,7 +53,6 @@ public:
     // Tests replace the clock of the reachability check.
     void Set_Ping_Clock(std::unique_ptr<PingClock> clock) { m_clock = std::move(clock); }
     // The outcome of the last reachability check.
-    const PingOutcome &Last_Ping() const { return m_last_ping; }
 
     bool Send_Ping(const std::string &address);
     void Btn_UpdateClick();

@@ -29,7 +29,6 @@ public:
 
     // The cells of the current row after OK, or nothing when no connection is listed.
     std::optional<ConnectionCells> Current_Connection() const;
-    const std::vector<TConnData> &List_Conn() const { return m_list_conn; }
     // The table; built when not done yet.
     GridView *View() const {
         Ensure_Controls();

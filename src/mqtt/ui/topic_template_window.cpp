@@ -43,11 +43,6 @@ QPlainTextEdit *TFTopicTemplate::Text_Field() {
     return m_re_topic_template;
 }
 
-GridView *TFTopicTemplate::Keyword_View() {
-    Ensure_Controls();
-    return m_keyword_view;
-}
-
 void TFTopicTemplate::Build_Content(QVBoxLayout *layout) {
     m_re_topic_template = new QPlainTextEdit(this);
     m_re_topic_template->setObjectName("RE_TopicTemplate");

@@ -29,7 +29,6 @@ public:
 
     // The controls; built when not done yet.
     QPlainTextEdit *Text_Field();
-    GridView *Keyword_View();
     const ColumnGrid &Keywords() const { return m_keywords; }
 
 private:

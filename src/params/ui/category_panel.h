@@ -24,7 +24,6 @@ public:
 
     // Height of the expanded panel, header included (the height rule sets it).
     void setExpandedHeight(int height);
-    int expandedHeight() const { return m_expanded_height; }
     bool isCollapsed() const { return m_collapsed; }
     void setCollapsed(bool collapsed);
 

@@ -64,10 +64,6 @@ bool Is_Octet_Row(const PanelRow &row) {
     return row.kind == RowKind::Octets || row.kind == RowKind::Check_Octets;
 }
 
-bool Dhcp_Greys(OctetRole role) {
-    return role == OctetRole::Address || role == OctetRole::Mask || role == OctetRole::Gateway;
-}
-
 } // namespace
 
 TFParGen::TFParGen(AppState &state, QWidget *parent, std::string_view model_code)
@@ -349,9 +345,9 @@ void TFParGen::Move_GroupBoxs() {
 
 void TFParGen::RePosition_Object(PanelWidgets &panel) {
     const PanelDesign *design = Panel_Design(panel.id);
-    bool ip_type = true;
     if (design != nullptr) {
-        // The rows the panel's rules show for the current choices, stacked without gaps.
+        // The rows the panel's rules show for the current choices, stacked without gaps, and
+        // the controls its rules let take input.
         const LayoutInputs inputs{
             [&panel](std::string_view name) {
                 for (const RowWidgets &row : panel.rows) {
@@ -376,29 +372,11 @@ void TFParGen::RePosition_Object(PanelWidgets &panel) {
         if (!visible.has_value())
             return; // Wi-Fi Direct: the panel stays as it stands, height included
         const std::vector<int> tops = Row_Tops(*design, *visible);
-        for (std::size_t k = 0; k < panel.rows.size(); ++k)
+        const std::vector<RowEnabling> enabling =
+            Enabled_Rows(*design, inputs, Dhcp_Cable_Ticked());
+        for (std::size_t k = 0; k < panel.rows.size(); ++k) {
             Place_Row(panel.rows[k], tops[k], (*visible)[k]);
-        const std::string_view type_list =
-            panel.id == PanelId::BACnet_Master ? "CB_BACnet_Master_Type" : "CB_BACnet_Slave_Type";
-        ip_type = inputs.list_index(type_list) != 1;
-    }
-    const DhcpEnabling dhcp = Dhcp_Enabling(panel.id, Dhcp_Cable_Ticked(), ip_type);
-    for (RowWidgets &row : panel.rows) {
-        const PanelRow &design = *row.row;
-        if (row.check != nullptr) {
-            bool enabled = !design.always_disabled;
-            if (design.kind == RowKind::Check_Octets && Dhcp_Greys(design.role))
-                enabled = enabled && dhcp.gateway_box;
-            row.check->setEnabled(enabled);
-        }
-        if (row.edit != nullptr)
-            row.edit->setEnabled(!design.always_disabled);
-        if (row.list != nullptr)
-            row.list->setEnabled(!design.always_disabled);
-        for (QLineEdit *octet : row.octets) {
-            if (octet != nullptr)
-                octet->setEnabled(!design.always_disabled &&
-                                  (!Dhcp_Greys(design.role) || dhcp.octets));
+            Enable_Row(panel.rows[k], enabling[k]);
         }
     }
     // Height rule: 12 pixels below the lowest visible control.
@@ -409,6 +387,19 @@ void TFParGen::RePosition_Object(PanelWidgets &panel) {
             lowest = std::max(lowest, child->geometry().y() + child->geometry().height());
     }
     panel.panel->setExpandedHeight(Panel_Height(panel.panel->headerHeight(), lowest));
+}
+
+void TFParGen::Enable_Row(const RowWidgets &row, const RowEnabling &enabling) {
+    if (row.check != nullptr)
+        row.check->setEnabled(enabling.check);
+    if (row.edit != nullptr)
+        row.edit->setEnabled(enabling.controls);
+    if (row.list != nullptr)
+        row.list->setEnabled(enabling.controls);
+    for (QLineEdit *octet : row.octets) {
+        if (octet != nullptr)
+            octet->setEnabled(enabling.octets);
+    }
 }
 
 void TFParGen::Restack_Panels() {

@@ -2,6 +2,7 @@
 
 #include "common/check_failure.h"
 #include "params/panel_design.h"
+#include "params/panel_layout.h"
 #include "params/panels.h"
 #include "params/parameter_set.h"
 #include "project/app_state.h"
@@ -103,6 +104,7 @@ private:
     void Build_Panel(PanelWidgets &panel, bool with_controls);
     RowWidgets Build_Row(const PanelRow &row, QWidget *body, std::vector<QLineEdit *> &chain);
     void Place_Row(RowWidgets &row, int top, bool visible);
+    static void Enable_Row(const RowWidgets &row, const RowEnabling &enabling);
     void Name_Row_Fields(RowWidgets &row);
     void Fill_List(const RowWidgets &row);
     void Order_TAB_Panels();

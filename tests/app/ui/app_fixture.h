@@ -1,12 +1,13 @@
 #pragma once
 
-#include "project/app_state.h"
 #include "app/ui/main_window.h"
-#include "platform/platform_set.h"
 #include "app/ui/program_windows.h"
 #include "app/ui/toolkit_language.h"
 #include "app/ui/window_registry.h"
+#include "platform/platform_set.h"
+#include "project/app_state.h"
 #include "support/fake_platform.h"
+#include "support/file_text.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
@@ -43,9 +44,7 @@ protected:
     }
 
     void Write(const std::filesystem::path &relative, const std::string &bytes) {
-        const auto path = m_work_dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        gx::test::Write_Text(m_work_dir / relative, bytes);
     }
 
     // Clicks a main window button and returns the name of the modal window it showed (closed

@@ -11,6 +11,7 @@
 #include "opcua/ui/opcua_server_access_window.h"
 #include "project/app_state.h"
 #include "project/project_context.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
@@ -39,12 +40,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataMapWindowTest : public ::testing::Test {
+class DataMapWindowTest : public gx::test::ConfFolderWindowTest {
 protected:
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
-        state.files.Set_Files(state.Conf_Dir);
+        ConfFolderWindowTest::SetUp();
         // Two receive frames whose last and first bytes meet on byte 11.
         ReceiveCANTables frames;
         ASSERT_TRUE(frames.Load(state.Conf_Dir / "none.xml").ok());
@@ -92,10 +91,7 @@ protected:
         ASSERT_TRUE(tables->Save(context.Path(tables->schema().file)).ok());
     }
 
-    QTemporaryDir temp;
-    AppState state;
     WindowRegistry registry;
-    QWidget root;
     RuleTableWindow *editor = nullptr;
     TFDataMap *map = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "bacnet/ui/eng_unit_window.h"
 #include "bacnet/ui/import_ede_window.h"
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
@@ -34,21 +35,16 @@ fs::path Sample(const char *name) {
     return fs::path(GX_TEST_DATA_DIR) / "bacnet-ede" / name;
 }
 
-class BACnetWindowTest : public ::testing::Test {
+class BACnetWindowTest : public gx::test::ConfFolderWindowTest {
 protected:
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
+        ConfFolderWindowTest::SetUp();
         state.settings.Conf_Name = "Plant";
-        state.files.Set_Files(state.Conf_Dir);
         Store(ProjectFile::ParGen, "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type>"
                                    "<BACnet_DEV_IDE>1234</BACnet_DEV_IDE></ParGen>");
     }
     void TearDown() override { Texts().Fill_Default_Texts(); }
 
-    void Store(ProjectFile file, const std::string &text) {
-        ASSERT_TRUE(Write_File_Atomic(state.files.path(file), text).ok());
-    }
     static void Double_Click_Cell(RuleTableWindow &window, int table, int row, int column) {
         GridView *view = window.View(table);
         const QRect rect = view->visualRect(window.Model(table)->Index_Of(row, column));
@@ -59,10 +55,6 @@ protected:
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
-
-    QTemporaryDir temp;
-    AppState state;
-    QWidget root;
 };
 
 TEST_F(BACnetWindowTest, UnitChooserPutsTheChosenUnitIntoTheCell) {

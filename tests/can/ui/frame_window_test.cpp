@@ -1,5 +1,6 @@
 #include "can/can_frames.h"
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "tables/ui/rule_table_window.h"
 #include "text/text_table.h"
@@ -20,12 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The CAN receive editor as the program creates it: the generic window over its core.
-class FrameWindowTest : public ::testing::Test {
+class FrameWindowTest : public gx::test::ConfFolderWindowTest {
 protected:
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
-        state.files.Set_Files(state.Conf_Dir);
+        ConfFolderWindowTest::SetUp();
         path = state.files.path(ProjectFile::CAN_Rec_Frames);
         window =
             new RuleTableWindow(state, std::make_unique<ReceiveCANTables>(), "TFReceiveCAN", &root);
@@ -41,10 +40,7 @@ protected:
         QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
     }
 
-    QTemporaryDir temp;
-    AppState state;
     fs::path path;
-    QWidget root;
     RuleTableWindow *window = nullptr; // child of root
 };
 

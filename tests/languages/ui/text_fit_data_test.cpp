@@ -5,6 +5,7 @@
 #include "languages/ui/program_run.h"
 #include "languages/ui/window_fit.h"
 #include "project/model_profile.h"
+#include "support/file_text.h"
 #include "text/default_texts.h"
 #include "text/language_file.h"
 #include "text/text_fit.h"
@@ -297,13 +298,6 @@ std::string Text_Fit_Data_Source() {
            "} // namespace gx::text_fit_data\n";
 }
 
-std::string Read_File(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The first line where two texts differ, for a short failure message.
 std::string First_Difference(const std::string &a, const std::string &b) {
     std::istringstream left(a);
@@ -327,7 +321,7 @@ TEST(TextFitData, CommittedTableMatchesTheWindows) {
         std::ofstream(kDataFile, std::ios::binary) << generated;
         GTEST_SKIP() << "written " << kDataFile;
     }
-    const std::string committed = Read_File(kDataFile);
+    const std::string committed = gx::test::File_Text(kDataFile);
     EXPECT_TRUE(committed == generated)
         << kDataFile << " is not what the windows show now ("
         << First_Difference(committed, generated) << "); write it again with " << kUpdateCommand;
@@ -347,7 +341,8 @@ TEST(TextFitData, EstimatesFollowTheFontsMeasure) {
     for (const TestLanguage &language : Test_Languages(GX_LANGUAGE_DATA_DIR)) {
         if (language.file.empty())
             continue;
-        for (const LngLine &line : Parse_Lng_Text(Decode_Text_File(Read_File(language.file)), 4200))
+        for (const LngLine &line :
+             Parse_Lng_Text(Decode_Text_File(gx::test::File_Text(language.file)), 4200))
             if (line.kind == LngLine::Kind::Entry)
                 texts.push_back(line.text);
     }

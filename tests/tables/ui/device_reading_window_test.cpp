@@ -3,6 +3,7 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/device_reading_tables.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
@@ -24,13 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using T = test::DeviceReadingTables;
 
-class DeviceReadingWindowTest : public ::testing::Test {
+class DeviceReadingWindowTest : public gx::test::ConfFolderWindowTest {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
-        state.files.Set_Files(state.Conf_Dir);
-    }
+    void SetUp() override { ConfFolderWindowTest::SetUp(); }
     fs::path Document() const { return state.files.path(ProjectFile::CAN_Rec_Frames); }
     std::string Stored() const {
         auto bytes = Read_File_Bytes(Document());
@@ -46,10 +43,6 @@ protected:
     static void Click_OK(RuleTableWindow *window) {
         QTest::mouseClick(window->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
     }
-
-    QTemporaryDir temp;
-    AppState state;
-    QWidget root;
 };
 
 TEST_F(DeviceReadingWindowTest, OkAsksAboutTheBoxesAndNoKeepsTheWindowOpen) {

@@ -2,6 +2,7 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
@@ -50,12 +51,10 @@ std::string Document(const std::string &read_rows, const std::string &write_rows
 }
 
 // The Modbus TCP master editor over a temporary configuration folder.
-class ModbusWindowTest : public ::testing::Test {
+class ModbusWindowTest : public gx::test::ConfFolderWindowTest {
 protected:
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
-        state.files.Set_Files(state.Conf_Dir);
+        ConfFolderWindowTest::SetUp();
         path = state.files.path(ProjectFile::ModbusTCPM_SetAccess);
         window = new RuleTableWindow(state, std::make_unique<ModbusTCPMasterTables>(),
                                      "TFModbus_TCP_Master_Set_Access", &root);
@@ -99,10 +98,7 @@ protected:
         return tables.Cell(table, row, tables.table_schema(table).Column_Of(attribute));
     }
 
-    QTemporaryDir temp;
-    AppState state;
     fs::path path;
-    QWidget root;
     RuleTableWindow *window = nullptr; // child of root
 };
 

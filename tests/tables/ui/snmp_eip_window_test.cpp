@@ -6,6 +6,7 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
@@ -42,26 +43,14 @@ void Choose_File_In_Next_Dialog(const fs::path &file, std::function<void()> then
     });
 }
 
-class TableWindowTest : public ::testing::Test {
+class TableWindowTest : public gx::test::ConfFolderWindowTest {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
-        state.files.Set_Files(state.Conf_Dir);
-    }
-    void Show(QDialog *window) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
+    void SetUp() override { ConfFolderWindowTest::SetUp(); }
     static void Click_Cell(GridView *view, int row, int column) {
         auto *model = static_cast<GridModel *>(view->model());
         const QRect rect = view->visualRect(model->Index_Of(row, column));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
-
-    QTemporaryDir temp;
-    AppState state;
-    QWidget root;
 };
 
 // A click on an Enable box renumbers the objects; the row header shows the numbers.

@@ -5,6 +5,7 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_view.h"
@@ -35,13 +36,11 @@ using test::MessageBoxSeen;
 
 constexpr int R = ModbusMasterTables::kRead;
 
-class TableCsvWindowTest : public ::testing::Test {
+class TableCsvWindowTest : public gx::test::ConfFolderWindowTest {
 protected:
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
+        ConfFolderWindowTest::SetUp();
         state.settings.Conf_Name = "Plant";
-        state.files.Set_Files(state.Conf_Dir);
         window = new RuleTableWindow(state, std::make_unique<ModbusTCPMasterTables>(),
                                      "TFModbus_TCP_Master_Set_Access", &root);
         window->Set_Lang();
@@ -77,9 +76,6 @@ protected:
         QApplication::sendEvent(View()->viewport(), &event);
     }
 
-    QTemporaryDir temp;
-    AppState state;
-    QWidget root;
     RuleTableWindow *window = nullptr; // child of root
 };
 

@@ -5,6 +5,7 @@
 #include "tables/ui/rule_table_window.h"
 
 #include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
@@ -32,12 +33,10 @@ using test::MessageBoxSeen;
 
 constexpr int R = ModbusMasterTables::kRead;
 
-class TableEditingTest : public ::testing::Test {
+class TableEditingTest : public gx::test::ConfFolderWindowTest {
 protected:
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        state.Conf_Dir = fs::path(temp.path().toStdString());
-        state.files.Set_Files(state.Conf_Dir);
+        ConfFolderWindowTest::SetUp();
         window = new RuleTableWindow(state, std::make_unique<ModbusTCPMasterTables>(),
                                      "TFModbus_TCP_Master_Set_Access", &root);
         window->Set_Lang();
@@ -77,9 +76,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QTemporaryDir temp;
-    AppState state;
-    QWidget root;
     RuleTableWindow *window = nullptr; // child of root
 };
 

@@ -1,6 +1,6 @@
 // The usage tables of the configurator, the device simulator and the uploader: each program
 // prints its --help from its table, and tools/manpage writes its manual page from it.
-#include "cli/usage.h"
+#include "usage/usage.h"
 
 #include "project/model_profile.h"
 

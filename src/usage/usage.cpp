@@ -1,4 +1,4 @@
-#include "cli/usage.h"
+#include "usage/usage.h"
 
 #include "project/model_profile.h"
 
