@@ -182,7 +182,7 @@ Result<std::optional<DocumentDiff>> Diff_Document(ProjectFile file, const DiffSi
         Keep_Compared_Fields(*old_view, compared);
         Keep_Compared_Fields(*new_view, compared);
     }
-    DocumentDiff diff{.document = std::string(kProjectFileNames[static_cast<std::size_t>(file)]),
+    DocumentDiff diff{.document = std::string(Project_File_Name(file)),
                       .change = !old_side.present   ? DiffChange::Added
                                 : !new_side.present ? DiffChange::Removed
                                                     : DiffChange::Changed,
