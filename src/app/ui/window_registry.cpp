@@ -1,6 +1,7 @@
 #include "app/ui/window_registry.h"
 
 #include "app/editor_registry.h"
+#include "widgets/mnemonics.h"
 
 namespace gx {
 
@@ -8,6 +9,7 @@ void WindowRegistry::Add(const QString &name, QWidget *window, LanguageAware *te
     if (!m_windows.contains(name))
         m_order.push_back(name);
     m_windows[name] = Entry{window, texts};
+    Give_Mnemonics(window);
 }
 
 QWidget *WindowRegistry::Window(const QString &name) const {
@@ -25,6 +27,10 @@ void WindowRegistry::Change_Language() const {
         if (it != m_windows.end() && it->second.texts != nullptr)
             it->second.texts->Set_Lang();
     }
+    // The keys of the shown windows follow their new captions now; a hidden window chooses
+    // when it shows.
+    for (const auto &[name, entry] : m_windows)
+        Refresh_Mnemonics(entry.window);
 }
 
 } // namespace gx
