@@ -318,8 +318,9 @@ int Caption_Width(const QWidget *control, const QString &text) {
         option.rect.setSize(contents);
         return style->sizeFromContents(QStyle::CT_PushButton, &option, contents, button).width();
     }
-    // Other buttons (tool buttons): their size hint, with this text in place of theirs.
-    return button->sizeHint().width() - Text_Advance(metrics, button->text()) +
+    // Other buttons (tool buttons): their size hint, with this text in place of theirs (the
+    // mark of a mnemonic takes no room).
+    return button->sizeHint().width() - Text_Advance(metrics, Without_Mnemonic(button->text())) +
            Text_Advance(metrics, text);
 }
 
