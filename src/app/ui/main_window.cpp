@@ -122,7 +122,8 @@ template <typename WidthOf> int Two_Line_Width(const QString &text, WidthOf widt
 
 // The width a step button needs to show `text` whole on at most two lines.
 int Step_Caption_Width(const QPushButton *button, const QString &text) {
-    return Two_Line_Width(text, [button](const QString &line) { return Caption_Width(button, line); });
+    return Two_Line_Width(text,
+                          [button](const QString &line) { return Caption_Width(button, line); });
 }
 
 } // namespace
@@ -344,10 +345,11 @@ void TFZozerovFirmWare::Fit_Step_Buttons() {
     // Room for the update link whole on two lines: the window grows by what it misses (its
     // room grows with the window's width).
     const QFontMetrics metrics = m_ll_update->fontMetrics();
-    const int link_width =
-        Two_Line_Width(QText(19),
-                       [&metrics](const QString &line) { return metrics.horizontalAdvance(line); }) +
-        m_ll_update->width() - m_ll_update->contentsRect().width() + 2;
+    const int link_width = Two_Line_Width(QText(19),
+                                          [&metrics](const QString &line) {
+                                              return metrics.horizontalAdvance(line);
+                                          }) +
+                           m_ll_update->width() - m_ll_update->contentsRect().width() + 2;
     if (const int missing = link_width - m_ll_update->width(); missing > 0) {
         setMinimumWidth(minimum + missing);
         if (width() < minimum + missing)

@@ -309,7 +309,8 @@ QStringList Mnemonic_Problems(QWidget *window) {
             continue;
         QString free;
         for (const QChar c : Without_Mnemonic(caption.text))
-            if (c.isLetterOrNumber() && !marked.contains(c.toUpper()) && !free.contains(c.toUpper()))
+            if (c.isLetterOrNumber() && !marked.contains(c.toUpper()) &&
+                !free.contains(c.toUpper()))
                 free += c.toUpper();
         if (!free.isEmpty())
             problems << caption.control + " \"" + caption.text + "\" has no mnemonic, though " +
@@ -342,7 +343,8 @@ QStringList Buttons_Enter_Does_Not_Press(QWidget *window) {
         push->setChecked(checked);
         push->setCheckable(checkable);
         if (!pressed)
-            problems << Control_Name(push) + " \"" + Caption_Of(push) + "\" is not pressed by Enter";
+            problems << Control_Name(push) + " \"" + Caption_Of(push) +
+                            "\" is not pressed by Enter";
     }
     for (qsizetype k = 0; k < buttons.size(); ++k)
         buttons[k]->blockSignals(blocked[static_cast<std::size_t>(k)]);
@@ -361,9 +363,9 @@ QStringList Grids_Ctrl_Tab_Does_Not_Leave(QWidget *window) {
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
         };
-        for (const Way &way : {Way{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
-                               Way{"Shift+Ctrl+Tab", Qt::Key_Backtab,
-                                   Qt::ControlModifier | Qt::ShiftModifier}}) {
+        for (const Way &way :
+             {Way{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+              Way{"Shift+Ctrl+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
             view->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(view, way.key, way.modifiers);
             const QWidget *now = window->focusWidget();
