@@ -387,6 +387,8 @@ void TFZozerovFirmWare::Place_Controls() {
 }
 
 void TFZozerovFirmWare::Fit_Update_Link() {
+    if (m_ll_update->isHidden())
+        return; // laid out when shown: the rich text's layout is not free
     const QString text = QText(19);
     const QString url = QUtf8(Download_Page_Url(kModelProfile.device_code));
     const auto show = [this, &url](const QString &shown) {
@@ -554,8 +556,8 @@ void TFZozerovFirmWare::Timer_UpdateTimer() {
                        Check_Version(*m_platform.http, m_version_host, kModelProfile.sw_code,
                                      kModelProfile.sw_version);
     if (newer) {
-        Fit_Update_Link();
         m_ll_update->setVisible(true);
+        Fit_Update_Link();
     } else {
         m_ll_update->setVisible(false);
         m_ll_update->setTextInteractionFlags(m_l_nolvex->textInteractionFlags());
