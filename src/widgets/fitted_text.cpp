@@ -1,5 +1,7 @@
 #include "widgets/fitted_text.h"
 
+#include "widgets/mnemonics.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
@@ -39,6 +41,7 @@ public:
         Fit();
     }
     const QString &Text() const { return m_text; }
+    const QString &Shown() const { return m_shown; }
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +51,7 @@ private:
     QWidget *m_control; // the parent of this object
     QString m_text;
     QString m_hint;
+    QString m_shown; // the caption as last shown (elided, in lines), without a mnemonic mark
     int m_design_width = -1; // the width the window's code gave the control
     int m_fitted_width = -1; // the width Fit gave it
     int m_design_height = -1;
@@ -193,10 +197,11 @@ bool FittedCaption::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FittedCaption::Show(const QString &shown, bool elided) {
+    m_shown = shown;
     if (auto *label = qobject_cast<QLabel *>(m_control))
-        label->setText(shown);
+        label->setText(Marked_Caption(m_control, shown));
     else if (auto *button = qobject_cast<QAbstractButton *>(m_control))
-        button->setText(shown);
+        button->setText(Marked_Caption(m_control, shown));
     m_control->setToolTip(Tooltip(m_text, m_hint, elided));
 }
 
@@ -313,8 +318,9 @@ int Caption_Width(const QWidget *control, const QString &text) {
         option.rect.setSize(contents);
         return style->sizeFromContents(QStyle::CT_PushButton, &option, contents, button).width();
     }
-    // Other buttons (tool buttons): their size hint, with this text in place of theirs.
-    return button->sizeHint().width() - Text_Advance(metrics, button->text()) +
+    // Other buttons (tool buttons): their size hint, with this text in place of theirs (the
+    // mark of a mnemonic takes no room).
+    return button->sizeHint().width() - Text_Advance(metrics, Without_Mnemonic(button->text())) +
            Text_Advance(metrics, text);
 }
 
@@ -344,6 +350,15 @@ QString Fitted_Full_Text(const QWidget *control) {
     if (const auto *button = qobject_cast<const QAbstractButton *>(control))
         return button->text();
     return {};
+}
+
+QString Fitted_Shown_Text(const QWidget *control) {
+    const FittedCaption *caption = Caption_Of(control);
+    return caption != nullptr ? caption->Shown() : QString();
+}
+
+bool Is_Fitted(const QWidget *control) {
+    return Caption_Of(control) != nullptr;
 }
 
 void Set_Fitted_Text(QAbstractButton *button, const QString &text, const QString &hint) {

@@ -47,6 +47,11 @@ int Caption_Lines(const QWidget *control);
 // shows it elided); the control's plain text for a control never fitted.
 QString Fitted_Full_Text(const QWidget *control);
 
+// Whether Set_Fitted_Text gave `control` its caption, and the caption as the control shows it
+// (elided, broken into lines), without the mark of a mnemonic.
+bool Is_Fitted(const QWidget *control);
+QString Fitted_Shown_Text(const QWidget *control);
+
 // Whether a layout places `control` (its width then follows its text).
 bool Placed_By_Layout(const QWidget *control);
 

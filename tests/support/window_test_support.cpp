@@ -1,10 +1,13 @@
 #include "support/window_test_support.h"
 
+#include "widgets/mnemonics.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -246,6 +249,14 @@ void Type_Keys(const QString &keys) {
             QTest::keyClick(target, key.toLatin1());
         QApplication::processEvents();
     }
+}
+
+QString Caption(const QWidget *control) {
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return Without_Mnemonic(button->text());
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->buddy() != nullptr ? Without_Mnemonic(label->text()) : label->text();
+    return {};
 }
 
 } // namespace gx::test

@@ -63,6 +63,10 @@ void Click_In_Next_Message_Box(const QString &button_text, MessageBoxSeen *seen,
 // generous.
 bool Wait_Until(const std::function<bool()> &condition, int timeout_ms = 5000);
 
+// The caption of a button or label as the user reads it: without the mark of its keyboard
+// mnemonic, which the program adds to the captions of its windows ("&Open" reads "Open").
+QString Caption(const QWidget *control);
+
 // Types `keys` as a user does at the keyboard: each key goes where the system sends it at that
 // moment, to an open drop-down list (a popup) or else to the widget that has the focus (the
 // first key typed in a table cell opens its editor, which takes the next ones). "\t" is Tab.

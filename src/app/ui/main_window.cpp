@@ -116,14 +116,21 @@ QRect Button_Place(const MainWindowButton &button, int width, int step_width,
     return {left, rows.Step_Top(button.row), step_width, rows.Step_Height()};
 }
 
-// The width a step button needs to show `text` whole on at most two lines broken at a blank.
-int Step_Caption_Width(const QPushButton *button, const QString &text) {
-    int best = Caption_Width(button, text);
+// The width `text` needs whole on at most two lines broken at a blank, a line being as wide as
+// `width_of` says.
+template <typename WidthOf> int Two_Line_Width(const QString &text, WidthOf width_of) {
+    int best = width_of(text);
     for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0;
          at = text.indexOf(QLatin1Char(' '), at + 1))
-        best = std::min(best, std::max(Caption_Width(button, text.left(at).trimmed()),
-                                       Caption_Width(button, text.mid(at + 1).trimmed())));
+        best = std::min(best, std::max(width_of(text.left(at).trimmed()),
+                                       width_of(text.mid(at + 1).trimmed())));
     return best;
+}
+
+// The width a step button needs to show `text` whole on at most two lines.
+int Step_Caption_Width(const QPushButton *button, const QString &text) {
+    return Two_Line_Width(text,
+                          [button](const QString &line) { return Caption_Width(button, line); });
 }
 
 } // namespace
@@ -247,7 +254,9 @@ void TFZozerovFirmWare::Build_Controls() {
 
     m_ll_update = new QLabel(this);
     m_ll_update->setObjectName("LL_Update");
-    m_ll_update->setGeometry(300, last_label_top, 260, Line_Height(16));
+    // Its place comes with the window's width (Place_Controls).
+    m_ll_update->setWordWrap(true);
+    m_ll_update->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_ll_update->setVisible(false);
     m_ll_update->setTextInteractionFlags(m_l_nolvex->textInteractionFlags());
     connect(m_ll_update, &QLabel::linkActivated, this, [this](const QString &target) {
@@ -322,10 +331,7 @@ void TFZozerovFirmWare::Set_Lang() {
         } else
             Set_Fitted_Text(button, QText(item->caption), QText(item->hint));
     }
-    if (m_ll_update->isVisible())
-        m_ll_update->setText(
-            QString("<a href=\"%1\">%2</a>")
-                .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
+    Fit_Update_Link();
     Update_Status_Lines();
     Fit_Step_Buttons();
 }
@@ -343,6 +349,20 @@ void TFZozerovFirmWare::Fit_Step_Buttons() {
     if (width() < minimum)
         resize(minimum, height());
     Place_Controls();
+    // Room for the update link whole on two lines: the window grows by what it misses (its
+    // room grows with the window's width).
+    const QFontMetrics metrics = m_ll_update->fontMetrics();
+    const int link_width = Two_Line_Width(QText(19),
+                                          [&metrics](const QString &line) {
+                                              return metrics.horizontalAdvance(line);
+                                          }) +
+                           m_ll_update->width() - m_ll_update->contentsRect().width() + 2;
+    if (const int missing = link_width - m_ll_update->width(); missing > 0) {
+        setMinimumWidth(minimum + missing);
+        if (width() < minimum + missing)
+            resize(minimum + missing, height());
+        Place_Controls();
+    }
 }
 
 void TFZozerovFirmWare::Place_Controls() {
@@ -355,12 +375,42 @@ void TFZozerovFirmWare::Place_Controls() {
     // The title row and the link keep to the right edge, the lines span the window.
     m_l_sw_desc->resize(w - (kClientWidth - 450) - 16, m_l_sw_desc->height());
     m_l_nolvex->move(w - (kClientWidth - kLinkRight) - m_l_nolvex->width(), m_l_nolvex->y());
-    // The update link ends before the maker's link, which a larger font makes wider.
-    const int update_left = w - (kClientWidth - 300);
-    m_ll_update->setGeometry(update_left, m_ll_update->y(),
-                             std::min(260, m_l_nolvex->x() - 4 - update_left),
-                             m_ll_update->height());
+    // The update link takes the room of the last step row between its buttons and the maker's
+    // link (which a larger font makes wider), as high as the row.
+    QRect last_row;
+    for (const auto &[item, button] : m_entries) {
+        if (item->row == 0 || button->isHidden())
+            continue;
+        if (last_row.isNull() || button->y() > last_row.y())
+            last_row = button->geometry();
+        else if (button->y() == last_row.y())
+            last_row |= button->geometry();
+    }
+    const int update_left = last_row.right() + 1 + kStepColumnGap;
+    m_ll_update->setGeometry(update_left, last_row.y(),
+                             std::max(0, m_l_nolvex->x() - 4 - update_left), last_row.height());
+    Fit_Update_Link();
     m_separator->resize(w - 20, m_separator->height());
+}
+
+void TFZozerovFirmWare::Fit_Update_Link() {
+    if (m_ll_update->isHidden())
+        return; // laid out when shown: the rich text's layout is not free
+    const QString text = QText(19);
+    const QString url = QUtf8(Download_Page_Url(kModelProfile.device_code));
+    const auto show = [this, &url](const QString &shown) {
+        m_ll_update->setText(QString("<a href=\"%1\">%2</a>").arg(url, shown.toHtmlEscaped()));
+    };
+    const auto fits = [this] {
+        return m_ll_update->heightForWidth(m_ll_update->width()) <= m_ll_update->height();
+    };
+    show(text);
+    QString shown = text;
+    for (qsizetype keep = text.size() - 1; !fits() && keep > 0; --keep) {
+        shown = text.left(keep).trimmed() + QChar(0x2026);
+        show(shown);
+    }
+    m_ll_update->setToolTip(shown == text ? QString() : text);
 }
 
 void TFZozerovFirmWare::resizeEvent(QResizeEvent *event) {
@@ -522,10 +572,8 @@ void TFZozerovFirmWare::Timer_UpdateTimer() {
                        Check_Version(*m_platform.http, kMakerHost, kModelProfile.sw_code,
                                      kModelProfile.sw_version);
     if (newer) {
-        m_ll_update->setText(
-            QString("<a href=\"%1\">%2</a>")
-                .arg(QUtf8(Download_Page_Url(kModelProfile.device_code)), QText(19)));
         m_ll_update->setVisible(true);
+        Fit_Update_Link();
     } else {
         m_ll_update->setVisible(false);
         m_ll_update->setTextInteractionFlags(m_l_nolvex->textInteractionFlags());

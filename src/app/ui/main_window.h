@@ -83,8 +83,11 @@ private:
     void Update_Status_Lines();
     // Step buttons as wide as the language's captions need (the window grows with them).
     void Fit_Step_Buttons();
-    // Places the buttons, the title row, the link and the separator for the window's width.
+    // Places the buttons, the title row, the links and the separator for the window's width.
     void Place_Controls();
+    // The link to a newer version in the room it has: in lines, cut at its end with the whole
+    // text in its tooltip when even they are too short.
+    void Fit_Update_Link();
     void L_NolvexClick();
 
     AppState &m_state;

@@ -2,6 +2,7 @@
 
 #include "app/editor_registry.h"
 #include "widgets/help_button.h"
+#include "widgets/mnemonics.h"
 
 namespace gx {
 
@@ -9,6 +10,7 @@ void WindowRegistry::Add(const QString &name, QWidget *window, LanguageAware *te
     if (!m_windows.contains(name))
         m_order.push_back(name);
     m_windows[name] = Entry{window, texts};
+    Give_Mnemonics(window);
 }
 
 QWidget *WindowRegistry::Window(const QString &name) const {
@@ -26,8 +28,13 @@ void WindowRegistry::Change_Language() const {
         if (it != m_windows.end() && it->second.texts != nullptr)
             it->second.texts->Set_Lang();
     }
-    for (const auto &[name, entry] : m_windows)
+    // The Help buttons take their new caption first, so that the keys of the shown windows
+    // follow the new captions, the Help button's among them; a hidden window chooses its keys
+    // when it shows.
+    for (const auto &[name, entry] : m_windows) {
         Set_Help_Texts(entry.window);
+        Refresh_Mnemonics(entry.window);
+    }
 }
 
 } // namespace gx

@@ -12,6 +12,8 @@ namespace gx {
 
 // Every window of the program, created once at start, found by its class name ("TFParGen").
 // The registry also runs Change_Language: each window's Set_Lang in the program's fixed order.
+// Every registered window keeps keyboard mnemonics on its captions (Give_Mnemonics), so that a
+// caption added to a window, in any language, gets its key without work of its own.
 class WindowRegistry {
 public:
     // `window` is owned by the Qt parent it was created with; `texts` may be null for a window

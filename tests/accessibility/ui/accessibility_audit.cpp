@@ -2,8 +2,10 @@
 
 #include "common/colour_contrast.h"
 #include "languages/ui/window_fit.h"
+#include "widgets/mnemonics.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCheckBox>
@@ -16,6 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
+
+#include <map>
 
 namespace gx::test {
 
@@ -272,12 +277,116 @@ QStringList Window_Role_Problems(QWidget *window) {
             ", not as a window or dialog"};
 }
 
+QStringList Mnemonic_Problems(QWidget *window) {
+    struct Caption {
+        QString control;
+        QString text; // as given, the mark included
+    };
+    std::vector<Caption> captions;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->window() != window || !control->isVisible())
+            continue;
+        QString text;
+        if (const auto *button = qobject_cast<QAbstractButton *>(control))
+            text = button->text();
+        else if (const auto *label = qobject_cast<QLabel *>(control);
+                 label != nullptr && label->buddy() != nullptr &&
+                 !Qt::mightBeRichText(label->text()))
+            text = label->text();
+        if (!Without_Mnemonic(text).trimmed().isEmpty())
+            captions.push_back({Control_Name(control), text});
+    }
+    std::map<QChar, QStringList> marked;
+    for (const Caption &caption : captions)
+        if (const QChar key = Mnemonic_Key(caption.text); !key.isNull())
+            marked[key] << caption.control;
+    QStringList problems;
+    for (const auto &[key, controls] : marked)
+        if (controls.size() > 1)
+            problems << controls.join(", ") + " share Alt+" + key;
+    for (const Caption &caption : captions) {
+        if (!Mnemonic_Key(caption.text).isNull())
+            continue;
+        QString free;
+        for (const QChar c : Without_Mnemonic(caption.text))
+            if (c.isLetterOrNumber() && !marked.contains(c.toUpper()) &&
+                !free.contains(c.toUpper()))
+                free += c.toUpper();
+        if (!free.isEmpty())
+            problems << caption.control + " \"" + caption.text + "\" has no mnemonic, though " +
+                            free + " are free";
+    }
+    return problems;
+}
+
+QStringList Buttons_Enter_Does_Not_Press(QWidget *window) {
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->window() == window)
+            buttons << button;
+    // A key that a button passes on reaches the window, whose default button would act.
+    std::vector<bool> blocked;
+    for (QAbstractButton *button : buttons)
+        blocked.push_back(button->blockSignals(true));
+    QStringList problems;
+    for (QAbstractButton *button : buttons) {
+        auto *push = qobject_cast<QPushButton *>(button);
+        if (push == nullptr || !push->isVisible() || !push->isEnabled() ||
+            (push->focusPolicy() & Qt::TabFocus) == 0 || push->menu() != nullptr)
+            continue;
+        const bool checkable = push->isCheckable();
+        const bool checked = push->isChecked();
+        push->setCheckable(true);
+        push->setChecked(false);
+        QTest::keyClick(push, Qt::Key_Return);
+        const bool pressed = push->isChecked();
+        push->setChecked(checked);
+        push->setCheckable(checkable);
+        if (!pressed)
+            problems << Control_Name(push) + " \"" + Caption_Of(push) +
+                            "\" is not pressed by Enter";
+    }
+    for (qsizetype k = 0; k < buttons.size(); ++k)
+        buttons[k]->blockSignals(blocked[static_cast<std::size_t>(k)]);
+    return problems;
+}
+
+QStringList Grids_Ctrl_Tab_Does_Not_Leave(QWidget *window) {
+    QStringList problems;
+    QWidget *focus = window->focusWidget();
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (view->window() != window || !view->isVisible() || !view->isEnabled() ||
+            (view->focusPolicy() & Qt::TabFocus) == 0 || !view->tabKeyNavigation())
+            continue;
+        struct Way {
+            const char *keys;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        for (const Way &way :
+             {Way{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+              Way{"Shift+Ctrl+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
+            view->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(view, way.key, way.modifiers);
+            const QWidget *now = window->focusWidget();
+            if (now == nullptr || now == view || view->isAncestorOf(now))
+                problems << Control_Name(view) + ": " + way.keys + " does not leave the grid";
+        }
+    }
+    if (focus != nullptr)
+        focus->setFocus(Qt::OtherFocusReason);
+    return problems;
+}
+
 const std::vector<WindowCheck> &Window_Checks() {
     static const std::vector<WindowCheck> checks = {
         {"unnamed interactive control", Unnamed_Controls},
         {"focus stop without a visible name", Focus_Stops_Without_Visible_Name},
         {"window role", Window_Role_Problems},
         {"colour contrast", Colours_Below_Contrast},
+        {"mnemonics", Mnemonic_Problems},
+        {"Enter presses the focused button", Buttons_Enter_Does_Not_Press},
+        {"Ctrl+Tab leaves a grid", Grids_Ctrl_Tab_Does_Not_Leave},
     };
     return checks;
 }

@@ -37,6 +37,22 @@ QStringList Window_Role_Problems(QWidget *window);
 // out, as the guidelines leave them.
 QStringList Colours_Below_Contrast(QWidget *window);
 
+// Captions without their keyboard mnemonic, and mnemonics that clash: among the shown push
+// buttons, tool buttons, check boxes and radio buttons with a caption and the labels tied to a
+// field (their buddy), two that mark the same key (Alt and the underlined character), or one
+// that marks none while a letter or digit of its caption is free (not marked by another).
+QStringList Mnemonic_Problems(QWidget *window);
+
+// Shown, enabled push buttons that take the focus and that Enter does not press. Each button is
+// tried with the key itself while no button of the window acts on a press (their signals
+// blocked), and it is made checkable for the moment, so that its press shows as its check.
+QStringList Buttons_Enter_Does_Not_Press(QWidget *window);
+
+// Shown grids (item views that take the focus by Tab and move between their cells by Tab) that
+// Ctrl+Tab or Shift+Ctrl+Tab does not leave for another control of the window: these keys are
+// the only way out of them. The window's focus is put back afterwards.
+QStringList Grids_Ctrl_Tab_Does_Not_Leave(QWidget *window);
+
 // One check of the audit over a window as it stands.
 struct WindowCheck {
     const char *name;

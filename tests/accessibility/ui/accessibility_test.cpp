@@ -5,6 +5,8 @@
 #include "languages/ui/program_run.h"
 #include "languages/ui/window_fit.h"
 #include "project/model_profile.h"
+#include "widgets/enter_presses_button.h"
+#include "widgets/grid_view.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,16 +50,23 @@ QStringList Audit(const QString &where, QWidget *window) {
     return problems;
 }
 
-// A model, on the desktop's light palette or on a dark one.
+// A model, on the desktop's light palette or on a dark one, in English or in a shipped language
+// (its captions choose other mnemonics, its names are other words).
 struct AuditCase {
     std::string model;
     bool dark = false;
+    std::string language = "English";
+    std::string language_id; // for the test's name; empty for English
 };
 
 class AccessibilityTest : public ::testing::TestWithParam<AuditCase> {};
 
 TEST_P(AccessibilityTest, EveryWindowPassesEveryCheck) {
     const std::vector<TestLanguage> languages = Test_Languages(GX_LANGUAGE_DATA_DIR);
+    const auto language =
+        std::find_if(languages.begin(), languages.end(),
+                     [](const TestLanguage &l) { return l.name == GetParam().language; });
+    ASSERT_NE(language, languages.end()) << GetParam().language;
     const QPalette desktop = QApplication::palette();
     if (GetParam().dark)
         QApplication::setPalette(Dark_Desktop_Palette());
@@ -64,7 +74,7 @@ TEST_P(AccessibilityTest, EveryWindowPassesEveryCheck) {
     {
         QTemporaryDir work_dir;
         ASSERT_TRUE(work_dir.isValid());
-        const ProgramRun run(GetParam().model, languages[0], work_dir.path().toStdString());
+        const ProgramRun run(GetParam().model, *language, work_dir.path().toStdString());
         ASSERT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
         for (const auto &[name, window] : run.Windows()) {
             if (window == nullptr) {
@@ -85,12 +95,20 @@ std::vector<AuditCase> All_Cases() {
     for (const bool dark : {false, true})
         for (std::string_view model : Family_Model_Codes())
             cases.push_back({std::string(model), dark});
+    for (const TestLanguage &language : Test_Languages(GX_LANGUAGE_DATA_DIR)) {
+        if (language.file.empty())
+            continue; // English above; the pseudo-translation is no language a user reads
+        for (std::string_view model : Family_Model_Codes())
+            cases.push_back({std::string(model), false, language.name, language.id});
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, AccessibilityTest, ::testing::ValuesIn(All_Cases()),
                          [](const auto &info) {
-                             return info.param.model + (info.param.dark ? "_Dark" : "");
+                             const AuditCase &c = info.param;
+                             return c.model + (c.dark ? "_Dark" : "") +
+                                    (c.language_id.empty() ? "" : "_" + c.language_id);
                          });
 
 // The GX114's variable table as a screen reader meets it: a check cell says ticked and not
@@ -217,12 +235,12 @@ TEST(AccessibilityChecks, FlagWhatAScreenReaderCannotNameAndNothingElse) {
     };
     const Case cases[] = {
         {"a field with its label as buddy",
-         [&](QWidget &w) { label(w, "Port :")->setBuddy(edit(w, "E_Port")); }, ""},
+         [&](QWidget &w) { label(w, "&Port :")->setBuddy(edit(w, "E_Port")); }, ""},
         {"a field without a label", [&](QWidget &w) { edit(w, "E_Port"); },
          "unnamed interactive control: E_Port (EditableText) has no accessible name"},
         {"a field beside a label that is not its buddy",
          [&](QWidget &w) {
-             label(w, "Port :");
+             label(w, "&Port :");
              edit(w, "E_Port");
          },
          "unnamed interactive control: E_Port (EditableText)"},
@@ -300,6 +318,54 @@ TEST(AccessibilityChecks, FlagWhatAScreenReaderCannotNameAndNothingElse) {
              b->setAccessibleName("Close");
          },
          "colour contrast: Btn_Close picture: 0 % of its pixels stand 3:1 on #222020"},
+        {"a caption tied to its field without a mnemonic",
+         [&](QWidget &w) { label(w, "Port :")->setBuddy(edit(w, "E_Port")); },
+         "mnemonics: L_A \"Port :\" has no mnemonic, though PORT are free"},
+        {"two buttons with one key",
+         [&](QWidget &w) {
+             (new QPushButton("&Open", &w))->setObjectName("Btn_A");
+             (new QPushButton("&Options", &w))->setObjectName("Btn_B");
+         },
+         "mnemonics: Btn_A, Btn_B share Alt+O"},
+        {"a caption whose every character is taken by another",
+         [&](QWidget &w) {
+             (new QPushButton("&O", &w))->setObjectName("Btn_A");
+             (new QPushButton("O", &w))->setObjectName("Btn_B");
+         },
+         ""},
+        {"a button that Enter does not press",
+         [&](QWidget &w) {
+             auto *b = new QPushButton("&Insert Row", &w);
+             b->setObjectName("Btn_InsertRow");
+             b->setAutoDefault(false);
+         },
+         "Enter presses the focused button: Btn_InsertRow \"Insert Row\" is not pressed by Enter"},
+        {"a button that is no default and that Enter presses",
+         [&](QWidget &w) {
+             auto *b = new QPushButton("&Insert Row", &w);
+             b->setObjectName("Btn_InsertRow");
+             b->setAutoDefault(false);
+             Enter_Presses_Button(b);
+         },
+         ""},
+        {"a table that keeps Ctrl+Tab",
+         [&](QWidget &w) {
+             auto *view = new QTableView(&w);
+             view->setObjectName("ASG");
+             view->setAccessibleName("Variables");
+             label(w, "&Variables")->setBuddy(view);
+             (new QPushButton("&OK", &w))->setObjectName("Btn_OK");
+         },
+         "Ctrl+Tab leaves a grid: ASG: Ctrl+Tab does not leave the grid"},
+        {"the program's grid, left by Ctrl+Tab both ways",
+         [&](QWidget &w) {
+             auto *view = new GridView(&w);
+             view->setObjectName("ASG");
+             view->setAccessibleName("Variables");
+             label(w, "&Variables")->setBuddy(view);
+             (new QPushButton("&OK", &w))->setObjectName("Btn_OK");
+         },
+         ""},
     };
     for (const Case &c : cases) {
         QDialog window;

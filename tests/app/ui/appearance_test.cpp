@@ -4,10 +4,12 @@
 #include "app_fixture.h"
 
 #include "common/colour_contrast.h"
+#include "widgets/program_font.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
@@ -138,6 +140,39 @@ TEST_F(AppWindowTest, TheAboutPictureFillsItsSlotAtEveryScale) {
             << "at scale " << scale;
     }
     about->hide();
+}
+
+// The link to a newer version (rich text) shows whole beside the maker's link at the desktop's
+// font sizes up to 14 points: it was cut after "for more" at 9 points, after "Availab" at 14.
+TEST_F(AppWindowTest, TheUpdateLinkShowsWholeAtEveryFontSize) {
+    Write("Vesmar.xml", "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                        "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    m_http.answer = "VER. 9.999";
+    for (const int points : {9, 11, 12, 14}) {
+        Apply_Program_Font(points);
+        Start();
+        m_main->Timer_UpdateTimer();
+        QApplication::processEvents();
+        const QLabel *update = m_main->Update_Link();
+        const auto *maker = m_main->findChild<QLabel *>("L_Nolvex");
+        ASSERT_NE(maker, nullptr);
+        ASSERT_TRUE(update->isVisible()) << points;
+        // Its lines fit its place; all of its text shows.
+        EXPECT_LE(update->heightForWidth(update->width()), update->height()) << points << " pt";
+        EXPECT_TRUE(update->text().contains(">New Version Available. Click Here for more Details<"))
+            << points << " pt: " << update->text().toStdString();
+        EXPECT_TRUE(update->toolTip().isEmpty()) << points << " pt";
+        EXPECT_FALSE(update->geometry().intersects(maker->geometry())) << points << " pt";
+        EXPECT_LE(maker->geometry().right(), m_main->width()) << points << " pt";
+        for (const auto *other : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (other != update && other->isVisible())
+                EXPECT_FALSE(update->geometry().intersects(other->geometry()))
+                    << points << " pt: " << other->objectName().toStdString();
+        if (const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR"); !dir.isEmpty())
+            m_main->grab().save(QString("%1/update-link-%2pt.png").arg(dir).arg(points));
+        m_main.reset();
+    }
+    Apply_Program_Font();
 }
 
 } // namespace

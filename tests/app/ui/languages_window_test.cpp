@@ -41,7 +41,7 @@ protected:
         When_Modal_Shown([name](QWidget *w) {
             for (int k = 1; k <= 6; ++k) {
                 auto *label = w->findChild<QPushButton *>(QString("L_L%1").arg(k));
-                if (label->isHidden() || label->text() != name)
+                if (label->isHidden() || Caption(label) != name)
                     continue;
                 Answer_Next_Message_Box(QMessageBox::Yes, nullptr);
                 QTest::mouseClick(label, Qt::LeftButton);
@@ -106,7 +106,7 @@ TEST_F(LanguagesWindowTest, ShippedLanguagesAreOfferedWithTheirFlags) {
             auto *picture = w->findChild<QPushButton *>(QString("I_L%1").arg(k));
             if (label->isHidden())
                 continue;
-            offered.push_back(label->text().toStdString());
+            offered.push_back(Caption(label).toStdString());
             EXPECT_FALSE(picture->isHidden()) << label->text().toStdString();
             // The picture is drawn at the icon's size: shown as it is, not scaled.
             EXPECT_EQ(picture->icon().availableSizes(), QList<QSize>{picture->iconSize()})

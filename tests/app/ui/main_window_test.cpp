@@ -50,7 +50,7 @@ TEST_F(AppWindowTest, StartsWithNoConfigurationAndTheGx114Layout) {
         EXPECT_EQ(b->geometry(), p.geometry) << p.name;
         EXPECT_TRUE(b->isVisible()) << p.name;
     }
-    EXPECT_EQ(m_main->Button("Btn_Prm_Gen")->text(), "Set Communication");
+    EXPECT_EQ(Caption(m_main->Button("Btn_Prm_Gen")), "Set Communication");
     EXPECT_EQ(m_main->Button("Btn_CreateBin")->toolTip(),
               "Update the actual Firmware and/or Configuration in the device");
     for (const char *hidden : {"Btn_Modbus_Set_Access", "Btn_KNX_Access", "Btn_SNMP_MIB"})
@@ -123,12 +123,12 @@ TEST_F(AppWindowTest, ALongTranslatedCaptionIsElidedWithTheFullTextAsTooltip) {
                         "</Conf_Settings>");
     Start();
     QPushButton *step = m_main->Button("Btn_Prm_Gen");
-    const QString shown = step->text();
+    const QString shown = Caption(step);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(QString::fromStdString(caption).startsWith(shown.chopped(1)));
     EXPECT_EQ(step->toolTip(), QString::fromStdString(caption) + "\nHinweis");
     // A caption that fits is whole, with its hint alone.
-    EXPECT_EQ(m_main->Button("Btn_New")->text(), "New Configuration");
+    EXPECT_EQ(Caption(m_main->Button("Btn_New")), "New Configuration");
     EXPECT_EQ(m_main->Button("Btn_New")->toolTip(), "Create a new configuration for the device");
 }
 
@@ -164,7 +164,7 @@ TEST_F(AppWindowTest, StepButtonsGrowForALongCaptionAndTheWindowWithThem) {
     Start();
     QPushButton *open = m_main->Button("Btn_Open");
     QPushButton *create = m_main->Button("Btn_New");
-    EXPECT_EQ(open->text().replace('\n', ' '), caption);
+    EXPECT_EQ(Caption(open).replace('\n', ' '), caption);
     EXPECT_EQ(open->toolTip(), "Open an exists configuration");
     EXPECT_GT(open->width(), 170);
     EXPECT_EQ(create->width(), open->width());
@@ -202,7 +202,7 @@ TEST_P(ShippedLanguageStepsTest, EveryStepCaptionIsWhole) {
         if (item->row == 0 || button->isHidden())
             continue;
         ++steps;
-        EXPECT_EQ(button->text().replace('\n', ' '), QText(item->caption))
+        EXPECT_EQ(Caption(button).replace('\n', ' '), QText(item->caption))
             << item->name << ": " << button->text().toStdString();
         EXPECT_EQ(button->toolTip(), QText(item->hint)) << item->name;
     }

@@ -112,7 +112,7 @@ TEST_F(ModelStepsTest, BACnetServerFillsItsObjectsAndTheExportSaysWhatItWrote) {
     EXPECT_EQ(Visible_Step_Buttons(),
               (std::vector<QString>{"Btn_BACnet_EDE_File", "Btn_BACnet_Slave_SetAccess", "Btn_New",
                                     "Btn_OPC_UA_Server_Access", "Btn_Open", "Btn_Prm_Gen"}));
-    EXPECT_EQ(m_main->Button("Btn_BACnet_Slave_SetAccess")->text(), "BACnet Objects");
+    EXPECT_EQ(Caption(m_main->Button("Btn_BACnet_Slave_SetAccess")), "BACnet Objects");
     Open_New_Configuration();
     EXPECT_EQ(Window_Shown_By("Btn_BACnet_Slave_SetAccess"), "TFBACnetSlaveSetAccess");
 
@@ -313,7 +313,7 @@ TEST_P(EveryModelTest, ReachesEachOfItsEditorsFromItsMainWindow) {
             EXPECT_EQ(button->geometry(),
                       QRect(item->column == 0 ? 80 : 258, 112 + 44 * (item->row - 1), 170, 36))
                 << name;
-            EXPECT_EQ(button->text(), QText(item->caption)) << name;
+            EXPECT_EQ(Caption(button), QText(item->caption)) << name;
         }
         EXPECT_EQ(Window_Shown_By(name.c_str()), opens(*item)) << name;
     }

@@ -40,7 +40,7 @@ TEST_F(OptionsWindowTest, SevenLanguagesMakeTwoPages) {
         QTest::mouseClick(w->findChild<QPushButton *>("Btn_Next"), Qt::LeftButton);
         EXPECT_EQ(w->findChild<QLabel *>("L_Page_Lang")->text(), "Page 2 / 2");
         EXPECT_TRUE(Visible_In_Tab("L_L1"));
-        EXPECT_EQ(w->findChild<QPushButton *>("L_L1")->text(), "Lang5");
+        EXPECT_EQ(Caption(w->findChild<QPushButton *>("L_L1")), "Lang5");
         EXPECT_FALSE(Visible_In_Tab("L_L2"));
         EXPECT_TRUE(Visible_In_Tab("Btn_Prev"));
         EXPECT_FALSE(Visible_In_Tab("Btn_Next"));
@@ -68,7 +68,7 @@ TEST_F(OptionsWindowTest, SixLanguagesMakeOnePageWithoutPaging) {
 TEST_F(OptionsWindowTest, EnglishIsAlwaysALanguageToChoose) {
     Start();
     With_Options([this](QWidget *w) {
-        EXPECT_EQ(w->findChild<QPushButton *>("L_L1")->text(), "English");
+        EXPECT_EQ(Caption(w->findChild<QPushButton *>("L_L1")), "English");
         EXPECT_FALSE(Visible_In_Tab("L_L2"));
         EXPECT_EQ(w->findChild<QLabel *>("L_Page_Lang")->text(), "Page 1 / 1");
         EXPECT_TRUE(Visible_In_Tab("L_No_Languages"));
@@ -80,8 +80,8 @@ TEST_F(OptionsWindowTest, EnglishIsAlwaysALanguageToChoose) {
     Write("LANGUAGE/Deutsch.lng", "STR0000 = Anfang\n");
     Write("LANGUAGE/english.lng", "STR0000 = Start\n");
     With_Options([this](QWidget *w) {
-        EXPECT_EQ(w->findChild<QPushButton *>("L_L1")->text(), "Deutsch");
-        EXPECT_EQ(w->findChild<QPushButton *>("L_L2")->text(), "english");
+        EXPECT_EQ(Caption(w->findChild<QPushButton *>("L_L1")), "Deutsch");
+        EXPECT_EQ(Caption(w->findChild<QPushButton *>("L_L2")), "english");
         EXPECT_FALSE(Visible_In_Tab("L_L3"));
         EXPECT_FALSE(Visible_In_Tab("L_No_Languages"));
         qobject_cast<QDialog *>(w)->reject();

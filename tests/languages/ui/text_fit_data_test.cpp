@@ -123,7 +123,8 @@ private:
     }
 
     void Collect_Caption(const QWidget *control) {
-        const QString full = Fitted_Full_Text(control);
+        // A caption never fitted is read without the mark of its mnemonic.
+        const QString full = Is_Fitted(control) ? Fitted_Full_Text(control) : Caption_Of(control);
         const std::vector<int> texts = Texts_Named_In(full);
         // A control that a layout places grows with its text: it bounds nothing.
         if (texts.empty() || Placed_By_Layout(control))

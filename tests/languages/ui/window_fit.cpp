@@ -67,7 +67,7 @@ int Label_Needed_Width(const QLabel *label) {
         document.setHtml(label->text());
         return static_cast<int>(std::ceil(document.idealWidth())) + margins;
     }
-    return Lines_Width(label->fontMetrics(), label->text()) + margins;
+    return Lines_Width(label->fontMetrics(), Caption_Of(label)) + margins;
 }
 
 int Push_Button_Needed_Width(const QPushButton *button) {
@@ -287,7 +287,8 @@ QString Caption_Of(const QWidget *control) {
     if (const auto *label = qobject_cast<const QLabel *>(control)) {
         if (Is_Rich(label))
             return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
-        return label->text();
+        // A label tied to a field shows its mnemonic as an underline.
+        return label->buddy() != nullptr ? Without_Mnemonic(label->text()) : label->text();
     }
     if (const auto *button = qobject_cast<const QAbstractButton *>(control))
         return Without_Mnemonic(button->text());
