@@ -27,14 +27,14 @@ std::string Cell_Text(std::string_view text) {
     return cell;
 }
 
-std::string Text_Or_Empty(int index) {
+std::string Cell_Text_Of(int index) {
     return index >= 0 ? Cell_Text(Text(index)) : std::string();
 }
 
 // A check's message as it follows "Error row N" in the window ("!! Length must be ..."),
 // without the marks that joined it there.
 std::string Check_Message(int index) {
-    std::string message = Text_Or_Empty(index);
+    std::string message = Cell_Text_Of(index);
     const std::size_t start = message.find_first_not_of("! ");
     return start == std::string::npos ? std::string() : message.substr(start);
 }
@@ -72,7 +72,6 @@ std::string Check_Values(const ColumnCheck &check) {
         for (long long value : check.values)
             values += (values.empty() ? "" : ", ") + std::to_string(value);
         break;
-    case Rule::List_Member:
     case Rule::None:
         break;
     }
@@ -113,19 +112,19 @@ std::string Field_Reference(const RuleTables &tables) {
     for (int t = 0; t < tables.Table_Count(); ++t) {
         const RuleTableSchema &table = tables.table_schema(t);
         if (tables.Table_Count() > 1)
-            out << "### " << Text_Or_Empty(table.tab_text) << "\n\n";
+            out << "### " << Cell_Text_Of(table.tab_text) << "\n\n";
         out << "The table has " << tables.Row_Count(t) << " rows.";
         if (table.key_column > 0)
             out << " The rules end at the first row whose "
-                << Text_Or_Empty(tables.Header_Text(t, table.key_column)) << " is empty.";
+                << Cell_Text_Of(tables.Header_Text(t, table.key_column)) << " is empty.";
         out << "\n\n| Field | What it holds | Values | New row | The check says |\n"
             << "|---|---|---|---|---|\n";
         for (int c = 1; c < table.Column_Count(); ++c) {
             const RuleColumn &column = table.columns[static_cast<std::size_t>(c)];
             if (column.hidden)
                 continue;
-            out << "| " << Text_Or_Empty(tables.Header_Text(t, c)) << " | "
-                << Text_Or_Empty(column.hint) << " | " << Column_Values(column) << " | "
+            out << "| " << Cell_Text_Of(tables.Header_Text(t, c)) << " | "
+                << Cell_Text_Of(column.hint) << " | " << Column_Values(column) << " | "
                 << (column.new_row.empty() ? std::string() : Quoted(Cell_Text(column.new_row)))
                 << " | " << Check_Message(Check_Text(table, c)) << " |\n";
         }
