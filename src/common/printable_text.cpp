@@ -32,9 +32,21 @@ void Append_Escape(std::string &out, char32_t c) {
     out += escaped;
 }
 
+// Whether a byte is plain printable ASCII that stands for itself (a quote and a backslash not
+// when quoted): what almost every message is made of, copied a run at a time.
+bool Stands_For_Itself(char byte, bool quoted) {
+    return byte >= 0x20 && byte < 0x7F && !(quoted && (byte == '"' || byte == '\\'));
+}
+
 void Append_Printable(std::string &out, std::string_view text, bool quoted) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
+        while (i < text.size() && Stands_For_Itself(text[i], quoted))
+            ++i;
+        if (i > at) {
+            out.append(text.substr(at, i - at));
+            continue;
+        }
         const char32_t c = Utf8_Decode_At(text, i);
         if (c == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD")) {
             char escaped[8];
