@@ -32,16 +32,23 @@ void Append_Escape(std::string &out, char32_t c) {
     out += escaped;
 }
 
-// Whether a byte is plain printable ASCII that stands for itself (a quote and a backslash not
+// Which bytes are plain printable ASCII that stands for itself (a quote and a backslash not
 // when quoted): what almost every message is made of, copied a run at a time.
-bool Stands_For_Itself(char byte, bool quoted) {
-    return byte >= 0x20 && byte < 0x7F && !(quoted && (byte == '"' || byte == '\\'));
-}
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr explicit PlainBytes(bool quoted) {
+        for (int byte = 0x20; byte < 0x7F; ++byte)
+            plain[byte] = !(quoted && (byte == '"' || byte == '\\'));
+    }
+};
+constexpr PlainBytes kPlain(false);
+constexpr PlainBytes kPlainQuoted(true);
 
 void Append_Printable(std::string &out, std::string_view text, bool quoted) {
+    const bool *plain = quoted ? kPlainQuoted.plain : kPlain.plain;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
-        while (i < text.size() && Stands_For_Itself(text[i], quoted))
+        while (i < text.size() && plain[static_cast<unsigned char>(text[i])])
             ++i;
         if (i > at) {
             out.append(text.substr(at, i - at));
