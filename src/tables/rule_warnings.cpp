@@ -62,8 +62,8 @@ struct UnlistedColumn {
 };
 
 // The column's part of the message, or nothing for a column that is no list with items.
-std::optional<UnlistedColumn> Unlisted_Column(const RuleTableSchema &schema,
-                                              const ColumnGrid &grid, int column) {
+std::optional<UnlistedColumn> Unlisted_Column(const RuleTableSchema &schema, const ColumnGrid &grid,
+                                              int column) {
     if (column < 1 || column >= schema.Column_Count())
         return std::nullopt;
     const RuleColumn &spec = schema.columns[static_cast<std::size_t>(column)];
@@ -92,8 +92,7 @@ std::string Unlisted_Cell_Message(const UnlistedColumn &column, const std::strin
     for (const std::string &item : column.items)
         if (Names_Item(spec.unlisted, item, cell))
             return {};
-    return Fill_Words(Text(kTextNotOneOf), {column.title, cell, column.items_text}) +
-           column.taken;
+    return Fill_Words(Text(kTextNotOneOf), {column.title, cell, column.items_text}) + column.taken;
 }
 
 } // namespace
