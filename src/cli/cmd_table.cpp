@@ -203,10 +203,9 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         return 1;
     }
     // A file exported with the captions of any language the program has is read.
-    const std::vector<TextTable> languages =
-        All_Language_Tables(Language_Dirs_For(Path_From_Utf8(args[0])));
+    const LanguageTables languages(Language_Dirs_For(Path_From_Utf8(args[0])));
     Result<CsvImport> import =
-        Read_Table_Csv(*text, *loaded.tables, loaded.table, nullptr, languages);
+        Read_Table_Csv(*text, *loaded.tables, loaded.table, nullptr, &languages);
     if (!import) {
         io.err << Printable_Lines(import.error()) << '\n';
         return 1;
@@ -223,7 +222,7 @@ int Table_Import(const std::vector<std::string> &args, Io io) {
         // Read again with every line checked alone, to name every line that fails.
         std::unique_ptr<RuleTables> scratch = Find_Table(args[1]).editor->tables();
         (void)scratch->Load(ProjectContext(Path_From_Utf8(args[0])));
-        import = Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get(), languages);
+        import = Read_Table_Csv(*text, *loaded.tables, loaded.table, scratch.get(), &languages);
         if (!import)
             io.err << Printable_Lines(import.error()) << '\n';
         else if (!import->bad.empty())

@@ -297,7 +297,7 @@ int Known(const std::vector<int> &map) {
 
 std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
                                          const std::vector<std::string> &names,
-                                         const std::vector<std::vector<std::string>> &captions) {
+                                         const CsvCaptionSets &captions) {
     CsvLayout layout;
     for (std::size_t r = 0; r < std::min<std::size_t>(2, records.size()); ++r) {
         std::vector<int> map = Map_Fields(records[r].fields, names);
@@ -309,9 +309,12 @@ std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
     }
     if (records.empty())
         return std::nullopt;
-    for (const std::vector<std::string> &language : captions) {
+    const int fields = static_cast<int>(records[0].fields.size());
+    std::vector<std::string> language;
+    for (std::size_t i = 0; (i == 0 || Known(layout.columns) < fields) && captions(i, language);
+         ++i) {
         std::vector<int> map = Map_Fields(records[0].fields, language);
-        if (layout.columns.empty() || Known(map) > Known(layout.columns))
+        if (i == 0 || Known(map) > Known(layout.columns))
             layout.columns = std::move(map);
     }
     layout.first_data = 1;

@@ -89,10 +89,14 @@ struct CsvLayout {
     std::size_t first_data = 0;
     std::vector<std::string> unknown; // header fields that name no column
 };
+// Puts caption set `index` in `set` and returns true, or returns false past the last set. The
+// sets are asked for in order, and no more once one names every field of the first line (none
+// after it could name more): a set that costs something to make is made only when needed.
+using CsvCaptionSets = std::function<bool(std::size_t index, std::vector<std::string> &set)>;
 // Nothing when no line names the table's columns.
 std::optional<CsvLayout> Find_Csv_Layout(const std::vector<CsvRecord> &records,
                                          const std::vector<std::string> &names,
-                                         const std::vector<std::vector<std::string>> &captions);
+                                         const CsvCaptionSets &captions);
 
 // One record as a line of tab-separated text, as spreadsheets put cells on the clipboard: a
 // field is quoted only when it holds a tab, a quote or a line break.

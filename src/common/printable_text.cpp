@@ -32,9 +32,28 @@ void Append_Escape(std::string &out, char32_t c) {
     out += escaped;
 }
 
+// Which bytes are plain printable ASCII that stands for itself (a quote and a backslash not
+// when quoted): what almost every message is made of, copied a run at a time.
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr explicit PlainBytes(bool quoted) {
+        for (int byte = 0x20; byte < 0x7F; ++byte)
+            plain[byte] = !(quoted && (byte == '"' || byte == '\\'));
+    }
+};
+constexpr PlainBytes kPlain(false);
+constexpr PlainBytes kPlainQuoted(true);
+
 void Append_Printable(std::string &out, std::string_view text, bool quoted) {
+    const bool *plain = quoted ? kPlainQuoted.plain : kPlain.plain;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
+        while (i < text.size() && plain[static_cast<unsigned char>(text[i])])
+            ++i;
+        if (i > at) {
+            out.append(text.substr(at, i - at));
+            continue;
+        }
         const char32_t c = Utf8_Decode_At(text, i);
         if (c == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD")) {
             char escaped[8];

@@ -51,6 +51,50 @@ std::string Items_Text(const ListItems &items) {
     return text;
 }
 
+// What the message of a list cell whose value the list lacks says of its column: made once for
+// a column, whatever the number of its rows.
+struct UnlistedColumn {
+    const RuleColumn &spec;
+    const ListItems &items;
+    std::string_view title; // trimmed
+    std::string items_text;
+    std::string taken; // what a reader takes such a value as; empty for the editor alone
+};
+
+// The column's part of the message, or nothing for a column that is no list with items.
+std::optional<UnlistedColumn> Unlisted_Column(const RuleTableSchema &schema, const ColumnGrid &grid,
+                                              int column) {
+    if (column < 1 || column >= schema.Column_Count())
+        return std::nullopt;
+    const RuleColumn &spec = schema.columns[static_cast<std::size_t>(column)];
+    const SharedListItems &items = grid.Column(column).items;
+    if (spec.kind != ColumnKind::List || !items || items->empty())
+        return std::nullopt;
+    UnlistedColumn unlisted{.spec = spec,
+                            .items = *items,
+                            .title = Trim_View(grid.Title(column)),
+                            .items_text = Items_Text(*items)};
+    if (spec.unlisted) {
+        const int text =
+            spec.unlisted->reader == ListReader::Device ? kTextDeviceTakes : kTextExportTakes;
+        unlisted.taken = Fill_Words(Text(text), {spec.unlisted->taken_as});
+    }
+    return unlisted;
+}
+
+// The message of a cell of the column whose value the list lacks; empty when the list has it.
+std::string Unlisted_Cell_Message(const UnlistedColumn &column, const std::string &cell) {
+    const RuleColumn &spec = column.spec;
+    // An empty cell is no value for the editor; a reader takes it as any other text, unless
+    // the check refuses it.
+    if ((!spec.unlisted || !spec.unlisted->empty_taken) && Trim_View(cell).empty())
+        return {};
+    for (const std::string &item : column.items)
+        if (Names_Item(spec.unlisted, item, cell))
+            return {};
+    return Fill_Words(Text(kTextNotOneOf), {column.title, cell, column.items_text}) + column.taken;
+}
+
 } // namespace
 
 std::vector<CheckFailure> RuleTables::Warnings(WarningsOf of) const {
@@ -62,10 +106,11 @@ std::vector<CheckFailure> RuleTables::Warnings(WarningsOf of) const {
 void RuleTables::Add_Unlisted_Warnings(std::vector<CheckFailure> &warnings) const {
     for (int t = 0; t < Table_Count(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
-        std::vector<int> columns; // the list columns a reader takes
+        std::vector<std::pair<int, UnlistedColumn>> columns; // the list columns a reader takes
         for (int c = 1; c < schema.Column_Count(); ++c)
             if (schema.columns[static_cast<std::size_t>(c)].unlisted)
-                columns.push_back(c);
+                if (std::optional<UnlistedColumn> column = Unlisted_Column(schema, grid(t), c))
+                    columns.emplace_back(c, std::move(*column));
         if (columns.empty())
             continue;
         const std::string tab = schema.tab_text >= 0 ? Text(schema.tab_text) + ": " : "";
@@ -73,8 +118,8 @@ void RuleTables::Add_Unlisted_Warnings(std::vector<CheckFailure> &warnings) cons
         for (int row = 1; row <= rules; ++row) {
             if (!Is_Enabled(t, row, TickReader::Device))
                 continue; // a row the device leaves out takes nothing
-            for (int c : columns) {
-                std::string message = Unlisted_Message(t, row, c);
+            for (const auto &[c, column] : columns) {
+                std::string message = Unlisted_Cell_Message(column, Cell(t, row, c));
                 if (message.empty())
                     continue;
                 CheckFailure warning{.table = t, .row = row, .column = c, .text = kTextNotOneOf};
@@ -128,29 +173,11 @@ std::vector<CheckFailure> RuleTables::Tick_Warnings(WarningsOf of) const {
 }
 
 std::string RuleTables::Unlisted_Message(int table, int row, int column) const {
-    if (table < 0 || table >= Table_Count() || column < 1 ||
-        column >= table_schema(table).Column_Count())
+    if (table < 0 || table >= Table_Count())
         return {};
-    const RuleColumn &spec = table_schema(table).columns[static_cast<std::size_t>(column)];
-    const SharedListItems &items = grid(table).Column(column).items;
-    if (spec.kind != ColumnKind::List || !items || items->empty())
-        return {};
-    const std::string &cell = Cell(table, row, column);
-    // An empty cell is no value for the editor; a reader takes it as any other text, unless
-    // the check refuses it.
-    if ((!spec.unlisted || !spec.unlisted->empty_taken) && Trim_View(cell).empty())
-        return {};
-    for (const std::string &item : *items)
-        if (Names_Item(spec.unlisted, item, cell))
-            return {};
-    std::string message = Fill_Words(
-        Text(kTextNotOneOf), {Trim_View(grid(table).Title(column)), cell, Items_Text(*items)});
-    if (spec.unlisted) {
-        const int text =
-            spec.unlisted->reader == ListReader::Device ? kTextDeviceTakes : kTextExportTakes;
-        message += Fill_Words(Text(text), {spec.unlisted->taken_as});
-    }
-    return message;
+    const std::optional<UnlistedColumn> unlisted =
+        Unlisted_Column(table_schema(table), grid(table), column);
+    return unlisted ? Unlisted_Cell_Message(*unlisted, Cell(table, row, column)) : std::string();
 }
 
 std::string RuleTables::Cell_Problem(int table, int row, int column) const {

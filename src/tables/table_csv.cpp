@@ -6,6 +6,7 @@
 #include "common/utf8.h"
 #include "project/project_files.h"
 #include "tables/entered_value.h"
+#include "text/language_tables.h"
 #include "text/text_table.h"
 
 #include <cctype>
@@ -57,20 +58,28 @@ ColumnLabels Column_Labels(const RuleTables &tables, int table) {
 
 // Where an import finds the columns in the first records of a file: by the attribute names,
 // or by the captions, blanks around them not counted: those the grid shows, else those of
-// one of `languages` (a file exported in another language).
+// one of `languages` (a file exported in another language), each language read only when the
+// ones before it do not name every caption.
 std::optional<CsvLayout> Import_Layout(const RuleTables &tables, int table,
                                        const ColumnLabels &labels,
                                        const std::vector<CsvRecord> &head,
-                                       const std::vector<TextTable> &languages) {
-    std::vector<std::vector<std::string>> captions(1);
-    for (const std::string &caption : labels.captions)
-        captions.front().emplace_back(Trim_View(caption));
-    for (const TextTable &language : languages) {
-        std::vector<std::string> &set = captions.emplace_back();
-        for (int c : labels.columns)
-            set.emplace_back(Trim_View(language.text(tables.Header_Text(table, c))));
-    }
-    return Find_Csv_Layout(head, labels.names, captions);
+                                       const LanguageTables *languages) {
+    const std::size_t sets = 1 + (languages ? languages->Count() : 0);
+    const auto caption_set = [&](std::size_t index, std::vector<std::string> &set) {
+        if (index >= sets)
+            return false;
+        set.clear();
+        if (index == 0) {
+            for (const std::string &caption : labels.captions)
+                set.emplace_back(Trim_View(caption));
+        } else {
+            const TextTable &language = languages->Table(index - 1);
+            for (int c : labels.columns)
+                set.emplace_back(Trim_View(language.text(tables.Header_Text(table, c))));
+        }
+        return true;
+    };
+    return Find_Csv_Layout(head, labels.names, caption_set);
 }
 
 // Whether a check failure's message names row `row` itself: the failure of a cell's check
@@ -123,7 +132,7 @@ std::string Export_Table_Csv(const RuleTables &tables, int table, CsvHeader head
         take_row(1);
         const std::vector<CsvRecord> head = {{.line = 1, .fields = labels.captions},
                                              {.line = 2, .fields = cells}};
-        const std::optional<CsvLayout> layout = Import_Layout(tables, table, labels, head, {});
+        const std::optional<CsvLayout> layout = Import_Layout(tables, table, labels, head, nullptr);
         if (layout && layout->first_data > 1)
             header = CsvHeader::Captions_And_Attributes;
     }
@@ -167,7 +176,7 @@ using LineCheck = std::function<std::optional<CsvBadLine>(const std::vector<std:
 class LinePlacer {
 public:
     LinePlacer(const RuleTables &tables, int table, LineCheck check,
-               const std::vector<TextTable> &languages)
+               const LanguageTables *languages)
         : m_tables(tables), m_table(table), m_check(std::move(check)), m_languages(languages) {}
 
     void Take(CsvRecord &record) {
@@ -293,8 +302,8 @@ private:
     const RuleTables &m_tables;
     int m_table;
     LineCheck m_check;
-    const std::vector<TextTable> &m_languages; // the caller's, for the placer's life
-    std::vector<CsvRecord> m_head;             // the records read before the layout is known
+    const LanguageTables *m_languages; // the caller's, for the placer's life
+    std::vector<CsvRecord> m_head;     // the records read before the layout is known
     std::optional<CsvLayout> m_layout;
     std::string m_failure;
     std::vector<int> m_map;             // table column of each field, -1: none
@@ -307,7 +316,7 @@ private:
 constexpr std::size_t kDecodedPart = 64 * 1024;
 
 Result<CsvImport> Place_Lines(std::string_view bytes, const RuleTables &tables, int table,
-                              const std::vector<TextTable> &languages, LineCheck check) {
+                              const LanguageTables *languages, LineCheck check) {
     LinePlacer placer(tables, table, std::move(check), languages);
     const auto take = [&placer](CsvRecord &record) { placer.Take(record); };
     std::optional<CsvRecordReader> reader;
@@ -345,7 +354,7 @@ bool Pass_Together(RuleTables &scratch, int table, const std::vector<CsvImportRo
 } // namespace
 
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
-                                 RuleTables *scratch, const std::vector<TextTable> &languages) {
+                                 RuleTables *scratch, const LanguageTables *languages) {
     Result<CsvImport> placed = Place_Lines(bytes, tables, table, languages, nullptr);
     // The lines are judged as the rows they land on. When they pass the editor's check
     // together, every one of them passes; only when they do not is the file read again with

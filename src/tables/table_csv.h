@@ -2,7 +2,7 @@
 
 #include "common/result.h"
 #include "tables/rule_tables.h"
-#include "text/text_table.h"
+#include "text/language_tables.h"
 
 #include <string>
 #include <string_view>
@@ -64,11 +64,11 @@ struct CsvImport {
 // count are checked. Each line costs the same whatever the table's size, and the file is read
 // record by record: what is kept is the text, the rows taken and the listed refused lines. The
 // scratch's cells are reset. Changes nothing in `tables`. A caption line is read in the
-// captions the grid shows or in those of any of `languages` (All_Language_Tables), so that a
-// file exported in one language imports in every other. Fails when the text is not CSV or its
-// columns are not the table's.
+// captions the grid shows or in those of any of `languages`, so that a file exported in one
+// language imports in every other; a language is read only when the ones before it do not name
+// every caption. Fails when the text is not CSV or its columns are not the table's.
 Result<CsvImport> Read_Table_Csv(std::string_view bytes, const RuleTables &tables, int table,
-                                 RuleTables *scratch, const std::vector<TextTable> &languages = {});
+                                 RuleTables *scratch, const LanguageTables *languages = nullptr);
 
 // Replaces the rows of the table by `rows` from row 1 on; the other rows are reset.
 void Apply_Table_Csv(RuleTables &tables, int table, std::vector<CsvImportRow> rows);

@@ -32,20 +32,27 @@ std::vector<fs::path> Language_Files(const fs::path &dir) {
 
 } // namespace
 
-std::vector<TextTable> All_Language_Tables(const std::vector<fs::path> &dirs) {
-    std::vector<TextTable> tables(1);
-    tables.front().Fill_Default_Texts();
-    for (const fs::path &dir : dirs) {
-        if (dir.empty())
-            continue;
-        for (const fs::path &file : Language_Files(dir)) {
-            TextTable table;
-            table.Fill_Default_Texts();
-            if (table.Load_Lng_File(file) > 0)
-                tables.push_back(std::move(table));
-        }
+LanguageTables::LanguageTables(const std::vector<fs::path> &dirs) {
+    for (const fs::path &dir : dirs)
+        if (!dir.empty())
+            for (fs::path &file : Language_Files(dir))
+                m_files.push_back(std::move(file));
+    m_tables.resize(Count());
+}
+
+LanguageTables::LanguageTables(LanguageTables &&) noexcept = default;
+LanguageTables &LanguageTables::operator=(LanguageTables &&) noexcept = default;
+LanguageTables::~LanguageTables() = default;
+
+const TextTable &LanguageTables::Table(std::size_t index) const {
+    std::unique_ptr<TextTable> &table = m_tables.at(index);
+    if (!table) {
+        table = std::make_unique<TextTable>();
+        table->Fill_Default_Texts();
+        if (index > 0)
+            (void)table->Load_Lng_File(m_files[index - 1]);
     }
-    return tables;
+    return *table;
 }
 
 } // namespace gx

@@ -60,18 +60,18 @@ TEST(TableCsv, EveryTableRoundTripsEveryCell) {
 // A file exported with the captions of one language imports with the program in any other:
 // every table of every editor, every pair of the shipped languages and the built-in English.
 TEST(TableCsv, CaptionsOfEveryShippedLanguageImportInEveryLanguage) {
-    const std::vector<TextTable> languages = All_Language_Tables({GX_LANGUAGE_DATA_DIR});
-    ASSERT_GE(languages.size(), 4u); // English and the three shipped files
+    const LanguageTables languages({GX_LANGUAGE_DATA_DIR});
+    ASSERT_GE(languages.Count(), 4u); // English and the three shipped files
     for (const EditorDescriptor &editor : Editors()) {
         if (editor.tables == nullptr)
             continue;
         std::unique_ptr<RuleTables> source = editor.tables();
         std::unique_ptr<RuleTables> target = editor.tables();
-        for (std::size_t from = 0; from < languages.size(); ++from) {
-            Texts() = languages[from];
+        for (std::size_t from = 0; from < languages.Count(); ++from) {
+            Texts() = languages.Table(from);
             source->Apply_Texts();
-            for (std::size_t to = 0; to < languages.size(); ++to) {
-                Texts() = languages[to];
+            for (std::size_t to = 0; to < languages.Count(); ++to) {
+                Texts() = languages.Table(to);
                 target->Apply_Texts();
                 for (int t = 0; t < source->Table_Count(); ++t) {
                     const int key = source->table_schema(t).key_column;
@@ -80,7 +80,7 @@ TEST(TableCsv, CaptionsOfEveryShippedLanguageImportInEveryLanguage) {
                         source->Set_Cell(t, 1, key, "1");
                     const std::string csv = Export_Table_Csv(*source, t);
                     const Result<CsvImport> import =
-                        Read_Table_Csv(csv, *target, t, nullptr, languages);
+                        Read_Table_Csv(csv, *target, t, nullptr, &languages);
                     ASSERT_TRUE(import.ok()) << editor.window << " table " << t << " from " << from
                                              << " to " << to << ": " << import.error() << "\n"
                                              << csv;

@@ -361,9 +361,9 @@ bool RuleTableWindow::Import_Csv_File(int table, const std::filesystem::path &fi
     if (scratch)
         (void)scratch->Load(ProjectContext(m_state.Conf_Dir));
     // A file exported with the captions of any language the program has is read.
-    const std::vector<TextTable> languages =
-        All_Language_Tables({m_state.Language_Dir, m_state.installed.Shipped_Language_Dir()});
-    Result<CsvImport> import = Read_Table_Csv(*text, *m_tables, table, scratch.get(), languages);
+    const LanguageTables languages(
+        {m_state.Language_Dir, m_state.installed.Shipped_Language_Dir()});
+    Result<CsvImport> import = Read_Table_Csv(*text, *m_tables, table, scratch.get(), &languages);
     if (!import) {
         Show_Error(this, QText(1328) + QUtf8(import.error()));
         return false;
