@@ -1,6 +1,7 @@
 #include "widgets/style_icon.h"
 
 #include "common/colour_contrast.h"
+#include "widgets/shipped_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,16 +58,6 @@ const std::map<QString, std::vector<int>> &Shipped_Sides() {
         return found;
     }();
     return sides;
-}
-
-// The shipped side that serves a request of `pixels`: the same side, or the smallest larger
-// one (resized down), or the largest there is (drawn smaller than asked, as the style's icons
-// are never enlarged).
-int Side_For(const std::vector<int> &sides, int pixels) {
-    for (const int side : sides)
-        if (side >= pixels)
-            return side;
-    return sides.back();
 }
 
 QIcon Read_Style_Icon(QStyle::StandardPixmap which) {
