@@ -29,15 +29,24 @@ namespace {
 
 const char *Shipped_Kind(QStyle::StandardPixmap which) {
     switch (which) {
-    case QStyle::SP_FileDialogContentsView: return "contents-view";
-    case QStyle::SP_MessageBoxInformation: return "information";
-    case QStyle::SP_DialogHelpButton: return "help";
-    case QStyle::SP_FileDialogDetailedView: return "detailed-view";
-    case QStyle::SP_DialogCloseButton: return "close";
-    case QStyle::SP_FileIcon: return "file";
-    case QStyle::SP_DialogOpenButton: return "open";
-    case QStyle::SP_ArrowUp: return "arrow-up";
-    default: return nullptr;
+    case QStyle::SP_FileDialogContentsView:
+        return "contents-view";
+    case QStyle::SP_MessageBoxInformation:
+        return "information";
+    case QStyle::SP_DialogHelpButton:
+        return "help";
+    case QStyle::SP_FileDialogDetailedView:
+        return "detailed-view";
+    case QStyle::SP_DialogCloseButton:
+        return "close";
+    case QStyle::SP_FileIcon:
+        return "file";
+    case QStyle::SP_DialogOpenButton:
+        return "open";
+    case QStyle::SP_ArrowUp:
+        return "arrow-up";
+    default:
+        return nullptr;
     }
 }
 
@@ -185,12 +194,11 @@ public:
         });
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        return Remembered(Pixmaps(), Make_Request(m_which, size, mode, state, 0, Background()),
-                          [&] {
-                              return Readable(Picture_For(m_which, std::max(size.width(),
-                                                                            size.height()))
-                                                  .pixmap(size, mode, state));
-                          });
+        return Remembered(
+            Pixmaps(), Make_Request(m_which, size, mode, state, 0, Background()), [&] {
+                return Readable(Picture_For(m_which, std::max(size.width(), size.height()))
+                                    .pixmap(size, mode, state));
+            });
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {

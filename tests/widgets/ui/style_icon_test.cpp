@@ -35,7 +35,8 @@ TEST(StyleIcon, DrawsTheStylesIcon) {
                     const QPixmap drawn = icon.pixmap(size, scale, mode);
                     const QPixmap expected = original.pixmap(size, scale, mode);
                     ASSERT_FALSE(drawn.isNull()) << which << " " << side << " " << scale;
-                    EXPECT_EQ(drawn.size(), expected.size()) << which << " " << side << " " << scale;
+                    EXPECT_EQ(drawn.size(), expected.size())
+                        << which << " " << side << " " << scale;
                     EXPECT_EQ(drawn.toImage(), expected.toImage())
                         << which << " " << side << " " << scale << " " << mode;
                 }
@@ -99,8 +100,8 @@ TEST(StyleIcon, TheFirstPaintDrawsThePictures) {
     QImage image(window.size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     window.render(&image);
-    const QImage picture = button->icon().pixmap(32, 32).toImage().convertToFormat(
-        QImage::Format_ARGB32);
+    const QImage picture =
+        button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(picture.isNull());
     // The picture stands somewhere in the button's place: every solid pixel of it, at the
     // best placing.
