@@ -1,15 +1,26 @@
 #include "common/colour_contrast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace gx {
 
 namespace {
 
+// A channel's share of light: a table of the 256 values, as a picture's recolouring asks for
+// the luminance of thousands of colours (a power each otherwise).
 double Linear(std::uint8_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> values{};
+        for (int v = 0; v < 256; ++v) {
+            const double c = v / 255.0;
+            values[static_cast<std::size_t>(v)] =
+                c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return linear[channel];
 }
 
 std::uint8_t Mix(std::uint8_t from, std::uint8_t to, double t) {

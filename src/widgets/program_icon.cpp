@@ -1,5 +1,7 @@
 #include "widgets/program_icon.h"
 
+#include "widgets/shipped_icon.h"
+
 #include <QGuiApplication>
 
 // The icon's pictures are in a static library: their registration is called for, so that the
@@ -13,10 +15,8 @@ namespace gx {
 QIcon Program_Icon() {
     static const QIcon icon = [] {
         Register_Program_Icon();
-        QIcon pictures;
-        for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
-            pictures.addFile(QString(":/program-icon/%1.png").arg(side), QSize(side, side));
-        return pictures;
+        // Decoded only in the sizes drawn (none at start where no window frame shows it).
+        return Shipped_Icon(":/program-icon/%1.png", {16, 22, 24, 32, 48, 64, 128, 256});
     }();
     return icon;
 }

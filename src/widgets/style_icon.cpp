@@ -1,56 +1,99 @@
 #include "widgets/style_icon.h"
 
 #include "common/colour_contrast.h"
+#include "widgets/shipped_icon.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QDir>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <tuple>
+#include <vector>
+
+// The pictures of the buttons' kinds ship in the program's resources, one PNG file for each
+// size they are drawn at (and each screen scale from 1 to 2): "<kind>-<pixels>.png", rendered
+// from the style by tools/render-button-icons.sh. A kind not shipped is read from the style.
+static void Register_Button_Icons() {
+    Q_INIT_RESOURCE(button_icons);
+}
 
 namespace gx {
 
 namespace {
 
-// While true, the icons draw nothing (Show_Style_Icons_After_First_Paint).
-bool g_pictures_deferred = false;
-
-// Ends the deferral at the window's first paint, once that paint is done.
-class FirstPaintWatch final : public QObject {
-public:
-    explicit FirstPaintWatch(QWidget *window) : QObject(window), m_window(window) {
-        window->installEventFilter(this);
+const char *Shipped_Kind(QStyle::StandardPixmap which) {
+    switch (which) {
+    case QStyle::SP_FileDialogContentsView:
+        return "contents-view";
+    case QStyle::SP_MessageBoxInformation:
+        return "information";
+    case QStyle::SP_DialogHelpButton:
+        return "help";
+    case QStyle::SP_FileDialogDetailedView:
+        return "detailed-view";
+    case QStyle::SP_DialogCloseButton:
+        return "close";
+    case QStyle::SP_FileIcon:
+        return "file";
+    case QStyle::SP_DialogOpenButton:
+        return "open";
+    case QStyle::SP_ArrowUp:
+        return "arrow-up";
+    default:
+        return nullptr;
     }
+}
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window && event->type() == QEvent::Paint) {
-            m_window->removeEventFilter(this);
-            // Queued: the paint under way (the window and its children) ends and is shown
-            // first.
-            QTimer::singleShot(0, m_window, [window = m_window, watch = this] {
-                g_pictures_deferred = false;
-                window->update();
-                watch->deleteLater();
-            });
+// The pixel sides shipped for each kind, smallest first, read from the resource's names once
+// (no picture is decoded for it).
+const std::map<QString, std::vector<int>> &Shipped_Sides() {
+    static const std::map<QString, std::vector<int>> sides = [] {
+        Register_Button_Icons();
+        std::map<QString, std::vector<int>> found;
+        for (const QString &file : QDir(":/button-icons").entryList(QDir::Files)) {
+            const qsizetype dash = file.lastIndexOf('-');
+            const int side = file.mid(dash + 1).chopped(4).toInt();
+            if (dash > 0 && side > 0)
+                found[file.left(dash)].push_back(side);
         }
-        return false;
-    }
+        for (auto &[kind, list] : found)
+            std::sort(list.begin(), list.end());
+        return found;
+    }();
+    return sides;
+}
 
-private:
-    QWidget *m_window; // not owned: the watch's parent
-};
-
-// The style's icon of a kind, read anew: it decodes every size of its picture (up to 128 by
-// 128 pixels), so it is asked for once per request and not kept.
 QIcon Read_Style_Icon(QStyle::StandardPixmap which) {
     return QApplication::style()->standardIcon(which);
+}
+
+// The icon that answers a request of `pixels` device pixels: the one shipped picture that
+// serves it, decoded alone; the style's own icon for a kind not shipped.
+QIcon Picture_For(QStyle::StandardPixmap which, int pixels) {
+    const char *kind = Shipped_Kind(which);
+    const auto it = kind != nullptr ? Shipped_Sides().find(kind) : Shipped_Sides().end();
+    if (it == Shipped_Sides().end() || it->second.empty())
+        return Read_Style_Icon(which);
+    const int side = Side_For(it->second, pixels);
+    return QIcon(QPixmap(QString(":/button-icons/%1-%2.png").arg(kind).arg(side)));
+}
+
+// The sides an icon of `which` has, without decoding a picture.
+QList<QSize> Shipped_Sizes(QStyle::StandardPixmap which) {
+    const char *kind = Shipped_Kind(which);
+    const auto it = kind != nullptr ? Shipped_Sides().find(kind) : Shipped_Sides().end();
+    if (it == Shipped_Sides().end())
+        return Read_Style_Icon(which).availableSizes();
+    QList<QSize> sizes;
+    for (const int side : it->second)
+        sizes.push_back(QSize(side, side));
+    return sizes;
 }
 
 // One request to an icon: kind, size, mode, state, scale (0 for the unscaled call) and the
@@ -124,8 +167,8 @@ QPixmap Readable_On(const QPixmap &pixmap, const QColor &background) {
     return result;
 }
 
-// Hands every request on to the style's icon, which is read only then; the answers are kept,
-// the decoded icon is not.
+// Answers every request from the one shipped picture of the size asked, decoded only then;
+// the answers are kept, the decoded picture is not.
 class StyleIconEngine final : public QIconEngine {
 public:
     explicit StyleIconEngine(QStyle::StandardPixmap which) : m_which(which) {}
@@ -134,12 +177,6 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
-        if (g_pictures_deferred)
-            return;
-        if (!m_background.isValid()) {
-            Read_Style_Icon(m_which).paint(painter, rect, Qt::AlignCenter, mode, state);
-            return;
-        }
         const qreal scale =
             painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
         const QPixmap picture = scaledPixmap(rect.size() * scale, mode, state, scale);
@@ -148,32 +185,32 @@ public:
         painter->drawPixmap(place, picture);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        // The style's pictures go up to 128 pixels square: a square request up to that size
-        // is answered with itself.
-        if (g_pictures_deferred && size.width() == size.height() && size.width() <= 128)
-            return size;
-        return Remembered(Actual_Sizes(), Make_Request(m_which, size, mode, state),
-                          [&] { return Read_Style_Icon(m_which).actualSize(size, mode, state); });
+        return Remembered(Actual_Sizes(), Make_Request(m_which, size, mode, state), [&] {
+            const QList<QSize> sides = Shipped_Sizes(m_which);
+            if (Shipped_Kind(m_which) == nullptr || sides.isEmpty())
+                return Read_Style_Icon(m_which).actualSize(size, mode, state);
+            // A picture is never enlarged: the largest one bounds the answer.
+            return size.boundedTo(sides.back());
+        });
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        if (g_pictures_deferred)
-            return {};
         return Remembered(
-            Pixmaps(), Make_Request(m_which, size, mode, state, 0, Background()),
-            [&] { return Readable(Read_Style_Icon(m_which).pixmap(size, mode, state)); });
+            Pixmaps(), Make_Request(m_which, size, mode, state, 0, Background()), [&] {
+                return Readable(Picture_For(m_which, std::max(size.width(), size.height()))
+                                    .pixmap(size, mode, state));
+            });
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        if (g_pictures_deferred)
-            return {};
         return Remembered(
             Pixmaps(), Make_Request(m_which, size, mode, state, scale, Background()), [&] {
-                return Readable(Read_Style_Icon(m_which).pixmap(size / scale, scale, mode, state));
+                return Readable(Picture_For(m_which, std::max(size.width(), size.height()))
+                                    .pixmap(size / scale, scale, mode, state));
             });
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Remembered(Available_Sizes(), Make_Request(m_which, {}, mode, state),
-                          [&] { return Read_Style_Icon(m_which).availableSizes(mode, state); });
+                          [&] { return Shipped_Sizes(m_which); });
     }
     QString key() const override { return QStringLiteral("gx_style_icon"); }
     QIconEngine *clone() const override { return new StyleIconEngine(m_which, m_background); }
@@ -199,11 +236,6 @@ QIcon Style_Icon(QStyle::StandardPixmap which) {
 
 QIcon Style_Icon(QStyle::StandardPixmap which, const QColor &background) {
     return QIcon(new StyleIconEngine(which, background));
-}
-
-void Show_Style_Icons_After_First_Paint(QWidget *window) {
-    g_pictures_deferred = true;
-    new FirstPaintWatch(window);
 }
 
 QIcon Style_Icon_Filling(QStyle::StandardPixmap which, int side) {

@@ -145,7 +145,6 @@ TFZozerovFirmWare::TFZozerovFirmWare(AppState &state, WindowRegistry &registry, 
     // and settings, the update timer, the model profile, the language (the program's texts and
     // the toolkit's own), the last configuration, the texts.
     Build_Controls();
-    Show_Style_Icons_After_First_Paint(this);
     StartupProblems problems;
     problems.workspace = Prepare_Workspace(m_state, work_dir);
     problems.shipped = Copy_Shipped_Languages(m_state);

@@ -39,11 +39,9 @@ QImage Rendered(QWidget *widget, double scale) {
     return image;
 }
 
-// The style's pictures are drawn once the window has painted for the first time.
+// The window painted once, as the screen first shows it.
 void Paint_Once(QWidget *window) {
     Rendered(window, 1);
-    for (int k = 0; k < 3; ++k)
-        QApplication::processEvents();
 }
 
 TEST_F(AppWindowTest, IconButtonsStandOutOnALightAndADarkPalette) {
@@ -81,6 +79,37 @@ TEST_F(AppWindowTest, IconButtonsStandOutOnALightAndADarkPalette) {
                 << " pixels stand 3:1 against the window";
         }
     }
+}
+
+// The window's first frame is whole: its first rendering, before any turn of the event loop,
+// holds the picture of every icon button and of every step button.
+TEST_F(AppWindowTest, TheFirstFrameHoldsEveryIcon) {
+    Start();
+    const QImage frame = Rendered(m_main.get(), 1);
+    const QRgb window = m_main->palette().color(QPalette::Window).rgb();
+    int buttons = 0;
+    for (const auto *button : m_main->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || button->icon().isNull())
+            continue;
+        ++buttons;
+        const QImage picture = button->icon()
+                                   .pixmap(button->iconSize())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        int solid = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                solid += qAlpha(picture.pixel(x, y)) == 255 ? 1 : 0;
+        // What the button draws over the window: its picture (a flat button draws nothing else).
+        const QRect place = button->geometry();
+        int drawn = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                drawn += (frame.pixel(x, y) & 0xffffffu) != (window & 0xffffffu) ? 1 : 0;
+        EXPECT_GE(drawn * 2, solid) << button->objectName().toStdString() << ": " << drawn
+                                    << " pixels drawn for a picture of " << solid;
+    }
+    EXPECT_GE(buttons, 4);
 }
 
 // The large grey software code of the title: grey on either palette, and readable.
