@@ -90,7 +90,7 @@ constexpr Room kRooms[] = {
     {1218, 374, 1, false, true}, {1219, 91, 1, false, true}, {1601, 524, 1, true, true},
     {1602, 524, 1, false, true}, {1603, 152, 1, false, true}, {1604, 212, 1, false, true},
     {1605, 112, 1, false, true}, {1606, 76, 1, false, true}, {1607, 76, 1, false, true},
-    {1809, 76, 1, false, true}, {2224, 179, 1, false, true}, {2426, 221, 2, false, true},
+    {1809, 76, 1, false, true}, {2224, 287, 1, false, true}, {2426, 221, 2, false, true},
 };
 
 // {code point, advance, bold advance} in 64ths of a pixel
