@@ -96,13 +96,25 @@ done
 # the job the uploader's example performs again.
 (cd "$workspace" && "${run_env[@]}" gx114 compile PROJECTS/Plant1 >/dev/null 2>&1) ||
     gx_fail "gx114 compile PROJECTS/Plant1 failed in the prepared workspace"
-# An update of a port where nothing answers fails and keeps its job: the kept job, made the
+# An update (without the backup read, which would stop it first) of a port where nothing
+# answers fails and keeps its job: the kept job, made the
 # 2008 port's, is the one the uploader's page performs again.
 (cd "$workspace" && "${run_env[@]}" gx114 update PROJECTS/Plant1 --device 127.0.0.1:2011 \
-    --option 2 >"$GX_TEMP/kept.log" 2>&1)
+    --option 2 --no-backup >"$GX_TEMP/kept.log" 2>&1)
 kept=("$workspace"/Ethernet_Update-127.0.0.1-2011-*.xml)
 [ -f "${kept[0]}" ] || gx_fail "a failed update kept no job:"$'\n'"$(cat "$GX_TEMP/kept.log")"
 sed -e 's/>2011</>2008</g' "${kept[0]}" >"$job" && rm -f "${kept[@]}"
+# The backup the restore example names: the device is given the configuration once, then an
+# update keeps what it holds, and that backup takes the example's name.
+(cd "$workspace" && "${run_env[@]}" gx114 update PROJECTS/Plant1 --device 127.0.0.1:2008 \
+    --option 2 --no-backup >/dev/null 2>&1 &&
+    "${run_env[@]}" gx114 update PROJECTS/Plant1 --device 127.0.0.1:2008 --option 2 \
+    --backup-dir "$GX_TEMP/backups" >"$GX_TEMP/backup.log" 2>&1) ||
+    gx_fail "the backup of the restore example was not made:"$'\n'"$(cat "$GX_TEMP/backup.log")"
+made=("$GX_TEMP"/backups/127.0.0.1-2008-*)
+[ -d "${made[0]}" ] || gx_fail "the update kept no backup in $GX_TEMP/backups"
+mkdir -p "$workspace/PROJECTS/Plant1/backups"
+mv "${made[0]}" "$workspace/PROJECTS/Plant1/backups/127.0.0.1-2008-20260101T120000Z"
 (cd "$workspace" && git init -q . 2>/dev/null)
 
 for page in "$usr"/share/man/man1/*.1.gz; do
