@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,13 @@ class BootWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gx::Texts().Fill_Default_Texts();
+        // The device lock lives in the temporary folder and is named by address and port:
+        // tests of other processes that update the same unanswering 127.0.0.1 port at the
+        // same moment would otherwise find each other's update running.
+        fs::create_directories(m_work / "tmp");
+        m_saved_tmpdir = std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR"))
+                                                : std::nullopt;
+        ::setenv("TMPDIR", (m_work / "tmp").c_str(), 1);
         fs::create_directories(m_work / "MASTER");
         fs::create_directories(m_work / "PROJECTS" / "A" / "bin");
         m_state.Work_Dir = m_work;
@@ -48,6 +57,10 @@ protected:
     void TearDown() override {
         m_window.reset();
         Stop_Simulator();
+        if (m_saved_tmpdir)
+            ::setenv("TMPDIR", m_saved_tmpdir->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
     // The device: the simulator on a free loopback port, which the job then names; `drop`
     // makes it ignore every drop-th request, so that a transfer takes a while.
@@ -152,6 +165,7 @@ protected:
     std::unique_ptr<gx::TFBoot> m_window;
     std::unique_ptr<gx::test::DeviceSimulator> m_sim;
     bool m_seed_device = true;
+    std::optional<std::string> m_saved_tmpdir;
 };
 
 TEST_F(BootWindowTest, ShowFillsTheRememberedChoices) {
