@@ -110,6 +110,15 @@ TEST_F(GuideHelpTest, FOneInTheOpcUaWindowOpensItsPage) {
     QString shown;
     When_Modal_Shown([&shown](QWidget *modal) {
         shown = modal->objectName();
+        // F1 is a shortcut of the active window: the offscreen platform does not always
+        // activate a modal window as it opens (a slow build shows it), so it is activated
+        // until it has the keyboard.
+        gx::test::Wait_Until([modal] {
+            if (QApplication::activeWindow() == modal)
+                return true;
+            modal->activateWindow();
+            return false;
+        });
         QTest::keyClick(modal, Qt::Key_F1);
         qobject_cast<QDialog *>(modal)->reject();
     });
