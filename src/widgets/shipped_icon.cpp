@@ -17,6 +17,15 @@ int Side_For(const std::vector<int> &sides, int pixels) {
     return sides.back();
 }
 
+void Paint_Centred(QIconEngine &engine, QPainter *painter, const QRect &rect, QIcon::Mode mode,
+                   QIcon::State state) {
+    const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    const QPixmap picture = engine.scaledPixmap(rect.size() * scale, mode, state, scale);
+    QRect place(QPoint(), picture.deviceIndependentSize().toSize());
+    place.moveCenter(rect.center());
+    painter->drawPixmap(place, picture);
+}
+
 namespace {
 
 class ShippedIconEngine final : public QIconEngine {
@@ -26,12 +35,7 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
-        const qreal scale =
-            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap picture = scaledPixmap(rect.size() * scale, mode, state, scale);
-        QRect place(QPoint(), picture.deviceIndependentSize().toSize());
-        place.moveCenter(rect.center());
-        painter->drawPixmap(place, picture);
+        Paint_Centred(*this, painter, rect, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
         return size.boundedTo(QSize(m_sides.back(), m_sides.back()));

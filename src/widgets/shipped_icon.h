@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 
 #include <vector>
+
+class QIconEngine;
+class QPainter;
 
 namespace gx {
 
@@ -16,5 +20,10 @@ QIcon Shipped_Icon(const QString &file, std::vector<int> sides);
 // side, or the smallest larger one (resized down), or the largest there is (drawn smaller
 // than asked, as an icon is never enlarged).
 int Side_For(const std::vector<int> &sides, int pixels);
+
+// Paints `engine`'s picture for the painter's screen scale in the middle of `rect`, at the
+// picture's own size: what an icon engine's paint does for pictures it never enlarges.
+void Paint_Centred(QIconEngine &engine, QPainter *painter, const QRect &rect, QIcon::Mode mode,
+                   QIcon::State state);
 
 } // namespace gx

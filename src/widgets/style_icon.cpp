@@ -177,12 +177,7 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
-        const qreal scale =
-            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap picture = scaledPixmap(rect.size() * scale, mode, state, scale);
-        QRect place(QPoint(), picture.deviceIndependentSize().toSize());
-        place.moveCenter(rect.center());
-        painter->drawPixmap(place, picture);
+        Paint_Centred(*this, painter, rect, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         return Remembered(Actual_Sizes(), Make_Request(m_which, size, mode, state), [&] {
