@@ -41,9 +41,9 @@ std::vector<CellFill> Cell_Fills() {
     };
     for (std::size_t item = 0; item < 4; ++item)
         fills.push_back([item](const RuleColumn &column, int) -> std::string {
-            if (!column.items || column.items->empty())
+            if (!column.cell.items || column.cell.items->empty())
                 return column.new_row;
-            return (*column.items)[std::min(item, column.items->size() - 1)];
+            return (*column.cell.items)[std::min(item, column.cell.items->size() - 1)];
         });
     for (const CellFill &fill :
          {number(1, 1, 0), number(1, 0, 0), number(2, 0, 0), number(4, 0, 0), number(1, 1, 250),
@@ -82,7 +82,7 @@ void Fill(RuleTables &tables, int numerator, int denominator) {
         for (int c = 1; c < schema.Column_Count(); ++c) {
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
             // A first guess by kind: the new-row value, or the row number for an empty one.
-            chosen[t][c] = column.kind == ColumnKind::Check                        ? fills.size() - 9
+            chosen[t][c] = column.cell.kind == ColumnKind::Check                        ? fills.size() - 9
                            : column.new_row.empty() || c == tables.Key_Column(t) ? 5
                                                                                  : 0;
             for (int row = 1; row <= rows; ++row)

@@ -98,7 +98,7 @@ struct TickReadings {
 };
 
 TickReadings Readings(const RuleColumn &column, std::string_view text) {
-    return {Is_Ticked(column.tick, text), Is_Ticked(column.Device_Tick(), text)};
+    return {Is_Ticked(column.cell.tick, text), Is_Ticked(column.Device_Tick(), text)};
 }
 
 // One table of a rule-table editor as compared: the stored columns, then the rows.
@@ -151,7 +151,7 @@ private:
     const RuleColumn &Column(int c) const { return m_schema.columns[static_cast<std::size_t>(c)]; }
 
     std::string Compared(int c, const std::string &text) const {
-        if (Column(c).kind != ColumnKind::Check)
+        if (Column(c).cell.kind != ColumnKind::Check)
             return text;
         return Readings(Column(c), text).Key();
     }
@@ -161,7 +161,7 @@ private:
         for (int c : m_stored) {
             const RuleColumn &column = Column(c);
             const std::string &text = m_tables.Cell(m_table, row, c);
-            if (column.kind == ColumnKind::Check
+            if (column.cell.kind == ColumnKind::Check
                     ? Readings(column, text) != Readings(column, column.new_row)
                     : text != column.new_row)
                 return false;
@@ -176,7 +176,7 @@ private:
         for (std::size_t k = 0; k < m_stored.size(); ++k) {
             const int c = m_stored[k];
             auto &&text = cell(c);
-            if (Column(c).kind != ColumnKind::Check) {
+            if (Column(c).cell.kind != ColumnKind::Check) {
                 // A kept row's text moves; a cell of the tables is copied.
                 row.push_back(std::forward<decltype(text)>(text));
                 continue;

@@ -82,15 +82,15 @@ std::string Check_Values(const ColumnCheck &check) {
 
 std::string Column_Values(const RuleColumn &column) {
     std::string values;
-    switch (column.kind) {
+    switch (column.cell.kind) {
     case ColumnKind::Check:
         values = "tick box";
         break;
     case ColumnKind::List:
-        values = column.items ? "one of " + List_Values(*column.items) : std::string();
+        values = column.cell.items ? "one of " + List_Values(*column.cell.items) : std::string();
         break;
     case ColumnKind::List_Free_Entry:
-        values = column.items ? List_Values(*column.items) + ", or typed" : std::string();
+        values = column.cell.items ? List_Values(*column.cell.items) + ", or typed" : std::string();
         break;
     case ColumnKind::Text:
         values = Check_Values(column.check);
@@ -98,9 +98,9 @@ std::string Column_Values(const RuleColumn &column) {
             values = "text";
         break;
     }
-    if (column.max_length > 0)
-        values += "; at most " + std::to_string(column.max_length) + " characters";
-    if (column.read_only)
+    if (column.cell.max_length > 0)
+        values += "; at most " + std::to_string(column.cell.max_length) + " characters";
+    if (column.cell.read_only)
         values += "; filled in by the program";
     return values;
 }
@@ -121,7 +121,7 @@ std::string Field_Reference(const RuleTables &tables) {
             << "|---|---|---|---|---|\n";
         for (int c = 1; c < table.Column_Count(); ++c) {
             const RuleColumn &column = table.columns[static_cast<std::size_t>(c)];
-            if (column.hidden)
+            if (column.cell.hidden)
                 continue;
             out << "| " << Cell_Text_Or_Empty(tables.Header_Text(t, c)) << " | "
                 << Cell_Text_Or_Empty(column.hint) << " | " << Column_Values(column) << " | "

@@ -77,18 +77,16 @@ RuleColumn List_Column(std::string attribute, int header, ColumnKind kind,
                        const SharedListItems &items, ColumnCheck check = {}, int width = 0) {
     return {.attribute = std::move(attribute),
             .header = header,
-            .kind = kind,
-            .items = items,
+            .cell = {.kind = kind, .items = items, .width = width},
             .missing = "",
-            .width = width,
             .check = check};
 }
 // The Swap and Convertion columns: kept in the table, hidden and never stored.
 RuleColumn Hidden_Check_Column(int header) {
-    return {.header = header, .kind = ColumnKind::Check, .hidden = true};
+    return {.header = header, .cell = {.kind = ColumnKind::Check, .hidden = true}};
 }
 RuleColumn Hidden_List_Column(int header, const SharedListItems &items) {
-    return {.header = header, .kind = ColumnKind::List, .items = items, .hidden = true};
+    return {.header = header, .cell = {.kind = ColumnKind::List, .items = items, .hidden = true}};
 }
 
 // Object types and properties are long texts.

@@ -36,13 +36,13 @@ constexpr long long kMaxExtendedId = 536870911; // 0x1FFFFFFF
 // 0 and ") and the common " or None" after the limit.
 std::vector<RuleColumn> Byte_Columns(int header, int hint, const std::array<int, 8> &texts,
                                      int or_none_text) {
-    std::vector<RuleColumn> columns = Numbered_Columns({.attribute = "Byte",
-                                                        .header = header,
-                                                        .hint = hint,
-                                                        .kind = ColumnKind::List,
-                                                        .items = Byte_Items(),
-                                                        .missing = ""},
-                                                       8);
+    std::vector<RuleColumn> columns =
+        Numbered_Columns({.attribute = "Byte",
+                          .header = header,
+                          .hint = hint,
+                          .cell = {.kind = ColumnKind::List, .items = Byte_Items()},
+                          .missing = ""},
+                         8);
     for (std::size_t k = 0; k < columns.size(); ++k)
         columns[k].check =
             Or_Unset(In_Range_With_Limit(0, kCanMaxByte - 1, texts[k], or_none_text), "None");
@@ -91,8 +91,7 @@ RuleDocumentSchema Receive_CAN_Schema() {
         {.attribute = "CAN_Type",
          .header = 1911,
          .hint = 1931,
-         .kind = ColumnKind::List,
-         .items = Can_Types(),
+         .cell = {.kind = ColumnKind::List, .items = Can_Types()},
          .missing = ""},
         {.attribute = "Dim",
          .header = 1912,
@@ -133,8 +132,7 @@ RuleDocumentSchema Transmit_CAN_Schema() {
         {.attribute = "CAN_Type",
          .header = 2011,
          .hint = 2033,
-         .kind = ColumnKind::List,
-         .items = Can_Types(),
+         .cell = {.kind = ColumnKind::List, .items = Can_Types()},
          .missing = kCanStandardType},
         {.attribute = "Dim",
          .header = 2012,

@@ -27,17 +27,24 @@ using SharedListItems = std::shared_ptr<const ListItems>;
 SharedListItems Make_Number_Items(int first, int last);
 SharedListItems Make_List_Items(ListItems items);
 
-// Descriptor of one data column of a grid.
-struct ColumnSpec {
+// How the cells of a column are edited and shown. One definition serves the grid and the rule
+// tables' schemas, so a new editing property is added once.
+struct ColumnEditing {
     ColumnKind kind = ColumnKind::Text;
-    SharedListItems items;      // the drop-down items of the List kinds (may be null: no items)
-    bool hidden = false;        // hidden columns keep their cells and take part in row operations
-    bool read_only = false;     // the user cannot edit the column's cells
-    int max_length = 0;         // longest text the user may type, in characters; 0 = no limit
-    int width = 0;              // width in pixels wished by the editor; 0 = the view's default
+    SharedListItems items{}; // the drop-down items of the List kinds (may be null: no items)
+    bool hidden = false;     // hidden columns keep their cells and take part in row operations
+    bool read_only = false;  // the user cannot edit the column's cells
+    int width = 0;           // width in pixels wished by the editor; 0 = the view's default
+    // Longest text the user may type, in characters; 0 = no limit. Documents may still hold
+    // longer texts: the limit is the edit field's, not a check.
+    int max_length = 0;
+    TickRule tick = TickRule::Trimmed_Y; // how a Check cell's text counts as ticked
+};
+
+// Descriptor of one data column of a grid: its editing, and what the editor resolved for it.
+struct ColumnSpec : ColumnEditing {
     std::string hint;           // shown when the pointer rests on the column's header cell
     bool opens_chooser = false; // a double click on a cell asks its editor for a chooser window
-    TickRule tick = TickRule::Trimmed_Y; // how a Check cell's text counts as ticked
 };
 
 // The table of a rule-table editor: a fixed number of rows and columns of texts. Row 0 holds

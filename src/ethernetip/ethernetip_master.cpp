@@ -18,8 +18,8 @@ RuleColumn Number_Column(std::string attribute, int header, int hint, long long 
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
+            .cell = {.width = width},
             .missing = "",
-            .width = width,
             .check = In_Range(low, high, text)};
 }
 
@@ -27,10 +27,8 @@ RuleColumn Header_Column(std::string attribute, int header, int hint, int text) 
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
-            .kind = ColumnKind::List_Free_Entry,
-            .items = Header_Items(),
+            .cell = {.kind = ColumnKind::List_Free_Entry, .items = Header_Items(), .width = 125},
             .missing = "Default",
-            .width = 125,
             .check = In_Range(0, 7, text)};
 }
 

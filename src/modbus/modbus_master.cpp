@@ -118,8 +118,7 @@ std::vector<RuleColumn> Modbus_Columns(int table, bool tcp, const ModbusTableTex
         return RuleColumn{.attribute = std::move(attribute),
                           .header = texts.header,
                           .hint = texts.hint,
-                          .kind = ColumnKind::List,
-                          .items = items,
+                          .cell = {.kind = ColumnKind::List, .items = items},
                           .check = std::move(check)};
     };
     std::vector<RuleColumn> columns{Row_Number_Column(t.row_number),
@@ -171,9 +170,8 @@ std::vector<RuleColumn> Modbus_Columns(int table, bool tcp, const ModbusTableTex
         columns.push_back({.attribute = "Index_Topic",
                            .header = t.topic.header,
                            .hint = t.topic.hint,
-                           .kind = ColumnKind::List,
+                           .cell = {.kind = ColumnKind::List, .hidden = true},
                            .missing = "",
-                           .hidden = true,
                            .check = Not_Empty(t.topic.check)});
     }
     columns.push_back(

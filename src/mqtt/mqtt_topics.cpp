@@ -97,32 +97,31 @@ RuleColumn Text_Column(std::string attribute, int header, int hint, bool hidden 
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
-            .missing = "",
-            .hidden = hidden};
+            .cell = {.hidden = hidden},
+            .missing = ""};
 }
 RuleColumn List_Column(std::string attribute, int header, int hint, SharedListItems items,
                        bool hidden = false) {
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
-            .kind = ColumnKind::List,
-            .items = std::move(items),
-            .missing = "",
-            .hidden = hidden};
+            .cell = {.kind = ColumnKind::List, .items = std::move(items), .hidden = hidden},
+            .missing = ""};
 }
 RuleColumn Template_Column(std::string attribute, int header, int hint) {
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
-            .kind = ColumnKind::List_Free_Entry,
-            .items = Template_Items(),
+            .cell = {.kind = ColumnKind::List_Free_Entry, .items = Template_Items()},
             .missing = "",
             .chooser = "TFTopicTemplate"};
 }
 // A check box that this mode neither shows nor stores.
 RuleColumn Unstored_Check(int header, int hint) {
-    return {
-        .header = header, .hint = hint, .kind = ColumnKind::Check, .new_row = "N", .hidden = true};
+    return {.header = header,
+            .hint = hint,
+            .cell = {.kind = ColumnKind::Check, .hidden = true},
+            .new_row = "N"};
 }
 
 RuleTableSchema Topic_Table(std::string section, int tab, std::vector<RuleColumn> columns) {
@@ -184,32 +183,30 @@ RuleDocumentSchema MQTT_Set_Topic_Schema() {
                               .version = "1.001",
                               .error_row_text = 2851};
     schema.window = Standard_Window_Texts({.first = 2800, .delete_question = 2823, .width = 1100});
-    schema.tables.push_back(
-        Topic_Table("MQTT_Publish", 2833,
-                    {
-                        Row_Number_Column(2814),
-                        {.attribute = "Topic", .header = 2815, .hint = 2819},
-                        Check_Column("Retained", 2816, 2820, ""),
-                        List_Column("QoS", 2817, 2821, QoS_Items()),
-                        List_Column("DataType", 2837, 2840, Data_Type_Items()),
-                        Text_Column("Dimension", 2838, 2841),
-                        Text_Column("Position", 2839, 2842),
-                        Text_Column("IPAddress", 2862, 2864, true),
-                        Text_Column("InputTemplate", 2863, 2865, true),
-                        Template_Column("Template", 2835, 2836),
-                        Check_Column("OnChange", 2881, 2882, "N"),
-                        {.header = 2883, .hint = 2886, .kind = ColumnKind::Check, .hidden = true},
-                        Check_Column("OnTimer", 2884, 2887, "N"),
-                        Text_Column("Time", 2885, 2888),
-                        {.header = 2890,
-                         .hint = 2891,
-                         .kind = ColumnKind::List,
-                         .items = Channel_Items(),
-                         .hidden = true},
-                        Unstored_Check(2893, 2895),
-                        Unstored_Check(2894, 2896),
-                        Text_Column("Mnemonic", 2818, 2822),
-                    }));
+    schema.tables.push_back(Topic_Table(
+        "MQTT_Publish", 2833,
+        {
+            Row_Number_Column(2814),
+            {.attribute = "Topic", .header = 2815, .hint = 2819},
+            Check_Column("Retained", 2816, 2820, ""),
+            List_Column("QoS", 2817, 2821, QoS_Items()),
+            List_Column("DataType", 2837, 2840, Data_Type_Items()),
+            Text_Column("Dimension", 2838, 2841),
+            Text_Column("Position", 2839, 2842),
+            Text_Column("IPAddress", 2862, 2864, true),
+            Text_Column("InputTemplate", 2863, 2865, true),
+            Template_Column("Template", 2835, 2836),
+            Check_Column("OnChange", 2881, 2882, "N"),
+            {.header = 2883, .hint = 2886, .cell = {.kind = ColumnKind::Check, .hidden = true}},
+            Check_Column("OnTimer", 2884, 2887, "N"),
+            Text_Column("Time", 2885, 2888),
+            {.header = 2890,
+             .hint = 2891,
+             .cell = {.kind = ColumnKind::List, .items = Channel_Items(), .hidden = true}},
+            Unstored_Check(2893, 2895),
+            Unstored_Check(2894, 2896),
+            Text_Column("Mnemonic", 2818, 2822),
+        }));
     schema.tables.push_back(
         Topic_Table("MQTT_Subscribe", 2834,
                     {
@@ -218,9 +215,8 @@ RuleDocumentSchema MQTT_Set_Topic_Schema() {
                         {.attribute = "Retained",
                          .header = 2826,
                          .hint = 2830,
-                         .kind = ColumnKind::Check,
-                         .missing = "",
-                         .hidden = true},
+                         .cell = {.kind = ColumnKind::Check, .hidden = true},
+                         .missing = ""},
                         List_Column("QoS", 2827, 2831, QoS_Items()),
                         List_Column("DataType", 2843, 2847, Data_Type_Items()),
                         Text_Column("Dimension", 2844, 2848),

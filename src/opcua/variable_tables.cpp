@@ -202,34 +202,38 @@ RuleDocumentSchema OPC_UA_Variables_Schema() {
     // A missing attribute is an empty cell: the editor then reads Enable as ticked, the
     // device as not served, and a save writes the editor's reading.
     RuleColumn enable = Enable_Column(1415, 1421, "");
-    enable.tick = kOpcUaEnableTick;
+    enable.cell.tick = kOpcUaEnableTick;
     enable.device_tick = kOpcUaServedTick;
-    enable.width = 60;
+    enable.cell.width = 60;
     table.columns = {
         Row_Number_Column(1414),
         enable,
         {.attribute = "Type",
          .header = 1416,
          .hint = 1422,
-         .kind = ColumnKind::List,
-         .items = Items_Of(kOpcUaTypeNames),
-         .missing = "",
-         .width = 110},
-        {.attribute = "Position", .header = 1417, .hint = 1423, .missing = "", .width = 80},
-        {.attribute = "Length", .header = 1418, .hint = 1424, .missing = "", .width = 70},
-        {.attribute = "Name", .header = 1419, .hint = 1425, .missing = "", .width = 300},
+         .cell = {.kind = ColumnKind::List, .items = Items_Of(kOpcUaTypeNames), .width = 110},
+         .missing = ""},
+        {.attribute = "Position",
+         .header = 1417,
+         .hint = 1423,
+         .cell = {.width = 80},
+         .missing = ""},
+        {.attribute = "Length", .header = 1418, .hint = 1424, .cell = {.width = 70}, .missing = ""},
+        {.attribute = "Name", .header = 1419, .hint = 1425, .cell = {.width = 300}, .missing = ""},
         {.attribute = "ReadWrite",
          .header = 1429,
          .hint = 1430,
-         .kind = ColumnKind::List,
-         .items = Items_Of(kOpcUaAccessNames),
+         .cell = {.kind = ColumnKind::List, .items = Items_Of(kOpcUaAccessNames), .width = 100},
          .missing = "",
-         .width = 100,
          // The device and the NodeSet export give write access only to "Read/Write" as
          // it stands.
          .unlisted =
              UnlistedReading{.match = ListMatch::Exact, .taken_as = std::string(kOpcUaReadOnly)}},
-        {.attribute = "Mnemonic", .header = 1420, .hint = 1426, .missing = "", .width = 380},
+        {.attribute = "Mnemonic",
+         .header = 1420,
+         .hint = 1426,
+         .cell = {.width = 380},
+         .missing = ""},
     };
     schema.tables.push_back(std::move(table));
     return schema;

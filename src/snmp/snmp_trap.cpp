@@ -76,12 +76,12 @@ RuleColumn Name_Column(std::string attribute, int header, int hint, int text, bo
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
-            .kind = key ? ColumnKind::List_Free_Entry : ColumnKind::Text,
-            .items = key ? Community_Items() : SharedListItems{},
+            .cell = {.kind = key ? ColumnKind::List_Free_Entry : ColumnKind::Text,
+                     .items = key ? Community_Items() : SharedListItems{},
+                     .width = 120,
+                     .max_length = kNameLength},
             .missing = "",
-            .width = 120,
-            .check = Checked_In_Code(text),
-            .max_length = kNameLength};
+            .check = Checked_In_Code(text)};
 }
 
 } // namespace
@@ -106,14 +106,13 @@ RuleDocumentSchema SNMP_Trap_Schema() {
         {.first = 3900, .first_hint = 3910, .delete_question = 3975, .width = 1256});
 
     const RuleColumn position{.attribute = "Position",
-                              .kind = ColumnKind::List,
-                              .items = Position_Items(),
+                              .cell = {.kind = ColumnKind::List, .items = Position_Items()},
                               .missing = ""};
-    const RuleColumn bit{
-        .attribute = "Bit", .kind = ColumnKind::List, .items = Bit_Items(), .missing = ""};
+    const RuleColumn bit{.attribute = "Bit",
+                         .cell = {.kind = ColumnKind::List, .items = Bit_Items()},
+                         .missing = ""};
     const RuleColumn conversion{.attribute = "Conversion",
-                                .kind = ColumnKind::List,
-                                .items = Conversion_Items(),
+                                .cell = {.kind = ColumnKind::List, .items = Conversion_Items()},
                                 .missing = "None"};
     auto with = [](RuleColumn column, int header, int hint, int text) {
         column.header = header;
@@ -124,8 +123,7 @@ RuleDocumentSchema SNMP_Trap_Schema() {
     // The MIB export declares an object INTEGER only for "Int" in any case, blanks counting,
     // and any other type as a string (the check refuses an empty one).
     const RuleColumn type{.attribute = "Type",
-                          .kind = ColumnKind::List,
-                          .items = Type_Items(),
+                          .cell = {.kind = ColumnKind::List, .items = Type_Items()},
                           .missing = "",
                           .unlisted = UnlistedReading{.match = ListMatch::Any_Case,
                                                       .taken_as = "String",

@@ -4,7 +4,7 @@
 
 namespace gx {
 
-std::optional<std::string> Entered_Value(const ColumnSpec &column, std::string_view value) {
+std::optional<std::string> Entered_Value(const ColumnEditing &column, std::string_view value) {
     if (column.kind != ColumnKind::List || !column.items)
         return std::string(value);
     const std::string_view trimmed = Trim_View(value);
@@ -21,7 +21,7 @@ std::optional<std::string> Entered_Value(const ColumnSpec &column, std::string_v
     return std::nullopt;
 }
 
-void Take_Entered_Value(const ColumnSpec &column, std::string &field) {
+void Take_Entered_Value(const ColumnEditing &column, std::string &field) {
     if (column.kind != ColumnKind::List || !column.items)
         return;
     // Most fields are an item as it stands (what an export writes).

@@ -17,9 +17,9 @@ namespace gx {
 // value that is empty after trimming empties the cell; a value that names no item is not taken
 // (nothing). A list without items (not filled for this show) and every other kind of column
 // take the value as it is.
-std::optional<std::string> Entered_Value(const ColumnSpec &column, std::string_view value);
+std::optional<std::string> Entered_Value(const ColumnEditing &column, std::string_view value);
 // The same for a field of an imported line, in place: a field that names an item becomes that
 // item; one that names none stays as it stands (the editor's check judges it).
-void Take_Entered_Value(const ColumnSpec &column, std::string &field);
+void Take_Entered_Value(const ColumnEditing &column, std::string &field);
 
 } // namespace gx

@@ -121,7 +121,7 @@ bool RowCheck::Shown(int column) const {
 bool RowCheck::Ticked(int column) const {
     if (column < 0 || column >= m_schema.Column_Count())
         return false;
-    return gx::Is_Ticked(m_schema.columns[static_cast<std::size_t>(column)].tick, Cell(column));
+    return gx::Is_Ticked(m_schema.columns[static_cast<std::size_t>(column)].cell.tick, Cell(column));
 }
 
 RowCheck &RowCheck::Apply(int column) {

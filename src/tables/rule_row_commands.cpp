@@ -20,7 +20,7 @@ bool Key_Empty(const RuleTables &tables, int table, int row) {
 bool RuleTables::Row_Has_Data(int table, int row) const {
     const RuleTableSchema &schema = table_schema(table);
     for (int c = 1; c < schema.Column_Count(); ++c) {
-        if (schema.columns[static_cast<std::size_t>(c)].kind == ColumnKind::Check)
+        if (schema.columns[static_cast<std::size_t>(c)].cell.kind == ColumnKind::Check)
             continue;
         if (!Trim_View(Cell(table, row, c)).empty())
             return true;
@@ -48,7 +48,7 @@ void RuleTables::Set_Copied(int table) {
 bool RuleTables::New_Row_Enabled(int table) const {
     const RuleTableSchema &schema = table_schema(table);
     return schema.enable_column == 1 && schema.columns.size() > 1 &&
-           gx::Is_Ticked(schema.columns[1].tick, schema.columns[1].new_row);
+           gx::Is_Ticked(schema.columns[1].cell.tick, schema.columns[1].new_row);
 }
 
 bool RuleTables::Row_Command_Allowed(RowCommand, int table, int row) const {

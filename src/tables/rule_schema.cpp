@@ -90,17 +90,16 @@ RuleWindowTexts Standard_Window_Texts(const WindowTextBlock &block) {
 }
 
 RuleColumn Row_Number_Column(int header) {
-    return {.header = header, .read_only = true};
+    return {.header = header, .cell = {.read_only = true}};
 }
 
 RuleColumn Enable_Column(int header, int hint, std::string missing, TickRule tick) {
     return {.attribute = "Enable",
             .header = header,
             .hint = hint,
-            .kind = ColumnKind::Check,
+            .cell = {.kind = ColumnKind::Check, .tick = tick},
             .new_row = "Y",
-            .missing = std::move(missing),
-            .tick = tick};
+            .missing = std::move(missing)};
 }
 
 RuleColumn Check_Column(std::string attribute, int header, int hint,
@@ -108,24 +107,16 @@ RuleColumn Check_Column(std::string attribute, int header, int hint,
     return {.attribute = std::move(attribute),
             .header = header,
             .hint = hint,
-            .kind = ColumnKind::Check,
-            .missing = std::move(missing),
-            .tick = tick};
+            .cell = {.kind = ColumnKind::Check, .tick = tick},
+            .missing = std::move(missing)};
 }
 
 std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {
     std::vector<ColumnSpec> specs;
     for (std::size_t c = 1; c < table.columns.size(); ++c) {
         const RuleColumn &column = table.columns[c];
-        ColumnSpec spec;
-        spec.kind = column.kind;
-        spec.items = column.items;
-        spec.hidden = column.hidden;
-        spec.read_only = column.read_only;
-        spec.width = column.width;
+        ColumnSpec spec{column.cell};
         spec.opens_chooser = !column.chooser.empty();
-        spec.max_length = column.max_length;
-        spec.tick = column.tick;
         specs.push_back(std::move(spec));
     }
     return specs;

@@ -87,28 +87,22 @@ enum class TickReader { Editor, Device };
 // One column of a table. Column 0 of every table is the row-number column: it has no
 // attribute, is never edited and never stored.
 struct RuleColumn {
-    std::string attribute{};            // document attribute; empty: the column is not stored
-    int header = -1;                    // text-table number of the header caption
-    int hint = -1;                      // text-table number of the header hint; -1: none
-    ColumnKind kind = ColumnKind::Text; // editor of the cell (numbers are Text cells)
-    SharedListItems items{};            // list items (list kinds)
-    std::string new_row{};              // value after a reset and in an inserted row
+    std::string attribute{}; // document attribute; empty: the column is not stored
+    int header = -1;         // text-table number of the header caption
+    int hint = -1;           // text-table number of the header hint; -1: none
+    // How the cell is edited and shown (numbers are Text cells). A hidden column is hidden when
+    // the window is shown and its check is skipped; a read-only one is shown, never edited
+    // (derived cells, imported values); the tick is how a check cell counts as ticked in the
+    // editor: the grid shows it so and the checks read it so.
+    ColumnEditing cell{};
+    std::string new_row{}; // value after a reset and in an inserted row
     // Value used when the attribute is missing from a document row; nullopt: the attribute is
     // required and a row without it stops the load.
     std::optional<std::string> missing{};
-    bool hidden = false;    // hidden when the window is shown (its check is skipped)
-    bool read_only = false; // shown, never edited (derived cells, imported values)
-    int width = 0;          // wished width in pixels; 0: the view's default
-    ColumnCheck check{};    // the column's simple check, if any
+    ColumnCheck check{}; // the column's simple check, if any
     // Name of the chooser window that a double click on a cell opens (the window registers a
     // chooser under this name); empty: none.
     std::string chooser{};
-    // Longest text the user may type in the cell, in characters; 0: no limit. Documents may
-    // still hold longer texts: the limit is the edit field's, not a check.
-    int max_length = 0;
-    // How a check cell counts as ticked in the editor: the grid shows it so and the checks read
-    // it so.
-    TickRule tick = TickRule::Trimmed_Y;
     // How the device reads the stored value, where that differs from the editor's reading: a
     // row the two read differently is warned about (RuleTables::Warnings), and what reaches the
     // device (the data map, the exports) follows this reading. Nothing: the device reads as the
@@ -118,9 +112,9 @@ struct RuleColumn {
     // does not have. Nothing: no reader takes the cell, or the table's check refuses such values.
     std::optional<UnlistedReading> unlisted{};
 
-    TickRule Device_Tick() const { return device_tick.value_or(tick); }
+    TickRule Device_Tick() const { return device_tick.value_or(cell.tick); }
     TickRule Tick(TickReader reader) const {
-        return reader == TickReader::Device ? Device_Tick() : tick;
+        return reader == TickReader::Device ? Device_Tick() : cell.tick;
     }
 };
 

@@ -134,7 +134,7 @@ void RuleTables::Reset_State() {
     for (int t = 0; t < Table_Count(); ++t) {
         const RuleTableSchema &schema = table_schema(t);
         for (int c = 1; c < schema.Column_Count(); ++c)
-            Set_Column_Shown(t, c, !schema.columns[static_cast<std::size_t>(c)].hidden);
+            Set_Column_Shown(t, c, !schema.columns[static_cast<std::size_t>(c)].cell.hidden);
         m_key_columns[static_cast<std::size_t>(t)] = schema.key_column;
     }
     m_copied.assign(m_copied.size(), false);

@@ -68,7 +68,7 @@ std::optional<UnlistedColumn> Unlisted_Column(const RuleTableSchema &schema, con
         return std::nullopt;
     const RuleColumn &spec = schema.columns[static_cast<std::size_t>(column)];
     const SharedListItems &items = grid.Column(column).items;
-    if (spec.kind != ColumnKind::List || !items || items->empty())
+    if (spec.cell.kind != ColumnKind::List || !items || items->empty())
         return std::nullopt;
     UnlistedColumn unlisted{.spec = spec,
                             .items = *items,
@@ -137,7 +137,7 @@ std::vector<CheckFailure> RuleTables::Tick_Warnings(WarningsOf of) const {
         std::vector<int> columns; // the check columns the device reads otherwise
         for (int c = 1; c < schema.Column_Count(); ++c) {
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
-            if (column.kind == ColumnKind::Check && column.Device_Tick() != column.tick)
+            if (column.cell.kind == ColumnKind::Check && column.Device_Tick() != column.cell.tick)
                 columns.push_back(c);
         }
         if (columns.empty())
@@ -191,9 +191,9 @@ std::string RuleTables::Cell_Problem(int table, int row, int column) const {
     if (check.Apply(column).failed())
         return check.failure()->message;
     const RuleColumn &spec = table_schema(table).columns[static_cast<std::size_t>(column)];
-    if (spec.max_length > 0 &&
-        Utf8_Length(Cell(table, row, column)) > static_cast<std::size_t>(spec.max_length))
-        return Fill_Words(Text_Format(kTextLongerThan, {spec.max_length}),
+    if (spec.cell.max_length > 0 &&
+        Utf8_Length(Cell(table, row, column)) > static_cast<std::size_t>(spec.cell.max_length))
+        return Fill_Words(Text_Format(kTextLongerThan, {spec.cell.max_length}),
                           {Trim_View(grid(table).Title(column))});
     return Unlisted_Message(table, row, column);
 }

@@ -49,12 +49,12 @@ TEST(EditorRegistry, GridAndCheckReadEveryBoxAlike) {
         for (int t = 0; t < tables->Table_Count(); ++t) {
             const RuleTableSchema &schema = tables->table_schema(t);
             if (schema.enable_column >= 0) {
-                EXPECT_EQ(schema.columns[static_cast<std::size_t>(schema.enable_column)].kind,
+                EXPECT_EQ(schema.columns[static_cast<std::size_t>(schema.enable_column)].cell.kind,
                           ColumnKind::Check)
                     << editor.window;
             }
             for (int c = 1; c < schema.Column_Count(); ++c) {
-                if (schema.columns[static_cast<std::size_t>(c)].kind != ColumnKind::Check)
+                if (schema.columns[static_cast<std::size_t>(c)].cell.kind != ColumnKind::Check)
                     continue;
                 for (const char *text : {"Y", "y", " Y ", "N", "", "x"}) {
                     tables->Set_Cell(t, 1, c, text);

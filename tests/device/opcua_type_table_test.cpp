@@ -57,7 +57,7 @@ TEST(OpcUaTypeTable, EditorCompilerAndNodeSetAgreeOnEveryType) {
         // The editor's Type list offers it, and choosing it sets the Length and its editability.
         OpcUaVariableTables tables;
         const SharedListItems &items =
-            tables.table_schema(0).columns[OpcUaVariableTables::kType].items;
+            tables.table_schema(0).columns[OpcUaVariableTables::kType].cell.items;
         ASSERT_TRUE(items);
         EXPECT_NE(std::find(items->begin(), items->end(), type.name), items->end());
         tables.Set_Cell(0, 1, OpcUaVariableTables::kType, type.name);

@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpcUaEnableReadings, TheEditorAndTheDeviceReadEnableByTheColumn) {
     const V tables;
     const gx::RuleColumn &enable = tables.table_schema(0).columns[V::kEnable];
-    EXPECT_EQ(enable.tick, gx::TickRule::Not_N);
+    EXPECT_EQ(enable.cell.tick, gx::TickRule::Not_N);
     EXPECT_EQ(enable.Device_Tick(), gx::TickRule::Exactly_Y);
     const auto views = gx::Parse_OPC_UA_Row_Views(
         Document("<row Enable=\"Y\"/><row Enable=\"y\"/><row/><row Enable=\" Y\"/>"

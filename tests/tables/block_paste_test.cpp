@@ -32,14 +32,18 @@ public:
             Row_Number_Column(1908),
             Enable_Column(1909, -1),
             {.attribute = "Key", .header = 1910},
-            {.attribute = "Type", .header = 2313, .kind = ColumnKind::List, .items = kTypes,
+            {.attribute = "Type",
+             .header = 2313,
+             .cell = {.kind = ColumnKind::List, .items = kTypes},
              .missing = ""},
-            {.attribute = "Free", .header = 2311, .kind = ColumnKind::List_Free_Entry,
-             .items = kTypes, .missing = ""},
-            {.attribute = "Hidden", .header = 1912, .missing = "", .hidden = true},
+            {.attribute = "Free",
+             .header = 2311,
+             .cell = {.kind = ColumnKind::List_Free_Entry, .items = kTypes},
+             .missing = ""},
+            {.attribute = "Hidden", .header = 1912, .cell = {.hidden = true}, .missing = ""},
             Check_Column("Flag", 2014, -1, "N"),
-            {.attribute = "Fixed", .header = 1913, .missing = "", .read_only = true},
-            {.attribute = "Short", .header = 2312, .missing = "", .max_length = 4},
+            {.attribute = "Fixed", .header = 1913, .cell = {.read_only = true}, .missing = ""},
+            {.attribute = "Short", .header = 2312, .cell = {.max_length = 4}, .missing = ""},
         };
         schema.tables.push_back(std::move(table));
         return schema;
@@ -64,7 +68,7 @@ class EnteredValueTest : public ::testing::TestWithParam<EnteredCase> {};
 
 TEST_P(EnteredValueTest, ListItemsAreMatchedIgnoringCaseAndBlanks) {
     const EnteredCase &c = GetParam();
-    const ColumnSpec column{.kind = c.kind, .items = kTypes};
+    const ColumnEditing column{.kind = c.kind, .items = kTypes};
     EXPECT_EQ(Entered_Value(column, c.value), c.taken) << c.value;
 }
 
@@ -82,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnteredCase{ColumnKind::Text, " read only ", " read only "}));
 
 TEST(EnteredValue, AListWithoutItemsTakesTheValueAsItIs) {
-    EXPECT_EQ(Entered_Value(ColumnSpec{.kind = ColumnKind::List}, " x "), " x ");
+    EXPECT_EQ(Entered_Value(ColumnEditing{.kind = ColumnKind::List}, " x "), " x ");
 }
 
 TEST_F(BlockPasteTest, EachCellGoesThroughItsRuleAndTheReportSaysWhatWasNotTaken) {

@@ -532,7 +532,7 @@ TEST_F(RuleEngineTest, IpPartsCheckCellFailureAndTypingLimit) {
     } t;
     RuleTableSchema table = t.table_schema(0);
     table.columns[SampleTables::kKey].check = Valid_IP_Parts(1945);
-    table.columns[SampleTables::kKey].max_length = 15;
+    table.columns[SampleTables::kKey].cell.max_length = 15;
     EXPECT_EQ(Grid_Columns(table)[SampleTables::kKey - 1].max_length, 15);
 
     // Valid_IP_Parts through RowCheck::Apply on a table whose key column carries it.
@@ -709,14 +709,12 @@ public:
             {.attribute = "Key", .header = 1910},
             {.attribute = "Mode",
              .header = 1912,
-             .kind = ColumnKind::List,
-             .items = Make_List_Items({"Off", "On"}),
+             .cell = {.kind = ColumnKind::List, .items = Make_List_Items({"Off", "On"})},
              .unlisted = UnlistedReading{.taken_as = "Off"}},
             {.attribute = "Kind",
              .header = 1913,
-             .kind = ColumnKind::List,
-             .items = Make_List_Items({"A", "B"})},
-            {.attribute = "Name", .header = 1910, .max_length = 4},
+             .cell = {.kind = ColumnKind::List, .items = Make_List_Items({"A", "B"})}},
+            {.attribute = "Name", .header = 1910, .cell = {.max_length = 4}},
             {.attribute = "Count", .header = 1912, .check = In_Range(1, 8, 1947)},
         };
         schema.tables.push_back(std::move(table));
