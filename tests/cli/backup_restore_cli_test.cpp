@@ -5,8 +5,10 @@
 // sent.
 #include "run_tool.h"
 
-#include "common/file_io.h"
+#include "support/configuration_fixture.h"
 #include "support/device_simulator.h"
+#include "support/file_text.h"
+#include "support/output_text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +22,11 @@ namespace gx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Contains;
+using test::File_Text;
 using test::Quoted;
 using test::Run_Tool;
 using test::ToolOutput;
-
-std::string Bytes_Of(const fs::path &path) {
-    const auto bytes = Read_File_Bytes(path);
-    return bytes.ok() ? *bytes : std::string("<missing>");
-}
-
-bool Contains(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
-}
 
 // The folders in `dir` (none when it does not exist).
 std::vector<fs::path> Folders_In(const fs::path &dir) {
@@ -48,21 +43,11 @@ protected:
     void SetUp() override {
         fs::create_directories(m_work / "MASTER");
         fs::copy_file(GX_UPLOADER, m_work / "Ethernet_Update");
-        Make_Configuration(m_old, "Temperature", 10);
-        Make_Configuration(m_new, "Pressure", 20);
-    }
-
-    // A configuration with one variable and an OPC UA server address of its own.
-    static void Make_Configuration(const fs::path &dir, const std::string &variable, int ip) {
-        fs::create_directories(dir);
-        std::ofstream(dir / "ParGen.xml")
-            << "<Par_Gen><OPC_UA_Server_IP1>" << ip << "</OPC_UA_Server_IP1></Par_Gen>";
-        std::ofstream(dir / "OPC_UA_Server.xml")
-            << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"Int16\" "
-               "Position=\"0\" Length=\"2\" Name=\""
-            << variable
-            << "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/></OPC_UA_Server_Variables>"
-               "</OPC_UA_Server>";
+        // Two configurations that differ in both banks.
+        ASSERT_NO_FATAL_FAILURE(
+            test::ConfigurationFixture::One_Variable("Temperature", 10).Write(m_old));
+        ASSERT_NO_FATAL_FAILURE(
+            test::ConfigurationFixture::One_Variable("Pressure", 20).Write(m_new));
     }
 
     std::string Start_Simulator(const std::string &name) {
@@ -71,11 +56,11 @@ protected:
     }
     // What the simulated device `name` holds: its parameter block and its variable area.
     std::string Held(const std::string &name) {
-        return Bytes_Of(m_work / name / "parameter-block-07000.bin") + "|" +
-               Bytes_Of(m_work / name / "variable-area-80000.bin");
+        return File_Text(m_work / name / "parameter-block-07000.bin") + "|" +
+               File_Text(m_work / name / "variable-area-80000.bin");
     }
     static std::string Banks(const fs::path &dir) {
-        return Bytes_Of(dir / "bin" / "bank1.bin") + "|" + Bytes_Of(dir / "bin" / "bank2.bin");
+        return File_Text(dir / "bin" / "bank1.bin") + "|" + File_Text(dir / "bin" / "bank2.bin");
     }
     static ToolOutput Run(const std::string &command, const fs::path &dir,
                           const std::string &arguments) {
@@ -113,7 +98,7 @@ TEST_F(BackupRestoreCliTest, AnUpdateKeepsWhatTheDeviceHeldAndARestorePutsItBack
     // The backup is a configuration folder: the images as read, and documents rebuilt from them
     // that the editors read as the old configuration.
     EXPECT_EQ(Banks(backup), old_content);
-    EXPECT_TRUE(Contains(Bytes_Of(backup / "OPC_UA_Server.xml"), "Temperature"));
+    EXPECT_TRUE(Contains(File_Text(backup / "OPC_UA_Server.xml"), "Temperature"));
     EXPECT_EQ(Held("device"), Banks(m_new));
 
     const ToolOutput restore = Run("restore", backup, "--json --device " + device);
@@ -153,7 +138,8 @@ TEST_F(BackupRestoreCliTest, ADeviceThatCannotBeReadIsNotWrittenWithoutNoBackup)
         << refused.out;
     EXPECT_TRUE(Contains(refused.out, "Give --no-backup to write it without a backup."))
         << refused.out;
-    EXPECT_EQ(Held("empty"), "<missing>|<missing>");
+    EXPECT_FALSE(fs::exists(m_work / "empty" / "parameter-block-07000.bin"));
+    EXPECT_FALSE(fs::exists(m_work / "empty" / "variable-area-80000.bin"));
     EXPECT_TRUE(Folders_In(m_new / "backups").empty());
 
     // A simulator that is gone: its port is free, nothing answers there.

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "project/model_profile.h"
+#include "support/output_text.h"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +37,15 @@ std::multiset<std::string> Complete(const std::string &function, const std::stri
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::multiset<std::string> replies;
-    for (std::size_t at = 0; at < r.out.size();) {
-        const std::size_t end = r.out.find('\n', at);
-        if (end > at)
-            replies.insert(r.out.substr(at, end - at));
-        at = end + 1;
+    for (const std::string &reply : test::Lines(r.out)) {
+        if (!reply.empty())
+            replies.insert(reply);
     }
     return replies;
 }
 
 std::multiset<std::string> Tool(const std::vector<std::string> &words) {
     return Complete("_gx114", GX114_TOOL, words);
-}
-
-std::multiset<std::string> Lines(const std::string &text) {
-    std::multiset<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.insert(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
 }
 
 std::multiset<std::string> Model_Codes(std::string_view prefix) {
@@ -106,7 +95,9 @@ TEST(CompletionTest, FoldersDocumentsAndTables) {
     // DOCUMENT:TABLE: what `table list DIR` names.
     const ToolOutput list = test::Run_Tool("table list " + Quoted(kFixture));
     ASSERT_EQ(list.exit_code, 0);
-    EXPECT_EQ(Tool({"table", "export", kFixture, ""}), Lines(list.out));
+    const std::vector<std::string> tables = test::Lines(list.out);
+    EXPECT_EQ(Tool({"table", "export", kFixture, ""}),
+              std::multiset<std::string>(tables.begin(), tables.end()));
     EXPECT_EQ(Tool({"table", "import", kFixture, "ModbusTCPM"}),
               (std::multiset<std::string>{"ModbusTCPM_SetAccess.xml:Modbus_Read",
                                           "ModbusTCPM_SetAccess.xml:Modbus_Write"}));

@@ -3,6 +3,7 @@
 #include "run_tool.h"
 
 #include "cli/commands.h"
+#include "support/output_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 namespace gx {
 namespace {
 
+using test::Contains;
 using test::Run_Tool;
 using test::ToolOutput;
 
@@ -21,10 +23,6 @@ std::string Joined(const std::vector<std::string> &words) {
     for (const std::string &word : words)
         text += (text.empty() ? "" : " ") + word;
     return text;
-}
-
-bool Contains(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
 }
 
 TEST(HelpCliTest, EveryCommandOfTheTableHasItsHelp) {
@@ -112,13 +110,8 @@ TEST(HelpCliTest, AnUnknownTopicIsAUsageErrorListingTheCommands) {
 TEST(HelpCliTest, TheCommandListForTheCompletionFollowsTheTable) {
     const ToolOutput r = Run_Tool("--commands");
     EXPECT_EQ(r.exit_code, 0);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < r.out.size();) {
-        const std::size_t end = r.out.find('\n', at);
-        ASSERT_NE(end, std::string::npos) << r.out;
-        lines.push_back(r.out.substr(at, end - at));
-        at = end + 1;
-    }
+    ASSERT_TRUE(r.out.empty() || r.out.ends_with('\n')) << r.out;
+    const std::vector<std::string> lines = test::Lines(r.out);
     const std::vector<usage::UsageEntry> commands = cli::Tool_Commands();
     ASSERT_EQ(lines.size(), commands.size()) << r.out;
     for (std::size_t k = 0; k < lines.size(); ++k) {

@@ -3,6 +3,7 @@
 // a script's mistake into a write over some other folder are refused.
 #include "project/configuration_lock.h"
 #include "run_tool.h"
+#include "support/output_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +20,7 @@ namespace gx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Lines;
 using test::Quoted;
 using test::Run_Command;
 using test::Run_Tool;
@@ -27,18 +28,6 @@ using test::ToolOutput;
 
 constexpr auto Read = &test::File_Text;
 constexpr auto Write = &test::Write_Text;
-
-// The lines of a text (CR LF or LF).
-std::vector<std::string> Lines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 class TwoWritersCliTest : public ::testing::Test {
 protected:

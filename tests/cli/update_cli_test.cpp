@@ -5,24 +5,26 @@
 #include "run_tool.h"
 
 #include "common/file_io.h"
+#include "support/configuration_fixture.h"
 #include "support/device_simulator.h"
+#include "support/file_text.h"
+#include "support/loopback_port.h"
+#include "support/output_text.h"
+#include "support/plant_configuration.h"
 #include "support/spawn.h"
+#include "support/update_job_files.h"
 #include "uploader/protocol.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,97 +35,24 @@ namespace gx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Contains;
 using test::DeviceSimulator;
+using test::File_Text;
+using test::Lines;
 using test::Poll_Until;
 using test::Quoted;
 using test::Run_Tool;
+using test::SilentPort;
 using test::Spawn;
 using test::ToolOutput;
 using test::Wait_Exit;
-
-std::string Bytes_Of(const fs::path &path) {
-    const auto bytes = Read_File_Bytes(path);
-    return bytes.ok() ? *bytes : std::string("<missing>");
-}
-
-// A UDP socket on loopback that never answers: a device that is there and silent, and the
-// proof of whether anything was sent to it.
-class SilentPort {
-public:
-    SilentPort() {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-            m_port = std::to_string(ntohs(address.sin_port));
-    }
-    ~SilentPort() { ::close(m_fd); }
-    SilentPort(const SilentPort &) = delete;
-    SilentPort &operator=(const SilentPort &) = delete;
-    const std::string &Port() const { return m_port; }
-    bool Received_Anything() const {
-        char byte = 0;
-        return ::recv(m_fd, &byte, 1, MSG_DONTWAIT) >= 0;
-    }
-
-private:
-    int m_fd = -1;
-    std::string m_port;
-};
-
-// A loopback UDP port where nothing listens (taken from the system, then released).
-std::string Free_Port() {
-    const SilentPort port;
-    return port.Port();
-}
-
-// The lines of a text.
-std::vector<std::string> Lines(const std::string &text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return lines;
-}
-
-bool Contains(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
-}
-
-// The job files of updates of the device at 127.0.0.1:`port` left in the workspace `work`
-// (those of failed updates are kept).
-std::vector<fs::path> Job_Files(const fs::path &work, const std::string &port) {
-    std::vector<fs::path> files;
-    const std::string prefix = "Ethernet_Update-127.0.0.1-" + port + "-";
-    for (const auto &entry : fs::directory_iterator(work)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && name.ends_with(".xml"))
-            files.push_back(entry.path());
-    }
-    return files;
-}
 
 class UpdateCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(m_work / "MASTER");
-        fs::create_directories(m_conf);
         fs::copy_file(GX_UPLOADER, m_work / "Ethernet_Update");
-        std::ofstream(m_conf / "ParGen.xml") << "<Par_Gen/>";
-        std::ofstream(m_conf / "OPC_UA_Server.xml")
-            << "<OPC_UA_Server><OPC_UA_Server_Variables>"
-               "<row Enable=\"Y\" Type=\"Int16\" Position=\"0\" Length=\"2\" Name=\"Temperature\" "
-               "ReadWrite=\"Read Only\" Mnemonic=\"\"/>"
-               "<row Enable=\"Y\" Type=\"Float\" Position=\"2\" Length=\"4\" Name=\"Setpoint\" "
-               "ReadWrite=\"Read/Write\" Mnemonic=\"\"/>"
-               "</OPC_UA_Server_Variables></OPC_UA_Server>";
+        ASSERT_NO_FATAL_FAILURE(test::Write_Plant_Configuration(m_conf));
         for (int i = 0; i < 4096; ++i)
             m_firmware.push_back(static_cast<char>(i * 7 % 251));
         ASSERT_TRUE(Write_File_Atomic(m_work / "MASTER" / "SimGX114.sim", m_firmware));
@@ -138,9 +67,9 @@ protected:
     // Stops a simulator at once, as a device that loses its power.
     void Stop_Simulator(std::size_t index) { m_sims[index]->Stop(SIGKILL); }
     std::string Stored(const std::string &device, const char *area) {
-        return Bytes_Of(m_work / device / area);
+        return File_Text(m_work / device / area);
     }
-    std::string Bank(const char *name) { return Bytes_Of(m_conf / "bin" / name); }
+    std::string Bank(const char *name) { return File_Text(m_conf / "bin" / name); }
     // Without a backup: these devices start empty, and what they hold is not this test's
     // concern (backup_restore_cli_test.cpp is about backups).
     ToolOutput Update(const std::string &arguments) {
@@ -191,9 +120,9 @@ TEST_F(UpdateCliTest, OneGatewayIsUpdatedAndTheOutcomeLineSaysWhatItHolds) {
     }
     // The last update wrote the firmware alone; the one before, the configuration.
     EXPECT_EQ(Stored("device", "firmware-08000.bin"), m_firmware);
-    EXPECT_EQ(Stored("device", "parameter-block-07000.bin"), "<missing>");
+    EXPECT_FALSE(fs::exists(m_work / "device" / "parameter-block-07000.bin"));
     // The job file of an update that succeeded is not left behind.
-    EXPECT_EQ(Job_Files(m_work, port), std::vector<fs::path>{});
+    EXPECT_EQ(test::Update_Job_Files(m_work, "127.0.0.1-" + port + "-"), std::vector<fs::path>{});
 
     // A configuration folder outside a workspace's PROJECTS, with the workspace named.
     const fs::path elsewhere = m_work / "elsewhere";
@@ -201,8 +130,9 @@ TEST_F(UpdateCliTest, OneGatewayIsUpdatedAndTheOutcomeLineSaysWhatItHolds) {
     const ToolOutput r = Run_Tool("update " + Quoted(elsewhere.string()) + " --workspace " +
                                   Quoted(m_work.string()) + " --no-backup --device " + device);
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(Stored("device", "parameter-block-07000.bin"), Bytes_Of(elsewhere / "bin/bank1.bin"));
-    EXPECT_EQ(Stored("device", "variable-area-80000.bin"), Bytes_Of(elsewhere / "bin/bank2.bin"));
+    EXPECT_EQ(Stored("device", "parameter-block-07000.bin"),
+              File_Text(elsewhere / "bin/bank1.bin"));
+    EXPECT_EQ(Stored("device", "variable-area-80000.bin"), File_Text(elsewhere / "bin/bank2.bin"));
 }
 
 // Updates one after the other: unchanged documents send the banks of the last compile as they
@@ -220,11 +150,11 @@ TEST_F(UpdateCliTest, AnEditedDocumentIsCompiledAgainBeforeTheNextUpdate) {
     EXPECT_TRUE(fs::equivalent(m_conf / "bin" / "bank2.bin", m_work / "bank2-seen.bin"));
     EXPECT_EQ(Stored("device", "variable-area-80000.bin"), first);
 
-    std::ofstream(m_conf / "OPC_UA_Server.xml")
-        << "<OPC_UA_Server><OPC_UA_Server_Variables>"
-           "<row Enable=\"Y\" Type=\"Int16\" Position=\"0\" Length=\"2\" Name=\"Pressure\" "
-           "ReadWrite=\"Read Only\" Mnemonic=\"\"/>"
-           "</OPC_UA_Server_Variables></OPC_UA_Server>";
+    test::Write_Text(m_conf / "OPC_UA_Server.xml",
+                     "<OPC_UA_Server><OPC_UA_Server_Variables>"
+                     "<row Enable=\"Y\" Type=\"Int16\" Position=\"0\" Length=\"2\" "
+                     "Name=\"Pressure\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>"
+                     "</OPC_UA_Server_Variables></OPC_UA_Server>");
     r = Update("--device " + device + " --option 2");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string second = Stored("device", "variable-area-80000.bin");
@@ -251,15 +181,15 @@ TEST_F(UpdateCliTest, ThreeGatewaysAtOnceAndOneStoppedHalfWay) {
     // The victim is switched off once its second image is stored: the last operation begins and
     // finds no device.
     const bool reached = Poll_Until(
-        [&] { return Contains(Bytes_Of(err), victim + ": Operation 3 of 3: writing bank2.bin"); },
+        [&] { return Contains(File_Text(err), victim + ": Operation 3 of 3: writing bank2.bin"); },
         std::chrono::seconds(30));
     Stop_Simulator(1);
     const int exit_code = Wait_Exit(tool);
-    ASSERT_TRUE(reached) << Bytes_Of(err);
-    EXPECT_EQ(exit_code, 5) << Bytes_Of(err);
+    ASSERT_TRUE(reached) << File_Text(err);
+    EXPECT_EQ(exit_code, 5) << File_Text(err);
 
-    const std::vector<std::string> rows = Lines(Bytes_Of(out));
-    ASSERT_EQ(rows.size(), 3u) << Bytes_Of(out);
+    const std::vector<std::string> rows = Lines(File_Text(out));
+    ASSERT_EQ(rows.size(), 3u) << File_Text(out);
     const std::string verified = "  verified  3/3  Update completed: 3 of 3 operations written "
                                  "and verified by reading them back.";
     EXPECT_EQ(rows[0], first + verified);
@@ -273,14 +203,14 @@ TEST_F(UpdateCliTest, ThreeGatewaysAtOnceAndOneStoppedHalfWay) {
         << rows[1];
     EXPECT_TRUE(rows[1].ends_with("bank1.bin")) << rows[1];
     EXPECT_EQ(rows[2], last + verified);
-    EXPECT_TRUE(Contains(Bytes_Of(err), victim + ": partial\n"));
+    EXPECT_TRUE(Contains(File_Text(err), victim + ": partial\n"));
     for (const char *device : {"first", "last"}) {
         SCOPED_TRACE(device);
         EXPECT_EQ(Stored(device, "firmware-08000.bin"), m_firmware);
         EXPECT_EQ(Stored(device, "parameter-block-07000.bin"), Bank("bank1.bin"));
         EXPECT_EQ(Stored(device, "variable-area-80000.bin"), Bank("bank2.bin"));
     }
-    EXPECT_EQ(Stored("victim", "variable-area-80000.bin"), "<missing>");
+    EXPECT_FALSE(fs::exists(m_work / "victim" / "variable-area-80000.bin"));
 }
 
 // What cannot work is refused before any device is asked anything: the outcome "refused"
@@ -295,10 +225,11 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
     const Case cases[] = {
         {"variable table the check refuses",
          [&] {
-             std::ofstream(m_conf / "OPC_UA_Server.xml")
-                 << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"String\" "
-                    "Position=\"0\" Length=\"abc\" Name=\"a\" ReadWrite=\"Read Only\" "
-                    "Mnemonic=\"\"/></OPC_UA_Server_Variables></OPC_UA_Server>";
+             test::Write_Text(m_conf / "OPC_UA_Server.xml",
+                              "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" "
+                              "Type=\"String\" Position=\"0\" Length=\"abc\" Name=\"a\" "
+                              "ReadWrite=\"Read Only\" Mnemonic=\"\"/></OPC_UA_Server_Variables>"
+                              "</OPC_UA_Server>");
          },
          "", "refused  0/3  Error row 1!! Length must be between 1 and 2000"},
         // 250 rows the check passes, then one it never judges that the device would serve.
@@ -309,9 +240,9 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
                  rows += "<row Enable=\"Y\" Type=\"Byte\" Position=\"" +
                          std::to_string(i == 250 ? 5000 : i) + "\" Length=\"1\" Name=\"v" +
                          std::to_string(i) + "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>";
-             std::ofstream(m_conf / "OPC_UA_Server.xml")
-                 << "<OPC_UA_Server><OPC_UA_Server_Variables>" << rows
-                 << "</OPC_UA_Server_Variables></OPC_UA_Server>";
+             test::Write_Text(m_conf / "OPC_UA_Server.xml",
+                              "<OPC_UA_Server><OPC_UA_Server_Variables>" + rows +
+                                  "</OPC_UA_Server_Variables></OPC_UA_Server>");
          },
          "",
          "refused  0/3  Error row 251!! The table holds 250 rows and its check ends there, but "
@@ -382,7 +313,7 @@ TEST_F(UpdateCliTest, ARefusedConfigurationSendsNothing) {
 // A device that does not answer on its port: nothing was written (exit 1). The echo check
 // goes to the loopback address given, which answers; the uploader then finds no device.
 TEST_F(UpdateCliTest, AnUnreachableDeviceIsNotWritten) {
-    const std::string device = "127.0.0.1:" + Free_Port();
+    const std::string device = "127.0.0.1:" + std::to_string(test::Free_Loopback_Port(SOCK_DGRAM));
     const ToolOutput r = Update("--device " + device + " --option 2");
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.out, device +
@@ -392,12 +323,13 @@ TEST_F(UpdateCliTest, AnUnreachableDeviceIsNotWritten) {
                          ". Nothing was written to the device: run the update again.\n");
     EXPECT_TRUE(Contains(r.err, device + ": not-written\n")) << r.err;
     // The job file of the failed update is kept for a look, and said so.
-    const std::vector<fs::path> kept = Job_Files(m_work, device.substr(10));
+    const std::vector<fs::path> kept =
+        test::Update_Job_Files(m_work, "127.0.0.1-" + device.substr(10) + "-");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(Contains(
         r.err, device + ": The job file of the failed update is kept: " + kept[0].string() + "\n"))
         << r.err;
-    const std::string job = Bytes_Of(kept[0]);
+    const std::string job = File_Text(kept[0]);
     EXPECT_TRUE(Contains(job, "<Boot_Port>" + device.substr(10) + "</Boot_Port>")) << job;
     EXPECT_TRUE(Contains(job, "<Ope_Read_Back>1</Ope_Read_Back>")) << job;
 }
@@ -406,10 +338,10 @@ TEST_F(UpdateCliTest, AnUnreachableDeviceIsNotWritten) {
 // skipped); the exit code is the worst outcome's.
 TEST_F(UpdateCliTest, TheJsonFormHasOneObjectPerDevice) {
     const std::string port = Start_Simulator("device");
-    const std::string silent = Free_Port();
-    std::ofstream(m_work / "devices.txt")
-        << "# line 3\n127.0.0.1:" << port
-        << "  # the gateway at the door\n\n   \n127.0.0.1:" << silent << "\n";
+    const std::string silent = std::to_string(test::Free_Loopback_Port(SOCK_DGRAM));
+    test::Write_Text(m_work / "devices.txt",
+                     "# line 3\n127.0.0.1:" + port +
+                         "  # the gateway at the door\n\n   \n127.0.0.1:" + silent + "\n");
     const ToolOutput r =
         Update("--devices " + Quoted((m_work / "devices.txt").string()) + " --option 2 --json");
     EXPECT_EQ(r.exit_code, 1) << r.err;
@@ -457,10 +389,11 @@ TEST_F(UpdateCliTest, AnIdentityTextCannotForgeTheOutcome) {
 
     // The uploader run on the failed update's job file, turned to a device whose identity
     // holds a forged failed line.
-    const std::vector<fs::path> kept = Job_Files(m_work, other.substr(10));
+    const std::vector<fs::path> kept =
+        test::Update_Job_Files(m_work, "127.0.0.1-" + other.substr(10) + "-");
     ASSERT_EQ(kept.size(), 1u);
     const std::string port = Start_Simulator("device", {"--identity", "GX114 a\n@GX failed 1 3 b"});
-    std::string text = Bytes_Of(kept[0]);
+    std::string text = File_Text(kept[0]);
     for (std::size_t at = 0;
          (at = text.find(">" + other.substr(10) + "<", at)) != std::string::npos;)
         text.replace(at + 1, other.size() - 10, port);
@@ -487,12 +420,12 @@ TEST_F(UpdateCliTest, AJobTextCannotForgeTheOutcome) {
     };
     for (const Case &c : cases) {
         const fs::path job = m_work / "forged.xml";
-        std::ofstream(job, std::ios::trunc)
-            << "<Ethernet_Update><Title>" << c.title
-            << "</Title><IP_Address_Dev>127.0.0.1</IP_Address_Dev><Boot_Port>9</Boot_Port>"
-               "<Operations><Operation><Ope_FileName>"
-            << c.file << "</Ope_FileName><Ope_Start_Address>" << c.start
-            << "</Ope_Start_Address></Operation></Operations></Ethernet_Update>";
+        test::Write_Text(job,
+                         "<Ethernet_Update><Title>" + c.title +
+                             "</Title><IP_Address_Dev>127.0.0.1</IP_Address_Dev>"
+                             "<Boot_Port>9</Boot_Port><Operations><Operation><Ope_FileName>" +
+                             c.file + "</Ope_FileName><Ope_Start_Address>" + c.start +
+                             "</Ope_Start_Address></Operation></Operations></Ethernet_Update>");
         const ToolOutput upload =
             test::Run_Command(Quoted(GX_UPLOADER) + " " + Quoted(job.string()));
         EXPECT_EQ(upload.exit_code, 1) << upload.out;
@@ -515,16 +448,9 @@ TEST_F(UpdateCliTest, ParallelRunsAtOneDeviceEachEndWithWhatTheDeviceHolds) {
     std::vector<fs::path> confs;
     for (int i = 0; i < kRuns; ++i) {
         const fs::path conf = m_work / "PROJECTS" / ("Line " + std::to_string(i));
-        fs::create_directories(conf);
-        std::ofstream(conf / "ParGen.xml")
-            << "<Par_Gen><OPC_UA_Server_IP1>10</OPC_UA_Server_IP1><OPC_UA_Server_IP4>" << i + 1
-            << "</OPC_UA_Server_IP4></Par_Gen>";
-        std::ofstream(conf / "OPC_UA_Server.xml")
-            << "<OPC_UA_Server><OPC_UA_Server_Variables><row Enable=\"Y\" Type=\"Int16\" "
-               "Position=\"0\" Length=\"2\" Name=\"Level"
-            << i
-            << "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/></OPC_UA_Server_Variables>"
-               "</OPC_UA_Server>";
+        ASSERT_NO_FATAL_FAILURE(
+            test::ConfigurationFixture::One_Variable("Level" + std::to_string(i), i + 1)
+                .Write(conf));
         confs.push_back(conf);
     }
     for (int round = 0; round < kRounds; ++round) {
@@ -541,21 +467,21 @@ TEST_F(UpdateCliTest, ParallelRunsAtOneDeviceEachEndWithWhatTheDeviceHolds) {
         std::vector<std::string> rows;
         for (int i = 0; i < kRuns; ++i) {
             Wait_Exit(runs[i]);
-            rows.push_back(Bytes_Of(m_work / ("run" + std::to_string(i) + ".out")));
+            rows.push_back(File_Text(m_work / ("run" + std::to_string(i) + ".out")));
         }
         if (round == 0) { // the runs' images differ: the device's tell whose they are
-            EXPECT_NE(Bytes_Of(confs[0] / "bin" / "bank1.bin"),
-                      Bytes_Of(confs[1] / "bin" / "bank1.bin"));
-            EXPECT_NE(Bytes_Of(confs[0] / "bin" / "bank2.bin"),
-                      Bytes_Of(confs[1] / "bin" / "bank2.bin"));
+            EXPECT_NE(File_Text(confs[0] / "bin" / "bank1.bin"),
+                      File_Text(confs[1] / "bin" / "bank1.bin"));
+            EXPECT_NE(File_Text(confs[0] / "bin" / "bank2.bin"),
+                      File_Text(confs[1] / "bin" / "bank2.bin"));
         }
         const std::string held1 = Stored("device", "parameter-block-07000.bin");
         const std::string held2 = Stored("device", "variable-area-80000.bin");
         int holder = -1;
         for (int i = 0; i < kRuns; ++i) {
             SCOPED_TRACE(rows[i]);
-            const std::string bank1 = Bytes_Of(confs[i] / "bin" / "bank1.bin");
-            const std::string bank2 = Bytes_Of(confs[i] / "bin" / "bank2.bin");
+            const std::string bank1 = File_Text(confs[i] / "bin" / "bank1.bin");
+            const std::string bank2 = File_Text(confs[i] / "bin" / "bank2.bin");
             // Both banks of a run or neither: never one run's bank 1 with another's bank 2.
             EXPECT_EQ(held1 == bank1, held2 == bank2);
             if (held2 == bank2)
@@ -608,7 +534,7 @@ TEST_F(UpdateCliTest, AnAreaQueryReplyThatCannotBeReadLeavesTheOutcomeOpen) {
 // standard input ("-"), as Unix tools take it.
 TEST_F(UpdateCliTest, ADevicesFileWithAByteOrderMarkOrFromStandardInputIsRead) {
     const std::string device = "127.0.0.1:" + Start_Simulator("device");
-    std::ofstream(m_work / "devices.txt") << "\xEF\xBB\xBF" << device << "  # the door\r\n";
+    test::Write_Text(m_work / "devices.txt", "\xEF\xBB\xBF" + device + "  # the door\r\n");
     const std::string verified = device + "  verified  2/2  ";
     ToolOutput r = Update("--devices " + Quoted((m_work / "devices.txt").string()) + " --option 2");
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -688,7 +614,7 @@ TEST_F(UpdateCliTest, ARefusedHelloIsReportedAsARefusal) {
 // code it never had.
 TEST_F(UpdateCliTest, AnUploaderEndedByASignalIsReportedWithTheSignal) {
     fs::remove(m_work / "Ethernet_Update");
-    std::ofstream(m_work / "Ethernet_Update") << "#!/bin/sh\nkill -TERM $$\n";
+    test::Write_Text(m_work / "Ethernet_Update", "#!/bin/sh\nkill -TERM $$\n");
     fs::permissions(m_work / "Ethernet_Update", fs::perms::owner_all);
     const SilentPort device;
     const std::string name = "127.0.0.1:" + device.Port();
@@ -701,7 +627,7 @@ TEST_F(UpdateCliTest, AnUploaderEndedByASignalIsReportedWithTheSignal) {
 // Usage errors (exit 2) and unreadable inputs (exit 1) stop before anything is compiled or
 // sent, with a message on standard error and nothing on standard output.
 TEST_F(UpdateCliTest, BadArgumentsAreRefusedBeforeAnythingIsDone) {
-    std::ofstream(m_work / "bad-devices.txt") << "127.0.0.1\n# fine\n127.0.0.1:80000\n";
+    test::Write_Text(m_work / "bad-devices.txt", "127.0.0.1\n# fine\n127.0.0.1:80000\n");
     fs::create_directories(m_work / "elsewhere");
     const std::string conf = Quoted(m_conf.string());
     const struct {

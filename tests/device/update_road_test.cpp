@@ -5,6 +5,7 @@
 #include "common/file_io.h"
 #include "support/fake_echo.h"
 #include "support/temp_dir.h"
+#include "support/update_job_files.h"
 #include "text/text_table.h"
 
 #include <gtest/gtest.h>
@@ -172,14 +173,7 @@ protected:
         return gx::Update_One_Device(m_place, *job, m_echo, m_clock, m_steps);
     }
     // The job files the road left in the workspace.
-    std::vector<fs::path> Job_Files() const {
-        std::vector<fs::path> files;
-        for (const auto &entry : fs::directory_iterator(m_work.path())) {
-            if (entry.path().filename().string().starts_with("Ethernet_Update-"))
-                files.push_back(entry.path());
-        }
-        return files;
-    }
+    std::vector<fs::path> Job_Files() const { return gx::test::Update_Job_Files(m_work.path()); }
 
     const gx::test::TempDir m_work{"gx_road"};
     gx::UpdatePlace m_place;

@@ -12,6 +12,7 @@
 #include "project/app_state.h"
 #include "support/device_simulator.h"
 #include "support/file_text.h"
+#include "support/loopback_port.h"
 #include "support/node_script.h"
 #include "support/plant_configuration.h"
 #include "support/spawn.h"
@@ -310,21 +311,6 @@ TEST_F(UpdateRoadTest, AFaultyLinkAndLateDuplicatesNeverLeaveAWrongImage) {
     EXPECT_NE(sim_log.find("late"), std::string::npos) << sim_log;
 }
 
-// A free TCP port on loopback (the system's choice, released for the server to take).
-int Free_Tcp_Port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = -1;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 // The simulator with its OPC UA server: after an update it serves what the configuration says.
 class OpcUaRoadTest : public UpdateRoadTest {
 protected:
@@ -333,7 +319,8 @@ protected:
                 gx::test::Node_Checker_Missing(GX_OPCUA_TOOLS_DIR, "node-opcua");
             !why.empty())
             GTEST_SKIP() << why;
-        m_opcua_port = Free_Tcp_Port();
+        // A free TCP port on loopback, released for the simulator's server to take.
+        m_opcua_port = gx::test::Free_Loopback_Port(SOCK_STREAM);
         ASSERT_GT(m_opcua_port, 0);
         m_sim_options = {"--opcua-port", std::to_string(m_opcua_port)};
         UpdateRoadTest::SetUp();

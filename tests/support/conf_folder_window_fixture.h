@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace gx::test {
 
@@ -22,9 +23,18 @@ namespace gx::test {
 // their project file.
 class ConfFolderWindowTest : public ::testing::Test {
 protected:
+    // The configuration folder is the temporary folder itself, or its `subfolder` (made empty)
+    // where the test needs the folder's name or room beside it.
+    explicit ConfFolderWindowTest(std::filesystem::path subfolder = {})
+        : m_subfolder(std::move(subfolder)) {}
+
     void SetUp() override {
         Texts().Fill_Default_Texts();
         state.Conf_Dir = std::filesystem::path(temp.path().toStdString());
+        if (!m_subfolder.empty()) {
+            state.Conf_Dir /= m_subfolder;
+            std::filesystem::create_directories(state.Conf_Dir);
+        }
         state.files.Set_Files(state.Conf_Dir);
     }
     void Store(ProjectFile file, const std::string &text) {
@@ -46,6 +56,9 @@ protected:
     QTemporaryDir temp;
     AppState state;
     QWidget root;
+
+private:
+    std::filesystem::path m_subfolder;
 };
 
 } // namespace gx::test

@@ -50,6 +50,19 @@ struct ConfigurationFixture {
                 Variable("Float", "2", "4", "Pressure", "Read Only", "bar")};
     }
 
+    // A configuration of one Int16 variable `name`, its OPC UA server address ending in
+    // `octet`, without Modbus rules: two of them with other names and octets differ in both
+    // banks a device update sends.
+    static ConfigurationFixture One_Variable(std::string name, int octet) {
+        ConfigurationFixture conf;
+        conf.parameters->OPC_UA_Server_IP = {"10", "0", "3", std::to_string(octet)};
+        conf.variables =
+            std::vector<Rule>{Variable("Int16", "0", "2", std::move(name), "Read Only")};
+        conf.modbus_read.reset();
+        conf.modbus_write.reset();
+        return conf;
+    }
+
     static Rule Read_Rule(std::string ip, std::string mnemonic) {
         return {{"Enable", "Y"},
                 {"IP_Address", std::move(ip)},

@@ -7,6 +7,7 @@
 #include "support/device_simulator.h"
 #include "support/fake_echo.h"
 #include "support/temp_dir.h"
+#include "support/update_job_files.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
@@ -113,15 +114,7 @@ protected:
         ASSERT_TRUE(gx::Write_File_Atomic(m_work / "MASTER" / gx::kFirmwareFileName, firmware));
     }
     // The job files of updates left in the workspace (a failed update's is kept).
-    std::vector<fs::path> Job_Files() const {
-        std::vector<fs::path> files;
-        for (const auto &entry : fs::directory_iterator(m_work)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("Ethernet_Update") && name.ends_with(".xml"))
-                files.push_back(entry.path());
-        }
-        return files;
-    }
+    std::vector<fs::path> Job_Files() const { return gx::test::Update_Job_Files(m_work); }
     QLabel *Operation() { return m_window->findChild<QLabel *>("L_Operation"); }
     QProgressBar *Bar() { return m_window->findChild<QProgressBar *>("PB_Operation"); }
     QPushButton *Button(const char *name) { return m_window->findChild<QPushButton *>(name); }

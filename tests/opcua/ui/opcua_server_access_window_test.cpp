@@ -3,6 +3,8 @@
 #include "common/file_io.h"
 #include "common/row_clipboard.h"
 #include "opcua/variable_tables.h"
+#include "support/conf_folder_window_fixture.h"
+#include "support/file_text.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/grid_model.h"
@@ -20,7 +22,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -44,27 +45,22 @@ std::string Row(const std::string &type, const std::string &position, const std:
            length + "\" Name=\"" + name + "\" ReadWrite=\"Read/Write\" Mnemonic=\"\"/>";
 }
 
-class OpcUaWindowTest : public ::testing::Test {
+class OpcUaWindowTest : public ConfFolderWindowTest {
 protected:
     void SetUp() override {
-        Texts().Fill_Default_Texts();
+        ConfFolderWindowTest::SetUp();
         Row_Clipboard().Clear();
-        m_state.Conf_Dir = std::filesystem::path(m_temp.path().toStdString());
-        m_state.files.Set_Files(m_state.Conf_Dir);
-        m_window.reset(Make_OPC_UA_Server_Access(m_state, nullptr));
+        m_window.reset(Make_OPC_UA_Server_Access(state, nullptr));
     }
     void TearDown() override { m_window.reset(); }
 
     std::filesystem::path Document_Path() const {
-        return m_state.files.path(ProjectFile::OPC_UA_Server);
+        return state.files.path(ProjectFile::OPC_UA_Server);
     }
     void Write_Document(const std::string &rows) {
-        ASSERT_TRUE(Write_File_Atomic(Document_Path(), kHead + rows + kTail).ok());
+        Store(ProjectFile::OPC_UA_Server, kHead + rows + kTail);
     }
-    std::string Document_Text() const {
-        auto bytes = Read_File_Bytes(Document_Path());
-        return bytes.ok() ? *bytes : std::string("<missing>");
-    }
+    std::string Document_Text() const { return File_Text(Document_Path()); }
 
     void Show() {
         m_window->show();
@@ -152,8 +148,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QTemporaryDir m_temp;
-    AppState m_state;
     std::unique_ptr<RuleTableWindow> m_window;
 };
 
@@ -420,7 +414,7 @@ TEST_F(OpcUaWindowTest, APastedBlockFollowsTheTypeRule) {
 TEST_F(OpcUaWindowTest, ImportedRowsAreCheckedAndFollowTheTypeRule) {
     m_window->Set_Tables_Factory([] { return std::make_unique<V>(); });
     Show();
-    const std::filesystem::path file = m_state.Conf_Dir / "variables.csv";
+    const std::filesystem::path file = state.Conf_Dir / "variables.csv";
     ASSERT_TRUE(Write_File_Atomic(file, "Type;Position;Length;Name\r\n"
                                         "String;0;32;Label\r\n"
                                         "Int32;1999;4;Far\r\n"
@@ -448,7 +442,7 @@ TEST_F(OpcUaWindowTest, ImportedRowsAreCheckedAndFollowTheTypeRule) {
 TEST_F(OpcUaWindowTest, ImportedListValuesAreMatchedIgnoringCaseAndBlanks) {
     m_window->Set_Tables_Factory([] { return std::make_unique<V>(); });
     Show();
-    const std::filesystem::path file = m_state.Conf_Dir / "variables.csv";
+    const std::filesystem::path file = state.Conf_Dir / "variables.csv";
     ASSERT_TRUE(Write_File_Atomic(file, "Type;Position;Length;Name;ReadWrite\r\n"
                                         "int16;0;2;a;read only\r\n"
                                         "Int17;4;2;b;Read Only\r\n"
@@ -648,7 +642,7 @@ TEST_F(OpcUaWindowTest, ExportNodeSetWritesTheShownTableAfterTheCheck) {
     Pick(2, V::kType, "Int16");
     Type_Into(2, V::kPosition, "4");
     Type_Into(2, V::kName, "Speed");
-    const std::filesystem::path target = m_state.Conf_Dir / "model.xml";
+    const std::filesystem::path target = state.Conf_Dir / "model.xml";
     const auto answer_dialog = [&] {
         When_Modal_Shown([&](QWidget *modal) {
             auto *files = qobject_cast<QFileDialog *>(modal);

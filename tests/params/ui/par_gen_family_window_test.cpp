@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
+#include "support/conf_folder_window_fixture.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
@@ -12,13 +13,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace gx::test {
@@ -27,25 +26,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // The parameter window of another model of the family, over a temporary configuration.
-class ParGenFamilyWindowTest : public ::testing::Test {
+class ParGenFamilyWindowTest : public ConfFolderWindowTest {
 protected:
-    void SetUp() override {
-        Texts().Fill_Default_Texts();
-        m_conf_dir = fs::path(m_temp.path().toStdString()) / "Plant";
-        fs::create_directories(m_conf_dir);
-        m_state.Conf_Dir = m_conf_dir;
-        m_state.files.Set_Files(m_conf_dir);
-    }
+    ParGenFamilyWindowTest() : ConfFolderWindowTest("Plant") {}
     void TearDown() override {
         m_window.reset();
         Texts().Fill_Default_Texts();
     }
     void Create(std::string_view model) {
-        m_window = std::make_unique<TFParGen>(m_state, nullptr, model);
+        m_window = std::make_unique<TFParGen>(state, nullptr, model);
     }
-    fs::path Doc() const { return m_state.files.path(ProjectFile::ParGen); }
+    fs::path Doc() const { return state.files.path(ProjectFile::ParGen); }
     void Write_Doc(const std::string &body) {
-        std::ofstream(Doc(), std::ios::binary) << "<Par_Gen>" << body << "</Par_Gen>";
+        Store(ProjectFile::ParGen, "<Par_Gen>" + body + "</Par_Gen>");
     }
     void Open() {
         m_window->show();
@@ -68,9 +61,6 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    QTemporaryDir m_temp;
-    fs::path m_conf_dir;
-    AppState m_state;
     std::unique_ptr<TFParGen> m_window;
 };
 

@@ -3,6 +3,8 @@
 #include "common/file_io.h"
 #include "params/par_gen_document.h"
 #include "params/ui/category_panel.h"
+#include "support/conf_folder_window_fixture.h"
+#include "support/file_text.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 #include "widgets/qt_text.h"
@@ -17,7 +19,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace gx::test {
@@ -42,29 +42,23 @@ const char *const kAddressOctets[] = {
     "E_EtherNetIP_GAT1",    "E_EtherNetIP_GAT2",    "E_EtherNetIP_GAT3",    "E_EtherNetIP_GAT4",
 };
 
-class ParGenWindowTest : public ::testing::Test {
+class ParGenWindowTest : public ConfFolderWindowTest {
 protected:
+    ParGenWindowTest() : ConfFolderWindowTest("Plant") {}
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        m_conf_dir = fs::path(m_temp.path().toStdString()) / "Plant";
-        fs::create_directories(m_conf_dir);
-        m_state.Conf_Dir = m_conf_dir;
-        m_state.files.Set_Files(m_conf_dir);
-        m_window = std::make_unique<TFParGen>(m_state, nullptr);
+        ConfFolderWindowTest::SetUp();
+        m_window = std::make_unique<TFParGen>(state, nullptr);
     }
     void TearDown() override {
         m_window.reset();
         Texts().Fill_Default_Texts();
     }
 
-    fs::path Doc() const { return m_state.files.path(ProjectFile::ParGen); }
+    fs::path Doc() const { return state.files.path(ProjectFile::ParGen); }
     void Write_Doc(const std::string &body) {
-        std::ofstream(Doc(), std::ios::binary) << "<Par_Gen>" << body << "</Par_Gen>";
+        Store(ProjectFile::ParGen, "<Par_Gen>" + body + "</Par_Gen>");
     }
-    std::string Read_Doc() const {
-        auto bytes = Read_File_Bytes(Doc());
-        return bytes ? *bytes : std::string("<missing>");
-    }
+    std::string Read_Doc() const { return File_Text(Doc()); }
 
     // Shows the window as the main window does (a new show loads the document).
     void Open() {
@@ -91,9 +85,6 @@ protected:
             EXPECT_EQ(Edit(name)->isEnabled(), enabled) << name;
     }
 
-    QTemporaryDir m_temp;
-    fs::path m_conf_dir;
-    AppState m_state;
     std::unique_ptr<TFParGen> m_window;
 };
 
@@ -166,7 +157,7 @@ TEST_F(ParGenWindowTest, HeightRuleEndsEachPanelBelowItsLowestControl) {
 }
 
 TEST_F(ParGenWindowTest, OtherModelsArrangeTheirPanelsFromTheSameTable) {
-    TFParGen gx117(m_state, nullptr, "GX117");
+    TFParGen gx117(state, nullptr, "GX117");
     std::vector<QString> headers;
     for (PanelId id : gx117.Shown_Panels())
         headers.push_back(gx117.Panel(id)->caption());
@@ -175,7 +166,7 @@ TEST_F(ParGenWindowTest, OtherModelsArrangeTheirPanelsFromTheSameTable) {
     EXPECT_EQ(headers[6], "7. NTP (Network Time Protocol)");
     EXPECT_TRUE(gx117.Panel(PanelId::EtherNetIP)->isHidden());
 
-    TFParGen gx118(m_state, nullptr, "GX118");
+    TFParGen gx118(state, nullptr, "GX118");
     EXPECT_TRUE(gx118.Shown_Panels().empty());
     for (const PanelInfo &info : All_Panels())
         EXPECT_TRUE(gx118.Panel(info.id)->isHidden()) << info.name;
@@ -185,7 +176,7 @@ TEST_F(ParGenWindowTest, OtherModelsArrangeTheirPanelsFromTheSameTable) {
 // field ends with the others, the caption takes the room it leaves), and no caption reaches
 // into its field.
 TEST_F(ParGenWindowTest, CANopenCaptionsTakeTheRoomTheirShortFieldsLeave) {
-    TFParGen gx109(m_state, nullptr, "GX109");
+    TFParGen gx109(state, nullptr, "GX109");
     gx109.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&gx109));
     struct Row {
@@ -448,7 +439,7 @@ TEST_F(ParGenWindowTest, ATextTheDeviceHoldsOtherwiseIsAskedAboutAtOk) {
 
 TEST_F(ParGenWindowTest, FailedWriteIsReportedAndTheWindowKeepsTheEdits) {
     // The configuration folder has gone: the document cannot be written.
-    m_state.files.Set_Files(m_conf_dir / "gone");
+    state.files.Set_Files(state.Conf_Dir / "gone");
     Open();
     Type("E_NTP_Poll_Time", "60");
     MessageBoxSeen seen;
@@ -464,7 +455,7 @@ TEST_F(ParGenWindowTest, FailedWriteIsReportedAndTheWindowKeepsTheEdits) {
 }
 
 TEST_F(ParGenWindowTest, MalformedDocumentIsReportedAndDefaultsShown) {
-    std::ofstream(Doc(), std::ios::binary) << "<Par_Gen><NTP_Poll_Time>5</NTP_Poll_Time>";
+    Write_Text(Doc(), "<Par_Gen><NTP_Poll_Time>5</NTP_Poll_Time>");
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::Ok, &seen);
     Open();

@@ -1,7 +1,8 @@
 #include "profinet/ui/profinet_export.h"
 #include "profinet/ui/profinet_file_name_window.h"
 
-#include "common/file_io.h"
+#include "support/conf_folder_window_fixture.h"
+#include "support/file_text.h"
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
@@ -9,13 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace gx::test {
 namespace {
@@ -23,18 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-class ProfinetExportTest : public ::testing::Test {
+// The configuration folder "Plant" and, beside it, the folder "Out" the exports go to.
+class ProfinetExportTest : public ConfFolderWindowTest {
 protected:
+    ProfinetExportTest() : ConfFolderWindowTest("Plant") {}
     void SetUp() override {
-        Texts().Fill_Default_Texts();
-        m_conf_dir = fs::path(m_temp.path().toStdString()) / "Plant";
-        m_target_dir = fs::path(m_temp.path().toStdString()) / "Out";
-        fs::create_directories(m_conf_dir);
+        ConfFolderWindowTest::SetUp();
+        m_target_dir = fs::path(temp.path().toStdString()) / "Out";
         fs::create_directories(m_target_dir);
-        m_state.Conf_Dir = m_conf_dir;
-        m_state.files.Set_Files(m_conf_dir);
-        std::ofstream(m_state.files.path(ProjectFile::ParGen))
-            << "<Par_Gen><PROFINET_NB_IN>10</PROFINET_NB_IN></Par_Gen>";
+        Store(ProjectFile::ParGen, "<Par_Gen><PROFINET_NB_IN>10</PROFINET_NB_IN></Par_Gen>");
     }
 
     // Answers the file name window with `user_part` and OK, then the save dialog with a file
@@ -54,10 +50,7 @@ protected:
         });
     }
 
-    QTemporaryDir m_temp;
-    fs::path m_conf_dir;
     fs::path m_target_dir;
-    AppState m_state;
     TFProfinetFileName m_window{nullptr, 2025y / January / 31d};
 };
 
@@ -75,7 +68,7 @@ TEST_F(ProfinetExportTest, WritesUnderTheComposedNameInThePickedFolder) {
     Answer("Plant1", "whatever.xml");
     MessageBoxSeen confirmed;
     Answer_Next_Message_Box(QMessageBox::Ok, &confirmed);
-    PROFINET_XML(nullptr, m_state, m_window);
+    PROFINET_XML(nullptr, state, m_window);
     const fs::path written = m_target_dir / "GSDML-V2.25-Nolvex-_Plant1-20250131.xml";
     ASSERT_TRUE(fs::exists(written));
     // The export confirms the file written and what the description holds.
@@ -84,19 +77,18 @@ TEST_F(ProfinetExportTest, WritesUnderTheComposedNameInThePickedFolder) {
                                   "\nIt holds 1438 bytes of input data and 10 bytes of output "
                                   "data, station name SERIAL");
     EXPECT_FALSE(fs::exists(m_target_dir / "whatever.xml"));
-    EXPECT_NE(Read_File_Bytes(written)->find("Length=\"10\" TextId=\"IDT_Output_1\""),
-              std::string::npos);
+    EXPECT_NE(File_Text(written).find("Length=\"10\" TextId=\"IDT_Output_1\""), std::string::npos);
 }
 
 TEST_F(ProfinetExportTest, ExistingFileIsKeptWhenTheUserSaysNo) {
     const fs::path existing = m_target_dir / "GSDML-V2.25-Nolvex--20250131.xml";
-    std::ofstream(existing) << "keep";
+    Write_Text(existing, "keep");
     Answer("", "x.xml");
     MessageBoxSeen seen;
     Answer_Next_Message_Box(QMessageBox::No, &seen);
-    PROFINET_XML(nullptr, m_state, m_window);
+    PROFINET_XML(nullptr, state, m_window);
     EXPECT_EQ(seen.text, "File already exists! Do you want to overwrite the file?\n" + QString::fromStdString(existing.string()));
-    EXPECT_EQ(*Read_File_Bytes(existing), "keep");
+    EXPECT_EQ(File_Text(existing), "keep");
 }
 
 TEST_F(ProfinetExportTest, UserPartWithASeparatorIsRefused) {
@@ -108,7 +100,7 @@ TEST_F(ProfinetExportTest, UserPartWithASeparatorIsRefused) {
         EXPECT_TRUE(modal->isVisible());
         modal->findChild<QPushButton *>("Btn_Cancel")->click();
     });
-    PROFINET_XML(nullptr, m_state, m_window);
+    PROFINET_XML(nullptr, state, m_window);
     EXPECT_EQ(seen.text, QString::fromUtf8(Text(1276)));
     EXPECT_TRUE(fs::is_empty(m_target_dir));
 }
