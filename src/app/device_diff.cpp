@@ -69,17 +69,15 @@ private:
 };
 
 // The rows of the configuration's variable document that the compiler takes, in the order it
-// takes them (the image's variables 1, 2, ...): each one's row number in the document.
+// takes them (the image's variables 1, 2, ...): each one's row number in the document, as the
+// compiler noted it. Nothing when the configuration does not compile.
 std::vector<int> Compiled_Row_Numbers(const fs::path &conf_dir) {
     std::vector<int> numbers;
-    Result<OpcUaRowViews> views =
-        Read_OPC_UA_Row_Views(conf_dir / Project_File_Name(ProjectFile::OPC_UA_Server));
-    if (!views)
+    const Result<DeviceImage> image = Compile_Device_Image(conf_dir);
+    if (!image)
         return numbers;
-    const std::vector<OpcUaRowView> &rows = views->Rows_By_Name();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (Served_By_Device(rows[i]))
-            numbers.push_back(static_cast<int>(i) + 1);
+    for (const TOPC_UA_Var &variable : image->server.Variables)
+        numbers.push_back(variable.Source_Row);
     return numbers;
 }
 

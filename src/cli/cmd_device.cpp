@@ -54,10 +54,9 @@ int Compile(const std::vector<std::string> &args, Io io) {
     if (!Folder_Argument(args, "gx114 compile DIR", io, dir, exit_code, FolderKind::Configuration))
         return exit_code;
     // As the Update Device step: a variable table its editor's check refuses is not compiled.
-    if (const Status built =
-            Check_And_Build_Device_Image(dir, "gx114 compile", kCommandLockPatience);
-        !built) {
-        io.err << Printable_Lines(built.error()) << '\n';
+    if (const std::optional<CheckFailure> refused =
+            Check_And_Build_Device_Image(dir, "gx114 compile", kCommandLockPatience)) {
+        io.err << Printable_Lines(refused->message) << '\n';
         return kExitFailure;
     }
     // Texts the device holds otherwise than typed: compiled, and told as `gx114 check` tells.

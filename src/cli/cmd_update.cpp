@@ -72,14 +72,16 @@ int Update(const std::vector<std::string> &args, Io io) {
         if (!lock)
             return Report(arguments, Same_For_All(count, kNotWritten, lock.error(), operations),
                           io);
-        const Result<DeviceImage> image = Check_And_Compile_Device_Image(conf_dir);
-        if (!image) {
+        const CheckedImage image = Check_And_Compile_Device_Image(conf_dir);
+        if (const auto *refusal = std::get_if<CheckFailure>(&image)) {
             // The banks of an earlier compile are not this configuration's any more.
             const Status marked = Mark_Bank_Pair_Stale(conf_dir / kBinFolder);
-            const std::string why = marked ? image.error() : image.error() + "\n" + marked.error();
+            const std::string why =
+                marked ? refusal->message : refusal->message + "\n" + marked.error();
             return Report(arguments, Same_For_All(count, kRefused, why, operations), io);
         }
-        if (const Status written = Write_Device_Image(*image, conf_dir); !written)
+        if (const Status written = Write_Device_Image(std::get<DeviceImage>(image), conf_dir);
+            !written)
             return Report(arguments, Same_For_All(count, kNotWritten, written.error(), operations),
                           io);
     }

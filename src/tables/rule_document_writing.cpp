@@ -8,14 +8,15 @@ namespace gx {
 int RuleTables::Written_Rows(int table) const {
     // Rows kept beyond the table must stay beyond it: written straight after fewer rules, they
     // would be read back as rules. With kept rows every row of the table is written, the rows
-    // after the rules as empty new rows, so the first empty key still ends the rules.
+    // after the rules as disabled filler rows (Filler_Cell), so the first empty key still ends
+    // the rules and no reader serves a filler row.
     return Surplus_Rows(table) > 0 ? Row_Count(table) : Rule_Count(table);
 }
 
 const std::string &RuleTables::Written_Cell(int table, int row, int column, int rule_rows) const {
     if (row <= rule_rows)
         return Cell(table, row, column);
-    return table_schema(table).columns[static_cast<std::size_t>(column)].new_row;
+    return Filler_Cell(table_schema(table), column);
 }
 
 // The text of the document Build_Document makes, written straight from the cells: a document
@@ -55,7 +56,6 @@ std::string RuleTables::Document_Text() const {
     // before), so that a value costs two appends.
     struct StoredColumn {
         int column;
-        const RuleColumn *spec;
         std::string opening;
     };
     std::vector<StoredColumn> stored;
@@ -72,19 +72,18 @@ std::string RuleTables::Document_Text() const {
         for (int c = 1; c < schema.Column_Count(); ++c) {
             const RuleColumn &column = schema.columns[static_cast<std::size_t>(c)];
             if (!column.attribute.empty())
-                stored.push_back(
-                    {c, &column, (stored.empty() ? " " : "\" ") + column.attribute + "=\""});
+                stored.push_back({c, (stored.empty() ? " " : "\" ") + column.attribute + "=\""});
         }
         const std::string row_opening = '<' + schema.row_element;
         const char *const row_closing = stored.empty() ? "/>" : "\"/>";
         for (int row = 1; row <= rules[at]; ++row) {
             // The rows after the rules (written when rows are kept beyond the table) are
-            // written as new rows (Written_Cell).
+            // written as filler rows (Written_Cell).
             const bool rule = row <= rule_rows[at];
             out += row_opening;
             for (const StoredColumn &column : stored) {
                 const std::string &cell =
-                    rule ? cells_of.Cell(row, column.column) : column.spec->new_row;
+                    rule ? cells_of.Cell(row, column.column) : Filler_Cell(schema, column.column);
                 out += column.opening;
                 Append_Xml_Escaped(out, Save_Cell(t, row, column.column, cell, saved),
                                    XmlPlace::Attribute);

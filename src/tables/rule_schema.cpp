@@ -111,6 +111,13 @@ RuleColumn Check_Column(std::string attribute, int header, int hint,
             .missing = std::move(missing)};
 }
 
+const std::string &Filler_Cell(const RuleTableSchema &table, int column) {
+    static const std::string kDisabled = "N"; // not ticked by any reading (TickRule)
+    if (column == table.enable_column)
+        return kDisabled;
+    return table.columns[static_cast<std::size_t>(column)].new_row;
+}
+
 std::vector<ColumnSpec> Grid_Columns(const RuleTableSchema &table) {
     std::vector<ColumnSpec> specs;
     for (std::size_t c = 1; c < table.columns.size(); ++c) {

@@ -118,6 +118,11 @@ struct RuleColumn {
     }
 };
 
+// What a save writes in a cell of a filler row, a row written after the rules only to keep the
+// rows beyond the table in their place: the column's new-row value, but a disabled rule in the
+// enable column ("N"), so that no reader takes a filler row for a rule of the device.
+const std::string &Filler_Cell(const struct RuleTableSchema &table, int column);
+
 // Which rows a check visits.
 enum class RuleWalk {
     Up_To_Empty_Key,          // rows up to the first empty key; disabled rows are skipped

@@ -100,7 +100,7 @@ public:
     int Surplus_Rows(int table) const;
     void Drop_Surplus_Rows();
     // The rows of a table that a save writes before its kept surplus rows, and what it writes
-    // in a cell of them (the new-row value in the rows after the `rule_rows` rules).
+    // in a cell of them (the filler value, Filler_Cell, in the rows after the `rule_rows` rules).
     int Written_Rows(int table) const;
     const std::string &Written_Cell(int table, int row, int column, int rule_rows) const;
     // The kept rows of a table as cells, one per column (column 0 empty): the attribute texts

@@ -220,8 +220,9 @@ TEST_P(RoundTripTest, CompilingTheRebuiltDocumentsGivesTheSameImages) {
     if (const std::string variables = trip.variables(); !variables.empty())
         std::ofstream(m_original / "OPC_UA_Server.xml", std::ios::binary) << variables;
     // As gx114 compile and the Update Device step compile.
-    ASSERT_TRUE(
-        gx::Check_And_Build_Device_Image(m_original, "test", gx::kCommandLockPatience).ok());
+    if (const auto refused =
+            gx::Check_And_Build_Device_Image(m_original, "test", gx::kCommandLockPatience))
+        FAIL() << refused->message;
     const std::string bank1 = gx::test::File_Text(m_original / "bin" / "bank1.bin");
     const std::string bank2 = gx::test::File_Text(m_original / "bin" / "bank2.bin");
 
@@ -234,7 +235,9 @@ TEST_P(RoundTripTest, CompilingTheRebuiltDocumentsGivesTheSameImages) {
     EXPECT_EQ(gx::test::File_Text(m_rebuilt / "bin" / "bank2.bin"), bank2);
     EXPECT_EQ(fs::exists(m_rebuilt / "ParGen.xml"), trip.par_gen().has_value());
 
-    ASSERT_TRUE(gx::Check_And_Build_Device_Image(m_rebuilt, "test", gx::kCommandLockPatience).ok());
+    if (const auto refused =
+            gx::Check_And_Build_Device_Image(m_rebuilt, "test", gx::kCommandLockPatience))
+        FAIL() << refused->message;
     EXPECT_EQ(gx::test::File_Text(m_rebuilt / "bin" / "bank1.bin"), bank1);
     EXPECT_EQ(gx::test::File_Text(m_rebuilt / "bin" / "bank2.bin"), bank2);
 
@@ -263,7 +266,10 @@ TEST(RebuildTest, MoreVariablesThanTheTableAreRebuiltAndTheRefusalSaid) {
     std::ofstream(temp / "OPC_UA_Server.xml") << Variables(Many_Rows(300));
     const gx::Result<gx::DeviceImage> image = gx::Compile_Device_Image(temp.path());
     ASSERT_TRUE(image.ok()) << image.error();
-    EXPECT_FALSE(gx::Check_And_Compile_Device_Image(temp.path()).ok());
+    // Refused at the first row after the 250th, which the check names.
+    const gx::CheckedImage checked = gx::Check_And_Compile_Device_Image(temp.path());
+    ASSERT_TRUE(std::holds_alternative<gx::CheckFailure>(checked));
+    EXPECT_EQ(std::get<gx::CheckFailure>(checked).row, 251);
 
     const auto rebuilt = gx::Rebuild_Configuration(image->bank1, image->bank2);
     ASSERT_TRUE(rebuilt.ok()) << rebuilt.error();

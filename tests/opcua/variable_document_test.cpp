@@ -205,20 +205,28 @@ TEST_F(OpcUaDocumentTest, RowsBeyondTheTableAreKeptAsSurplusAndCanBeWrittenBack)
 }
 
 // Rows kept beyond the table stay beyond it when fewer rows are stored: the rows after the
-// stored ones are written empty, so the kept row is not read back as row 3.
+// stored ones are written as empty, disabled filler rows, so the kept row is not read back as
+// row 3 and the device serves no filler row (an enabled one would be a variable of no type).
 TEST_F(OpcUaDocumentTest, KeptSurplusStaysBeyondTheTableWhenTheTableShrinks) {
     ASSERT_TRUE(Load_Text(Document(Rows(1, 251))).ok());
     ASSERT_EQ(m_tables.Surplus_Rows(0), 1);
     m_tables.Set_Cell(0, 3, V::kType, ""); // rows 3.. are no longer stored
     ASSERT_TRUE(m_tables.Save(m_path).ok());
-    std::string empty_rows;
+    std::string filler_rows;
     for (int row = 3; row <= 250; ++row)
-        empty_rows += "<row Enable=\"Y\" Type=\"\" Position=\"\" Length=\"\" Name=\"\" "
-                      "ReadWrite=\"\" Mnemonic=\"\"/>";
-    EXPECT_EQ(Saved_Text(), Document(Rows(1, 2) + empty_rows + Rows(251, 251)));
+        filler_rows += "<row Enable=\"N\" Type=\"\" Position=\"\" Length=\"\" Name=\"\" "
+                       "ReadWrite=\"\" Mnemonic=\"\"/>";
+    EXPECT_EQ(Saved_Text(), Document(Rows(1, 2) + filler_rows + Rows(251, 251)));
     ASSERT_TRUE(m_tables.Load(m_path).ok());
     EXPECT_EQ(m_tables.Rule_Count(0), 2);
     EXPECT_EQ(m_tables.Surplus_Rows(0), 1);
+
+    const gx::Result<gx::OpcUaRowViews> views = gx::Read_OPC_UA_Row_Views(m_path);
+    ASSERT_TRUE(views.ok());
+    const auto &rows = views->Rows_By_Name();
+    ASSERT_EQ(rows.size(), 251u);
+    for (std::size_t row = 2; row < 250; ++row)
+        EXPECT_FALSE(gx::Served_By_Device(rows[row])) << "filler row " << row + 1;
 }
 
 // A document (none when empty), and whether the editor's check passes the table it loads into.

@@ -5,7 +5,6 @@
 #include "project/app_state.h"
 #include "widgets/accessible_name.h"
 #include "widgets/qt_text.h"
-#include "widgets/row_target.h"
 #include "widgets/window_title.h"
 
 #include <QHBoxLayout>
@@ -295,13 +294,8 @@ void TFDataMap::FormShow() {
 
 void TFDataMap::Open_Editor(int span) {
     const DataSpan &s = m_map.spans.at(static_cast<std::size_t>(span));
-    const QString window = QUtf8(s.window);
-    if (auto *editor = dynamic_cast<RowTarget *>(m_registry.Window(window)))
-        editor->Show_Row_At_Next_Show(s.table, s.row);
-    if (QDialog *dialog = m_registry.Dialog(window)) {
-        dialog->exec();
+    if (m_registry.Open_At_Row(QUtf8(s.window), s.table, s.row))
         FormShow(); // the editor may have moved the rules
-    }
 }
 
 } // namespace gx

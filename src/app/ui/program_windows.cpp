@@ -79,8 +79,12 @@ const std::map<std::string_view, WindowFactory> &Window_Factories() {
          [](WindowContext &c) {
              TFBoot *boot = Add(c.registry, new TFBoot(c.state, c.platform, c.parent));
              AppState &state = c.state;
-             c.main_window.Set_Command("Btn_CreateBin", [&state, boot](QWidget *parent) {
-                 Update_Device(state, *boot, parent);
+             WindowRegistry &registry = c.registry;
+             c.main_window.Set_Command("Btn_CreateBin", [&state, &registry, boot](QWidget *parent) {
+                 // A row the variable check refused is shown in the variable window.
+                 Update_Device(state, *boot, parent, [&registry](const CheckFailure &fault) {
+                     registry.Open_At_Row("TFOPC_UA_Server_Access", fault.table, fault.row);
+                 });
              });
          }},
         {"TFProfinetFileName",

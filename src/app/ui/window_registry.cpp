@@ -3,6 +3,7 @@
 #include "app/editor_registry.h"
 #include "widgets/help_button.h"
 #include "widgets/mnemonics.h"
+#include "widgets/row_target.h"
 
 namespace gx {
 
@@ -20,6 +21,16 @@ QWidget *WindowRegistry::Window(const QString &name) const {
 
 QDialog *WindowRegistry::Dialog(const QString &name) const {
     return qobject_cast<QDialog *>(Window(name));
+}
+
+bool WindowRegistry::Open_At_Row(const QString &name, int table, int row) const {
+    QDialog *dialog = Dialog(name);
+    if (dialog == nullptr)
+        return false;
+    if (auto *editor = dynamic_cast<RowTarget *>(dialog))
+        editor->Show_Row_At_Next_Show(table, row);
+    dialog->exec();
+    return true;
 }
 
 void WindowRegistry::Change_Language() const {

@@ -25,6 +25,9 @@ public:
     template <typename T> T *Get(const QString &name) const {
         return qobject_cast<T *>(Window(name));
     }
+    // Shows the editor `name` modally with the cursor on row `row` of table `table` (a window
+    // that cannot be opened at a row opens as it would); false when no such dialog exists.
+    bool Open_At_Row(const QString &name, int table, int row) const;
     // Names in creation order.
     const std::vector<QString> &Creation_Order() const { return m_order; }
 

@@ -11,8 +11,8 @@
 #include "project/configuration_lock.h"
 #include "project/model_profile.h"
 #include "widgets/accessible_name.h"
-#include "widgets/enter_presses_button.h"
 #include "widgets/document_watch.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/fitted_text.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -608,11 +608,13 @@ void TFBoot::reject() {
 
 namespace gx {
 
-void Update_Device(AppState &state, TFBoot &boot, QWidget *parent) {
-    if (const Status built = Check_And_Build_Device_Image(state.Conf_Dir, Window_Lock_Holder(&boot),
-                                                          kWindowLockPatience);
-        !built) {
-        Show_Error(parent, QUtf8(built.error()));
+void Update_Device(AppState &state, TFBoot &boot, QWidget *parent,
+                   const std::function<void(const CheckFailure &)> &show_fault) {
+    if (const std::optional<CheckFailure> refused = Check_And_Build_Device_Image(
+            state.Conf_Dir, Window_Lock_Holder(&boot), kWindowLockPatience)) {
+        Show_Error(parent, QUtf8(refused->message));
+        if (refused->table >= 0 && show_fault)
+            show_fault(*refused);
         return;
     }
     boot.Form_Type = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/check_failure.h"
 #include "device/device_update_lock.h"
 #include "device/reachability.h"
 #include "device/update_job.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -150,7 +152,9 @@ namespace gx {
 // compiles the device image of the open configuration into its bin folder, then shows the
 // update window in its Ethernet form. A refused image or a
 // bank file that cannot be written is reported, and the update window is not shown (it would
-// send an old image).
-void Update_Device(AppState &state, TFBoot &boot, QWidget *parent);
+// send an old image). When the variable check refused a row, `show_fault` is then given the
+// failure, so that the user is taken to the cell to mend.
+void Update_Device(AppState &state, TFBoot &boot, QWidget *parent,
+                   const std::function<void(const CheckFailure &)> &show_fault = {});
 
 } // namespace gx

@@ -4,12 +4,14 @@
 #include "project/model_profile.h"
 #include "widgets/qt_text.h"
 
-#include <QGuiApplication>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -309,6 +311,43 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
         EXPECT_EQ(Window_Shown_By(button), window) << button;
 }
 
+// The Update Device step refuses a variable row its editor's check refuses, then takes the user
+// to that row in the variable window: the failure keeps its place from the check to the window.
+TEST_F(AppWindowTest, ARefusedUpdateOpensTheVariableWindowAtTheRowToMend) {
+    Start();
+    When_Modal_Shown([](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
+        QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
+    });
+    m_main->Button("Btn_New")->click();
+    std::string rows;
+    for (int i = 0; i < 3; ++i)
+        rows += std::string("<row Enable=\"Y\" Type=\"") + (i == 2 ? "String" : "Byte") +
+                "\" Position=\"" + std::to_string(i) + "\" Length=\"" + (i == 2 ? "abc" : "1") +
+                "\" Name=\"v" + std::to_string(i) + "\" ReadWrite=\"Read Only\" Mnemonic=\"\"/>";
+    Write("PROJECTS/Plant1/OPC_UA_Server.xml", "<OPC_UA_Server><OPC_UA_Server_Variables>" + rows +
+                                                   "</OPC_UA_Server_Variables></OPC_UA_Server>");
+
+    QString refused;
+    QString opened;
+    int current_row = -1;
+    When_Modal_Shown([&](QWidget *box) {
+        refused = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : "";
+        // Armed while the box is up, the wait sees the window that comes after it.
+        When_Modal_Shown([&](QWidget *modal) {
+            opened = modal->objectName();
+            if (auto *grid = modal->findChild<QAbstractItemView *>("ASG"))
+                current_row = grid->currentIndex().row() + 1;
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        qobject_cast<QDialog *>(box)->accept();
+    });
+    m_main->Button("Btn_CreateBin")->click();
+    EXPECT_EQ(refused.toStdString(), "Error row 3!! Length must be between 1 and 2000");
+    EXPECT_EQ(opened.toStdString(), "TFOPC_UA_Server_Access");
+    EXPECT_EQ(current_row, 3);
+}
+
 // Every window of the editor registry is created with a caption; the windows whose texts come
 // from the text table have a place in Change_Language's order, and only they.
 TEST_F(AppWindowTest, EveryRegisteredWindowHasACaptionAndTheLanguageRankOfItsTexts) {
@@ -445,7 +484,8 @@ TEST_F(AppWindowTest, OpenShowsEachModelAndAsksBeforeOpeningAnotherModels) {
     EXPECT_TRUE(yes.shown);
     EXPECT_EQ(m_state.settings.Conf_Name, "Knx1");
 
-    for (const auto &[row, name] : {std::pair{1, "Odd"}, std::pair{2, "Old"}, std::pair{3, "Plant1"}}) {
+    for (const auto &[row, name] :
+         {std::pair{1, "Odd"}, std::pair{2, "Old"}, std::pair{3, "Plant1"}}) {
         open(row, QMessageBox::Yes, nullptr);
         EXPECT_EQ(m_state.settings.Conf_Name, name) << "no question, opened at once";
         EXPECT_FALSE(Modal_Waits_Pending());
