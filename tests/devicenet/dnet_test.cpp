@@ -211,7 +211,6 @@ TEST_F(DeviceNetTest, BadNetworkRowsAndMissingDocuments) {
     pugi::xml_document doc;
     offsets.Build_Document(doc);
     EXPECT_FALSE(doc.first_child().first_child());
-
 }
 
 // A network row that is no slave ends the slaves: the offsets tell what the network window says
