@@ -68,6 +68,7 @@ NestedDocumentSchema DeviceNet_Offset_Schema() {
                        table("ByteOUT", 3107, 3118, DataArray::Output)},
             .source = {.tables = Network_Tables,
                        .key_column = N::kId,
+                       .numeric_key = true,
                        .row_columns = {N::kByteIn, N::kByteOut},
                        .name_column = N::kMnemonic,
                        .list = {{N::kId, 3111},

@@ -28,8 +28,8 @@ struct SlaveDN {
 NestedDocumentSchema DeviceNet_Offset_Schema();
 
 // The core of the offset window (TFDefOffset): the slaves of the saved network document, the
-// offsets of their bytes as nested tables (one node per slave, its byte tables), and the list
-// and byte grids the window shows.
+// offsets of their bytes as nested tables (one node per slave, its byte tables); the engine
+// keeps the slave list and the byte grids the window shows.
 class DeviceNetOffsets : public NestedTables {
 public:
     static constexpr int MAX_BYTE_IN = 1440;

@@ -206,7 +206,8 @@ Status NestedTables::Nodes_From_Source(const ProjectContext &context) {
         if (row > last_row)
             break;
         NestedNode &node = nodes.emplace_back();
-        node.key = cell(row, source.key_column);
+        const std::string &key = cell(row, source.key_column);
+        node.key = source.numeric_key ? std::to_string(Lenient_Int(key, 0)) : key;
         for (const int column : source.row_columns)
             node.rows.push_back(std::max(0, Lenient_Int(cell(row, column), 0)));
         if (source.name_column >= 0)

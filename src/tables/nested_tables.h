@@ -18,9 +18,10 @@
 namespace gx {
 
 // Nested tables: a document of nodes, each node holding its own tables of rows (a slave of a
-// network with a table of its input bytes and one of its output bytes). The nodes are the rows
-// of another table of the configuration (the network): a node element carries the key of its
-// node, and the tables of a node have as many rows as that node says.
+// network with a table of its input bytes and one of its output bytes). The nodes are the rules
+// of another table of the configuration (the network), read by that table's own core
+// (NestedNodeSource): a node element carries the key of its node, and the tables of a node have
+// as many rows as that node says.
 //
 //     <root><node key="5"><section><row a="..." b="..."/>...</section>...</node>...</root>
 
@@ -56,6 +57,9 @@ struct NestedNodeSource {
     std::unique_ptr<RuleTables> (*tables)() = nullptr; // the other table's core; null: no nodes
     int table = 0;                                     // its table that lists the nodes
     int key_column = -1;
+    // The key is the whole number its cell reads as (a lenient reading: "0x3F" is node "63"),
+    // as the document stores it; false: the cell's text.
+    bool numeric_key = false;
     std::vector<int> row_columns{}; // per nested table: the column that gives its row count
     int name_column = -1;           // the node's name (its mnemonic); -1: none
     std::vector<NodeListColumn> list{};
@@ -117,8 +121,8 @@ public:
     const NestedDocumentSchema &schema() const { return m_schema; }
     int Table_Count() const { return static_cast<int>(m_schema.tables.size()); }
 
-    // The nodes of this show, every row of their tables as a reset leaves it; kept node elements
-    // of an earlier load are dropped.
+    // The nodes of this show, every row of their tables as a reset leaves it, listed in the node
+    // list, none selected; kept node elements of an earlier load are dropped.
     void Set_Nodes(std::vector<NestedNode> nodes);
     int Node_Count() const { return static_cast<int>(m_nodes.size()); }
     const NestedNode &Node(int node) const { return m_nodes.at(static_cast<std::size_t>(node)); }
@@ -144,8 +148,8 @@ public:
     // Stores the shown tables into the selected node.
     void Store_Selected_Node();
 
-    // The editor's check over every node (the shown tables stored first): the first failure,
-    // or nothing; nothing by default.
+    // The editor's check over the stored cells of every node (the window stores the shown
+    // tables first): the first failure, or nothing; nothing by default.
     virtual std::optional<CheckFailure> Controllo_dati() const { return std::nullopt; }
 
     // FormShow of the core: the nodes from the configuration's other documents (On_Show), then

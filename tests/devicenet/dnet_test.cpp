@@ -253,6 +253,23 @@ TEST_F(DeviceNetTest, ANetworkRowThatIsNoSlaveIsToldAsTheNetworkTellsIt) {
     }
 }
 
+// A network ID the check reads leniently ("0x05" is slave 5) names its slave in the offset
+// document by its number, as the document has always held it; the list shows the network's text.
+TEST_F(DeviceNetTest, AnIdIsStoredAsTheNumberTheNetworkCellMeans) {
+    Write("DNETM_Net.xml", "<DNET_Net><row ID=\"0x05\" NB_IN=\"1\" NB_OUT=\"0\" Mnemonic=\"\"/>"
+                           "</DNET_Net>");
+    Write("DNETM_DefOff.xml", "<Define_Offset><Nodo_DNET ID=\"5\"><ByteIN><row Offset=\"9\" "
+                              "Mnemonic=\"\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>");
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(offsets.Slave_Grid().Cell(1, O::kSlaveId), "0x05");
+    EXPECT_EQ(offsets.List_Slaves_DN().at(0).ID, 5);
+    EXPECT_EQ(offsets.Offset(0, O::kByteIn, 0), "9");
+    pugi::xml_document doc;
+    offsets.Build_Document(doc);
+    EXPECT_STREQ(doc.first_child().child("Nodo_DNET").attribute("ID").value(), "5");
+}
+
 // The i-th `row` of ByteIN / ByteOUT is byte i: another element there is no byte.
 TEST_F(DeviceNetTest, ElementsThatAreNotRowsAreNoBytes) {
     Save_Network({{3, 1, 2}});
