@@ -1,5 +1,6 @@
 #include "tables/ui/nested_tables_window.h"
 
+#include "tables/rule_messages.h"
 #include "widgets/accessible_name.h"
 #include "widgets/document_watch.h"
 #include "widgets/fitted_text.h"
@@ -19,8 +20,8 @@ namespace gx {
 namespace {
 
 // Text-table number as a caption; -1 gives the empty text.
-QString Caption(int text) {
-    return text >= 0 ? QText(text) : QString();
+QString Caption_Text(int text) {
+    return QUtf8(Text_Or_Empty(text));
 }
 
 } // namespace
@@ -119,14 +120,14 @@ void NestedTablesWindow::Set_Model_Texts() {
 void NestedTablesWindow::Set_Content_Texts() {
     const NestedDocumentSchema &schema = m_tables->schema();
     for (int t = 0; t < m_tables->Table_Count(); ++t) {
-        const QString caption = Caption(schema.tables[static_cast<std::size_t>(t)].tab_text);
+        const QString caption = Caption_Text(schema.tables[static_cast<std::size_t>(t)].tab_text);
         Set_Fitted_Tab_Text(m_page_control, t, caption);
         m_table_views[static_cast<std::size_t>(t)]->setAccessibleName(caption);
     }
-    m_list_label->setText(Caption(schema.window.list_label));
+    m_list_label->setText(Caption_Text(schema.window.list_label));
     for (std::size_t k = 0; k < m_table_labels.size(); ++k)
-        m_table_labels[k]->setText(Caption(schema.window.table_labels[k]));
-    Name_By_Label(m_list_label, m_node_view, Caption(schema.window.list_label));
+        m_table_labels[k]->setText(Caption_Text(schema.window.table_labels[k]));
+    Name_By_Label(m_list_label, m_node_view, Caption_Text(schema.window.list_label));
 }
 
 void NestedTablesWindow::FormShow() {
