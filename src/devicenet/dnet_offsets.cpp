@@ -1,21 +1,20 @@
 #include "devicenet/dnet_offsets.h"
 
 #include "common/lenient_int.h"
-#include "common/text_util.h"
-#include "common/xml_doc.h"
+#include "devicenet/dnet_network.h"
 #include "tables/rule_tables.h"
-#include "text/text_table.h"
 
 #include <climits>
+#include <memory>
 #include <utility>
 
 namespace gx {
 
 namespace {
 
-constexpr int kTextBadNetworkRow = 4129;
-constexpr int kTextBadNetworkValue = 1629;
 constexpr int kTextOffsetOutOfArray[2] = {4132, 4133};
+// Before the network's own message about a row that is no slave.
+constexpr int kTextNetworkFirst = 1814;
 
 const SharedListItems &Offset_Items() {
     static const SharedListItems items = [] {
@@ -27,58 +26,8 @@ const SharedListItems &Offset_Items() {
     return items;
 }
 
-ColumnSpec Read_Only_Column() {
-    ColumnSpec spec;
-    spec.read_only = true;
-    return spec;
-}
-
-ColumnGrid Empty_Slave_Grid(int rows) {
-    return ColumnGrid(rows, std::vector<ColumnSpec>(4, Read_Only_Column()));
-}
-
-// Byte (read-only), Offset (a list "None", "0" ...), Mnemonic.
-ColumnGrid Empty_Byte_Grid(int rows) {
-    ColumnSpec offset;
-    offset.kind = ColumnKind::List;
-    offset.items = Offset_Items();
-    return ColumnGrid(rows, {Read_Only_Column(), offset, ColumnSpec{}});
-}
-
-// A number of the network document within [0, high], or nothing.
-std::optional<int> Whole_Number(const pugi::xml_node &row, const char *attribute, int high) {
-    const std::optional<std::string> text = Attribute_Text(row, attribute);
-    if (!text)
-        return std::nullopt;
-    const int value = Lenient_Int(*text, INT_MIN);
-    if (value < 0 || value > high)
-        return std::nullopt;
-    return value;
-}
-
-// The fields of a network row the offsets are built on: attribute, largest value, caption of
-// its column in the network window.
-struct NetworkField {
-    const char *attribute;
-    int high;
-    int caption;
-};
-constexpr NetworkField kNetworkFields[] = {
-    {"ID", 63, 3015}, {"NB_IN", 65535, 3016}, {"NB_OUT", 65535, 3017}};
-
-// Why row `number` of the network document is no slave: its first field that is missing (text
-// 4129), or that holds no number of its range, named with the text it holds.
-std::string Network_Row_Problem(const pugi::xml_node &row, int number) {
-    for (const NetworkField &field : kNetworkFields) {
-        if (Whole_Number(row, field.attribute, field.high))
-            continue;
-        const std::optional<std::string> text = Attribute_Text(row, field.attribute);
-        if (!text)
-            return Text_Format(kTextBadNetworkRow, {number});
-        return Fill_Words(Text_Format(kTextBadNetworkValue, {number, field.high}),
-                          {Trim(Text(field.caption)), *text});
-    }
-    return {};
+std::unique_ptr<RuleTables> Network_Tables() {
+    return std::make_unique<DeviceNetNetworkTables>();
 }
 
 } // namespace
@@ -96,12 +45,18 @@ NestedDocumentSchema DeviceNet_Offset_Schema() {
             .section = section,
             .columns = {{.attribute = "Offset",
                          .header = first_title + 1,
+                         .kind = ColumnKind::List,
+                         .items = Offset_Items(),
                          .new_row = "None",
                          .missing = "None"},
                         {.attribute = "Mnemonic", .header = first_title + 2, .missing = ""}},
             .tab_text = tab,
-            .span = TableSpan{.array = array, .position = "Offset", .rule = SpanSize::Row_Place}};
+            .span = TableSpan{.array = array, .position = "Offset", .rule = SpanSize::Row_Place},
+            .row_number_header = first_title,
+            .tab_object = std::string("TS_") + section,
+            .grid_object = std::string("ACG_") + section};
     };
+    using N = DeviceNetNetworkTables;
     return {.file = ProjectFile::DNETM_DefOff,
             .root = "Define_Offset",
             .node_element = "Nodo_DNET",
@@ -110,115 +65,43 @@ NestedDocumentSchema DeviceNet_Offset_Schema() {
             .caption = 3100,
             .node_caption = 3111,
             .tables = {table("ByteIN", 3106, 3115, DataArray::Input),
-                       table("ByteOUT", 3107, 3118, DataArray::Output)}};
+                       table("ByteOUT", 3107, 3118, DataArray::Output)},
+            .source = {.tables = Network_Tables,
+                       .key_column = N::kId,
+                       .numeric_key = true,
+                       .row_columns = {N::kByteIn, N::kByteOut},
+                       .name_column = N::kMnemonic,
+                       .list = {{N::kId, 3111},
+                                {N::kByteIn, 3112},
+                                {N::kByteOut, 3113},
+                                {N::kMnemonic, 3114}},
+                       .failure_intro = kTextNetworkFirst},
+            .window = {.object = "TFDefOffset",
+                       .width = 482,
+                       .height = 610,
+                       .description = 3101,
+                       .ok = 3102,
+                       .cancel = 3103,
+                       .ok_hint = 3104,
+                       .cancel_hint = 3105,
+                       .list_object = "ACG_DN_Slaves",
+                       .list_label = 3108,
+                       .table_labels = {3109, 3110},
+                       .lost_shown = 4130,
+                       .keep_lost = 4131,
+                       .replace_unreadable = 4134}};
 }
 
-DeviceNetOffsets::DeviceNetOffsets()
-    : NestedTables(DeviceNet_Offset_Schema()),
-      m_slave_grid(Empty_Slave_Grid(0)), m_byte_grids{Empty_Byte_Grid(0), Empty_Byte_Grid(0)} {
-    Apply_Texts();
-}
-
-void DeviceNetOffsets::Apply_Texts() {
-    for (int c = 1; c <= 4; ++c)
-        m_slave_grid.Set_Title(c, Text(3110 + c));
-    for (int t = 0; t < 2; ++t)
-        for (int c = 1; c <= 3; ++c)
-            m_byte_grids[t].Set_Title(c, Text((t == kByteIn ? 3114 : 3117) + c));
-}
-
-Status DeviceNetOffsets::On_Show(const ProjectContext &context) {
-    m_slaves.clear();
-    m_selected = -1;
-    const std::filesystem::path path = context.Path(ProjectFile::DNETM_Net);
-    std::vector<std::vector<std::string>> rows;
-    Status status = Status::Ok();
-    std::error_code error;
-    if (!path.empty() && std::filesystem::exists(path, error)) {
-        auto doc = Load_Xml_File(path);
-        if (!doc) {
-            status = Failure{doc.error()};
-        } else {
-            int number = 0;
-            for (pugi::xml_node row = Document_Root(**doc).first_child(); row;
-                 row = row.next_sibling()) {
-                if (row.type() != pugi::node_element)
-                    continue;
-                ++number;
-                const auto id = Whole_Number(row, "ID", 63);
-                const auto in = Whole_Number(row, "NB_IN", 65535);
-                const auto out = Whole_Number(row, "NB_OUT", 65535);
-                if (!id || !in || !out) {
-                    status = Failure{Network_Row_Problem(row, number)};
-                    break;
-                }
-                m_slaves.push_back({.ID = static_cast<std::uint8_t>(*id),
-                                    .ByteIN = static_cast<std::uint16_t>(*in),
-                                    .ByteOUT = static_cast<std::uint16_t>(*out)});
-                rows.push_back({Attribute_Text(row, "ID").value_or(""),
-                                Attribute_Text(row, "NB_IN").value_or(""),
-                                Attribute_Text(row, "NB_OUT").value_or(""),
-                                Attribute_Text(row, "Mnemonic").value_or("")});
-            }
-        }
-    }
-    m_slave_grid = Empty_Slave_Grid(static_cast<int>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < 4; ++c)
-            m_slave_grid.Set_Cell(static_cast<int>(r) + 1, c + 1,
-                                  rows[r][static_cast<std::size_t>(c)]);
-    std::vector<NestedNode> nodes;
-    for (std::size_t s = 0; s < m_slaves.size(); ++s)
-        nodes.push_back({.key = std::to_string(m_slaves[s].ID),
-                         .rows = {m_slaves[s].ByteIN, m_slaves[s].ByteOUT},
-                         .name = rows[s][3]});
-    Set_Nodes(std::move(nodes));
-    return status;
-}
+DeviceNetOffsets::DeviceNetOffsets() : NestedTables(DeviceNet_Offset_Schema()) {}
 
 void DeviceNetOffsets::On_Loaded() {
-    m_selected = -1;
-    if (m_slaves.empty() || Node_Count() != static_cast<int>(m_slaves.size())) {
-        for (ColumnGrid &grid : m_byte_grids)
-            grid = Empty_Byte_Grid(0);
-        Apply_Texts();
-        return;
+    m_slaves.clear();
+    for (int s = 0; s < Node_Count(); ++s) {
+        const NestedNode &node = Node(s);
+        m_slaves.push_back({.ID = static_cast<std::uint8_t>(Lenient_Int(node.key.value_or(""), 0)),
+                            .ByteIN = static_cast<std::uint16_t>(node.rows[kByteIn]),
+                            .ByteOUT = static_cast<std::uint16_t>(node.rows[kByteOut])});
     }
-    Select_Slave(0);
-}
-
-void DeviceNetOffsets::Save_Data_ByteIN_ByteOUT() {
-    if (m_selected < 0 || m_selected >= Node_Count())
-        return;
-    for (int t = 0; t < 2; ++t) {
-        const ColumnGrid &grid = m_byte_grids[t];
-        for (int i = 0; i < Row_Count(m_selected, t); ++i) {
-            Set_Cell(m_selected, t, i, kOffsetCell, grid.Cell(i + 1, kOffset));
-            Set_Cell(m_selected, t, i, kMnemonicCell, grid.Cell(i + 1, kMnemonic));
-        }
-    }
-}
-
-void DeviceNetOffsets::Select_Slave(int index) {
-    if (index < 0 || index >= Node_Count())
-        return;
-    Save_Data_ByteIN_ByteOUT();
-    m_selected = index;
-    Update_Slave_DN();
-}
-
-void DeviceNetOffsets::Update_Slave_DN() {
-    for (int t = 0; t < 2; ++t) {
-        const int bytes = Row_Count(m_selected, t);
-        ColumnGrid grid = Empty_Byte_Grid(bytes);
-        for (int i = 0; i < bytes; ++i) {
-            grid.Set_Cell(i + 1, kByte, std::to_string(i));
-            grid.Set_Cell(i + 1, kOffset, Offset(m_selected, t, i));
-            grid.Set_Cell(i + 1, kMnemonic, Mnemonic(m_selected, t, i));
-        }
-        m_byte_grids[t] = std::move(grid);
-    }
-    Apply_Texts();
 }
 
 std::optional<CheckFailure> DeviceNetOffsets::Check_Data() const {

@@ -28,8 +28,8 @@ struct SlaveDN {
 NestedDocumentSchema DeviceNet_Offset_Schema();
 
 // The core of the offset window (TFDefOffset): the slaves of the saved network document, the
-// offsets of their bytes as nested tables (one node per slave, its byte tables), and the list
-// and byte grids the window shows.
+// offsets of their bytes as nested tables (one node per slave, its byte tables); the engine
+// keeps the slave list and the byte grids the window shows.
 class DeviceNetOffsets : public NestedTables {
 public:
     static constexpr int MAX_BYTE_IN = 1440;
@@ -38,7 +38,7 @@ public:
     static constexpr int kByteOut = 1;
     enum StoredColumn { kOffsetCell = 0, kMnemonicCell }; // columns of the nested tables
     enum SlaveColumn { kSlaveId = 1, kSlaveByteIn, kSlaveByteOut, kSlaveMnemonic };
-    enum ByteColumn { kByte = 1, kOffset, kMnemonic };
+    enum ByteColumn { kByte = 1, kOffset = kFirstStoredColumn, kMnemonic };
 
     DeviceNetOffsets();
 
@@ -52,36 +52,28 @@ public:
         return Cell(slave, table, byte, kMnemonicCell);
     }
     // The selected slave's index, -1 when none (Slave_Before_Select).
-    int Selected() const { return m_selected; }
+    int Selected() const { return Selected_Node(); }
     // ACG_DN_SlavesClick: stores the byte tables into the selected slave, then shows `index`.
-    void Select_Slave(int index);
+    void Select_Slave(int index) { Select_Node(index); }
     // Stores the byte tables into the selected slave (Save_Data_ByteIN_ByteOUT).
-    void Save_Data_ByteIN_ByteOUT();
+    void Save_Data_ByteIN_ByteOUT() { Store_Selected_Node(); }
 
     // The list of slaves (read-only) and the byte tables of the selected slave.
-    ColumnGrid &Slave_Grid() { return m_slave_grid; }
-    const ColumnGrid &Slave_Grid() const { return m_slave_grid; }
-    ColumnGrid &Byte_Grid(int table) { return m_byte_grids[table]; }
-    void Apply_Texts();
+    ColumnGrid &Slave_Grid() { return Node_Grid(); }
+    const ColumnGrid &Slave_Grid() const { return Node_Grid(); }
+    ColumnGrid &Byte_Grid(int table) { return Table_Grid(table); }
 
     // Check_Data: every offset "None" or an array position; no array position used by two
     // output bytes. The first failure (about the whole document), or nothing.
     std::optional<CheckFailure> Check_Data() const;
+    std::optional<CheckFailure> Controllo_dati() const override { return Check_Data(); }
 
 protected:
-    // FormShow: slaves from the network document (Load_Slave_DN); a network row that is not a
-    // slave is reported, the slaves before it stay.
-    Status On_Show(const ProjectContext &context) override;
-    // Select_First.
+    // The slaves of this show, from the nodes the network gave.
     void On_Loaded() override;
 
 private:
-    void Update_Slave_DN();
-
     std::vector<SlaveDN> m_slaves;
-    int m_selected = -1;
-    ColumnGrid m_slave_grid;
-    ColumnGrid m_byte_grids[2];
 };
 
 // The array position an offset text names, or nothing for "None" and other text that is not a

@@ -2,7 +2,11 @@
 
 #include "common/lenient_int.h"
 #include "common/xml_doc.h"
+#include "tables/row_check.h"
+#include "tables/rule_tables.h"
+#include "text/text_table.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <utility>
@@ -17,17 +21,109 @@ std::string Match_Key(const std::string &key) {
     return value != INT_MIN ? std::to_string(value) : '\x01' + key;
 }
 
+ColumnSpec Read_Only_Column() {
+    ColumnSpec spec;
+    spec.read_only = true;
+    return spec;
+}
+
+// The node list: one read-only column per listed column of the source.
+ColumnGrid Empty_Node_Grid(const NestedDocumentSchema &schema, int rows) {
+    return ColumnGrid(rows, std::vector<ColumnSpec>(schema.source.list.size(), Read_Only_Column()));
+}
+
+// A node's table as shown: the row number (read-only), then the stored columns, each as the
+// rule tables show such a column.
+ColumnGrid Empty_Table_Grid(const NestedTableSchema &table, int rows) {
+    RuleTableSchema shown;
+    shown.columns = {RuleColumn{}, RuleColumn{.read_only = true}};
+    shown.columns.insert(shown.columns.end(), table.columns.begin(), table.columns.end());
+    return ColumnGrid(rows, Grid_Columns(shown));
+}
+
 } // namespace
 
 NestedTables::NestedTables(NestedDocumentSchema schema)
-    : m_schema(std::move(schema)), m_lost(std::make_unique<pugi::xml_document>()) {
+    : m_schema(std::move(schema)), m_lost(std::make_unique<pugi::xml_document>()),
+      m_node_grid(Empty_Node_Grid(m_schema, 0)) {
+    for (const NestedTableSchema &table : m_schema.tables)
+        m_table_grids.push_back(Empty_Table_Grid(table, 0));
     Drop_Lost_Nodes();
+    Apply_Texts();
+}
+
+void NestedTables::Apply_Texts() {
+    const std::vector<NodeListColumn> &list = m_schema.source.list;
+    for (std::size_t c = 0; c < list.size(); ++c)
+        m_node_grid.Set_Title(static_cast<int>(c) + 1, Text_Or_Empty(list[c].header));
+    for (std::size_t t = 0; t < m_schema.tables.size(); ++t) {
+        const NestedTableSchema &table = m_schema.tables[t];
+        ColumnGrid &grid = m_table_grids[t];
+        grid.Set_Title(1, Text_Or_Empty(table.row_number_header));
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const int column = kFirstStoredColumn + static_cast<int>(c);
+            grid.Set_Title(column, Text_Or_Empty(table.columns[c].header));
+            grid.Set_Hint(column, Text_Or_Empty(table.columns[c].hint));
+        }
+    }
+}
+
+void NestedTables::Select_Node(int node) {
+    if (node < 0 || node >= Node_Count())
+        return;
+    Store_Selected_Node();
+    m_selected = node;
+    Show_Selected_Node();
+}
+
+void NestedTables::Select_First_Node() {
+    if (Node_Count() > 0) {
+        Select_Node(0);
+        return;
+    }
+    m_selected = -1;
+    Show_Selected_Node();
+}
+
+void NestedTables::Store_Selected_Node() {
+    if (m_selected < 0 || m_selected >= Node_Count())
+        return;
+    for (int t = 0; t < Table_Count(); ++t) {
+        const ColumnGrid &grid = m_table_grids[static_cast<std::size_t>(t)];
+        const int columns =
+            static_cast<int>(m_schema.tables[static_cast<std::size_t>(t)].columns.size());
+        for (int row = 0; row < Row_Count(m_selected, t); ++row)
+            for (int c = 0; c < columns; ++c)
+                Set_Cell(m_selected, t, row, c, grid.Cell(row + 1, kFirstStoredColumn + c));
+    }
+}
+
+void NestedTables::Show_Selected_Node() {
+    for (int t = 0; t < Table_Count(); ++t) {
+        const NestedTableSchema &table = m_schema.tables[static_cast<std::size_t>(t)];
+        const int rows = Row_Count(m_selected, t);
+        ColumnGrid grid = Empty_Table_Grid(table, rows);
+        for (int row = 0; row < rows; ++row) {
+            grid.Set_Cell(row + 1, 1, std::to_string(row));
+            for (std::size_t c = 0; c < table.columns.size(); ++c)
+                grid.Set_Cell(row + 1, kFirstStoredColumn + static_cast<int>(c),
+                              Cell(m_selected, t, row, static_cast<int>(c)));
+        }
+        m_table_grids[static_cast<std::size_t>(t)] = std::move(grid);
+    }
+    Apply_Texts();
 }
 
 NestedTables::~NestedTables() = default;
 
 void NestedTables::Set_Nodes(std::vector<NestedNode> nodes) {
     m_nodes = std::move(nodes);
+    m_selected = -1;
+    m_node_grid = Empty_Node_Grid(m_schema, Node_Count());
+    for (std::size_t n = 0; n < m_nodes.size(); ++n)
+        for (std::size_t c = 0; c < m_nodes[n].shown.size(); ++c)
+            m_node_grid.Set_Cell(static_cast<int>(n) + 1, static_cast<int>(c) + 1,
+                                 m_nodes[n].shown[c]);
     m_cells.assign(m_nodes.size(), {});
     for (std::size_t n = 0; n < m_nodes.size(); ++n) {
         m_nodes[n].rows.resize(m_schema.tables.size(), 0);
@@ -82,16 +178,60 @@ NestedTables::Read_File(const std::filesystem::path &path) {
     return loaded;
 }
 
+Status NestedTables::On_Show(const ProjectContext &context) {
+    return Nodes_From_Source(context);
+}
+
+Status NestedTables::Nodes_From_Source(const ProjectContext &context) {
+    const NestedNodeSource &source = m_schema.source;
+    if (source.tables == nullptr) {
+        Set_Nodes({});
+        return Status::Ok();
+    }
+    const std::unique_ptr<RuleTables> other = source.tables();
+    const Status loaded = other->Load(context);
+    // A load stopped by a row leaves that row and the rest empty, so the check walks the rows
+    // before it: its failure, if any, names the first row that is no node.
+    const std::optional<CheckFailure> failure = other->Controllo_dati();
+    int last_row = INT_MAX;
+    if (failure)
+        last_row = failure->row > 0 && (failure->table == source.table || failure->table < 0)
+                       ? failure->row - 1
+                       : 0;
+    auto cell = [&](int row, int column) -> const std::string & {
+        return other->Cell(source.table, row, column);
+    };
+    std::vector<NestedNode> nodes;
+    for (const int row : Checked_Rows(*other, source.table)) {
+        if (row > last_row)
+            break;
+        NestedNode &node = nodes.emplace_back();
+        const std::string &key = cell(row, source.key_column);
+        node.key = source.numeric_key ? std::to_string(Lenient_Int(key, 0)) : key;
+        for (const int column : source.row_columns)
+            node.rows.push_back(std::max(0, Lenient_Int(cell(row, column), 0)));
+        if (source.name_column >= 0)
+            node.name = cell(row, source.name_column);
+        for (const NodeListColumn &shown : source.list)
+            node.shown.push_back(cell(row, shown.column));
+    }
+    Set_Nodes(std::move(nodes));
+    if (!failure && loaded)
+        return Status::Ok();
+    const std::string intro =
+        source.failure_intro >= 0 ? Text(source.failure_intro) + " " : std::string();
+    return Failure{intro + (failure ? failure->message : loaded.error())};
+}
+
 Status NestedTables::Load(const ProjectContext &context) {
     const Status status = On_Show(context);
     const auto doc = Read_File(context.Path(m_schema.file));
-    if (!doc) {
-        On_Loaded();
-        return status.ok() ? Status(Failure{doc.error()}) : status;
-    }
-    if (*doc)
+    if (doc && *doc)
         Read_Nodes(Document_Root(**doc));
+    Select_First_Node();
     On_Loaded();
+    if (!doc)
+        return status.ok() ? Status(Failure{doc.error()}) : status;
     return status;
 }
 
@@ -99,6 +239,7 @@ Status NestedTables::Load_Alone(const std::filesystem::path &path) {
     Set_Nodes({});
     const auto doc = Read_File(path);
     if (!doc || !*doc) {
+        Select_First_Node();
         On_Loaded();
         return doc ? Status::Ok() : Status(Failure{doc.error()});
     }
@@ -119,6 +260,7 @@ Status NestedTables::Load_Alone(const std::filesystem::path &path) {
     }
     Set_Nodes(std::move(nodes));
     Read_Nodes(root);
+    Select_First_Node();
     On_Loaded();
     return Status::Ok();
 }

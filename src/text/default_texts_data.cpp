@@ -1271,6 +1271,7 @@ std::span<const DefaultText> Default_Text_Entries() {
         {1811, "The user guide's page cannot be found. It was looked for here"},
         {1812, "Error! The firmware file of the update is missing. It was looked for in these places:"},
         {1813, "Put the firmware file in one of these places, or choose \"Configuration\" to write the configuration only."},
+        {1814, "Correct the DeviceNet network in the DeviceNet Network window and save it first. The network window says:"},
         {1900, "Receive CAN Frames Set Access"},
         {1901, "Receive CAN Frames Set Access"},
         {1902, "OK"},

@@ -314,6 +314,16 @@ std::string Off_Line(const std::string &tail) {
     return std::string(kOff) + ": " + tail + "\n";
 }
 
+// Before the network's own message in the offsets' check.
+const std::string kFixNetworkFirst = "Correct the DeviceNet network in the DeviceNet Network "
+                                     "window and save it first. The network window says: ";
+const std::string kRowWithoutNbOut = "Error!! The document is incomplete: row 1 of DNET_Net "
+                                     "lacks the attribute NB_OUT. That row and the rows after it "
+                                     "were not loaded.";
+const std::string kRow2WithoutNbOut = "Error!! The document is incomplete: row 2 of DNET_Net "
+                                      "lacks the attribute NB_OUT. That row and the rows after "
+                                      "it were not loaded.";
+
 const Files kTwoSlaves = {Net_File({{"5", "2", "1"}, {"7", "1", "2"}})};
 
 Files With(Files files, std::pair<std::string, std::string> more) {
@@ -352,30 +362,31 @@ INSTANTIATE_TEST_SUITE_P(
                                              {"7", {}, {"11", "12"}},
                                              {"9", {}, {"10"}}})),
                   Net_Line("OK") + Off_Line("OK")},
-        // The offsets check names the field of the network row and what it holds.
+        // A network row that is no slave: the offsets check tells the network's own message
+        // (its check, or its load that a row stopped).
         CheckCase{"OffNetworkRowNotASlave",
                   {Net_File({{"5", "1", "1"}, {"5", "x", "1"}}), Off_File({})},
                   Net_Line("Error in row 2" + kInText) +
-                      Off_Line("Error!! Row 2 of the DeviceNet network document: Num Byte In is "
-                               "\"x\", which is not a number from 0 to 65535. Correct the row in "
-                               "the DeviceNet Network window and save the network first."),
+                      Off_Line(kFixNetworkFirst + "Error in row 2" + kInText),
                   1},
         // An ID of 64 to 255 fits the device's byte, but no network the window saves has it.
         CheckCase{"OffNetworkIdAbove63",
                   {Net_File({{"5", "1", "1"}, {"200", "1", "1"}}), Off_File({})},
                   Net_Line("Error in row 2" + kIdText) +
-                      Off_Line("Error!! Row 2 of the DeviceNet network document: ID Slave is "
-                               "\"200\", which is not a number from 0 to 63. Correct the row in "
-                               "the DeviceNet Network window and save the network first."),
+                      Off_Line(kFixNetworkFirst + "Error in row 2" + kIdText),
                   1},
         CheckCase{"OffNetworkRowWithoutNbOut",
                   {{kNet, "<DNET_Net><row ID=\"5\" NB_IN=\"1\" Mnemonic=\"\"/></DNET_Net>"},
                    Off_File({})},
-                  Net_Line("Error!! The document is incomplete: row 1 of DNET_Net lacks the "
-                           "attribute NB_OUT. That row and the rows after it were not loaded.") +
-                      Off_Line("Error!! Row 1 of the DeviceNet network document is not a valid "
-                               "slave (ID 0 to 63, byte counts 0 to 65535). Save the network in "
-                               "the DeviceNet Network window first."),
+                  Net_Line(kRowWithoutNbOut) + Off_Line(kFixNetworkFirst + kRowWithoutNbOut),
+                  1},
+        // A bad row after a row that stopped the load is not reached: the load's message.
+        CheckCase{"OffNetworkLoadStoppedAfterABadRow",
+                  {{kNet, "<DNET_Net><row ID=\"5\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/>"
+                          "<row ID=\"6\" NB_IN=\"1\" Mnemonic=\"\"/><row ID=\"99\" NB_IN=\"1\" "
+                          "NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>"},
+                   Off_File({{"5", {"1"}, {"1"}}})},
+                  Net_Line(kRow2WithoutNbOut) + Off_Line(kFixNetworkFirst + kRow2WithoutNbOut),
                   1}),
     Case_Name);
 

@@ -36,9 +36,8 @@ TEST(CheckCommandKnxMqtt, FailingDocumentsShowTheEditorsMessages) {
               "MQTT_Set_Topic.xml: Error row 2!! [MQTT Publish] Topic must not hold the wildcards "
               "+ and #\n"
               "DNETM_Net.xml: Error in row 2!! ID must be 0 or 63\n"
-              "DNETM_DefOff.xml: Error!! Row 2 of the DeviceNet network document: ID Slave is "
-              "\"70\", which is not a number from 0 to 63. Correct the row in the DeviceNet "
-              "Network window and save the network first.\n"
+              "DNETM_DefOff.xml: Correct the DeviceNet network in the DeviceNet Network window "
+              "and save it first. The network window says: Error in row 2!! ID must be 0 or 63\n"
               "DMX_Default_Values.xml: Error row 3!! Default Value must be between 0 and 255\n"
               "KNX_SetAccess.xml: Error row 1!! [KNX in Write] Destination Address must be a "
               "valid KNX Address (Ex. 230.240)\n");

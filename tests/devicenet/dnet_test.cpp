@@ -211,16 +211,63 @@ TEST_F(DeviceNetTest, BadNetworkRowsAndMissingDocuments) {
     pugi::xml_document doc;
     offsets.Build_Document(doc);
     EXPECT_FALSE(doc.first_child().first_child());
+}
 
-    Write("DNETM_Net.xml", "<DNET_Net><row ID=\"1\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/>"
-                           "<row ID=\"x\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>");
-    const Status loaded = offsets.Load(ProjectContext(dir));
-    ASSERT_FALSE(loaded.ok());
-    // The row, the field as the network window names it, and what it holds.
-    EXPECT_EQ(loaded.error(), "Error!! Row 2 of the DeviceNet network document: ID Slave is \"x\", "
-                              "which is not a number from 0 to 63. Correct the row in the "
-                              "DeviceNet Network window and save the network first.");
-    EXPECT_EQ(offsets.List_Slaves_DN().size(), 1u);
+// A network row that is no slave ends the slaves: the offsets tell what the network window says
+// about it (its load that the row stopped, or its check), and keep the slaves before it.
+TEST_F(DeviceNetTest, ANetworkRowThatIsNoSlaveIsToldAsTheNetworkTellsIt) {
+    const std::string good = "<row ID=\"1\" NB_IN=\"2\" NB_OUT=\"1\" Mnemonic=\"\"/>";
+    struct Case {
+        const char *name;
+        std::string rows;
+        std::size_t slaves;
+    };
+    const Case cases[] = {
+        {"an ID that is no number", good + "<row ID=\"x\" NB_IN=\"1\" NB_OUT=\"1\"/>", 1},
+        {"an ID above 63", good + "<row ID=\"64\" NB_IN=\"1\" NB_OUT=\"1\"/>", 1},
+        {"a byte count above 65535", good + "<row ID=\"2\" NB_IN=\"1\" NB_OUT=\"65536\"/>", 1},
+        {"the first row bad", "<row ID=\"2\" NB_IN=\"-1\" NB_OUT=\"1\"/>" + good, 0},
+        {"a missing byte count", good + good + "<row ID=\"3\" NB_IN=\"1\"/>" + good, 2},
+        {"a bad row before a missing ID",
+         good + "<row ID=\"2\" NB_IN=\"z\" NB_OUT=\"1\"/><row NB_IN=\"1\" NB_OUT=\"1\"/>", 1},
+        {"a document that cannot be read", "<row ID=\"1\"", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("DNETM_Net.xml", "<DNET_Net>" + c.rows + "</DNET_Net>");
+        N network;
+        const Status network_loaded = network.Load(ProjectContext(dir));
+        const std::optional<CheckFailure> network_failure = network.Controllo_dati();
+        const std::string told =
+            network_failure ? network_failure->message : network_loaded.error();
+        O offsets;
+        const Status loaded = offsets.Load(ProjectContext(dir));
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error(), Text(1814) + " " + told);
+        EXPECT_EQ(offsets.List_Slaves_DN().size(), c.slaves);
+        EXPECT_EQ(offsets.Slave_Grid().Last_Row(), static_cast<int>(c.slaves));
+        if (c.slaves > 0) {
+            EXPECT_EQ(offsets.Slave_Grid().Cell(1, O::kSlaveId), "1");
+            EXPECT_EQ(offsets.Byte_Grid(O::kByteIn).Last_Row(), 2);
+        }
+    }
+}
+
+// A network ID the check reads leniently ("0x05" is slave 5) names its slave in the offset
+// document by its number, as the document has always held it; the list shows the network's text.
+TEST_F(DeviceNetTest, AnIdIsStoredAsTheNumberTheNetworkCellMeans) {
+    Write("DNETM_Net.xml", "<DNET_Net><row ID=\"0x05\" NB_IN=\"1\" NB_OUT=\"0\" Mnemonic=\"\"/>"
+                           "</DNET_Net>");
+    Write("DNETM_DefOff.xml", "<Define_Offset><Nodo_DNET ID=\"5\"><ByteIN><row Offset=\"9\" "
+                              "Mnemonic=\"\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>");
+    O offsets;
+    ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
+    EXPECT_EQ(offsets.Slave_Grid().Cell(1, O::kSlaveId), "0x05");
+    EXPECT_EQ(offsets.List_Slaves_DN().at(0).ID, 5);
+    EXPECT_EQ(offsets.Offset(0, O::kByteIn, 0), "9");
+    pugi::xml_document doc;
+    offsets.Build_Document(doc);
+    EXPECT_STREQ(doc.first_child().child("Nodo_DNET").attribute("ID").value(), "5");
 }
 
 // The i-th `row` of ByteIN / ByteOUT is byte i: another element there is no byte.
