@@ -36,7 +36,7 @@ ColumnGrid Empty_Node_Grid(const NestedDocumentSchema &schema, int rows) {
 // rule tables show such a column.
 ColumnGrid Empty_Table_Grid(const NestedTableSchema &table, int rows) {
     RuleTableSchema shown;
-    shown.columns = {RuleColumn{}, RuleColumn{.read_only = true}};
+    shown.columns = {RuleColumn{}, RuleColumn{.cell = {.read_only = true}}};
     shown.columns.insert(shown.columns.end(), table.columns.begin(), table.columns.end());
     return ColumnGrid(rows, Grid_Columns(shown));
 }
