@@ -103,7 +103,7 @@ void DeviceNetOffsets::On_Loaded() {
     }
 }
 
-std::optional<CheckFailure> DeviceNetOffsets::Check_Data() const {
+std::optional<CheckFailure> DeviceNetOffsets::Controllo_dati() const {
     // Every offset the document or the table holds is "None" or an array position.
     for (int s = 0; s < Node_Count(); ++s) {
         const int id = m_slaves[static_cast<std::size_t>(s)].ID;
@@ -155,7 +155,7 @@ std::optional<CheckFailure> Check_Offset_Document(const std::filesystem::path &p
     DeviceNetOffsets offsets;
     if (Status loaded = offsets.Load(ProjectContext(path.parent_path())); !loaded)
         return Document_Failure(loaded.error());
-    return offsets.Check_Data();
+    return offsets.Controllo_dati();
 }
 
 } // namespace gx

@@ -44,29 +44,16 @@ public:
 
     const std::vector<SlaveDN> &List_Slaves_DN() const { return m_slaves; }
     // Byte `byte` of a slave's table: its offset text and its mnemonic as stored in the core
-    // (the shown grids are stored back by Save_Data_ByteIN_ByteOUT).
+    // (the shown grids are stored back by Store_Selected_Node).
     const std::string &Offset(int slave, int table, int byte) const {
         return Cell(slave, table, byte, kOffsetCell);
     }
     const std::string &Mnemonic(int slave, int table, int byte) const {
         return Cell(slave, table, byte, kMnemonicCell);
     }
-    // The selected slave's index, -1 when none (Slave_Before_Select).
-    int Selected() const { return Selected_Node(); }
-    // ACG_DN_SlavesClick: stores the byte tables into the selected slave, then shows `index`.
-    void Select_Slave(int index) { Select_Node(index); }
-    // Stores the byte tables into the selected slave (Save_Data_ByteIN_ByteOUT).
-    void Save_Data_ByteIN_ByteOUT() { Store_Selected_Node(); }
-
-    // The list of slaves (read-only) and the byte tables of the selected slave.
-    ColumnGrid &Slave_Grid() { return Node_Grid(); }
-    const ColumnGrid &Slave_Grid() const { return Node_Grid(); }
-    ColumnGrid &Byte_Grid(int table) { return Table_Grid(table); }
-
     // Check_Data: every offset "None" or an array position; no array position used by two
     // output bytes. The first failure (about the whole document), or nothing.
-    std::optional<CheckFailure> Check_Data() const;
-    std::optional<CheckFailure> Controllo_dati() const override { return Check_Data(); }
+    std::optional<CheckFailure> Controllo_dati() const override;
 
 protected:
     // The slaves of this show, from the nodes the network gave.

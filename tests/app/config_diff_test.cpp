@@ -338,8 +338,8 @@ TEST(ConfigDiff, DeviceNetOffsetsPerSlaveInAFolderAndAlone) {
         ASSERT_TRUE(network.Save(folder / "DNETM_Net.xml").ok());
         DeviceNetOffsets offsets;
         ASSERT_TRUE(offsets.Load(ProjectContext(folder)).ok());
-        offsets.Byte_Grid(DeviceNetOffsets::kByteIn).Set_Cell(2, DeviceNetOffsets::kOffset, offset);
-        offsets.Save_Data_ByteIN_ByteOUT();
+        offsets.Table_Grid(DeviceNetOffsets::kByteIn).Set_Cell(2, DeviceNetOffsets::kOffset, offset);
+        offsets.Store_Selected_Node();
         ASSERT_TRUE(offsets.Save(folder / "DNETM_DefOff.xml").ok());
     };
     write(dir / "old", "None");

@@ -43,7 +43,7 @@ protected:
     }
     // Sets the offset of byte `byte` of the selected slave, as the user does in the byte table.
     static void Set_Offset(O &offsets, int table, int byte, const std::string &offset) {
-        offsets.Byte_Grid(table).Set_Cell(byte + 1, O::kOffset, offset);
+        offsets.Table_Grid(table).Set_Cell(byte + 1, O::kOffset, offset);
     }
     // The offset of byte `byte` of the slave with `id`, as the core holds it.
     static std::string Offset_Of(const O &offsets, int id, int table, int byte) {
@@ -97,12 +97,12 @@ TEST_F(DeviceNetTest, OffsetsStayWithTheirSlaveWhenASlaveIsDeleted) {
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
     for (int s = 0; s < 3; ++s) {
-        offsets.Select_Slave(s);
+        offsets.Select_Node(s);
         Set_Offset(offsets, O::kByteOut, 0, std::to_string(10 * (s + 1)));
         Set_Offset(offsets, O::kByteIn, 0, std::to_string(100 + s));
     }
-    ASSERT_FALSE(offsets.Check_Data());
-    offsets.Save_Data_ByteIN_ByteOUT();
+    ASSERT_FALSE(offsets.Controllo_dati());
+    offsets.Store_Selected_Node();
     ASSERT_TRUE(offsets.Save(dir / "DNETM_DefOff.xml").ok());
 
     Save_Network({{7, 2, 2}, {9, 1, 1}}); // slave 5 deleted in the network window
@@ -111,7 +111,7 @@ TEST_F(DeviceNetTest, OffsetsStayWithTheirSlaveWhenASlaveIsDeleted) {
     EXPECT_EQ(Offset_Of(again, 7, O::kByteOut, 0), "20");
     EXPECT_EQ(Offset_Of(again, 7, O::kByteIn, 0), "101");
     EXPECT_EQ(Offset_Of(again, 9, O::kByteOut, 0), "30");
-    EXPECT_EQ(again.Byte_Grid(O::kByteOut).Cell(1, O::kOffset), "20"); // slave 7 shown first
+    EXPECT_EQ(again.Table_Grid(O::kByteOut).Cell(1, O::kOffset), "20"); // slave 7 shown first
     EXPECT_EQ(again.Lost_Nodes(), 1);
 
     // Kept (the user's Yes): written after the slaves, found again when the slave comes back.
@@ -181,12 +181,12 @@ TEST_F(DeviceNetTest, OutputPositionsMustBeUniqueInputsMayShare) {
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
     Set_Offset(offsets, O::kByteIn, 0, "10");
     Set_Offset(offsets, O::kByteOut, 0, "10");
-    offsets.Select_Slave(1);
+    offsets.Select_Node(1);
     Set_Offset(offsets, O::kByteIn, 0, "10");
-    EXPECT_FALSE(offsets.Check_Data());
+    EXPECT_FALSE(offsets.Controllo_dati());
     Set_Offset(offsets, O::kByteOut, 0, "10");
-    offsets.Save_Data_ByteIN_ByteOUT();
-    const auto failure = offsets.Check_Data();
+    offsets.Store_Selected_Node();
+    const auto failure = offsets.Controllo_dati();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, Text(3121) + "\n\r( " + Text(3122) + "1" + Text(3123) + "0" +
                                     Text(3124) + "2" + Text(3125) + "0)");
@@ -198,7 +198,7 @@ TEST_F(DeviceNetTest, OffsetsOutsideTheArrayAreRejected) {
                               "Mnemonic=\"\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>");
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
-    const auto failure = offsets.Check_Data();
+    const auto failure = offsets.Controllo_dati();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, Text(4132) + "6" + Text(3123) + "0");
 }
@@ -207,7 +207,7 @@ TEST_F(DeviceNetTest, BadNetworkRowsAndMissingDocuments) {
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok()); // no documents: no slave
     EXPECT_TRUE(offsets.List_Slaves_DN().empty());
-    EXPECT_EQ(offsets.Byte_Grid(O::kByteIn).Last_Row(), 0);
+    EXPECT_EQ(offsets.Table_Grid(O::kByteIn).Last_Row(), 0);
     pugi::xml_document doc;
     offsets.Build_Document(doc);
     EXPECT_FALSE(doc.first_child().first_child());
@@ -245,10 +245,10 @@ TEST_F(DeviceNetTest, ANetworkRowThatIsNoSlaveIsToldAsTheNetworkTellsIt) {
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error(), Text(1814) + " " + told);
         EXPECT_EQ(offsets.List_Slaves_DN().size(), c.slaves);
-        EXPECT_EQ(offsets.Slave_Grid().Last_Row(), static_cast<int>(c.slaves));
+        EXPECT_EQ(offsets.Node_Grid().Last_Row(), static_cast<int>(c.slaves));
         if (c.slaves > 0) {
-            EXPECT_EQ(offsets.Slave_Grid().Cell(1, O::kSlaveId), "1");
-            EXPECT_EQ(offsets.Byte_Grid(O::kByteIn).Last_Row(), 2);
+            EXPECT_EQ(offsets.Node_Grid().Cell(1, O::kSlaveId), "1");
+            EXPECT_EQ(offsets.Table_Grid(O::kByteIn).Last_Row(), 2);
         }
     }
 }
@@ -262,7 +262,7 @@ TEST_F(DeviceNetTest, AnIdIsStoredAsTheNumberTheNetworkCellMeans) {
                               "Mnemonic=\"\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>");
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
-    EXPECT_EQ(offsets.Slave_Grid().Cell(1, O::kSlaveId), "0x05");
+    EXPECT_EQ(offsets.Node_Grid().Cell(1, O::kSlaveId), "0x05");
     EXPECT_EQ(offsets.List_Slaves_DN().at(0).ID, 5);
     EXPECT_EQ(offsets.Offset(0, O::kByteIn, 0), "9");
     pugi::xml_document doc;
@@ -303,7 +303,7 @@ TEST_F(DeviceNetTest, ASavedDocumentIsWrittenBackByteForByte) {
     O offsets;
     ASSERT_TRUE(offsets.Load(ProjectContext(dir)).ok());
     EXPECT_EQ(offsets.Lost_Nodes(), 1);
-    offsets.Save_Data_ByteIN_ByteOUT();
+    offsets.Store_Selected_Node();
     ASSERT_TRUE(offsets.Save(dir / "DNETM_DefOff.xml").ok());
     const Result<std::string> written = Read_File_Bytes(dir / "DNETM_DefOff.xml");
     ASSERT_TRUE(written.ok());

@@ -14,8 +14,6 @@ public:
     TFDefOffset(AppState &state, QWidget *parent);
 
     DeviceNetOffsets &Offsets() { return static_cast<DeviceNetOffsets &>(Tables()); }
-    GridView *Slave_View() { return Node_View(); }
-    GridView *Byte_View(int table) { return Table_View(table); }
 };
 
 } // namespace gx

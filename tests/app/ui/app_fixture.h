@@ -12,7 +12,10 @@
 #include "text/text_table.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,16 @@ protected:
         m_main = std::make_unique<TFZozerovFirmWare>(m_state, m_registry, m_platform, m_work_dir);
         Create_Program_Windows(*m_main, m_state, m_registry, m_platform);
         m_main->show();
+    }
+
+    // Creates and opens the configuration "Plant1" through the New window, as a user does.
+    void Open_New_Configuration() {
+        When_Modal_Shown([](QWidget *modal) {
+            QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
+            QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
+        });
+        m_main->Button("Btn_New")->click();
+        ASSERT_TRUE(m_state.Configuration_Open());
     }
 
     void Write(const std::filesystem::path &relative, const std::string &bytes) {

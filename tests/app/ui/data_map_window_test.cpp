@@ -408,10 +408,10 @@ TEST_F(DataMapWindowTest, DoubleClickOnDeviceNetBytesOpensTheOffsetsAtTheSlave) 
     QString first_offset;
     test::When_Modal_Shown([&](QWidget *modal) {
         auto *window = static_cast<TFDefOffset *>(modal);
-        slave_row = window->Slave_View()->Current_Grid_Row();
+        slave_row = window->Node_View()->Current_Grid_Row();
         page = window->Page_Control()->currentIndex();
         first_offset = QString::fromStdString(window->Offsets()
-                                                  .Byte_Grid(DeviceNetOffsets::kByteOut)
+                                                  .Table_Grid(DeviceNetOffsets::kByteOut)
                                                   .Cell(1, DeviceNetOffsets::kOffset));
         window->done(QDialog::Rejected);
     });

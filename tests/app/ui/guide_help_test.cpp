@@ -31,14 +31,6 @@ protected:
         Start();
         m_state.installed.build_language_dir = kGuide.parent_path() / "LANGUAGE";
     }
-    void Open_New_Configuration() {
-        When_Modal_Shown([](QWidget *modal) {
-            QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
-            QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
-        });
-        m_main->Button("Btn_New")->click();
-        ASSERT_TRUE(m_state.Configuration_Open());
-    }
     // The registry's windows other than the main window.
     std::vector<std::pair<const EditorDescriptor *, QWidget *>> Windows() const {
         std::vector<std::pair<const EditorDescriptor *, QWidget *>> windows;

@@ -294,11 +294,7 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
                                                 "TFDataMap"};
     EXPECT_EQ(order, program_order);
 
-    When_Modal_Shown([](QWidget *modal) {
-        QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
-        QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
-    });
-    m_main->Button("Btn_New")->click();
+    Open_New_Configuration();
     for (const auto &[button, window] :
          {std::pair{"Btn_Prm_Gen", "TFParGen"},
           std::pair{"Btn_OPC_UA_Server_Access", "TFOPC_UA_Server_Access"},
@@ -315,11 +311,7 @@ TEST_F(AppWindowTest, EditorStepsOpenTheirWindowsOnceAConfigurationIsOpen) {
 // to that row in the variable window: the failure keeps its place from the check to the window.
 TEST_F(AppWindowTest, ARefusedUpdateOpensTheVariableWindowAtTheRowToMend) {
     Start();
-    When_Modal_Shown([](QWidget *modal) {
-        QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
-        QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
-    });
-    m_main->Button("Btn_New")->click();
+    Open_New_Configuration();
     std::string rows;
     for (int i = 0; i < 3; ++i)
         rows += std::string("<row Enable=\"Y\" Type=\"") + (i == 2 ? "String" : "Byte") +

@@ -32,14 +32,6 @@ protected:
         ASSERT_TRUE(Select_Model(model));
         Start();
     }
-    void Open_New_Configuration() {
-        When_Modal_Shown([](QWidget *modal) {
-            QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
-            QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
-        });
-        m_main->Button("Btn_New")->click();
-        ASSERT_TRUE(m_state.Configuration_Open());
-    }
     std::vector<QString> Visible_Step_Buttons() const {
         std::vector<QString> names;
         for (QPushButton *button : m_main->findChildren<QPushButton *>()) {

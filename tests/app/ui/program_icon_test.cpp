@@ -20,12 +20,7 @@ class ProgramIconTest : public AppWindowTest {};
 
 TEST_F(ProgramIconTest, EveryWindowCarriesTheProgramsIconAndNamesTheProgramOnce) {
     Start();
-    When_Modal_Shown([](QWidget *modal) {
-        QTest::keyClicks(modal->findChild<QLineEdit *>("E_New_Proj"), "Plant1");
-        QTest::keyClick(modal->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);
-    });
-    m_main->Button("Btn_New")->click();
-    ASSERT_TRUE(m_state.Configuration_Open());
+    Open_New_Configuration();
     const qint64 icon = Program_Icon().cacheKey();
     ASSERT_FALSE(Program_Icon().availableSizes().isEmpty());
     QTimer answer; // what a window tells at its show is answered at once

@@ -43,17 +43,17 @@ TEST_F(DefineOffsetWindowTest, OffsetWindowShowsTheSelectedSlaveAndAsksBeforeDro
     ASSERT_TRUE(test::Wait_Until([&] { return told.shown; })) << "the message at show";
     EXPECT_EQ(told.text, QString::fromStdString(Text_Format(4130, {1})));
     EXPECT_EQ(window->windowTitle(), "Define Offset - SWGX114 Configurator");
-    EXPECT_EQ(window->Slave_View()->model()->rowCount(), 2);
-    EXPECT_EQ(window->Byte_View(DeviceNetOffsets::kByteIn)->model()->rowCount(), 2);
+    EXPECT_EQ(window->Node_View()->model()->rowCount(), 2);
+    EXPECT_EQ(window->Table_View(DeviceNetOffsets::kByteIn)->model()->rowCount(), 2);
 
     // Click slave 8: its stored offsets, not those of the slave before it.
-    GridView *slaves = window->Slave_View();
+    GridView *slaves = window->Node_View();
     QTest::mouseClick(slaves->viewport(), Qt::LeftButton, Qt::NoModifier,
                       Cell_Rect(slaves, 2, 1).center());
-    QAbstractItemModel *in = window->Byte_View(DeviceNetOffsets::kByteIn)->model();
+    QAbstractItemModel *in = window->Table_View(DeviceNetOffsets::kByteIn)->model();
     ASSERT_EQ(in->rowCount(), 1);
     EXPECT_EQ(in->data(in->index(0, 1)).toString(), "5");
-    EXPECT_EQ(window->Byte_View(DeviceNetOffsets::kByteOut)->model()->rowCount(), 3);
+    EXPECT_EQ(window->Table_View(DeviceNetOffsets::kByteOut)->model()->rowCount(), 3);
 
     // OK asks about the lost offsets; No drops them.
     test::MessageBoxSeen asked;
