@@ -19,8 +19,9 @@ const std::string &RuleTables::Written_Cell(int table, int row, int column, int 
     return Filler_Cell(table_schema(table), column);
 }
 
-// The text of the document Build_Document makes, written straight from the cells: a document
-// tree of a thousand rows costs several times more to build and serialise than its text.
+// The document's text, written straight from the cells, as pugixml would write its tree: a
+// document tree of a thousand rows costs several times more to build and serialise than its
+// text.
 std::string RuleTables::Document_Text() const {
     std::vector<int> rule_rows;
     for (int t = 0; t < Table_Count(); ++t)
