@@ -7,25 +7,26 @@ namespace gx {
 
 namespace {
 
-// Every panel's design: the build's model's panels, then the other models'.
-const std::vector<PanelDesign> &Designs() {
-    static const std::vector<PanelDesign> designs = [] {
-        std::vector<PanelDesign> list = Build_Model_Designs();
-        for (PanelDesign &design : Family_Designs())
-            list.push_back(std::move(design));
-        return list;
-    }();
-    return designs;
-}
-
-} // namespace
-
-const PanelDesign *Panel_Design(PanelId panel) {
-    for (const PanelDesign &design : Designs()) {
+const PanelDesign *Find_Design(const std::vector<PanelDesign> &designs, PanelId panel) {
+    for (const PanelDesign &design : designs) {
         if (design.panel == panel)
             return &design;
     }
     return nullptr;
+}
+
+} // namespace
+
+// The build's model's panels first, then the other models'. The other models' designs are made
+// at the first question about one of their panels: a run of the build's model (the compile of
+// its configuration, its parameter window) never asks, and making them costs more than the
+// rest of such a run's parameter work.
+const PanelDesign *Panel_Design(PanelId panel) {
+    static const std::vector<PanelDesign> build_model = Build_Model_Designs();
+    if (const PanelDesign *design = Find_Design(build_model, panel))
+        return design;
+    static const std::vector<PanelDesign> other_models = Family_Designs();
+    return Find_Design(other_models, panel);
 }
 
 std::string Octet_Name(std::string_view stem, int octet) {

@@ -1,6 +1,6 @@
 #include "params/panel_rows.h"
 
-#include <memory>
+#include <deque>
 
 namespace gx::panel_rows {
 
@@ -137,9 +137,9 @@ PanelRow Disabled(PanelRow row) {
 }
 
 std::string_view Keep_Name(std::string text) {
-    static std::vector<std::unique_ptr<std::string>> store;
-    store.push_back(std::make_unique<std::string>(std::move(text)));
-    return *store.back();
+    // A deque keeps its elements in place as it grows, so the views stay valid.
+    static std::deque<std::string> store;
+    return store.emplace_back(std::move(text));
 }
 
 std::vector<PanelRow> Network_Rows(std::string_view stem, std::string_view key,

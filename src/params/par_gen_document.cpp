@@ -96,8 +96,10 @@ std::string Family_Value(const PanelRow &row, const RowValue &key, const std::st
 void Load_Family_Values(const ParGenValues &values, std::string_view model_code,
                         ParameterSet &set) {
     for (PanelId panel : Model_Panels(model_code)) {
+        if (Is_Build_Model_Panel(panel))
+            continue;
         const PanelDesign *design = Panel_Design(panel);
-        if (Is_Build_Model_Panel(panel) || design == nullptr)
+        if (design == nullptr)
             continue;
         for (const PanelRow &row : design->rows) {
             for (const RowValue &key : Row_Values(row)) {
