@@ -21,20 +21,35 @@ whole() { # command...: instructions of the whole process, then of its main alon
     echo "$all $(sed -n 's/^summary: //p' "$out/cg")"
 }
 
-# Instructions of one iteration of a window benchmark, in `pattern` alone (or in all of it):
-# the difference of a run of no time and a longer one, over the difference of their iterations.
-per_iteration() { # filter, pattern or "", min time
-    run_once() {
-        toggle=""
-        [ -n "$2" ] && toggle="--toggle-collect=$2"
-        iterations=$(QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind $toggle \
-            --callgrind-out-file="$out/cg" "$bin/window_benchmark" --benchmark_filter="$1" \
-            --benchmark_min_time="$3" 2>/dev/null | awk '/^BM_/ {print $6}')
-        echo "$(sed -n 's/^summary: //p' "$out/cg") $iterations"
-    }
-    first=$(run_once "$1" "$2" 0)
-    second=$(run_once "$1" "$2" "$3")
-    echo "$first $second" | awk '{ if ($4 > $2) printf "%d\n", ($3 - $1) / ($4 - $2); else print "-" }'
+# Instructions of one call of a function in a window benchmark: the function's inclusive cost
+# over every call, from the calls callgrind recorded, divided by their number.
+per_call() { # benchmark filter, function name prefix
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out/cg" \
+        "$bin/window_benchmark" --benchmark_filter="$1" --benchmark_min_time=1 \
+        >/dev/null 2>&1 || true
+    python3 - "$out/cg" "$2" <<'PY'
+import sys
+names, target, calls, cost, pending = {}, sys.argv[2], 0, 0, None
+with open(sys.argv[1]) as profile:
+    for line in profile:
+        if line.startswith("cfn="):
+            ref = line[4:].strip()
+            number, _, name = ref.partition(" ")
+            if name:
+                names[number] = name
+            pending = names.get(number, "").startswith(target)
+        elif line.startswith("calls=") and pending:
+            calls += int(line.split()[0][6:])
+            pending = "cost"
+        elif pending == "cost":
+            cost += int(line.split()[1])  # the call's position, then its inclusive cost
+            pending = None
+        elif line.startswith("fn="):
+            number, _, name = line[3:].strip().partition(" ")
+            if name:
+                names[number] = name
+print(cost // calls if calls else "-")
+PY
 }
 
 mkdir -p "$out/c250" "$out/full"
@@ -54,8 +69,8 @@ printf '%-44s %14s %14s\n' "gx114 --version" $(whole "$bin/gx114" --version)
 printf '%-44s %14s %14s\n' "gx114 compile, 250 variables" $(whole "$bin/gx114" compile "$out/c250")
 printf '%-44s %14s %14s\n' "gx114 compile, full configuration" $(whole "$bin/gx114" compile "$out/full")
 printf '%-44s %14s\n' "OPC UA window open: document load" \
-    "$(per_iteration '^BM_OPC_UA_250_Rows/save:0/' '*RuleTables::Load*' 3)"
+    "$(per_call '^BM_OPC_UA_250_Rows/save:0/' 'gx::RuleTables::Load(gx::ProjectContext')"
 printf '%-44s %14s\n' "OPC UA window open, with its first paint" \
-    "$(per_iteration '^BM_OPC_UA_250_Rows/save:0/' '' 3)"
+    "$(per_call '^BM_OPC_UA_250_Rows/save:0/' '(anonymous namespace)::Show_And_Paint')"
 printf '%-44s %14s\n' "OPC UA window save: document write" \
-    "$(per_iteration '^BM_OPC_UA_250_Rows/save:1/' '*RuleTables::Save*' 3)"
+    "$(per_call '^BM_OPC_UA_250_Rows/save:1/' 'gx::RuleTables::Save(')"
