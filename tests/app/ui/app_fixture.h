@@ -11,11 +11,14 @@
 #include "support/window_test_support.h"
 #include "text/text_table.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,23 @@
 #include <memory>
 
 namespace gx::test {
+
+// While it lives, every message box that comes up is rejected at once: for tests that open
+// many windows, some of which tell something at their show (a table whose other documents lack
+// a value).
+class RejectMessageBoxes {
+public:
+    RejectMessageBoxes() {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 // A temporary workspace and the program's windows created over it, as the program entry does.
 class AppWindowTest : public ::testing::Test {

@@ -48,14 +48,7 @@ protected:
 TEST_F(GuideHelpTest, EveryWindowHasAHelpButtonThatOpensItsPage) {
     Start_With_Guide();
     Open_New_Configuration();
-    // What a window tells at its show (a table whose other documents lack a value) is
-    // answered at once.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->reject();
-    });
-    answer.start(20);
+    const RejectMessageBoxes answer; // what a window tells at its show
     for (const auto &[editor, window] : Windows()) {
         SCOPED_TRACE(std::string(editor->window));
         ASSERT_NE(window, nullptr);
@@ -160,12 +153,7 @@ TEST_F(GuideHelpTest, ScreenshotsOfEveryWindow) {
         GTEST_SKIP() << "GX_GUIDE_SCREENSHOT_DIR is not set";
     Start_With_Guide();
     Open_New_Configuration();
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->reject();
-    });
-    answer.start(20);
+    const RejectMessageBoxes answer; // what a window tells at its show
     QApplication::processEvents();
     EXPECT_TRUE(m_main->grab().save(dir + "/TFZozerovFirmWare.png"));
     for (const auto &[editor, window] : Windows()) {

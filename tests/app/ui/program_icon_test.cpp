@@ -23,12 +23,7 @@ TEST_F(ProgramIconTest, EveryWindowCarriesTheProgramsIconAndNamesTheProgramOnce)
     Open_New_Configuration();
     const qint64 icon = Program_Icon().cacheKey();
     ASSERT_FALSE(Program_Icon().availableSizes().isEmpty());
-    QTimer answer; // what a window tells at its show is answered at once
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->reject();
-    });
-    answer.start(20);
+    const RejectMessageBoxes answer; // what a window tells at its show
     const QString program = QGuiApplication::applicationDisplayName();
     EXPECT_EQ(program, "SWGX114 Configurator");
     for (const EditorDescriptor &editor : Editors()) {
