@@ -68,15 +68,13 @@ private:
     std::string m_error;
 };
 
-// The rows of the configuration's variable document that the compiler takes, in the order it
-// takes them (the image's variables 1, 2, ...): each one's row number in the document, as the
-// compiler noted it. Nothing when the configuration does not compile.
-std::vector<int> Compiled_Row_Numbers(const fs::path &conf_dir) {
+// The rows of the configuration's variable document that the compiler took, in the order it
+// took them (the image's variables 1, 2, ...): each one's row number in the document, as the
+// compiler noted it.
+std::vector<int> Compiled_Row_Numbers(const DeviceImage &image) {
     std::vector<int> numbers;
-    const Result<DeviceImage> image = Compile_Device_Image(conf_dir);
-    if (!image)
-        return numbers;
-    for (const TOPC_UA_Var &variable : image->server.Variables)
+    numbers.reserve(image.server.Variables.size());
+    for (const TOPC_UA_Var &variable : image.server.Variables)
         numbers.push_back(variable.Source_Row);
     return numbers;
 }
@@ -143,6 +141,8 @@ Result<ConfigurationDiff> Diff_With_Images(const fs::path &conf_dir, std::string
     Result<DeviceImage> compiled = Compile_Device_Image(conf_dir);
     if (!compiled)
         return Failure{compiled.error()};
+    // The configuration's variables under the numbers its window gives them.
+    const std::vector<int> numbers = Compiled_Row_Numbers(*compiled);
     Result<RebuiltConfiguration> configuration =
         Rebuild_Configuration(std::move(compiled->bank1), std::move(compiled->bank2));
     if (!configuration)
@@ -172,8 +172,6 @@ Result<ConfigurationDiff> Diff_With_Images(const fs::path &conf_dir, std::string
     if (!diff)
         return diff;
 
-    // The configuration's variables under the numbers its window gives them.
-    const std::vector<int> numbers = Compiled_Row_Numbers(conf_dir);
     for (DocumentDiff &document : diff->documents) {
         for (TableChange &table : document.tables) {
             for (RowChange &row : table.rows) {
